@@ -1,0 +1,63 @@
+// Preference writes as the game makes them: one committed upsert per SetInt, on a real file.
+#include <benchmark/benchmark.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/prefs/PlayerPrefs.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct TempStore {
+    fs::path dir;
+    TempStore() {
+        std::string pattern = (fs::temp_directory_path() / "prefs-bench-XXXXXX").string();
+        if (mkdtemp(pattern.data())) dir = pattern;
+        engine::PlayerPrefs::Open((dir / "prefs.db").string());
+    }
+    ~TempStore() {
+        engine::PlayerPrefs::Close();
+        std::error_code ec;
+        if (!dir.empty()) fs::remove_all(dir, ec);
+    }
+};
+
+constexpr int kWrites = 10'000;
+
+// The same few keys again and again, like a counter written every physics step.
+void BM_SetInt10000SameKeys(benchmark::State& state) {
+    TempStore store;
+    const std::vector<std::string> keys = {"coins", "keys", "level", "progress"};
+    int32_t value = 0;
+    for (auto _ : state) {
+        for (int i = 0; i < kWrites; ++i) engine::PlayerPrefs::SetInt(keys[i % keys.size()], ++value);
+    }
+    state.SetItemsProcessed(state.iterations() * kWrites);
+}
+BENCHMARK(BM_SetInt10000SameKeys)->Unit(benchmark::kMillisecond);
+
+// Every write a new key, so the table grows.
+void BM_SetInt10000NewKeys(benchmark::State& state) {
+    TempStore store;
+    std::vector<std::string> keys;
+    for (int i = 0; i < kWrites; ++i) keys.push_back("key" + std::to_string(i));
+    int round = 0;
+    for (auto _ : state) {
+        std::string prefix = std::to_string(round++) + ":";
+        state.PauseTiming();
+        std::vector<std::string> roundKeys;
+        for (const auto& key : keys) roundKeys.push_back(prefix + key);
+        state.ResumeTiming();
+        for (int i = 0; i < kWrites; ++i) engine::PlayerPrefs::SetInt(roundKeys[i], i);
+    }
+    state.SetItemsProcessed(state.iterations() * kWrites);
+}
+BENCHMARK(BM_SetInt10000NewKeys)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

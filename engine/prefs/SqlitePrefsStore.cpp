@@ -1,0 +1,184 @@
+#include "engine/prefs/SqlitePrefsStore.h"
+
+#include <sqlite3.h>
+
+#include <cmath>
+#include <filesystem>
+#include <limits>
+#include <system_error>
+
+namespace engine {
+
+namespace {
+
+// Stored type tags; the value column has no affinity, so values keep the storage class they were bound with.
+enum : int { kInt = 1, kFloat = 2, kText = 3 };
+
+constexpr const char* kSchema =
+    "CREATE TABLE IF NOT EXISTS prefs("
+    "key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value) WITHOUT ROWID";
+
+// Resets a statement on every exit path so it never holds a read transaction open.
+struct StmtReset {
+    sqlite3_stmt* stmt;
+    ~StmtReset() {
+        sqlite3_reset(stmt);
+        sqlite3_clear_bindings(stmt);
+    }
+};
+
+int BindKey(sqlite3_stmt* stmt, std::string_view key) {
+    return sqlite3_bind_text64(stmt, 1, key.data(), key.size(), SQLITE_STATIC, SQLITE_UTF8);
+}
+
+std::string Message(sqlite3* db, const std::string& context) {
+    return context + ": " + (db ? sqlite3_errmsg(db) : "out of memory");
+}
+
+}  // namespace
+
+std::unique_ptr<SqlitePrefsStore> SqlitePrefsStore::Open(const std::string& path, std::string* error) {
+    auto fail = [&](const std::string& message) -> std::unique_ptr<SqlitePrefsStore> {
+        if (error) *error = message;
+        return nullptr;
+    };
+
+    std::filesystem::path parent = std::filesystem::path(path).parent_path();
+    if (!parent.empty()) {
+        std::error_code ec;
+        std::filesystem::create_directories(parent, ec);
+        if (ec) return fail("cannot open " + path + ": cannot create folder " + parent.string() + ": " + ec.message());
+    }
+
+    std::unique_ptr<SqlitePrefsStore> store(new SqlitePrefsStore());
+    store->path_ = path;
+    int rc = sqlite3_open_v2(path.c_str(), &store->db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    if (rc != SQLITE_OK) return fail(Message(store->db_, "cannot open " + path));
+    // SQLite quietly opens an unwritable file read-only; a store that cannot keep writes is not open.
+    if (sqlite3_db_readonly(store->db_, "main") == 1) return fail("cannot open " + path + ": file is read-only");
+    sqlite3_extended_result_codes(store->db_, 1);
+    sqlite3_busy_timeout(store->db_, 2000);
+
+    // The first statement reads the header, so a file that is not a database fails here.
+    sqlite3_stmt* mode = nullptr;
+    rc = sqlite3_prepare_v2(store->db_, "PRAGMA journal_mode=WAL", -1, &mode, nullptr);
+    if (rc == SQLITE_OK) {
+        rc = sqlite3_step(mode);
+        if (rc == SQLITE_ROW) {
+            const unsigned char* text = sqlite3_column_text(mode, 0);
+            store->journalMode_ = text ? reinterpret_cast<const char*>(text) : "";
+            rc = SQLITE_OK;
+        }
+    }
+    sqlite3_finalize(mode);
+    if (rc != SQLITE_OK) return fail(Message(store->db_, "cannot open " + path));
+
+    char* execError = nullptr;
+    rc = sqlite3_exec(store->db_, "PRAGMA synchronous=NORMAL", nullptr, nullptr, &execError);
+    if (rc == SQLITE_OK) rc = sqlite3_exec(store->db_, kSchema, nullptr, nullptr, &execError);
+    if (rc != SQLITE_OK) {
+        std::string message = "cannot open " + path + ": " + (execError ? execError : sqlite3_errstr(rc));
+        sqlite3_free(execError);
+        return fail(message);
+    }
+
+    struct {
+        sqlite3_stmt** stmt;
+        const char* sql;
+    } statements[] = {
+        {&store->get_, "SELECT type, value FROM prefs WHERE key = ?1"},
+        {&store->upsert_,
+         "INSERT INTO prefs(key, type, value) VALUES(?1, ?2, ?3) "
+         "ON CONFLICT(key) DO UPDATE SET type = excluded.type, value = excluded.value"},
+        {&store->has_, "SELECT 1 FROM prefs WHERE key = ?1"},
+        {&store->delete_, "DELETE FROM prefs WHERE key = ?1"},
+        {&store->deleteAll_, "DELETE FROM prefs"},
+    };
+    for (auto& s : statements) {
+        rc = sqlite3_prepare_v3(store->db_, s.sql, -1, SQLITE_PREPARE_PERSISTENT, s.stmt, nullptr);
+        if (rc != SQLITE_OK) return fail(Message(store->db_, "cannot prepare statements for " + path));
+    }
+    return store;
+}
+
+SqlitePrefsStore::~SqlitePrefsStore() {
+    for (sqlite3_stmt* stmt : {get_, upsert_, has_, delete_, deleteAll_}) sqlite3_finalize(stmt);
+    // The last connection to close checkpoints the WAL into the main file.
+    if (db_) sqlite3_close(db_);
+}
+
+void SqlitePrefsStore::Fail(const char* what) { ReportError(Message(db_, std::string(what) + " in " + path_)); }
+
+std::optional<PrefsValue> SqlitePrefsStore::Get(std::string_view key) {
+    StmtReset reset{get_};
+    int rc = BindKey(get_, key);
+    if (rc == SQLITE_OK) rc = sqlite3_step(get_);
+    if (rc == SQLITE_DONE) return std::nullopt;
+    if (rc != SQLITE_ROW) {
+        Fail("read failed");
+        return std::nullopt;
+    }
+    switch (sqlite3_column_int(get_, 0)) {
+        case kInt:
+            return PrefsValue(static_cast<int32_t>(sqlite3_column_int64(get_, 1)));
+        case kFloat:
+            // SQLite stores a NaN as NULL.
+            if (sqlite3_column_type(get_, 1) == SQLITE_NULL) return PrefsValue(std::numeric_limits<float>::quiet_NaN());
+            return PrefsValue(static_cast<float>(sqlite3_column_double(get_, 1)));
+        case kText: {
+            const unsigned char* text = sqlite3_column_text(get_, 1);
+            int bytes = sqlite3_column_bytes(get_, 1);
+            return PrefsValue(std::string(text ? reinterpret_cast<const char*>(text) : "", static_cast<size_t>(bytes)));
+        }
+        default:
+            ReportError("entry of unknown type ignored in " + path_);
+            return std::nullopt;
+    }
+}
+
+bool SqlitePrefsStore::Set(std::string_view key, const PrefsValue& value) {
+    StmtReset reset{upsert_};
+    int rc = BindKey(upsert_, key);
+    if (rc == SQLITE_OK) {
+        if (auto i = std::get_if<int32_t>(&value)) {
+            rc = sqlite3_bind_int(upsert_, 2, kInt);
+            if (rc == SQLITE_OK) rc = sqlite3_bind_int64(upsert_, 3, *i);
+        } else if (auto f = std::get_if<float>(&value)) {
+            rc = sqlite3_bind_int(upsert_, 2, kFloat);
+            if (rc == SQLITE_OK) rc = sqlite3_bind_double(upsert_, 3, static_cast<double>(*f));
+        } else {
+            const std::string& s = std::get<std::string>(value);
+            rc = sqlite3_bind_int(upsert_, 2, kText);
+            if (rc == SQLITE_OK) rc = sqlite3_bind_text64(upsert_, 3, s.data(), s.size(), SQLITE_STATIC, SQLITE_UTF8);
+        }
+    }
+    if (rc == SQLITE_OK) rc = sqlite3_step(upsert_);
+    if (rc != SQLITE_DONE) {
+        Fail("write failed");
+        return false;
+    }
+    return true;
+}
+
+int SqlitePrefsStore::Run(sqlite3_stmt* stmt, std::string_view key, const char* what) {
+    StmtReset reset{stmt};
+    int rc = BindKey(stmt, key);
+    if (rc == SQLITE_OK) rc = sqlite3_step(stmt);
+    if (rc != SQLITE_DONE && rc != SQLITE_ROW) Fail(what);
+    return rc;
+}
+
+bool SqlitePrefsStore::Has(std::string_view key) { return Run(has_, key, "read failed") == SQLITE_ROW; }
+
+bool SqlitePrefsStore::Delete(std::string_view key) { return Run(delete_, key, "delete failed") == SQLITE_DONE; }
+
+bool SqlitePrefsStore::DeleteAll() {
+    StmtReset reset{deleteAll_};
+    if (sqlite3_step(deleteAll_) != SQLITE_DONE) {
+        Fail("delete failed");
+        return false;
+    }
+    return true;
+}
+
+}  // namespace engine

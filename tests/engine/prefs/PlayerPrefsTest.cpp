@@ -1,0 +1,342 @@
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <bit>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "engine/prefs/PlayerPrefs.h"
+#include "engine/prefs/SqlitePrefsStore.h"
+
+using namespace engine;
+namespace fs = std::filesystem;
+
+namespace {
+
+// A fresh folder per test; tests run as parallel processes.
+struct TempDir {
+    fs::path path;
+    TempDir() {
+        std::string pattern = (fs::temp_directory_path() / "prefs-test-XXXXXX").string();
+        char* made = mkdtemp(pattern.data());
+        EXPECT_NE(made, nullptr);
+        path = pattern;
+    }
+    ~TempDir() {
+        std::error_code ec;
+        fs::remove_all(path, ec);
+    }
+};
+
+// Answers one line of a single-column pragma or query on its own connection.
+std::string QueryText(const fs::path& db, const char* sql) {
+    sqlite3* conn = nullptr;
+    std::string out = "<open failed>";
+    if (sqlite3_open_v2(db.c_str(), &conn, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* stmt = nullptr;
+        out = "<prepare failed>";
+        if (sqlite3_prepare_v2(conn, sql, -1, &stmt, nullptr) == SQLITE_OK) {
+            out = sqlite3_step(stmt) == SQLITE_ROW ? reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0))
+                                                   : "<no row>";
+        }
+        sqlite3_finalize(stmt);
+    }
+    sqlite3_close(conn);
+    return out;
+}
+
+PrefsValue Read(std::string_view key, const PrefsValue& defaultValue) {
+    switch (defaultValue.index()) {
+        case 0: return PlayerPrefs::GetInt(key, std::get<int32_t>(defaultValue));
+        case 1: return PlayerPrefs::GetFloat(key, std::get<float>(defaultValue));
+        default: return PlayerPrefs::GetString(key, std::get<std::string>(defaultValue));
+    }
+}
+
+void Write(std::string_view key, const PrefsValue& value) {
+    switch (value.index()) {
+        case 0: PlayerPrefs::SetInt(key, std::get<int32_t>(value)); break;
+        case 1: PlayerPrefs::SetFloat(key, std::get<float>(value)); break;
+        default: PlayerPrefs::SetString(key, std::get<std::string>(value)); break;
+    }
+}
+
+// Floats must come back bit for bit; a NaN only as some NaN.
+bool SameValue(const PrefsValue& a, const PrefsValue& b) {
+    if (a.index() != b.index()) return false;
+    if (a.index() != 1) return a == b;
+    float x = std::get<float>(a), y = std::get<float>(b);
+    if (std::isnan(x) || std::isnan(y)) return std::isnan(x) && std::isnan(y);
+    return std::bit_cast<uint32_t>(x) == std::bit_cast<uint32_t>(y);
+}
+
+struct Backend {
+    const char* name;
+    bool sqlite;
+};
+
+class PlayerPrefsBackends : public ::testing::TestWithParam<Backend> {
+protected:
+    void SetUp() override {
+        PlayerPrefs::SetLogSink([this](const std::string& line) { logs.push_back(line); });
+        Reopen();
+    }
+    void TearDown() override {
+        PlayerPrefs::Close();
+        PlayerPrefs::SetLogSink({});
+        EXPECT_TRUE(logs.empty()) << logs.front();
+    }
+    // Reopens the file; the memory store stays as it is.
+    void Reopen() {
+        if (GetParam().sqlite) {
+            ASSERT_TRUE(PlayerPrefs::Open((dir.path / "prefs.db").string()));
+        } else if (!opened) {
+            PlayerPrefs::UseMemory();
+        }
+        opened = true;
+    }
+
+    TempDir dir;
+    std::vector<std::string> logs;
+    bool opened = false;
+};
+
+INSTANTIATE_TEST_SUITE_P(All, PlayerPrefsBackends, ::testing::Values(Backend{"Memory", false}, Backend{"Sqlite", true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_P(PlayerPrefsBackends, TypedReadsWritesDefaultsAndMismatches) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    struct Case {
+        const char* name;
+        std::vector<PrefsValue> writes;  // applied in order to the key
+        PrefsValue readDefault;          // its type chooses the getter
+        PrefsValue expected;
+    } cases[] = {
+        {"missing int", {}, int32_t{7}, int32_t{7}},
+        {"missing float", {}, 1.25f, 1.25f},
+        {"missing text", {}, std::string("none"), std::string("none")},
+        {"int", {int32_t{42}}, int32_t{0}, int32_t{42}},
+        {"int min", {std::numeric_limits<int32_t>::min()}, int32_t{0}, std::numeric_limits<int32_t>::min()},
+        {"int max", {std::numeric_limits<int32_t>::max()}, int32_t{0}, std::numeric_limits<int32_t>::max()},
+        {"float exact", {0.1f}, 0.0f, 0.1f},
+        {"float negative zero", {-0.0f}, 1.0f, -0.0f},
+        {"float denormal", {1e-45f}, 0.0f, 1e-45f},
+        {"float infinity", {-inf}, 0.0f, -inf},
+        {"float nan", {nan}, 0.0f, nan},
+        {"empty text is an entry", {std::string()}, std::string("default"), std::string()},
+        {"utf8 text", {std::string("女孩 ✓ é")}, std::string(), std::string("女孩 ✓ é")},
+        {"text with nul", {std::string("a\0b", 3)}, std::string(), std::string("a\0b", 3)},
+        {"int read as float", {int32_t{5}}, 1.5f, 1.5f},
+        {"float read as int", {2.5f}, int32_t{3}, int32_t{3}},
+        {"digits read as int", {std::string("12")}, int32_t{-1}, int32_t{-1}},
+        {"int read as text", {int32_t{5}}, std::string("x"), std::string("x")},
+        {"overwrite same type", {int32_t{1}, int32_t{2}}, int32_t{0}, int32_t{2}},
+        {"text replaces int", {int32_t{5}, std::string("a")}, std::string(), std::string("a")},
+        {"replaced int reads default", {int32_t{5}, std::string("a")}, int32_t{9}, int32_t{9}},
+        {"float replaces text", {std::string("a"), 3.5f}, 0.0f, 3.5f},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        std::string key = "key" + std::to_string(n++);
+        for (const auto& w : c.writes) Write(key, w);
+        EXPECT_EQ(PlayerPrefs::HasKey(key), !c.writes.empty()) << c.name;
+        EXPECT_TRUE(SameValue(Read(key, c.readDefault), c.expected)) << c.name;
+    }
+    // Same answers from what the backend kept.
+    PlayerPrefs::Save();
+    Reopen();
+    n = 0;
+    for (const auto& c : cases) {
+        std::string key = "key" + std::to_string(n++);
+        EXPECT_TRUE(SameValue(Read(key, c.readDefault), c.expected)) << c.name << " after reopen";
+    }
+}
+
+TEST_P(PlayerPrefsBackends, DeleteKeyDeleteAllAndHasKey) {
+    PlayerPrefs::SetInt("a", 1);
+    PlayerPrefs::SetFloat("b", 2.0f);
+    PlayerPrefs::SetString("c", "three");
+    PlayerPrefs::DeleteKey("b");
+    PlayerPrefs::DeleteKey("never written");
+    EXPECT_TRUE(PlayerPrefs::HasKey("a"));
+    EXPECT_FALSE(PlayerPrefs::HasKey("b"));
+    EXPECT_EQ(PlayerPrefs::GetFloat("b", -1.0f), -1.0f);
+    EXPECT_EQ(PlayerPrefs::GetString("c"), "three");
+
+    PlayerPrefs::DeleteAll();
+    Reopen();
+    for (const char* key : {"a", "b", "c"}) EXPECT_FALSE(PlayerPrefs::HasKey(key)) << key;
+    EXPECT_EQ(PlayerPrefs::GetInt("a", 5), 5);
+    PlayerPrefs::SetInt("a", 6);  // the store still takes writes after clearing
+    EXPECT_EQ(PlayerPrefs::GetInt("a"), 6);
+}
+
+TEST_P(PlayerPrefsBackends, KeysAndTextsHoldingQuotesAndSql) {
+    const std::string keys[] = {"'); DROP TABLE prefs; --", "\"quoted\" 'single'", "a' OR '1'='1", "%_*?"};
+    PlayerPrefs::SetInt("a", 1);  // would match a LIKE pattern or an injected OR
+    for (const auto& key : keys) PlayerPrefs::SetString(key, key + "'; DELETE FROM prefs; --");
+    PlayerPrefs::DeleteKey("a' OR '1'='1");
+    Reopen();
+    EXPECT_EQ(PlayerPrefs::GetInt("a"), 1);
+    EXPECT_FALSE(PlayerPrefs::HasKey("a' OR '1'='1"));
+    for (const auto& key : {keys[0], keys[1], keys[3]})
+        EXPECT_EQ(PlayerPrefs::GetString(key), key + "'; DELETE FROM prefs; --") << key;
+}
+
+TEST(SqlitePrefs, PersistsAcrossCloseAndReopenInWalMode) {
+    TempDir dir;
+    fs::path file = dir.path / "nested" / "folders" / "prefs.db";
+    ASSERT_TRUE(PlayerPrefs::Open(file.string()));
+    EXPECT_TRUE(PlayerPrefs::IsPersistent());
+    PlayerPrefs::SetInt("level", 12);
+    PlayerPrefs::SetFloat("volume", 0.75f);
+    PlayerPrefs::SetString("name", "Zoë");
+    // Written and committed without Save or Close: another connection sees it now.
+    EXPECT_EQ(QueryText(file, "SELECT value FROM prefs WHERE key = 'level'"), "12");
+    EXPECT_EQ(QueryText(file, "PRAGMA journal_mode"), "wal");
+    PlayerPrefs::Close();
+
+    PlayerPrefs::UseMemory();
+    EXPECT_FALSE(PlayerPrefs::HasKey("level"));
+    ASSERT_TRUE(PlayerPrefs::Open(file.string()));
+    EXPECT_EQ(PlayerPrefs::GetInt("level"), 12);
+    EXPECT_EQ(PlayerPrefs::GetFloat("volume"), 0.75f);
+    EXPECT_EQ(PlayerPrefs::GetString("name"), "Zoë");
+    PlayerPrefs::Close();
+}
+
+TEST(SqlitePrefs, UnopenableStoreFallsBackToMemoryAndSaysWhy) {
+    TempDir dir;
+    fs::path garbage = dir.path / "garbage.db";
+    std::ofstream(garbage) << std::string(4096, 'x');
+    fs::path fileAsFolder = dir.path / "plain";
+    std::ofstream(fileAsFolder) << "not a folder";
+    struct Case {
+        const char* name;
+        fs::path path;
+    } cases[] = {
+        {"not a database", garbage},
+        {"parent is a file", fileAsFolder / "prefs.db"},
+        {"path is a folder", dir.path},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> logs;
+        PlayerPrefs::SetLogSink([&](const std::string& line) { logs.push_back(line); });
+        EXPECT_FALSE(PlayerPrefs::Open(c.path.string())) << c.name;
+        ASSERT_EQ(logs.size(), 1u) << c.name;
+        EXPECT_NE(logs[0].find(c.path.string()), std::string::npos) << logs[0];
+        EXPECT_FALSE(PlayerPrefs::IsPersistent()) << c.name;
+        PlayerPrefs::SetInt("k", 3);
+        EXPECT_EQ(PlayerPrefs::GetInt("k"), 3) << c.name;
+        EXPECT_EQ(logs.size(), 1u) << c.name;
+    }
+    PlayerPrefs::Close();
+    PlayerPrefs::SetLogSink({});
+    // The unreadable file is left as it was, not replaced by an empty store.
+    EXPECT_EQ(fs::file_size(garbage), 4096u);
+}
+
+TEST(SqlitePrefs, FailedWriteIsLoggedAndPlayGoesOn) {
+    TempDir dir;
+    fs::path file = dir.path / "prefs.db";
+    std::vector<std::string> logs;
+    PlayerPrefs::SetLogSink([&](const std::string& line) { logs.push_back(line); });
+    ASSERT_TRUE(PlayerPrefs::Open(file.string()));
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "DROP TABLE prefs", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(other);
+
+    PlayerPrefs::SetInt("coins", 10);
+    ASSERT_FALSE(logs.empty());
+    EXPECT_NE(logs.back().find("write failed"), std::string::npos) << logs.back();
+    EXPECT_EQ(PlayerPrefs::GetInt("coins", -1), -1);
+    PlayerPrefs::Close();
+    PlayerPrefs::SetLogSink({});
+}
+
+TEST(PlayerPrefsFacade, UseWithoutOpenStoreKeepsEntriesInMemoryAndSaysSo) {
+    std::vector<std::string> logs;
+    PlayerPrefs::SetLogSink([&](const std::string& line) { logs.push_back(line); });
+    PlayerPrefs::Close();
+    EXPECT_EQ(PlayerPrefs::GetInt("k", 4), 4);
+    PlayerPrefs::SetInt("k", 5);
+    EXPECT_EQ(PlayerPrefs::GetInt("k", 4), 5);
+    EXPECT_EQ(logs.size(), 1u);
+    PlayerPrefs::Close();
+    PlayerPrefs::SetLogSink({});
+}
+
+// Reads one acknowledged index from the pipe; false at end of file.
+bool ReadAck(int fd, int32_t& value) {
+    char* out = reinterpret_cast<char*>(&value);
+    size_t got = 0;
+    while (got < sizeof value) {
+        ssize_t n = read(fd, out + got, sizeof value - got);
+        if (n == 0) return false;
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        got += static_cast<size_t>(n);
+    }
+    return true;
+}
+
+TEST(SqlitePrefs, KilledWriterLosesNoAcknowledgedWrite) {
+    TempDir dir;
+    const fs::path file = dir.path / "save" / "prefs.db";
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        close(fds[0]);
+        if (!PlayerPrefs::Open(file.string())) _exit(2);
+        // Bounded, but far more writes than the parent waits for before killing.
+        for (int32_t i = 0; i < 2'000'000; ++i) {
+            PlayerPrefs::SetInt("k" + std::to_string(i), i);
+            PlayerPrefs::SetString("last", std::to_string(i));
+            if (write(fds[1], &i, sizeof i) != static_cast<ssize_t>(sizeof i)) _exit(3);
+        }
+        _exit(0);
+    }
+    close(fds[1]);
+    std::vector<int32_t> acked;
+    int32_t value = 0;
+    bool killed = false;
+    while (ReadAck(fds[0], value)) {
+        acked.push_back(value);
+        if (!killed && acked.size() == 300) {
+            kill(child, SIGKILL);
+            killed = true;
+        }
+    }
+    close(fds[0]);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "child exited with status " << status;
+    ASSERT_GE(acked.size(), 300u);
+
+    EXPECT_EQ(QueryText(file, "PRAGMA integrity_check"), "ok");
+    ASSERT_TRUE(PlayerPrefs::Open(file.string()));
+    for (size_t n = 0; n < acked.size(); ++n) {
+        ASSERT_EQ(acked[n], static_cast<int32_t>(n));
+        ASSERT_EQ(PlayerPrefs::GetInt("k" + std::to_string(n), -1), acked[n]) << "lost acknowledged write " << n;
+    }
+    int32_t last = std::stoi(PlayerPrefs::GetString("last", "-1"));
+    EXPECT_GE(last, acked.back());
+    EXPECT_LE(last, acked.back() + 1);  // at most the write under way when it died
+    PlayerPrefs::Close();
+}
+
+}  // namespace
