@@ -1,0 +1,56 @@
+#include "engine/core/Object.h"
+
+namespace engine {
+
+std::vector<HandleTable::Entry>& HandleTable::entries() {
+    // Slot 0 is never used, so a zero handle is always empty.
+    static std::vector<Entry> e(1);
+    return e;
+}
+
+namespace {
+uint32_t freeHead = 0;
+size_t liveCount = 0;
+}  // namespace
+
+void HandleTable::Register(Object* o, uint32_t& slot, uint32_t& generation) {
+    auto& e = entries();
+    if (freeHead) {
+        slot = freeHead;
+        freeHead = e[slot].nextFree;
+    } else {
+        slot = static_cast<uint32_t>(e.size());
+        e.emplace_back();
+    }
+    e[slot].object = o;
+    e[slot].nextFree = 0;
+    generation = e[slot].generation;
+    ++liveCount;
+}
+
+void HandleTable::Unregister(uint32_t slot) {
+    auto& e = entries();
+    if (slot == 0 || slot >= e.size() || !e[slot].object) return;
+    e[slot].object = nullptr;
+    ++e[slot].generation;
+    e[slot].nextFree = freeHead;
+    freeHead = slot;
+    --liveCount;
+}
+
+size_t HandleTable::LiveCount() { return liveCount; }
+
+Object::Object() { HandleTable::Register(this, slot_, generation_); }
+Object::Object(const Object& other) : name(other.name) { HandleTable::Register(this, slot_, generation_); }
+Object& Object::operator=(const Object& other) {
+    name = other.name;
+    return *this;
+}
+Object::~Object() { HandleTable::Unregister(slot_); }
+
+std::string NullRefMessage(const char* type) {
+    return std::string("NullReferenceException: the object of type '") + type +
+           "' is missing or has been destroyed but is still accessed";
+}
+
+}  // namespace engine

@@ -1,0 +1,217 @@
+#include "engine/core/Transform.h"
+
+#include <algorithm>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+
+namespace engine {
+
+Transform::Transform(const Transform& other)
+    : Component(other),
+      localPosition_(other.localPosition_),
+      localRotation_(other.localRotation_),
+      localScale_(other.localScale_) {}
+
+void Transform::VisitFields(FieldVisitor& v) {
+    v("localPosition", localPosition_);
+    v("localRotation", localRotation_);
+    v("localScale", localScale_);
+}
+
+Vector3 Transform::position() const {
+    return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
+}
+
+void Transform::position(Vector3 p) { localPosition_ = parent_ ? parent_->InverseTransformPoint(p) : p; }
+
+Quaternion Transform::rotation() const {
+    return parent_ ? (parent_->rotation() * localRotation_).normalized() : localRotation_;
+}
+
+void Transform::rotation(Quaternion q) {
+    localRotation_ = parent_ ? (Quaternion::Inverse(parent_->rotation()) * q).normalized() : q.normalized();
+}
+
+Vector3 Transform::lossyScale() const {
+    Vector3 s = localScale_;
+    for (const Transform* p = parent_; p; p = p->parent_) s = Vector3::Scale(s, p->localScale_);
+    return s;
+}
+
+Matrix4x4 Transform::localToWorldMatrix() const {
+    Matrix4x4 local = Matrix4x4::TRS(localPosition_, localRotation_, localScale_);
+    return parent_ ? parent_->localToWorldMatrix() * local : local;
+}
+
+Vector3 Transform::TransformPoint(Vector3 p) const {
+    Vector3 local = localRotation_ * Vector3::Scale(p, localScale_) + localPosition_;
+    return parent_ ? parent_->TransformPoint(local) : local;
+}
+
+Vector3 Transform::InverseTransformPoint(Vector3 p) const {
+    Vector3 inParent = parent_ ? parent_->InverseTransformPoint(p) : p;
+    Vector3 v = Quaternion::Inverse(localRotation_) * (inParent - localPosition_);
+    auto safeDiv = [](float a, float b) { return b != 0.0f ? a / b : 0.0f; };
+    return {safeDiv(v.x, localScale_.x), safeDiv(v.y, localScale_.y), safeDiv(v.z, localScale_.z)};
+}
+
+Vector3 Transform::TransformVector(Vector3 v) const {
+    Vector3 local = localRotation_ * Vector3::Scale(v, localScale_);
+    return parent_ ? parent_->TransformVector(local) : local;
+}
+
+Vector3 Transform::InverseTransformVector(Vector3 v) const {
+    Vector3 inParent = parent_ ? parent_->InverseTransformVector(v) : v;
+    Vector3 r = Quaternion::Inverse(localRotation_) * inParent;
+    auto safeDiv = [](float a, float b) { return b != 0.0f ? a / b : 0.0f; };
+    return {safeDiv(r.x, localScale_.x), safeDiv(r.y, localScale_.y), safeDiv(r.z, localScale_.z)};
+}
+
+void Transform::LookAt(Vector3 p, Vector3 up) {
+    Vector3 d = p - position();
+    if (d.sqrMagnitude() < 1e-12f) return;
+    rotation(Quaternion::LookRotation(d, up));
+}
+
+void Transform::LookAt(const Transform* target, Vector3 up) {
+    if (target) LookAt(target->position(), up);
+}
+
+void Transform::Rotate(Vector3 eulers, Space space) {
+    Quaternion q = Quaternion::Euler(eulers);
+    if (space == Space::Self)
+        localRotation(localRotation_ * q);
+    else
+        rotation(q * rotation());
+}
+
+void Transform::Rotate(Vector3 axis, float angle, Space space) {
+    if (space == Space::Self)
+        localRotation(localRotation_ * Quaternion::AngleAxis(angle, axis));
+    else
+        rotation(Quaternion::AngleAxis(angle, axis) * rotation());
+}
+
+void Transform::RotateAround(Vector3 point, Vector3 axis, float angle) {
+    Quaternion q = Quaternion::AngleAxis(angle, axis);
+    position(point + q * (position() - point));
+    rotation(q * rotation());
+}
+
+void Transform::Translate(Vector3 v, Space space) {
+    if (space == Space::Self)
+        position(position() + TransformDirection(v));
+    else
+        position(position() + v);
+}
+
+void Transform::SetParent(Transform* p, bool worldPositionStays) {
+    if (p == parent_) return;
+    if (p && (p == this || p->IsChildOf(this))) {
+        Debug::LogError("Cannot make a transform a child of itself or of its own descendant");
+        return;
+    }
+    GameObject* go = gameObject();
+    bool inWorld = go && go->inWorld();
+    bool wasActive = inWorld && go->activeInHierarchy();
+    Vector3 wp;
+    Quaternion wr;
+    Vector3 ws;
+    if (worldPositionStays) {
+        wp = position();
+        wr = rotation();
+        ws = lossyScale();
+    }
+    if (parent_)
+        std::erase(parent_->children_, this);
+    else if (inWorld)
+        World::RootRemoved(go);
+    parent_ = p;
+    if (p)
+        p->children_.push_back(this);
+    else if (inWorld)
+        World::RootAdded(go);
+    if (worldPositionStays) {
+        position(wp);
+        rotation(wr);
+        Vector3 ps = p ? p->lossyScale() : Vector3::one();
+        auto safeDiv = [](float a, float b) { return b != 0.0f ? a / b : 0.0f; };
+        localScale_ = {safeDiv(ws.x, ps.x), safeDiv(ws.y, ps.y), safeDiv(ws.z, ps.z)};
+    }
+    if (!inWorld) return;
+    bool nowActive = go->activeInHierarchy();
+    if (!wasActive && nowActive)
+        World::ActivateSubtree(go);
+    else if (wasActive && !nowActive)
+        World::DeactivateSubtree(go);
+}
+
+Transform* Transform::root() const {
+    const Transform* t = this;
+    while (t->parent_) t = t->parent_;
+    return const_cast<Transform*>(t);
+}
+
+Transform* Transform::GetChild(int index) const {
+    if (index < 0 || index >= childCount()) return nullptr;
+    return children_[index];
+}
+
+Transform* Transform::Find(const std::string& path) const {
+    const Transform* cur = this;
+    size_t start = 0;
+    while (cur) {
+        size_t slash = path.find('/', start);
+        std::string part = path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+        const Transform* next = nullptr;
+        for (Transform* c : cur->children_)
+            if (c->gameObject()->name == part) {
+                next = c;
+                break;
+            }
+        cur = next;
+        if (slash == std::string::npos) break;
+        start = slash + 1;
+    }
+    return const_cast<Transform*>(cur == this ? nullptr : cur);
+}
+
+int Transform::GetSiblingIndex() const {
+    const std::vector<Transform*>* list = nullptr;
+    std::vector<Transform*> rootTs;
+    if (parent_) {
+        list = &parent_->children_;
+    } else {
+        for (GameObject* g : World::roots()) rootTs.push_back(g->transform());
+        list = &rootTs;
+    }
+    auto it = std::find(list->begin(), list->end(), this);
+    return it == list->end() ? 0 : static_cast<int>(it - list->begin());
+}
+
+void Transform::SetSiblingIndex(int index) {
+    if (!parent_) return;  // root order is creation order
+    auto& v = parent_->children_;
+    std::erase(v, this);
+    index = std::clamp(index, 0, static_cast<int>(v.size()));
+    v.insert(v.begin() + index, this);
+}
+
+void Transform::SetAsLastSibling() {
+    if (parent_) SetSiblingIndex(static_cast<int>(parent_->children_.size()));
+}
+
+bool Transform::IsChildOf(const Transform* p) const {
+    for (const Transform* t = this; t; t = t->parent_)
+        if (t == p) return true;
+    return false;
+}
+
+void Transform::DetachChildren() {
+    std::vector<Transform*> kids = children_;
+    for (Transform* c : kids) c->SetParent(nullptr, true);
+}
+
+}  // namespace engine

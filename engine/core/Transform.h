@@ -1,0 +1,98 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "engine/core/Component.h"
+
+namespace engine {
+
+enum class Space { World, Self };
+
+class Transform : public Component {
+    RW_COMPONENT(Transform, Component)
+    Transform() = default;
+    Transform(const Transform& other);
+    ~Transform() override = default;
+    void VisitFields(FieldVisitor& v) override;
+
+    // Local pose, stored.
+    Vector3 localPosition() const { return localPosition_; }
+    void localPosition(Vector3 p) { localPosition_ = p; }
+    Quaternion localRotation() const { return localRotation_; }
+    void localRotation(Quaternion q) { localRotation_ = q.normalized(); }
+    Vector3 localScale() const { return localScale_; }
+    void localScale(Vector3 s) { localScale_ = s; }
+    Vector3 localEulerAngles() const { return localRotation_.eulerAngles(); }
+    void localEulerAngles(Vector3 e) { localRotation_ = Quaternion::Euler(e); }
+
+    // World pose, derived through the parents.
+    Vector3 position() const;
+    void position(Vector3 p);
+    Quaternion rotation() const;
+    void rotation(Quaternion q);
+    Vector3 eulerAngles() const { return rotation().eulerAngles(); }
+    void eulerAngles(Vector3 e) { rotation(Quaternion::Euler(e)); }
+    Vector3 lossyScale() const;
+    void SetPositionAndRotation(Vector3 p, Quaternion q) {
+        position(p);
+        rotation(q);
+    }
+    void SetLocalPositionAndRotation(Vector3 p, Quaternion q) {
+        localPosition_ = p;
+        localRotation(q);
+    }
+
+    Vector3 forward() const { return rotation() * Vector3::forward(); }
+    Vector3 right() const { return rotation() * Vector3::right(); }
+    Vector3 up() const { return rotation() * Vector3::up(); }
+    void forward(Vector3 f) { rotation(Quaternion::LookRotation(f)); }
+    void up(Vector3 u) { rotation(Quaternion::FromToRotation(Vector3::up(), u)); }
+    void right(Vector3 r) { rotation(Quaternion::FromToRotation(Vector3::right(), r)); }
+
+    Matrix4x4 localToWorldMatrix() const;
+    Matrix4x4 worldToLocalMatrix() const { return localToWorldMatrix().inverse(); }
+    Vector3 TransformPoint(Vector3 p) const;
+    Vector3 InverseTransformPoint(Vector3 p) const;
+    Vector3 TransformDirection(Vector3 d) const { return rotation() * d; }
+    Vector3 InverseTransformDirection(Vector3 d) const { return Quaternion::Inverse(rotation()) * d; }
+    Vector3 TransformVector(Vector3 v) const;
+    Vector3 InverseTransformVector(Vector3 v) const;
+
+    void LookAt(Vector3 worldPoint, Vector3 worldUp = Vector3::up());
+    void LookAt(const Transform* target, Vector3 worldUp = Vector3::up());
+    void Rotate(Vector3 eulers, Space space = Space::Self);
+    void Rotate(float x, float y, float z, Space space = Space::Self) { Rotate(Vector3(x, y, z), space); }
+    void Rotate(Vector3 axis, float angle, Space space);
+    void RotateAround(Vector3 point, Vector3 axis, float angle);
+    void Translate(Vector3 v, Space space = Space::Self);
+    void Translate(float x, float y, float z, Space space = Space::Self) { Translate(Vector3(x, y, z), space); }
+
+    // Hierarchy.
+    Transform* parent() const { return parent_; }
+    void parent(Transform* p) { SetParent(p, true); }
+    void SetParent(Transform* p, bool worldPositionStays = true);
+    Transform* root() const;
+    int childCount() const { return static_cast<int>(children_.size()); }
+    // Out of range answers null.
+    Transform* GetChild(int index) const;
+    const std::vector<Transform*>& children() const { return children_; }
+    // Finds a descendant by "a/b/c" path, inactive children included.
+    Transform* Find(const std::string& path) const;
+    int GetSiblingIndex() const;
+    void SetSiblingIndex(int index);
+    void SetAsFirstSibling() { SetSiblingIndex(0); }
+    void SetAsLastSibling();
+    bool IsChildOf(const Transform* p) const;
+    void DetachChildren();
+
+private:
+    friend class GameObject;
+    friend class World;
+    Vector3 localPosition_;
+    Quaternion localRotation_;
+    Vector3 localScale_ = Vector3::one();
+    Transform* parent_ = nullptr;
+    std::vector<Transform*> children_;
+};
+
+}  // namespace engine

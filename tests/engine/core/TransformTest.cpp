@@ -1,0 +1,106 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/Core.h"
+
+using namespace engine;
+
+namespace {
+void ExpectVec(Vector3 a, Vector3 b) {
+    EXPECT_NEAR(a.x, b.x, 1e-3f);
+    EXPECT_NEAR(a.y, b.y, 1e-3f);
+    EXPECT_NEAR(a.z, b.z, 1e-3f);
+}
+struct A : Behaviour { RW_COMPONENT(A, Behaviour) };
+struct B : A { RW_COMPONENT(B, A) };
+struct TransformTest : ::testing::Test {
+    void SetUp() override { World::Reset(); }
+    void TearDown() override { World::Reset(); }
+};
+}  // namespace
+
+TEST_F(TransformTest, WorldPoseThroughParents) {
+    Transform* a = GameObject::Create("a")->transform();
+    Transform* b = GameObject::Create("b")->transform();
+    b->SetParent(a, false);
+    a->position({1, 0, 0});
+    a->localEulerAngles({0, 90, 0});
+    a->localScale({2, 2, 2});
+    b->localPosition({0, 0, 1});
+    ExpectVec(b->position(), {3, 0, 0});
+    ExpectVec(b->forward(), {1, 0, 0});
+    ExpectVec(b->lossyScale(), {2, 2, 2});
+    ExpectVec(a->InverseTransformPoint({3, 0, 0}), {0, 0, 1});
+    ExpectVec(a->TransformDirection({0, 0, 1}), {1, 0, 0});
+    b->position({1, 0, 0});
+    ExpectVec(b->localPosition(), {0, 0, 0});
+    ExpectVec(b->eulerAngles(), {0, 90, 0});
+}
+
+TEST_F(TransformTest, SetParentKeepsWorldPoseOrLocal) {
+    Transform* p = GameObject::Create("p")->transform();
+    p->position({5, 0, 0});
+    p->localEulerAngles({0, 180, 0});
+    Transform* c = GameObject::Create("c")->transform();
+    c->position({6, 0, 0});
+    c->SetParent(p);
+    ExpectVec(c->position(), {6, 0, 0});
+    ExpectVec(c->localPosition(), {-1, 0, 0});
+    Transform* d = GameObject::Create("d")->transform();
+    d->localPosition({1, 0, 0});
+    d->SetParent(p, false);
+    ExpectVec(d->localPosition(), {1, 0, 0});
+    ExpectVec(d->position(), {4, 0, 0});
+    EXPECT_EQ(p->childCount(), 2);
+    EXPECT_EQ(d->GetSiblingIndex(), 1);
+    d->SetAsFirstSibling();
+    EXPECT_EQ(p->GetChild(0), d);
+    EXPECT_EQ(p->GetChild(5), nullptr);
+    c->SetParent(c);  // refused
+    EXPECT_EQ(c->parent(), p);
+}
+
+TEST_F(TransformTest, FindByPathAmongInactiveChildren) {
+    GameObject* root = GameObject::Create("root");
+    GameObject* a = GameObject::Create("a");
+    GameObject* b = GameObject::Create("b");
+    a->transform()->SetParent(root->transform());
+    b->transform()->SetParent(a->transform());
+    a->SetActive(false);
+    EXPECT_EQ(root->transform()->Find("a/b"), b->transform());
+    EXPECT_EQ(root->transform()->Find("a/x"), nullptr);
+    EXPECT_EQ(GameObject::Find("root/a/b"), nullptr);  // global find sees active objects only
+    EXPECT_EQ(GameObject::Find("b"), nullptr);
+    a->SetActive(true);
+    EXPECT_EQ(GameObject::Find("root/a/b"), b);
+    EXPECT_EQ(GameObject::Find("b"), b);
+}
+
+TEST_F(TransformTest, RotateTranslateLookAt) {
+    Transform* t = GameObject::Create("t")->transform();
+    t->Rotate({0, 90, 0});
+    t->Translate({0, 0, 1});
+    ExpectVec(t->position(), {1, 0, 0});
+    t->Translate({0, 0, 1}, Space::World);
+    ExpectVec(t->position(), {1, 0, 1});
+    t->Rotate({0, 0, 90}, Space::World);
+    ExpectVec(t->up(), {-1, 0, 0});
+    t->LookAt(Vector3(1, 0, 5));
+    ExpectVec(t->forward(), {0, 0, 1});
+}
+
+TEST_F(TransformTest, ComponentQueries) {
+    GameObject* root = GameObject::Create("root");
+    GameObject* kid = GameObject::Create("kid");
+    kid->transform()->SetParent(root->transform());
+    kid->AddComponent<B>();
+    root->AddComponent<A>();
+    EXPECT_NE(root->GetComponent<A>(), nullptr);
+    EXPECT_EQ(root->GetComponent<B>(), nullptr);
+    EXPECT_NE(root->GetComponentInChildren<B>(), nullptr);
+    EXPECT_EQ(root->GetComponentsInChildren<A>().size(), 2u);
+    EXPECT_EQ(kid->GetComponentInParent<A>(), kid->GetComponent<A>());
+    kid->SetActive(false);
+    EXPECT_EQ(root->GetComponentInChildren<B>(), nullptr);
+    EXPECT_NE(root->GetComponentInChildren<B>(true), nullptr);
+    EXPECT_EQ(root->GetComponentsInChildren<A>(true).size(), 2u);
+}
