@@ -1,5 +1,6 @@
 #pragma once
 // Everything game code needs of the object model.
+#include "engine/core/Asset.h"
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
