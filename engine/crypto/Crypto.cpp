@@ -13,7 +13,7 @@ namespace engine::crypto {
 
 namespace {
 
-// OpenSSL's length parameters are int; larger inputs are handled in pieces of this size.
+// OpenSSL's length parameters are int; larger inputs are handled in chunks of this size.
 constexpr std::size_t Chunk = std::size_t{1} << 30;
 
 std::nullopt_t Fail(std::string* error, const char* reason) {
@@ -118,11 +118,11 @@ Bytes Sha256(ByteView data) { return Hash(EVP_sha256(), data); }
 std::string Base64Encode(ByteView data) {
     // Room for EVP_EncodeBlock's terminating NUL, dropped at the end.
     std::string out((data.size() + 2) / 3 * 4 + 1, '\0');
-    // A multiple of 3 so that only the last piece carries padding.
-    constexpr std::size_t piece = 3 * (std::size_t{1} << 20);
+    // A multiple of 3 so that only the last chunk carries padding.
+    constexpr std::size_t chunkSize = 3 * (std::size_t{1} << 20);
     std::size_t written = 0;
-    for (std::size_t offset = 0; offset < data.size(); offset += piece) {
-        const std::size_t n = std::min(piece, data.size() - offset);
+    for (std::size_t offset = 0; offset < data.size(); offset += chunkSize) {
+        const std::size_t n = std::min(chunkSize, data.size() - offset);
         written += static_cast<std::size_t>(EVP_EncodeBlock(reinterpret_cast<unsigned char*>(out.data() + written),
                                                             data.data() + offset, static_cast<int>(n)));
     }
@@ -144,10 +144,10 @@ std::optional<Bytes> Base64Decode(std::string_view text, std::string* error) {
     }
 
     Bytes out(text.size() / 4 * 3);
-    constexpr std::size_t piece = 4 * (std::size_t{1} << 20);
+    constexpr std::size_t chunkSize = 4 * (std::size_t{1} << 20);
     std::size_t written = 0;
-    for (std::size_t offset = 0; offset < text.size(); offset += piece) {
-        const std::size_t n = std::min(piece, text.size() - offset);
+    for (std::size_t offset = 0; offset < text.size(); offset += chunkSize) {
+        const std::size_t n = std::min(chunkSize, text.size() - offset);
         const int produced = EVP_DecodeBlock(out.data() + written,
                                              reinterpret_cast<const unsigned char*>(text.data() + offset),
                                              static_cast<int>(n));

@@ -15,7 +15,7 @@ namespace engine {
 // It holds no entries and its JSON text is the empty string; stored inside a container it becomes null.
 enum class JsonType { None, Null, Boolean, Int, Float, String, Array, Object };
 
-// A JSON document or any part of one, held by value, over nlohmann's insertion-ordered JSON.
+// A JSON document or any value inside one, held by value, over nlohmann's insertion-ordered JSON.
 // Objects keep their keys in insertion order, both when parsed and when written.
 // Nothing here throws: failed lookups answer the empty value and failed reads answer no value.
 class JsonValue {

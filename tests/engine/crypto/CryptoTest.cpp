@@ -215,7 +215,7 @@ TEST(Crypto, Pbkdf1Sha1ExtendedDerivation) {
 }
 
 TEST(Crypto, PasswordTextEncryptionRoundTrip) {
-    // Text in, Base64 out, and back, the way a password-keyed text utility composes these pieces.
+    // Text in, Base64 out, and back, the way a password-keyed text utility composes these functions.
     const Bytes salt = Hex("a1b2c3d4e5f60718293a4b5c6d7e8f90");
     const Bytes iv = *RandomBytes(AesBlockSize);
     const std::string text = "关卡数：12 level data";
