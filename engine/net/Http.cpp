@@ -1,0 +1,300 @@
+#include "engine/net/Http.h"
+
+#include <curl/curl.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <exception>
+#include <unordered_map>
+
+namespace engine {
+
+namespace {
+
+struct State {
+    CURLM* multi = nullptr;
+    bool curlReady = false;
+    // Requests with a transfer in the multi handle, by easy handle.
+    std::unordered_map<CURL*, std::shared_ptr<HttpRequest>> running;
+    // Ended requests whose completion runs at the next Step (failed to start, or given a completion late).
+    std::vector<std::shared_ptr<HttpRequest>> toReport;
+    float timeoutSeconds = Http::kDefaultTimeoutSeconds;
+    float connectTimeoutSeconds = Http::kDefaultConnectTimeoutSeconds;
+    bool stepping = false;
+    std::function<void(const std::string&)> sink;
+};
+
+// Never destroyed: transfers still running at exit must not be torn down after libcurl's own clean-up.
+State& state() {
+    static State* s = new State();
+    return *s;
+}
+
+void Log(const std::string& message) {
+    if (state().sink) {
+        state().sink(message);
+    } else {
+        std::fprintf(stderr, "%s\n", message.c_str());
+    }
+}
+
+long Milliseconds(float seconds) { return seconds > 0 ? std::max(1L, std::lround(seconds * 1000.0f)) : 0L; }
+
+size_t OnBody(char* data, size_t size, size_t count, void* user) {
+    static_cast<std::string*>(user)->append(data, size * count);
+    return size * count;
+}
+
+// Keeps the last status line, so after redirects and interim answers it is the final one.
+size_t OnHeader(char* data, size_t size, size_t count, void* user) {
+    size_t n = size * count;
+    std::string_view line(data, n);
+    if (line.starts_with("HTTP/")) {
+        while (!line.empty() && (line.back() == '\r' || line.back() == '\n' || line.back() == ' ')) line.remove_suffix(1);
+        *static_cast<std::string*>(user) = std::string(line);
+    }
+    return n;
+}
+
+}  // namespace
+
+struct HttpRequest::Private {
+    static std::shared_ptr<HttpRequest> Make(const std::string& url) {
+        return std::shared_ptr<HttpRequest>(new HttpRequest(url));
+    }
+
+    static bool EnsureCurl(std::string& error) {
+        State& s = state();
+        if (!s.curlReady) {
+            CURLcode rc = curl_global_init(CURL_GLOBAL_DEFAULT);
+            if (rc != CURLE_OK) {
+                error = std::string("cannot start libcurl: ") + curl_easy_strerror(rc);
+                return false;
+            }
+            s.curlReady = true;
+        }
+        if (!s.multi) s.multi = curl_multi_init();
+        if (!s.multi) {
+            error = "cannot start libcurl: no multi handle";
+            return false;
+        }
+        return true;
+    }
+
+    // Sets up the transfer; on failure the request ends as a ConnectionError reported at the next Step.
+    static std::shared_ptr<HttpRequest> Start(std::shared_ptr<HttpRequest> request, const HttpForm* form,
+                                              HttpRequest::Completion completion) {
+        State& s = state();
+        request->completion_ = std::move(completion);
+        std::string error;
+        if (!EnsureCurl(error)) return FailEarly(std::move(request), error);
+
+        CURL* easy = curl_easy_init();
+        if (!easy) return FailEarly(std::move(request), "cannot start libcurl: no easy handle");
+        request->easy_ = easy;
+        request->errorBuffer_ = std::make_unique<char[]>(CURL_ERROR_SIZE);
+        request->errorBuffer_[0] = '\0';
+
+        CURLcode rc = CURLE_OK;
+        auto set = [&](CURLoption option, auto value) {
+            if (rc == CURLE_OK) rc = curl_easy_setopt(easy, option, value);
+        };
+        set(CURLOPT_ERRORBUFFER, request->errorBuffer_.get());
+        set(CURLOPT_URL, request->url_.c_str());
+        set(CURLOPT_NOSIGNAL, 1L);
+        set(CURLOPT_PROTOCOLS_STR, "http,https");
+        set(CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+        set(CURLOPT_FOLLOWLOCATION, 1L);
+        set(CURLOPT_MAXREDIRS, 10L);
+        set(CURLOPT_TIMEOUT_MS, Milliseconds(s.timeoutSeconds));
+        set(CURLOPT_CONNECTTIMEOUT_MS, Milliseconds(s.connectTimeoutSeconds));
+        set(CURLOPT_WRITEFUNCTION, &OnBody);
+        set(CURLOPT_WRITEDATA, &request->body_);
+        set(CURLOPT_HEADERFUNCTION, &OnHeader);
+        set(CURLOPT_HEADERDATA, &request->statusLine_);
+        if (form && rc == CURLE_OK) {
+            std::string body;
+            for (const auto& [name, value] : *form) {
+                if (!body.empty()) body += '&';
+                body += Escape(easy, name) + '=' + Escape(easy, value);
+            }
+            curl_slist* headers = curl_slist_append(nullptr, "Content-Type: application/x-www-form-urlencoded");
+            // Without this, curl holds larger bodies back waiting for a "100 Continue" many servers never send.
+            if (headers) {
+                curl_slist* more = curl_slist_append(headers, "Expect:");
+                if (more) headers = more;
+            }
+            request->headers_ = headers;
+            set(CURLOPT_HTTPHEADER, headers);
+            set(CURLOPT_POST, 1L);
+            set(CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body.size()));
+            set(CURLOPT_COPYPOSTFIELDS, body.c_str());
+        }
+        if (rc != CURLE_OK) return FailEarly(std::move(request), ErrorText(*request, rc));
+
+        CURLMcode mrc = curl_multi_add_handle(s.multi, easy);
+        if (mrc != CURLM_OK) return FailEarly(std::move(request), curl_multi_strerror(mrc));
+        s.running.emplace(easy, request);
+        return request;
+    }
+
+    static std::string Escape(CURL* easy, const std::string& text) {
+        char* escaped = curl_easy_escape(easy, text.data(), static_cast<int>(text.size()));
+        std::string out = escaped ? escaped : "";
+        curl_free(escaped);
+        return out;
+    }
+
+    static std::string ErrorText(const HttpRequest& request, CURLcode rc) {
+        if (request.errorBuffer_ && request.errorBuffer_[0] != '\0') return request.errorBuffer_.get();
+        return curl_easy_strerror(rc);
+    }
+
+    static std::shared_ptr<HttpRequest> FailEarly(std::shared_ptr<HttpRequest> request, const std::string& error) {
+        Release(*request);
+        request->error_ = error;
+        request->result_ = HttpResult::ConnectionError;
+        state().toReport.push_back(request);
+        return request;
+    }
+
+    // Frees the transfer; the answer stays readable.
+    static void Release(HttpRequest& request) {
+        State& s = state();
+        if (request.easy_) {
+            if (s.multi) curl_multi_remove_handle(s.multi, request.easy_);
+            curl_easy_cleanup(request.easy_);
+            request.easy_ = nullptr;
+        }
+        curl_slist_free_all(static_cast<curl_slist*>(request.headers_));
+        request.headers_ = nullptr;
+        request.errorBuffer_.reset();
+    }
+
+    static void Finish(HttpRequest& request, CURLcode rc) {
+        long code = 0;
+        curl_easy_getinfo(request.easy_, CURLINFO_RESPONSE_CODE, &code);
+        request.responseCode_ = code;
+        if (rc != CURLE_OK) {
+            request.error_ = ErrorText(request, rc);
+            request.result_ = HttpResult::ConnectionError;
+        } else if (code >= 400) {
+            bool hasLine = request.statusLine_.find(" " + std::to_string(code)) != std::string::npos;
+            request.error_ = hasLine ? request.statusLine_ : "HTTP " + std::to_string(code);
+            request.result_ = HttpResult::ProtocolError;
+        } else {
+            request.result_ = HttpResult::Success;
+        }
+        Release(request);
+    }
+
+    static void Report(HttpRequest& request) {
+        if (request.aborted_ || !request.completion_) return;
+        // Moved out first: the completion runs once, and what it captured is released after it.
+        HttpRequest::Completion completion = std::move(request.completion_);
+        request.completion_ = nullptr;
+        try {
+            completion(request);
+        } catch (const std::exception& e) {
+            Log("Http: completion for " + request.url_ + " failed: " + e.what());
+        } catch (...) {
+            Log("Http: completion for " + request.url_ + " failed with an unknown exception");
+        }
+    }
+
+    static void Abort(HttpRequest& request) {
+        if (request.isDone()) return;
+        std::shared_ptr<HttpRequest> keep = request.shared_from_this();
+        State& s = state();
+        s.running.erase(static_cast<CURL*>(request.easy_));
+        Release(request);
+        request.aborted_ = true;
+        request.completion_ = nullptr;
+        request.error_ = "Request aborted";
+        request.result_ = HttpResult::ConnectionError;
+    }
+
+    // Aborts a running request; one that ended but is not reported yet keeps its answer, loses its completion.
+    static void Drop(HttpRequest& request) {
+        Abort(request);
+        request.aborted_ = true;
+        request.completion_ = nullptr;
+    }
+};
+
+HttpRequest::~HttpRequest() { Private::Release(*this); }
+
+void HttpRequest::SetCompletion(Completion completion) {
+    completion_ = std::move(completion);
+    // Already ended and reported: the new completion runs at the next Step. Requests still queued
+    // for a report, or still running, will use it when they get there.
+    if (isDone() && !aborted_ && completion_) {
+        auto& queue = state().toReport;
+        for (const auto& queued : queue)
+            if (queued.get() == this) return;
+        queue.push_back(shared_from_this());
+    }
+}
+
+void HttpRequest::Abort() { Private::Abort(*this); }
+
+std::shared_ptr<HttpRequest> Http::Get(const std::string& url, HttpRequest::Completion completion) {
+    return HttpRequest::Private::Start(HttpRequest::Private::Make(url), nullptr, std::move(completion));
+}
+
+std::shared_ptr<HttpRequest> Http::PostForm(const std::string& url, const HttpForm& fields,
+                                            HttpRequest::Completion completion) {
+    return HttpRequest::Private::Start(HttpRequest::Private::Make(url), &fields, std::move(completion));
+}
+
+void Http::Step() {
+    State& s = state();
+    if (s.stepping) return;  // a completion that steps again would only reorder completions
+    s.stepping = true;
+    std::vector<std::shared_ptr<HttpRequest>> ended = std::move(s.toReport);
+    s.toReport.clear();
+    if (s.multi && !s.running.empty()) {
+        int stillRunning = 0;
+        CURLMcode mrc = curl_multi_perform(s.multi, &stillRunning);
+        if (mrc != CURLM_OK) Log(std::string("Http: ") + curl_multi_strerror(mrc));
+        int left = 0;
+        while (CURLMsg* msg = curl_multi_info_read(s.multi, &left)) {
+            if (msg->msg != CURLMSG_DONE) continue;
+            auto it = s.running.find(msg->easy_handle);
+            if (it == s.running.end()) continue;
+            std::shared_ptr<HttpRequest> request = std::move(it->second);
+            s.running.erase(it);
+            HttpRequest::Private::Finish(*request, msg->data.result);
+            ended.push_back(std::move(request));
+        }
+    }
+    // Completions run after the multi handle is left alone, so they may start or abort requests.
+    for (const auto& request : ended) HttpRequest::Private::Report(*request);
+    s.stepping = false;
+}
+
+void Http::SetTimeoutSeconds(float seconds) { state().timeoutSeconds = seconds; }
+float Http::TimeoutSeconds() { return state().timeoutSeconds; }
+void Http::SetConnectTimeoutSeconds(float seconds) { state().connectTimeoutSeconds = seconds; }
+float Http::ConnectTimeoutSeconds() { return state().connectTimeoutSeconds; }
+
+size_t Http::PendingCount() { return state().running.size() + state().toReport.size(); }
+
+void Http::Shutdown() {
+    State& s = state();
+    std::vector<std::shared_ptr<HttpRequest>> all;
+    for (auto& [easy, request] : s.running) all.push_back(request);
+    for (auto& request : s.toReport) all.push_back(request);
+    for (auto& request : all) HttpRequest::Private::Drop(*request);
+    s.running.clear();
+    s.toReport.clear();
+    if (s.multi) curl_multi_cleanup(s.multi);
+    s.multi = nullptr;
+    if (s.curlReady) curl_global_cleanup();
+    s.curlReady = false;
+}
+
+void Http::SetLogSink(std::function<void(const std::string&)> sink) { state().sink = std::move(sink); }
+
+}  // namespace engine

@@ -1,0 +1,362 @@
+#include <arpa/inet.h>
+#include <gtest/gtest.h>
+#include <httplib.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "engine/net/Http.h"
+
+using namespace engine;
+using namespace std::chrono_literals;
+
+namespace {
+
+// Steps the way the frame loop does, until done or a deadline.
+bool StepUntil(const std::function<bool()>& done, std::chrono::milliseconds limit = 5000ms) {
+    auto deadline = std::chrono::steady_clock::now() + limit;
+    while (!done() && std::chrono::steady_clock::now() < deadline) {
+        Http::Step();
+        std::this_thread::sleep_for(1ms);
+    }
+    return done();
+}
+
+bool StepUntilDone(const std::vector<std::shared_ptr<HttpRequest>>& requests) {
+    return StepUntil([&] {
+        for (const auto& r : requests)
+            if (!r->isDone()) return false;
+        return true;
+    });
+}
+
+// Server side of the many-in-flight test: each request waits until all of them have arrived.
+struct Gathering {
+    std::mutex mutex;
+    std::condition_variable arrived;
+    int count = 0;
+    int expected = 0;
+};
+
+// A cpp-httplib server on 127.0.0.1 with an OS-chosen port, in its own thread.
+class LocalServer {
+public:
+    LocalServer() {
+        server_.new_task_queue = [] { return new httplib::ThreadPool(32); };
+        server_.Get("/hello", [](const httplib::Request&, httplib::Response& res) {
+            res.set_content("hello, 世界", "text/plain; charset=utf-8");
+        });
+        server_.Get("/bytes", [](const httplib::Request&, httplib::Response& res) {
+            res.set_content(std::string("\0\x01\xff\0z", 5), "application/octet-stream");
+        });
+        server_.Get("/redirect", [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/hello"); });
+        server_.Get(R"(/status/(\d+))", [](const httplib::Request& req, httplib::Response& res) {
+            res.status = std::stoi(req.matches[1]);
+            if (res.status != 204) res.set_content("status " + std::string(req.matches[1]), "text/plain");
+        });
+        server_.Post("/form", [](const httplib::Request& req, httplib::Response& res) {
+            std::string problems;
+            if (req.get_header_value("Content-Type") != "application/x-www-form-urlencoded")
+                problems += "content type " + req.get_header_value("Content-Type") + "; ";
+            for (const auto& [name, value] : ExpectedForm()) {
+                if (!req.has_param(name.c_str()))
+                    problems += "missing " + name + "; ";
+                else if (req.get_param_value(name.c_str()) != value)
+                    problems += name + " = " + req.get_param_value(name.c_str()) + "; ";
+            }
+            if (req.params.size() != ExpectedForm().size()) problems += "field count; ";
+            res.set_content(problems.empty() ? "ok" : problems, "text/plain");
+        });
+        server_.Get("/together", [this](const httplib::Request& req, httplib::Response& res) {
+            std::unique_lock lock(gathering.mutex);
+            ++gathering.count;
+            gathering.arrived.notify_all();
+            bool all = gathering.arrived.wait_for(lock, 5s, [&] { return gathering.count >= gathering.expected; });
+            res.set_content(req.get_param_value("i") + (all ? ":together" : ":alone"), "text/plain");
+        });
+        server_.set_tcp_nodelay(true);
+        server_.set_socket_options([this](int sock) { listenFd_ = sock; });
+        port_ = server_.bind_to_any_port("127.0.0.1");
+        // The library listens with a backlog of 5; connections beyond it would wait for a SYN retry (1 s).
+        if (port_ > 0) ::listen(listenFd_, 128);
+        thread_ = std::thread([this] { server_.listen_after_bind(); });
+        for (int i = 0; i < 5000 && !server_.is_running(); ++i) std::this_thread::sleep_for(1ms);
+    }
+    ~LocalServer() {
+        server_.stop();
+        thread_.join();
+    }
+
+    static const HttpForm& ExpectedForm() {
+        static const HttpForm form = {
+            {"data", "{\"app_id\":\"a&b=c\",\"n\":1}"},
+            {"plus", "1+1 = 2"},
+            {"utf8", "女孩 ✓"},
+            {"empty", ""},
+            {"odd name&=", "100%"},
+        };
+        return form;
+    }
+
+    bool running() const { return port_ > 0 && server_.is_running(); }
+    std::string Url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
+
+    Gathering gathering;
+
+private:
+    httplib::Server server_;
+    std::thread thread_;
+    int port_ = -1;
+    int listenFd_ = -1;
+};
+
+// A bare TCP listener: one that accepts, reads the request and closes without answering, or one
+// that never accepts (the kernel completes the handshake, so the client waits for an answer forever).
+class RawListener {
+public:
+    enum Kind { CloseWithoutAnswer, NeverAnswer };
+    explicit RawListener(Kind kind) {
+        fd_ = socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in addr{};
+        addr.sin_family = AF_INET;
+        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t len = sizeof addr;
+        if (bind(fd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0 && listen(fd_, 64) == 0 &&
+            getsockname(fd_, reinterpret_cast<sockaddr*>(&addr), &len) == 0)
+            port_ = ntohs(addr.sin_port);
+        if (kind == CloseWithoutAnswer) thread_ = std::thread([this] { AcceptAndClose(); });
+    }
+    ~RawListener() {
+        stop_ = true;
+        if (thread_.joinable()) thread_.join();
+        close(fd_);
+    }
+    int port() const { return port_; }
+    std::string Url() const { return "http://127.0.0.1:" + std::to_string(port_) + "/"; }
+
+private:
+    void AcceptAndClose() {
+        while (!stop_) {
+            pollfd p{fd_, POLLIN, 0};
+            if (poll(&p, 1, 20) <= 0) continue;
+            int client = accept(fd_, nullptr, nullptr);
+            if (client < 0) continue;
+            pollfd c{client, POLLIN, 0};
+            char buffer[4096];
+            if (poll(&c, 1, 1000) > 0) (void)!recv(client, buffer, sizeof buffer, 0);
+            close(client);
+        }
+    }
+
+    int fd_ = -1;
+    int port_ = 0;
+    std::thread thread_;
+    std::atomic<bool> stop_{false};
+};
+
+// A loopback port that nothing listens on.
+int ClosedPort() {
+    RawListener probe(RawListener::NeverAnswer);
+    return probe.port();
+}
+
+class HttpTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { server = new LocalServer(); }
+    static void TearDownTestSuite() {
+        delete server;
+        server = nullptr;
+    }
+    void SetUp() override {
+        ASSERT_TRUE(server->running());
+        Http::SetLogSink([this](const std::string& line) { logs.push_back(line); });
+    }
+    void TearDown() override {
+        Http::Shutdown();
+        Http::SetTimeoutSeconds(Http::kDefaultTimeoutSeconds);
+        Http::SetLogSink({});
+    }
+
+    static LocalServer* server;
+    std::vector<std::string> logs;
+};
+
+LocalServer* HttpTest::server = nullptr;
+
+TEST_F(HttpTest, GetAnswersTheBodyAsTextAndBytes) {
+    auto text = Http::Get(server->Url("/hello"));
+    auto bytes = Http::Get(server->Url("/bytes"));
+    EXPECT_FALSE(text->isDone());
+    EXPECT_EQ(text->result(), HttpResult::InProgress);
+    ASSERT_TRUE(StepUntilDone({text, bytes}));
+
+    EXPECT_EQ(text->result(), HttpResult::Success);
+    EXPECT_EQ(text->responseCode(), 200);
+    EXPECT_EQ(text->text(), "hello, 世界");
+    EXPECT_EQ(text->error(), "");
+
+    EXPECT_EQ(bytes->result(), HttpResult::Success);
+    const std::vector<uint8_t> expected = {0x00, 0x01, 0xff, 0x00, 'z'};
+    EXPECT_EQ(std::vector<uint8_t>(bytes->data().begin(), bytes->data().end()), expected);
+    EXPECT_EQ(Http::PendingCount(), 0u);
+}
+
+TEST_F(HttpTest, PostFormSendsEveryFieldEscaped) {
+    auto request = Http::PostForm(server->Url("/form"), LocalServer::ExpectedForm());
+    ASSERT_TRUE(StepUntilDone({request}));
+    EXPECT_EQ(request->result(), HttpResult::Success) << request->error();
+    EXPECT_EQ(request->text(), "ok");
+}
+
+TEST_F(HttpTest, StatusCodesAndRedirects) {
+    struct Case {
+        const char* path;
+        HttpResult result;
+        long code;
+        const char* error;
+        const char* body;
+    } cases[] = {
+        {"/status/404", HttpResult::ProtocolError, 404, "HTTP/1.1 404 Not Found", "status 404"},
+        {"/status/500", HttpResult::ProtocolError, 500, "HTTP/1.1 500 Internal Server Error", "status 500"},
+        {"/status/204", HttpResult::Success, 204, "", ""},
+        {"/redirect", HttpResult::Success, 200, "", "hello, 世界"},
+        {"/no/such/path", HttpResult::ProtocolError, 404, "HTTP/1.1 404 Not Found", ""},
+    };
+    std::vector<std::shared_ptr<HttpRequest>> requests;
+    for (const auto& c : cases) requests.push_back(Http::Get(server->Url(c.path)));
+    ASSERT_TRUE(StepUntilDone(requests));
+    for (size_t i = 0; i < requests.size(); ++i) {
+        const auto& c = cases[i];
+        EXPECT_EQ(requests[i]->result(), c.result) << c.path;
+        EXPECT_EQ(requests[i]->responseCode(), c.code) << c.path;
+        EXPECT_EQ(requests[i]->error(), c.error) << c.path;
+        EXPECT_EQ(requests[i]->text(), c.body) << c.path;
+    }
+}
+
+TEST_F(HttpTest, TransportFailuresAreConnectionErrors) {
+    RawListener closer(RawListener::CloseWithoutAnswer);
+    struct Case {
+        const char* name;
+        std::string url;
+    } cases[] = {
+        {"closed without answer", closer.Url()},
+        {"refused", "http://127.0.0.1:" + std::to_string(ClosedPort()) + "/"},
+        {"not http", "ftp://127.0.0.1:" + std::to_string(closer.port()) + "/"},
+        {"malformed", "http://"},
+    };
+    std::vector<std::shared_ptr<HttpRequest>> requests;
+    for (const auto& c : cases) requests.push_back(Http::PostForm(c.url, {{"data", "x"}}));
+    ASSERT_TRUE(StepUntilDone(requests));
+    for (size_t i = 0; i < requests.size(); ++i) {
+        EXPECT_EQ(requests[i]->result(), HttpResult::ConnectionError) << cases[i].name;
+        EXPECT_EQ(requests[i]->responseCode(), 0) << cases[i].name;
+        EXPECT_FALSE(requests[i]->error().empty()) << cases[i].name;
+    }
+}
+
+TEST_F(HttpTest, ServerThatNeverAnswersTimesOut) {
+    RawListener silent(RawListener::NeverAnswer);
+    Http::SetTimeoutSeconds(0.3f);
+    auto request = Http::Get(silent.Url());
+    ASSERT_TRUE(StepUntilDone({request}));
+    EXPECT_EQ(request->result(), HttpResult::ConnectionError);
+    EXPECT_NE(request->error().find("timed out"), std::string::npos) << request->error();
+}
+
+TEST_F(HttpTest, CompletionRunsFromStepNeverFromTheCreatingCall) {
+    std::vector<std::string> order;
+    std::shared_ptr<HttpRequest> chained;
+    auto first = Http::Get(server->Url("/hello"), [&](HttpRequest& r) {
+        order.push_back("first " + r.text());
+        // Started from a completion: it runs on later steps, not inside this one.
+        chained = Http::Get(server->Url("/status/404"), [&](HttpRequest& c) { order.push_back("chained " + c.error()); });
+        EXPECT_EQ(order.back(), "first hello, 世界");
+    });
+    // Fails before any transfer starts; it still answers only from Step.
+    auto early = Http::Get("ftp://127.0.0.1/", [&](HttpRequest& r) { order.push_back("early " + std::to_string(r.isDone())); });
+    EXPECT_TRUE(order.empty());
+
+    ASSERT_TRUE(StepUntil([&] { return chained && chained->isDone() && order.size() == 3; }));
+    EXPECT_EQ(order[0], "early 1");
+    EXPECT_EQ(order[1], "first hello, 世界");
+    EXPECT_EQ(order[2], "chained HTTP/1.1 404 Not Found");
+
+    // A completion given after the end runs once, at the next step.
+    first->SetCompletion([&](HttpRequest&) { order.push_back("late"); });
+    EXPECT_EQ(order.size(), 3u);
+    Http::Step();
+    Http::Step();
+    ASSERT_EQ(order.size(), 4u);
+    EXPECT_EQ(order[3], "late");
+}
+
+TEST_F(HttpTest, ManyRequestsInFlightAtOnce) {
+    constexpr int kCount = 16;
+    server->gathering.expected = kCount;
+    server->gathering.count = 0;
+    std::vector<std::shared_ptr<HttpRequest>> requests;
+    int completions = 0;
+    for (int i = 0; i < kCount; ++i)
+        requests.push_back(Http::Get(server->Url("/together?i=" + std::to_string(i)), [&](HttpRequest&) { ++completions; }));
+    EXPECT_EQ(Http::PendingCount(), static_cast<size_t>(kCount));
+    ASSERT_TRUE(StepUntilDone(requests));
+    for (int i = 0; i < kCount; ++i) {
+        EXPECT_EQ(requests[i]->result(), HttpResult::Success) << i << " " << requests[i]->error();
+        EXPECT_EQ(requests[i]->text(), std::to_string(i) + ":together");
+    }
+    EXPECT_EQ(completions, kCount);
+}
+
+TEST_F(HttpTest, AbortAndShutdownEndRequestsWithoutCompletions) {
+    RawListener silent(RawListener::NeverAnswer);
+    int completions = 0;
+    auto aborted = Http::Get(silent.Url(), [&](HttpRequest&) { ++completions; });
+    auto dropped = Http::Get(silent.Url(), [&](HttpRequest&) { ++completions; });
+    // A request that has ended but whose completion has not run yet.
+    auto unreported = Http::Get("ftp://127.0.0.1/", [&](HttpRequest&) { ++completions; });
+    Http::Step();
+    EXPECT_EQ(completions, 1);
+    auto queued = Http::Get("ftp://127.0.0.1/", [&](HttpRequest&) { ++completions; });
+
+    aborted->Abort();
+    EXPECT_TRUE(aborted->isDone());
+    EXPECT_EQ(aborted->result(), HttpResult::ConnectionError);
+    EXPECT_EQ(aborted->error(), "Request aborted");
+    aborted->Abort();
+
+    Http::Shutdown();
+    EXPECT_EQ(dropped->result(), HttpResult::ConnectionError);
+    EXPECT_EQ(queued->result(), HttpResult::ConnectionError);
+    EXPECT_EQ(Http::PendingCount(), 0u);
+    Http::Step();
+    EXPECT_EQ(completions, 1);
+
+    // Usable again after shutdown.
+    auto again = Http::Get(server->Url("/hello"));
+    ASSERT_TRUE(StepUntilDone({again}));
+    EXPECT_EQ(again->text(), "hello, 世界");
+}
+
+TEST_F(HttpTest, ThrowingCompletionIsLoggedAndTheOthersStillRun) {
+    bool secondRan = false;
+    auto first = Http::Get("ftp://127.0.0.1/", [](HttpRequest&) { throw std::runtime_error("boom"); });
+    auto second = Http::Get("ftp://127.0.0.1/", [&](HttpRequest&) { secondRan = true; });
+    Http::Step();
+    EXPECT_TRUE(secondRan);
+    ASSERT_EQ(logs.size(), 1u);
+    EXPECT_NE(logs[0].find("boom"), std::string::npos) << logs[0];
+}
+
+}  // namespace
