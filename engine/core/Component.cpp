@@ -24,9 +24,8 @@ void Component::enabled(bool value) {
 Behaviour::Behaviour(const Behaviour& other) : Component(other) {}
 Behaviour::~Behaviour() = default;
 
-bool Behaviour::isActiveAndEnabled() const {
-    return live_ && enabled() && gameObject() && gameObject()->inWorld() && gameObject()->activeInHierarchy();
-}
+// OnEnable ran and OnDisable has not: the object is active in the world and the behaviour enabled.
+bool Behaviour::isActiveAndEnabled() const { return live_; }
 
 void Behaviour::OnEnabledChanged() {
     GameObject* go = gameObject();

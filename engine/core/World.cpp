@@ -95,14 +95,11 @@ void ForSubtree(GameObject* go, const std::function<void(GameObject*)>& fn) {
 
 }  // namespace
 
-void World::Guard(const char* what, const std::function<void()>& fn) {
-    try {
-        fn();
-    } catch (const std::exception& e) {
-        Debug::LogError(e.what());
-    } catch (...) {
-        Debug::LogError(std::string("Unknown exception in ") + what);
-    }
+void World::LogException(const char* text, const char* where) {
+    if (text)
+        Debug::LogError(text);
+    else
+        Debug::LogError(std::string("Unknown exception in ") + (where ? where : "hook"));
 }
 
 int World::AddHook(FramePhase phase, std::function<void()> fn) {

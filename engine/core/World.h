@@ -60,7 +60,17 @@ public:
     static void RootAdded(GameObject* go);
     static void RootRemoved(GameObject* go);
     // Runs a hook, catching and logging whatever it throws.
-    static void Guard(const char* what, const std::function<void()>& fn);
+    template <class F>
+    static void Guard(const char* what, F&& fn) {
+        try {
+            fn();
+        } catch (const std::exception& e) {
+            LogException(e.what());
+        } catch (...) {
+            LogException(nullptr, what);
+        }
+    }
+    static void LogException(const char* text, const char* where = nullptr);
     static void DrainStarts();
 };
 

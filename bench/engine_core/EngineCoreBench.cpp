@@ -1,0 +1,62 @@
+// Frame cost of a populated world, and instantiate/destroy of a large prefab.
+#include <benchmark/benchmark.h>
+
+#include "engine/core/Core.h"
+
+using namespace engine;
+
+namespace {
+
+struct Spin : Behaviour {
+    RW_COMPONENT(Spin, Behaviour)
+    float speed = 90;
+    void Update() override { transform()->Rotate(0, speed * Time::deltaTime, 0); }
+};
+
+struct Mover : Behaviour {
+    RW_COMPONENT(Mover, Behaviour)
+    Ref<Transform> follow;
+    void VisitFields(FieldVisitor& v) override { v("follow", follow); }
+    void Update() override {
+        Vector3 p = transform()->localPosition();
+        p.z += Time::deltaTime;
+        transform()->localPosition(p);
+    }
+};
+
+void BM_FrameOf2000Objects(benchmark::State& state) {
+    World::Reset();
+    GameObject* root = GameObject::Create("root");
+    for (int i = 0; i < 2000; ++i) {
+        GameObject* go = GameObject::Create("o" + std::to_string(i));
+        go->transform()->SetParent(root->transform(), false);
+        go->AddComponent<Spin>();
+        go->AddComponent<Mover>();
+    }
+    World::Step(1.0f / 60);
+    for (auto _ : state) World::Step(1.0f / 60);
+    state.SetItemsProcessed(state.iterations() * 4000);
+    World::Reset();
+}
+BENCHMARK(BM_FrameOf2000Objects)->Unit(benchmark::kMicrosecond);
+
+void BM_InstantiateDestroy200(benchmark::State& state) {
+    World::Reset();
+    GameObject* prefab = GameObject::Create("prefab", false);
+    Transform* parent = prefab->transform();
+    for (int i = 0; i < 199; ++i) {
+        GameObject* go = GameObject::Create("n" + std::to_string(i), false);
+        go->transform()->SetParent(i % 10 == 0 ? prefab->transform() : parent, false);
+        go->AddComponent<Mover>()->follow = prefab->transform();
+        parent = go->transform();
+    }
+    for (auto _ : state) {
+        GameObject* copy = Instantiate(prefab);
+        DestroyImmediate(copy);
+    }
+    state.SetItemsProcessed(state.iterations() * 200);
+    World::Reset();
+}
+BENCHMARK(BM_InstantiateDestroy200)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
