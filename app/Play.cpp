@@ -1,0 +1,70 @@
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+
+#include "app/PlayOptions.h"
+#include "engine/Engine.h"
+#include "engine/core/Core.h"
+#include "engine/prefs/PlayerPrefs.h"
+
+using namespace engine;
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string DefaultSaveDir() {
+    if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x) return (fs::path(x) / "runway").string();
+    if (const char* h = std::getenv("HOME"); h && *h) return (fs::path(h) / ".local/share/runway").string();
+    return "runway-data";
+}
+
+// The content folder: as asked, else next to the executable, else in the build tree.
+std::string FindContent(const std::string& asked) {
+    if (!asked.empty()) return asked;
+    if (const char* env = std::getenv("RUNWAY_CONTENT"); env && *env) return env;
+    std::error_code ec;
+    fs::path exe = fs::read_symlink("/proc/self/exe", ec).parent_path();
+    for (const fs::path& p : {exe / "content", exe.parent_path() / "content" / "data"})
+        if (fs::is_directory(p, ec)) return p.string();
+    return (exe / "content").string();
+}
+
+}  // namespace
+
+int RunPlay(const PlayOptions& o) {
+    Debug::SetQuiet(o.quiet);
+    std::unique_ptr<std::ofstream> trace;
+    if (!o.traceFile.empty()) {
+        trace = std::make_unique<std::ofstream>(o.traceFile);
+        if (!*trace) {
+            std::fprintf(stderr, "runway: cannot write the trace file %s\n", o.traceFile.c_str());
+            return 2;
+        }
+        std::ofstream* out = trace.get();
+        bool quiet = o.quiet;
+        Debug::SetSink([out, quiet](LogType type, const std::string& line) {
+            const char* tag = type == LogType::Error ? "E " : (type == LogType::Warning ? "W " : "I ");
+            *out << Time::frameCount << ' ' << tag << line << '\n';
+            if (!quiet || type == LogType::Error) std::fprintf(stderr, "%s\n", line.c_str());
+        });
+    }
+    Random::InitState(o.seed);
+    SystemRandom::SetSeedSource(o.seed);
+    InitEngine();
+
+    std::string saveDir = o.saveDir.empty() ? DefaultSaveDir() : o.saveDir;
+    PlayerPrefs::Open((fs::path(saveDir) / "prefs.sqlite").string());
+    std::string content = FindContent(o.contentDir);
+    Debug::Log("runway: content " + content + ", saved state " + saveDir);
+
+    if (!World::LoadSceneNow("Main")) {
+        std::fprintf(stderr, "runway: the scene \"Main\" could not be loaded from %s\n", content.c_str());
+        PlayerPrefs::Close();
+        return 1;
+    }
+    World::RunFrames(std::min(o.maxFrames, 120), o.frameSeconds);
+    PlayerPrefs::Close();
+    return 0;
+}
