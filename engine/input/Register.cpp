@@ -1,0 +1,9 @@
+#include "engine/input/Register.h"
+
+#include "engine/input/Input.h"
+
+namespace engine {
+
+void RegisterInputTypes() { Input::EnsureHooked(); }
+
+}  // namespace engine
