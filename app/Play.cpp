@@ -3,10 +3,13 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 
 #include "app/PlayOptions.h"
+#include "content/Registration.h"
 #include "engine/Engine.h"
 #include "engine/core/Core.h"
+#include "engine/platform/Application.h"
 #include "engine/prefs/PlayerPrefs.h"
 
 using namespace engine;
@@ -14,10 +17,11 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string DefaultSaveDir() {
-    if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x) return (fs::path(x) / "runway").string();
-    if (const char* h = std::getenv("HOME"); h && *h) return (fs::path(h) / ".local/share/runway").string();
-    return "runway-data";
+// "desktop" is the desktop player of this machine; the other names are the platform module's own.
+std::optional<RuntimePlatform> PlatformOf(const std::string& name) {
+    if (name == "desktop") return Application::desktopPlayer();
+    if (name == "web") return RuntimePlatform::WebGLPlayer;
+    return ParseRuntimePlatform(name);
 }
 
 // The content folder: as asked, else next to the executable, else in the build tree.
@@ -50,11 +54,27 @@ int RunPlay(const PlayOptions& o) {
             if (!quiet || type == LogType::Error) std::fprintf(stderr, "%s\n", line.c_str());
         });
     }
+    auto platform = PlatformOf(o.platform);
+    if (!platform) {
+        std::fprintf(stderr, "runway: unknown platform %s (desktop, android, editor or web)\n", o.platform.c_str());
+        return 2;
+    }
+    Application::platform(*platform);
+    if (!o.language.empty()) {
+        auto lang = ParseSystemLanguage(o.language);
+        if (!lang) {
+            std::fprintf(stderr, "runway: unknown language %s\n", o.language.c_str());
+            return 2;
+        }
+        Application::systemLanguage(*lang);
+    }
+    if (!o.saveDir.empty()) Application::persistentDataPath(o.saveDir);
     Random::InitState(o.seed);
     SystemRandom::SetSeedSource(o.seed);
-    InitEngine();
+    content::RegisterAllTypes();
 
-    std::string saveDir = o.saveDir.empty() ? DefaultSaveDir() : o.saveDir;
+    std::string saveDir = Application::persistentDataPath();
+    Application::EnsurePersistentDataPath();
     PlayerPrefs::Open((fs::path(saveDir) / "prefs.sqlite").string());
     std::string content = FindContent(o.contentDir);
     Debug::Log("runway: content " + content + ", saved state " + saveDir);

@@ -9,6 +9,7 @@ struct PlayOptions {
     std::string saveDir;      // empty: the user's data folder
     std::string contentDir;   // empty: next to the executable or in the build tree
     std::string platform = "desktop";
+    std::string language;     // empty: English
     std::string traceFile;
     std::string bundlesUrl;   // empty: built-in resources
     std::string analyticsUrl; // empty: the SDK configuration's own setting

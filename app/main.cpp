@@ -12,8 +12,8 @@ int main(int argc, char** argv) {
     play->add_option("-s,--seed", o.seed, "Random seed (a run is repeatable for a seed)");
     play->add_option("--save", o.saveDir, "Folder of the saved state (default: $XDG_DATA_HOME/runway)");
     play->add_option("--content", o.contentDir, "Content folder (default: next to the executable)");
-    play->add_option("--platform", o.platform, "Platform identity")
-        ->check(CLI::IsMember({"desktop", "android", "editor", "web"}));
+    play->add_option("--platform", o.platform, "Platform identity: desktop, android, editor or web");
+    play->add_option("--language", o.language, "System language (a name or a locale tag such as zh_CN)");
     play->add_option("--trace", o.traceFile, "Write every log line and event to this file");
     play->add_option("--bundles", o.bundlesUrl, "Load the content from asset bundles served at this base URL");
     play->add_option("--analytics", o.analyticsUrl, "Analytics server address (overrides the SDK configuration)");
