@@ -30,7 +30,7 @@ void TickList(std::vector<Ref<T>>& list, float dt) {
             compact = true;
             continue;
         }
-        World::Guard("animation", [t, dt] { t->Advance(dt); });
+        t->Advance(dt);  // game callbacks inside are guarded where they are called
     }
     if (!compact) return;
     std::erase_if(list, [](const Ref<T>& r) {

@@ -161,16 +161,21 @@ SkeletonPlayer::SkeletonPlayer(const SkeletonPlayer& other)
       timeScale(other.timeScale),
       color_(other.color_) {}
 
+void SkeletonPlayer::BindState() {
+    static const std::string none;
+    state_.Bind(skeletonData, gameObject() ? gameObject()->name : none);
+}
+
 SkeletonAnimationState& SkeletonPlayer::state() {
     Initialize(false);
-    state_.Bind(skeletonData, gameObject() ? gameObject()->name : std::string());
+    BindState();
     return state_;
 }
 
 void SkeletonPlayer::Initialize(bool overwrite) {
     if (initialized_ && !overwrite) return;
     initialized_ = true;
-    state_.Bind(skeletonData, gameObject() ? gameObject()->name : std::string());
+    BindState();
     state_.ClearTracks();
     if (!startingAnimation.empty()) state_.SetAnimation(0, startingAnimation, startingLoop);
 }

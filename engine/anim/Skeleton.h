@@ -80,9 +80,9 @@ public:
     void Update(float dt);
 
     // Set by the owning component: where durations come from, and the name used in log lines.
-    void Bind(Ref<SkeletonData> data, std::string owner) {
+    void Bind(Ref<SkeletonData> data, const std::string& owner) {
         data_ = data;
-        owner_ = std::move(owner);
+        if (owner_ != owner) owner_ = owner;
     }
 
 private:
@@ -147,6 +147,7 @@ protected:
 
 private:
     friend struct AnimClock;
+    void BindState();
     Color color_ = Color::white();
     SkeletonAnimationState state_;
     bool initialized_ = false;
