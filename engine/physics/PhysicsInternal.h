@@ -1,0 +1,77 @@
+#pragma once
+// Internal to the physics module: world shapes, their tests, and the scene's bookkeeping.
+#include <cstdint>
+#include <vector>
+
+#include "engine/physics/Physics.h"
+#include "engine/physics/Physics2D.h"
+
+namespace engine::detail {
+
+// A transform's world pose: the exact local-to-world map (linear part as columns) and, for shapes, the world
+// rotation with the lossy scale.
+struct Pose {
+    Vector3 position;
+    Quaternion rotation;
+    Vector3 scale = Vector3::one();
+    Vector3 linear[3] = {Vector3::right(), Vector3::up(), Vector3::forward()};
+    Vector3 TransformPoint(Vector3 p) const { return position + linear[0] * p.x + linear[1] * p.y + linear[2] * p.z; }
+    Vector3 TransformVector(Vector3 v) const { return linear[0] * v.x + linear[1] * v.y + linear[2] * v.z; }
+};
+
+// World pose of a transform, composed from the root down in one pass.
+Pose WorldPose(const Transform* t);
+
+enum class ShapeKind : uint8_t { Box, Sphere, Capsule, Mesh };
+
+// A collider's shape in world space. Boxes (and meshes, for contacts) are oriented boxes.
+struct WorldShape {
+    ShapeKind kind = ShapeKind::Box;
+    Vector3 center;
+    Vector3 axis[3] = {Vector3::right(), Vector3::up(), Vector3::forward()};
+    Vector3 half;      // box half extents along the axes
+    float radius = 0;  // sphere, capsule
+    Vector3 p0, p1;    // capsule segment
+    Pose pose;         // the transform's pose (mesh ray casts run in local space)
+};
+
+Bounds ShapeBounds(const WorldShape& s);
+bool ShapesOverlap(const WorldShape& a, const WorldShape& b);
+Vector3 ShapeClosestPoint(const WorldShape& s, Vector3 p);
+// Nearest entry of the ray (unit direction) into the shape within maxDistance; the collider supplies mesh data.
+bool RayShape(const WorldShape& s, const Collider& owner, const Ray& ray, float maxDistance, RaycastHit& hit);
+
+// Friend of the public classes: what the scene needs of their internals.
+struct PhysicsAccess {
+    static uint32_t& slot(Collider& c) { return c.slot_; }
+    static uint32_t& serial(Collider& c) { return c.serial_; }
+    static uint32_t serial(const Collider& c) { return c.serial_; }
+    static uint32_t& slot(Rigidbody& r) { return r.slot_; }
+    static uint32_t& slot(Collider2D& c) { return c.slot_; }
+    static uint32_t& serial(Collider2D& c) { return c.serial_; }
+    static uint32_t& slot(Rigidbody2D& r) { return r.slot_; }
+    static void BuildShape(const Collider& c, const Pose& p, WorldShape& out) { c.BuildShape(p, out); }
+    static int ShapeKey(const Collider& c, float* out) { return c.ShapeKey(out); }
+    static void ApplyMoves(Rigidbody& rb);
+};
+
+// Scene bookkeeping, implemented in PhysicsScene.cpp.
+void EnsurePhysicsHook();
+void RegisterCollider(Collider* c);
+void UnregisterCollider(Collider* c);
+void ColliderSwitchedOff(Collider* c);
+void RegisterBody(Rigidbody* rb);
+void UnregisterBody(Rigidbody* rb);
+void RegisterCollider2D(Collider2D* c);
+void UnregisterCollider2D(Collider2D* c);
+void Collider2DSwitchedOff(Collider2D* c);
+void RegisterBody2D(Rigidbody2D* rb);
+void UnregisterBody2D(Rigidbody2D* rb);
+
+// The collider's world shape now (not the cached one); false while disabled or inactive.
+bool FreshShape(const Collider& c, WorldShape& out);
+// Whether the collider takes part in the scene: enabled, in the world and active in the hierarchy.
+bool IsLive(const Collider& c);
+bool IsLive(const Collider2D& c);
+
+}  // namespace engine::detail

@@ -1,0 +1,804 @@
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <unordered_map>
+
+#include "engine/physics/PhysicsInternal.h"
+
+namespace engine {
+namespace detail {
+
+namespace {
+
+// One level of a collider's transform chain as last seen; an unchanged chain means an unchanged world pose.
+struct Link {
+    const Transform* t;
+    Vector3 lp;
+    Quaternion lr;
+    Vector3 ls;
+};
+
+bool SameLink(const Link& l, const Transform* t) {
+    if (l.t != t) return false;
+    Vector3 lp = t->localPosition(), ls = t->localScale();
+    Quaternion lr = t->localRotation();
+    return std::memcmp(&l.lp, &lp, sizeof lp) == 0 && std::memcmp(&l.lr, &lr, sizeof lr) == 0 &&
+           std::memcmp(&l.ls, &ls, sizeof ls) == 0;
+}
+
+struct State {
+    Collider* owner = nullptr;
+    uint32_t serial = 0;
+    bool active = false;  // live at the last refresh
+    bool valid = false;   // shape and bounds match the chain and key below
+    bool hasBody = false;
+    std::vector<Link> chain;
+    float key[8] = {};
+    int keyLen = -1;
+    WorldShape shape;
+    Bounds bounds;
+    Ref<Rigidbody> body;
+    uint64_t bodyEpoch = 0;
+    // Broad phase: bodiless colliders live in grid cells, or in the oversize list when they span too many.
+    bool inGrid = false, oversize = false;
+    int cell0[3] = {}, cell1[3] = {};
+    uint64_t stamp = 0;
+};
+
+template <class C>
+struct Pair {
+    uint64_t key;
+    C* a;
+    C* b;
+    bool trigger;
+    bool alive;
+};
+
+// The contacts of the last step, in a fixed order; forgetting a pair leaves a dead entry until the next step.
+template <class C>
+struct PairSet {
+    std::vector<Pair<C>> list;
+    std::unordered_map<uint64_t, size_t> index;
+    Pair<C>* Find(uint64_t k) {
+        auto it = index.find(k);
+        return it == index.end() ? nullptr : &list[it->second];
+    }
+    void Forget(const C* c) {
+        for (auto& p : list)
+            if (p.alive && (p.a == c || p.b == c)) {
+                p.alive = false;
+                index.erase(p.key);
+            }
+    }
+    void Replace(std::vector<Pair<C>>&& next) {
+        list = std::move(next);
+        index.clear();
+        for (size_t i = 0; i < list.size(); ++i) index[list[i].key] = i;
+    }
+    void Clear() {
+        list.clear();
+        index.clear();
+    }
+};
+
+uint64_t PairKey(uint32_t s1, uint32_t s2) {
+    return s1 < s2 ? (uint64_t(s1) << 32) | s2 : (uint64_t(s2) << 32) | s1;
+}
+
+constexpr float kCellSize = 4.0f;
+constexpr long kMaxStaticCells = 64;      // a bigger collider goes to the oversize list
+constexpr long kMaxQueryCells = 4096;     // a bigger body scans the bodiless colliders instead
+constexpr int kCoordLimit = (1 << 20) - 1;
+
+int CellCoord(float v) {
+    float c = std::floor(v / kCellSize);
+    if (!(c == c)) return 0;
+    return static_cast<int>(std::clamp(c, float(-kCoordLimit), float(kCoordLimit)));
+}
+
+uint64_t CellKey(int x, int y, int z) {
+    auto part = [](int v) { return uint64_t(uint32_t(v + (1 << 20)) & 0x1FFFFF); };
+    return (part(x) << 42) | (part(y) << 21) | part(z);
+}
+
+void CellRange(const Bounds& b, int lo[3], int hi[3]) {
+    Vector3 mn = b.min(), mx = b.max();
+    for (int i = 0; i < 3; ++i) {
+        lo[i] = CellCoord(mn[i]);
+        hi[i] = CellCoord(mx[i]);
+    }
+}
+
+long CellCount(const int lo[3], const int hi[3]) {
+    return long(hi[0] - lo[0] + 1) * long(hi[1] - lo[1] + 1) * long(hi[2] - lo[2] + 1);
+}
+
+enum class EventType { TriggerEnter, TriggerStay, TriggerExit, CollisionEnter, CollisionExit };
+
+struct Contact {
+    Collider* a;
+    Collider* b;
+    uint64_t key;
+    bool trigger;
+    Vector3 point, normal;  // collisions: normal from b towards a
+};
+
+struct Event {
+    EventType type;
+    Ref<Collider> a, b;
+    uint64_t key;
+    Vector3 point, normal;
+};
+
+struct Event2D {
+    bool enter;
+    Ref<Collider2D> a, b;
+    uint64_t key;
+};
+
+struct Scene {
+    std::vector<State> states;  // by collider slot
+    std::vector<Rigidbody*> bodies;
+    uint64_t bodyEpoch = 1;
+    std::unordered_map<uint64_t, std::vector<Collider*>> cells;
+    std::vector<Collider*> oversize;
+    PairSet<Collider> pairs;
+    std::vector<Collider2D*> colliders2D;
+    std::vector<Rigidbody2D*> bodies2D;
+    PairSet<Collider2D> pairs2D;
+    uint32_t nextSerial = 1;
+    uint64_t stamp = 0;
+    bool simulating = false;
+    bool syncing = false;
+    uint32_t ignore[32] = {};
+    // Scratch kept between steps to avoid allocations.
+    std::vector<uint32_t> dynamic;
+    std::vector<uint32_t> candidates;
+    std::vector<Contact> contacts;
+};
+
+Scene& S() {
+    static Scene* s = new Scene();  // never destroyed: colliders may outlive static destruction
+    return *s;
+}
+
+State& StateOf(const Collider* c) { return S().states[PhysicsAccess::slot(const_cast<Collider&>(*c))]; }
+
+void GridRemove(State& s) {
+    Scene& sc = S();
+    if (s.oversize) {
+        std::erase(sc.oversize, s.owner);
+        s.oversize = false;
+    }
+    if (!s.inGrid) return;
+    for (int x = s.cell0[0]; x <= s.cell1[0]; ++x)
+        for (int y = s.cell0[1]; y <= s.cell1[1]; ++y)
+            for (int z = s.cell0[2]; z <= s.cell1[2]; ++z) {
+                auto it = sc.cells.find(CellKey(x, y, z));
+                if (it == sc.cells.end()) continue;
+                std::erase(it->second, s.owner);
+                if (it->second.empty()) sc.cells.erase(it);
+            }
+    s.inGrid = false;
+}
+
+void GridPlace(State& s) {
+    int lo[3], hi[3];
+    CellRange(s.bounds, lo, hi);
+    if (s.inGrid && std::equal(lo, lo + 3, s.cell0) && std::equal(hi, hi + 3, s.cell1)) return;
+    GridRemove(s);
+    Scene& sc = S();
+    if (CellCount(lo, hi) > kMaxStaticCells) {
+        sc.oversize.push_back(s.owner);
+        s.oversize = true;
+        return;
+    }
+    for (int x = lo[0]; x <= hi[0]; ++x)
+        for (int y = lo[1]; y <= hi[1]; ++y)
+            for (int z = lo[2]; z <= hi[2]; ++z) sc.cells[CellKey(x, y, z)].push_back(s.owner);
+    std::copy(lo, lo + 3, s.cell0);
+    std::copy(hi, hi + 3, s.cell1);
+    s.inGrid = true;
+}
+
+void Deactivate(State& s) {
+    bool was = s.active;
+    s.active = false;
+    s.valid = false;
+    s.hasBody = false;
+    GridRemove(s);
+    // Switched off or deactivated: its contacts are forgotten without exit, so coming back reports enter again.
+    if (was) S().pairs.Forget(s.owner);
+}
+
+void Refresh(size_t i) {
+    Scene& sc = S();
+    Collider* c = sc.states[i].owner;
+    GameObject* go = c->gameObject();
+    if (!go || !go->inWorld() || !c->enabled()) {
+        Deactivate(sc.states[i]);
+        return;
+    }
+    float key[8];
+    int kn = PhysicsAccess::ShapeKey(*c, key);
+    // A mesh source is foreign code; it may have added or removed colliders.
+    if (i >= sc.states.size() || sc.states[i].owner != c) return;
+    State& s = sc.states[i];
+    bool same = s.valid && kn == s.keyLen && std::memcmp(key, s.key, sizeof(float) * kn) == 0;
+    size_t depth = 0;
+    for (const Transform* t = go->transform(); t; t = t->parent(), ++depth) {
+        if (!t->gameObject()->activeSelf()) {
+            Deactivate(s);
+            return;
+        }
+        if (same && (depth >= s.chain.size() || !SameLink(s.chain[depth], t))) same = false;
+    }
+    if (depth != s.chain.size()) same = false;
+    bool rebuilt = false;
+    if (!same) {
+        s.chain.clear();
+        for (const Transform* t = go->transform(); t; t = t->parent())
+            s.chain.push_back({t, t->localPosition(), t->localRotation(), t->localScale()});
+        PhysicsAccess::BuildShape(*c, WorldPose(go->transform()), s.shape);
+        s.bounds = ShapeBounds(s.shape);
+        std::copy(key, key + kn, s.key);
+        s.keyLen = kn;
+        s.valid = true;
+        rebuilt = true;
+    }
+    if (rebuilt || s.bodyEpoch != sc.bodyEpoch) {
+        s.body = go->GetComponentInParent<Rigidbody>();
+        s.bodyEpoch = sc.bodyEpoch;
+    }
+    s.hasBody = s.body.get() != nullptr;
+    s.active = true;
+    if (s.hasBody)
+        GridRemove(s);
+    else if (rebuilt || (!s.inGrid && !s.oversize))
+        GridPlace(s);
+}
+
+void Sync() {
+    Scene& sc = S();
+    if (sc.syncing) return;
+    sc.syncing = true;
+    for (size_t i = 0; i < sc.states.size(); ++i) Refresh(i);
+    sc.syncing = false;
+}
+
+bool LayersIgnored(int a, int b) { return (S().ignore[a & 31] >> (b & 31)) & 1u; }
+
+void TestPair(const State& A, const State& B, std::vector<Contact>& out) {
+    Collider* a = A.owner;
+    Collider* b = B.owner;
+    if (LayersIgnored(a->gameObject()->layer, b->gameObject()->layer)) return;
+    if (!A.bounds.Intersects(B.bounds) || !ShapesOverlap(A.shape, B.shape)) return;
+    Contact ct{a, b, PairKey(A.serial, B.serial), a->isTrigger || b->isTrigger, {}, {}};
+    if (!ct.trigger) {
+        Vector3 onB = ShapeClosestPoint(B.shape, A.shape.center);
+        Vector3 onA = ShapeClosestPoint(A.shape, onB);
+        ct.point = (onA + onB) * 0.5f;
+        Vector3 n = A.shape.center - onB;
+        if (n.sqrMagnitude() < 1e-12f) n = A.shape.center - B.shape.center;
+        ct.normal = n.normalized();
+    }
+    out.push_back(ct);
+}
+
+void FindContacts(std::vector<Contact>& out) {
+    Scene& sc = S();
+    out.clear();
+    auto& dyn = sc.dynamic;
+    dyn.clear();
+    for (uint32_t i = 0; i < sc.states.size(); ++i)
+        if (sc.states[i].active && sc.states[i].hasBody) dyn.push_back(i);
+    auto bySerial = [&sc](uint32_t x, uint32_t y) { return sc.states[x].serial < sc.states[y].serial; };
+    std::sort(dyn.begin(), dyn.end(), bySerial);
+    auto& cand = sc.candidates;
+    for (size_t di = 0; di < dyn.size(); ++di) {
+        State& d = sc.states[dyn[di]];
+        ++sc.stamp;
+        cand.clear();
+        auto take = [&](Collider* c) {
+            uint32_t slot = PhysicsAccess::slot(*c);
+            State& s = sc.states[slot];
+            if (s.stamp == sc.stamp || !s.active || s.hasBody) return;
+            s.stamp = sc.stamp;
+            cand.push_back(slot);
+        };
+        int lo[3], hi[3];
+        CellRange(d.bounds, lo, hi);
+        if (CellCount(lo, hi) > kMaxQueryCells) {
+            for (State& s : sc.states) take(s.owner);
+        } else {
+            for (int x = lo[0]; x <= hi[0]; ++x)
+                for (int y = lo[1]; y <= hi[1]; ++y)
+                    for (int z = lo[2]; z <= hi[2]; ++z) {
+                        auto it = sc.cells.find(CellKey(x, y, z));
+                        if (it == sc.cells.end()) continue;
+                        for (Collider* c : it->second) take(c);
+                    }
+            for (Collider* c : sc.oversize) take(c);
+        }
+        std::sort(cand.begin(), cand.end(), bySerial);
+        for (uint32_t slot : cand) TestPair(d, sc.states[slot], out);
+        // Bodies against each other; colliders of one body never touch each other.
+        for (size_t dj = di + 1; dj < dyn.size(); ++dj) {
+            State& e = sc.states[dyn[dj]];
+            if (e.body.get() != d.body.get()) TestPair(d, e, out);
+        }
+    }
+}
+
+bool Live(const Collider* c) { return c && IsLive(*c); }
+
+// Calls fn on each active and enabled behaviour of the collider's object and, when the collider belongs to a
+// child of its body, of the body's object; stops as soon as the contact is no longer valid.
+template <class C, class Valid, class Fn>
+void DeliverToSide(C* self, Valid&& valid, Fn&& fn) {
+    std::vector<Ref<GameObject>> targets{Ref<GameObject>(self->gameObject())};
+    auto* rb = self->attachedRigidbody();
+    if (rb && rb->gameObject() != self->gameObject()) targets.emplace_back(rb->gameObject());
+    for (auto& target : targets) {
+        GameObject* go = target.get();
+        if (!go) continue;
+        std::vector<Ref<Behaviour>> behaviours;
+        for (const auto& comp : go->components())
+            if (auto* b = dynamic_cast<Behaviour*>(comp.get())) behaviours.emplace_back(b);
+        for (auto& ref : behaviours) {
+            if (!valid()) return;
+            Behaviour* b = ref.get();
+            if (b && b->isActiveAndEnabled()) fn(b);
+        }
+    }
+}
+
+Collision MakeCollision(Collider* self, Collider* other, Vector3 point, Vector3 normal) {
+    Collision col;
+    col.collider = other;
+    col.gameObject = other->gameObject();
+    col.rigidbody = other->attachedRigidbody();
+    Vector3 vSelf, vOther;
+    if (Rigidbody* r = self->attachedRigidbody()) vSelf = r->velocity;
+    if (Rigidbody* r = other->attachedRigidbody()) vOther = r->velocity;
+    col.relativeVelocity = vOther - vSelf;
+    col.contacts.push_back({point, normal, Ref<Collider>(self), Ref<Collider>(other)});
+    return col;
+}
+
+void Dispatch(const std::vector<Event>& events) {
+    Scene& sc = S();
+    for (const Event& ev : events) {
+        auto valid = [&ev, &sc] {
+            Collider* a = ev.a.get();
+            Collider* b = ev.b.get();
+            if (!Live(a) || !Live(b)) return false;
+            if (ev.type == EventType::TriggerExit || ev.type == EventType::CollisionExit) return true;
+            Pair<Collider>* p = sc.pairs.Find(ev.key);
+            return p && p->alive;
+        };
+        if (!valid()) continue;
+        for (int side = 0; side < 2; ++side) {
+            const Ref<Collider>& selfRef = side == 0 ? ev.a : ev.b;
+            const Ref<Collider>& otherRef = side == 0 ? ev.b : ev.a;
+            Collider* self = selfRef.get();
+            if (!self || !valid()) break;
+            Vector3 normal = side == 0 ? ev.normal : -ev.normal;
+            DeliverToSide(self, valid, [&](Behaviour* b) {
+                Collider* other = otherRef.get();
+                switch (ev.type) {
+                    case EventType::TriggerEnter:
+                        World::Guard("OnTriggerEnter", [&] { b->OnTriggerEnter(other); });
+                        break;
+                    case EventType::TriggerStay:
+                        World::Guard("OnTriggerStay", [&] { b->OnTriggerStay(other); });
+                        break;
+                    case EventType::TriggerExit:
+                        World::Guard("OnTriggerExit", [&] { b->OnTriggerExit(other); });
+                        break;
+                    case EventType::CollisionEnter:
+                    case EventType::CollisionExit: {
+                        Collider* me = selfRef.get();
+                        if (!me || !other) return;
+                        Collision col = MakeCollision(me, other, ev.point, normal);
+                        if (ev.type == EventType::CollisionEnter)
+                            World::Guard("OnCollisionEnter", [&] { b->OnCollisionEnter(col); });
+                        else
+                            World::Guard("OnCollisionExit", [&] { b->OnCollisionExit(col); });
+                        break;
+                    }
+                }
+            });
+        }
+    }
+}
+
+void Step3D() {
+    Scene& sc = S();
+    Sync();
+    FindContacts(sc.contacts);
+    std::vector<Event> events;
+    std::vector<Pair<Collider>> next;
+    next.reserve(sc.contacts.size());
+    std::vector<char> seen(sc.pairs.list.size(), 0);
+    for (const Contact& ct : sc.contacts) {
+        Pair<Collider>* old = sc.pairs.Find(ct.key);
+        bool continuing = old && old->alive && old->trigger == ct.trigger;
+        if (old) seen[old - sc.pairs.list.data()] = continuing ? 1 : 2;
+        next.push_back({ct.key, ct.a, ct.b, ct.trigger, true});
+        if (ct.trigger)
+            events.push_back({continuing ? EventType::TriggerStay : EventType::TriggerEnter, ct.a, ct.b, ct.key, {}, {}});
+        else if (!continuing)
+            events.push_back({EventType::CollisionEnter, ct.a, ct.b, ct.key, ct.point, ct.normal});
+    }
+    // Pairs that stopped touching while both sides are still live end with an exit; the others are forgotten.
+    for (size_t i = 0; i < sc.pairs.list.size(); ++i) {
+        const Pair<Collider>& p = sc.pairs.list[i];
+        if (!p.alive || seen[i] == 1) continue;
+        if (seen[i] == 2 || !StateOf(p.a).active || !StateOf(p.b).active) continue;
+        Vector3 point, normal;
+        if (!p.trigger) {
+            point = (StateOf(p.a).shape.center + StateOf(p.b).shape.center) * 0.5f;
+            normal = (StateOf(p.a).shape.center - StateOf(p.b).shape.center).normalized();
+        }
+        events.push_back({p.trigger ? EventType::TriggerExit : EventType::CollisionExit, p.a, p.b, p.key, point, normal});
+    }
+    // Exits first, so a runner crossing from one trigger into the next leaves before it enters.
+    std::stable_partition(events.begin(), events.end(), [](const Event& e) {
+        return e.type == EventType::TriggerExit || e.type == EventType::CollisionExit;
+    });
+    sc.pairs.Replace(std::move(next));
+    Dispatch(events);
+}
+
+// ---- 2D ----
+
+Rigidbody2D* Body2D(const Collider2D* c) { return c->attachedRigidbody(); }
+
+void Step2D(float dt) {
+    Scene& sc = S();
+    for (Rigidbody2D* rb : std::vector<Rigidbody2D*>(sc.bodies2D)) {
+        GameObject* go = rb->gameObject();
+        if (!go || !go->inWorld() || !go->activeInHierarchy()) continue;
+        if (!rb->isKinematic) rb->velocity += Physics2D::gravity * rb->gravityScale * dt;
+        if (rb->velocity.sqrMagnitude() > 0) rb->position(rb->position() + rb->velocity * dt);
+    }
+    struct Item {
+        Collider2D* c;
+        uint32_t serial;
+        Rigidbody2D* body;
+        Rect r;
+    };
+    std::vector<Item> live;
+    for (Collider2D* c : sc.colliders2D) {
+        if (!IsLive(*c)) {
+            continue;
+        }
+        live.push_back({c, PhysicsAccess::serial(*c), Body2D(c), c->worldRect()});
+    }
+    std::sort(live.begin(), live.end(), [](const Item& x, const Item& y) { return x.serial < y.serial; });
+    auto touch = [](const Rect& a, const Rect& b) {
+        return a.xMin() <= b.xMax() && b.xMin() <= a.xMax() && a.yMin() <= b.yMax() && b.yMin() <= a.yMax();
+    };
+    std::vector<Pair<Collider2D>> next;
+    for (const Item& d : live) {
+        if (!d.body) continue;
+        for (const Item& o : live) {
+            if (o.c == d.c || (o.body && (o.body == d.body || o.serial < d.serial))) continue;
+            if (!d.c->isTrigger && !o.c->isTrigger) continue;
+            if (!touch(d.r, o.r)) continue;
+            next.push_back({PairKey(d.serial, o.serial), d.c, o.c, true, true});
+        }
+    }
+    std::vector<Event2D> events;
+    std::vector<char> seen(sc.pairs2D.list.size(), 0);
+    std::vector<Event2D> enters;
+    for (const auto& p : next) {
+        Pair<Collider2D>* old = sc.pairs2D.Find(p.key);
+        if (old && old->alive)
+            seen[old - sc.pairs2D.list.data()] = 1;
+        else
+            enters.push_back({true, p.a, p.b, p.key});
+    }
+    for (size_t i = 0; i < sc.pairs2D.list.size(); ++i) {
+        const auto& p = sc.pairs2D.list[i];
+        if (!p.alive || seen[i]) continue;
+        if (!IsLive(*p.a) || !IsLive(*p.b)) continue;
+        events.push_back({false, p.a, p.b, p.key});
+    }
+    events.insert(events.end(), enters.begin(), enters.end());
+    sc.pairs2D.Replace(std::move(next));
+    for (const Event2D& ev : events) {
+        auto valid = [&ev, &sc] {
+            Collider2D* a = ev.a.get();
+            Collider2D* b = ev.b.get();
+            if (!a || !b || !IsLive(*a) || !IsLive(*b)) return false;
+            if (!ev.enter) return true;
+            auto* p = sc.pairs2D.Find(ev.key);
+            return p && p->alive;
+        };
+        if (!valid()) continue;
+        for (int side = 0; side < 2; ++side) {
+            Collider2D* self = (side == 0 ? ev.a : ev.b).get();
+            const Ref<Collider2D>& otherRef = side == 0 ? ev.b : ev.a;
+            if (!self || !valid()) break;
+            DeliverToSide(self, valid, [&](Behaviour* b) {
+                Collider2D* other = otherRef.get();
+                if (ev.enter)
+                    World::Guard("OnTriggerEnter2D", [&] { b->OnTriggerEnter2D(other); });
+                else
+                    World::Guard("OnTriggerExit2D", [&] { b->OnTriggerExit2D(other); });
+            });
+        }
+    }
+}
+
+void Integrate(float dt) {
+    Scene& sc = S();
+    // Moving a body runs no game code, so the list cannot change meanwhile.
+    for (Rigidbody* rb : sc.bodies) {
+        GameObject* go = rb->gameObject();
+        if (!go || !go->inWorld() || !go->activeInHierarchy()) continue;
+        PhysicsAccess::ApplyMoves(*rb);
+        if (rb->isKinematic) continue;
+        if (rb->useGravity) rb->velocity += Physics::gravity * dt;
+        if (rb->constraints & FreezePositionX) rb->velocity.x = 0;
+        if (rb->constraints & FreezePositionY) rb->velocity.y = 0;
+        if (rb->constraints & FreezePositionZ) rb->velocity.z = 0;
+        if (rb->velocity.sqrMagnitude() > 0) rb->position(rb->position() + rb->velocity * dt);
+    }
+}
+
+bool QueryHitsTriggers(QueryTriggerInteraction q) {
+    return q == QueryTriggerInteraction::UseGlobal ? Physics::queriesHitTriggers : q == QueryTriggerInteraction::Collide;
+}
+
+// Calls fn(state, hit) for each collider the ray meets within maxDistance (its nearest hit).
+template <class Fn>
+void CastRay(const Ray& input, float maxDistance, int layerMask, QueryTriggerInteraction q, Fn&& fn) {
+    if (!(maxDistance >= 0)) return;
+    Ray ray(input.origin, input.direction);
+    if (ray.direction.sqrMagnitude() == 0.0f) return;
+    if (Physics::autoSyncTransforms) Sync();
+    bool triggers = QueryHitsTriggers(q);
+    Scene& sc = S();
+    for (State& s : sc.states) {
+        if (!s.active) continue;
+        Collider* c = s.owner;
+        if (c->isTrigger && !triggers) continue;
+        if (!((1u << (c->gameObject()->layer & 31)) & static_cast<uint32_t>(layerMask))) continue;
+        float t;
+        if (!s.bounds.IntersectRay(ray, t) || t > maxDistance) continue;
+        RaycastHit h;
+        if (!RayShape(s.shape, *c, ray, maxDistance, h)) continue;
+        h.collider = Ref<Collider>(c);
+        fn(s, h);
+    }
+}
+
+}  // namespace
+
+void PhysicsAccess::ApplyMoves(Rigidbody& rb) {
+    if (rb.hasMovePosition_) {
+        rb.hasMovePosition_ = false;
+        rb.position(rb.movePosition_);
+    }
+    if (rb.hasMoveRotation_) {
+        rb.hasMoveRotation_ = false;
+        rb.rotation(rb.moveRotation_);
+    }
+}
+
+void EnsurePhysicsHook() {
+    static bool installed = false;
+    if (installed) return;
+    installed = true;
+    World::AddHook(FramePhase::Physics, [] {
+        if (Physics::autoSimulation) Physics::Simulate(Time::fixedDeltaTime);
+    });
+}
+
+void RegisterCollider(Collider* c) {
+    EnsurePhysicsHook();
+    Scene& sc = S();
+    State s;
+    s.owner = c;
+    s.serial = sc.nextSerial++;
+    PhysicsAccess::slot(*c) = static_cast<uint32_t>(sc.states.size());
+    PhysicsAccess::serial(*c) = s.serial;
+    sc.states.push_back(std::move(s));
+}
+
+void UnregisterCollider(Collider* c) {
+    Scene& sc = S();
+    uint32_t slot = PhysicsAccess::slot(*c);
+    if (slot >= sc.states.size() || sc.states[slot].owner != c) return;
+    GridRemove(sc.states[slot]);
+    sc.pairs.Forget(c);
+    if (slot + 1 != sc.states.size()) {
+        sc.states[slot] = std::move(sc.states.back());
+        PhysicsAccess::slot(*sc.states[slot].owner) = slot;
+    }
+    sc.states.pop_back();
+    PhysicsAccess::slot(*c) = UINT32_MAX;
+}
+
+void ColliderSwitchedOff(Collider* c) {
+    uint32_t slot = PhysicsAccess::slot(*c);
+    if (slot < S().states.size()) Deactivate(S().states[slot]);
+    S().pairs.Forget(c);
+}
+
+void RegisterBody(Rigidbody* rb) {
+    EnsurePhysicsHook();
+    Scene& sc = S();
+    PhysicsAccess::slot(*rb) = static_cast<uint32_t>(sc.bodies.size());
+    sc.bodies.push_back(rb);
+    ++sc.bodyEpoch;
+}
+
+void UnregisterBody(Rigidbody* rb) {
+    Scene& sc = S();
+    uint32_t slot = PhysicsAccess::slot(*rb);
+    if (slot < sc.bodies.size() && sc.bodies[slot] == rb) {
+        sc.bodies[slot] = sc.bodies.back();
+        PhysicsAccess::slot(*sc.bodies[slot]) = slot;
+        sc.bodies.pop_back();
+    }
+    ++sc.bodyEpoch;
+}
+
+void RegisterCollider2D(Collider2D* c) {
+    EnsurePhysicsHook();
+    Scene& sc = S();
+    PhysicsAccess::slot(*c) = static_cast<uint32_t>(sc.colliders2D.size());
+    PhysicsAccess::serial(*c) = sc.nextSerial++;
+    sc.colliders2D.push_back(c);
+}
+
+void UnregisterCollider2D(Collider2D* c) {
+    Scene& sc = S();
+    uint32_t slot = PhysicsAccess::slot(*c);
+    if (slot < sc.colliders2D.size() && sc.colliders2D[slot] == c) {
+        sc.colliders2D[slot] = sc.colliders2D.back();
+        PhysicsAccess::slot(*sc.colliders2D[slot]) = slot;
+        sc.colliders2D.pop_back();
+    }
+    sc.pairs2D.Forget(c);
+}
+
+void Collider2DSwitchedOff(Collider2D* c) { S().pairs2D.Forget(c); }
+
+void RegisterBody2D(Rigidbody2D* rb) {
+    EnsurePhysicsHook();
+    Scene& sc = S();
+    PhysicsAccess::slot(*rb) = static_cast<uint32_t>(sc.bodies2D.size());
+    sc.bodies2D.push_back(rb);
+}
+
+void UnregisterBody2D(Rigidbody2D* rb) {
+    Scene& sc = S();
+    uint32_t slot = PhysicsAccess::slot(*rb);
+    if (slot < sc.bodies2D.size() && sc.bodies2D[slot] == rb) {
+        sc.bodies2D[slot] = sc.bodies2D.back();
+        PhysicsAccess::slot(*sc.bodies2D[slot]) = slot;
+        sc.bodies2D.pop_back();
+    }
+}
+
+bool IsLive(const Collider& c) {
+    GameObject* go = c.gameObject();
+    return go && go->inWorld() && c.enabled() && go->activeInHierarchy();
+}
+
+bool IsLive(const Collider2D& c) {
+    GameObject* go = c.gameObject();
+    return go && go->inWorld() && c.enabled() && go->activeInHierarchy();
+}
+
+bool FreshShape(const Collider& c, WorldShape& out) {
+    if (!IsLive(c)) return false;
+    PhysicsAccess::BuildShape(c, WorldPose(c.transform()), out);
+    return true;
+}
+
+}  // namespace detail
+
+// ---- public queries and settings ----
+
+bool Physics::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance, int layerMask, QueryTriggerInteraction q) {
+    bool found = false;
+    uint32_t bestSerial = 0;
+    RaycastHit best;
+    detail::CastRay(ray, maxDistance, layerMask, q, [&](const detail::State& s, const RaycastHit& h) {
+        if (!found || h.distance < best.distance || (h.distance == best.distance && s.serial < bestSerial)) {
+            best = h;
+            bestSerial = s.serial;
+            found = true;
+        }
+    });
+    if (found) hit = best;
+    return found;
+}
+
+bool Physics::Raycast(const Ray& ray, float maxDistance, int layerMask, QueryTriggerInteraction q) {
+    RaycastHit hit;
+    return Raycast(ray, hit, maxDistance, layerMask, q);
+}
+
+bool Physics::Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, float maxDistance, int layerMask,
+                      QueryTriggerInteraction q) {
+    return Raycast(Ray(origin, direction), hit, maxDistance, layerMask, q);
+}
+
+std::vector<RaycastHit> Physics::RaycastAll(const Ray& ray, float maxDistance, int layerMask,
+                                            QueryTriggerInteraction q) {
+    std::vector<std::pair<uint32_t, RaycastHit>> hits;
+    detail::CastRay(ray, maxDistance, layerMask, q,
+                    [&](const detail::State& s, const RaycastHit& h) { hits.emplace_back(s.serial, h); });
+    std::sort(hits.begin(), hits.end(), [](const auto& x, const auto& y) {
+        return x.second.distance != y.second.distance ? x.second.distance < y.second.distance : x.first < y.first;
+    });
+    std::vector<RaycastHit> out;
+    out.reserve(hits.size());
+    for (auto& h : hits) out.push_back(std::move(h.second));
+    return out;
+}
+
+void Physics::IgnoreLayerCollision(int a, int b, bool ignore) {
+    if (a < 0 || a > 31 || b < 0 || b > 31) {
+        Debug::LogError("IgnoreLayerCollision: layer numbers must be between 0 and 31");
+        return;
+    }
+    auto& m = detail::S().ignore;
+    if (ignore) {
+        m[a] |= 1u << b;
+        m[b] |= 1u << a;
+    } else {
+        m[a] &= ~(1u << b);
+        m[b] &= ~(1u << a);
+    }
+}
+
+bool Physics::GetIgnoreLayerCollision(int a, int b) {
+    if (a < 0 || a > 31 || b < 0 || b > 31) return false;
+    return detail::LayersIgnored(a, b);
+}
+
+void Physics::SyncTransforms() { detail::Sync(); }
+
+void Physics::Simulate(float step) {
+    auto& sc = detail::S();
+    if (sc.simulating) {
+        Debug::LogWarning("Physics::Simulate called from inside a physics step; ignored");
+        return;
+    }
+    sc.simulating = true;
+    struct Done {
+        ~Done() { detail::S().simulating = false; }
+    } done;
+    detail::Integrate(step);
+    detail::Step3D();
+    detail::Step2D(step);
+}
+
+// ---- small accessors ----
+
+Transform* RaycastHit::transform() const {
+    Collider* c = collider.get();
+    return c ? c->transform() : nullptr;
+}
+Rigidbody* RaycastHit::rigidbody() const {
+    Collider* c = collider.get();
+    return c ? c->attachedRigidbody() : nullptr;
+}
+GameObject* RaycastHit::gameObject() const {
+    Collider* c = collider.get();
+    return c ? c->gameObject() : nullptr;
+}
+Transform* Collision::transform() const {
+    GameObject* g = gameObject.get();
+    return g ? g->transform() : nullptr;
+}
+
+}  // namespace engine
