@@ -1,0 +1,811 @@
+#include "engine/assets/ContentFormat.h"
+
+#include <cxxabi.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+#include <memory>
+#include <set>
+
+namespace engine {
+
+using json = nlohmann::json;
+
+// ---- file kinds ----
+
+namespace {
+
+struct KindExtension {
+    const char* extension;
+    ResourceKind kind;
+};
+// Longest first, so ".prefab.json" is not taken for a text ".json".
+constexpr KindExtension kExtensions[] = {
+    {".prefab.json", ResourceKind::Prefab}, {".asset.json", ResourceKind::Asset}, {".scene.json", ResourceKind::Scene},
+    {".json", ResourceKind::Text},          {".txt", ResourceKind::Text},         {".bytes", ResourceKind::Text},
+};
+
+bool EndsWith(std::string_view s, std::string_view suffix) {
+    return s.size() > suffix.size() && s.substr(s.size() - suffix.size()) == suffix;
+}
+
+}  // namespace
+
+ResourceKind KindOfFile(std::string_view file, std::string* resourcePath) {
+    for (const auto& e : kExtensions) {
+        if (EndsWith(file, e.extension)) {
+            if (resourcePath) *resourcePath = std::string(file.substr(0, file.size() - std::string_view(e.extension).size()));
+            return e.kind;
+        }
+    }
+    return ResourceKind::None;
+}
+
+const std::vector<std::string>& ExtensionsOf(ResourceKind kind) {
+    static const std::vector<std::string> prefab{".prefab.json"}, asset{".asset.json"}, scene{".scene.json"},
+        text{".json", ".txt", ".bytes"}, none;
+    switch (kind) {
+        case ResourceKind::Prefab: return prefab;
+        case ResourceKind::Asset: return asset;
+        case ResourceKind::Scene: return scene;
+        case ResourceKind::Text: return text;
+        default: return none;
+    }
+}
+
+std::string LeafName(std::string_view path) {
+    auto slash = path.rfind('/');
+    return std::string(slash == std::string_view::npos ? path : path.substr(slash + 1));
+}
+
+std::string ReadableTypeName(const std::type_info& type) {
+    int status = 0;
+    std::unique_ptr<char, void (*)(void*)> demangled(abi::__cxa_demangle(type.name(), nullptr, nullptr, &status),
+                                                      std::free);
+    std::string name = status == 0 && demangled ? demangled.get() : type.name();
+    if (name.rfind("engine::", 0) == 0) name = name.substr(8);
+    return name;
+}
+
+bool AssetMatchesType(const Asset& asset, const std::type_info& type) {
+    return type == typeid(Asset) || type == typeid(Object) || typeid(asset) == type;
+}
+
+std::optional<json> ParseContentJson(std::string_view text, const std::string& file) {
+    try {
+        return json::parse(text.begin(), text.end());
+    } catch (const json::exception& e) {
+        Debug::LogError(file + ": malformed JSON: " + e.what());
+        return std::nullopt;
+    }
+}
+
+// ---- values ----
+
+namespace {
+
+bool ReadFloats(const json& j, int n, float* out) {
+    static const char* const keys[] = {"x", "y", "z", "w"};
+    if (j.is_array()) {
+        if (static_cast<int>(j.size()) != n) return false;
+        for (int i = 0; i < n; ++i) {
+            if (!j[i].is_number()) return false;
+            out[i] = j[i].get<float>();
+        }
+        return true;
+    }
+    if (j.is_object()) {
+        for (int i = 0; i < n; ++i) {
+            auto it = j.find(keys[i]);
+            if (it == j.end() || !it->is_number()) return false;
+            out[i] = it->get<float>();
+        }
+        return j.size() == static_cast<size_t>(n);
+    }
+    return false;
+}
+
+bool ReadVector3(const json& j, Vector3& v) {
+    float f[3];
+    if (!ReadFloats(j, 3, f)) return false;
+    v = Vector3(f[0], f[1], f[2]);
+    return true;
+}
+
+// Three numbers are Euler angles in degrees; four are the quaternion's x, y, z, w.
+bool ReadRotation(const json& j, Quaternion& q) {
+    float f[4];
+    if (j.is_array() && j.size() == 3 && ReadFloats(j, 3, f)) {
+        q = Quaternion::Euler(f[0], f[1], f[2]);
+        return true;
+    }
+    if (ReadFloats(j, 4, f)) {
+        Quaternion raw(f[0], f[1], f[2], f[3]);
+        if (!(Quaternion::Dot(raw, raw) > 1e-12f)) return false;
+        q = raw.normalized();
+        return true;
+    }
+    return false;
+}
+
+int HexDigit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+// [r, g, b], [r, g, b, a] in 0..1, or "#RRGGBB" / "#RRGGBBAA".
+bool ReadColor(const json& j, Color& c) {
+    if (j.is_string()) {
+        const std::string& s = j.get_ref<const std::string&>();
+        if (s.size() != 7 && s.size() != 9) return false;
+        if (s[0] != '#') return false;
+        float ch[4] = {0, 0, 0, 1};
+        for (size_t i = 0; i * 2 + 1 < s.size(); ++i) {
+            int hi = HexDigit(s[1 + i * 2]), lo = HexDigit(s[2 + i * 2]);
+            if (hi < 0 || lo < 0) return false;
+            ch[i] = static_cast<float>(hi * 16 + lo) / 255.0f;
+        }
+        c = Color(ch[0], ch[1], ch[2], ch[3]);
+        return true;
+    }
+    float f[4] = {0, 0, 0, 1};
+    if (j.is_array() && j.size() == 3 && ReadFloats(j, 3, f)) {
+        c = Color(f[0], f[1], f[2], 1.0f);
+        return true;
+    }
+    if (j.is_array() && ReadFloats(j, 4, f)) {
+        c = Color(f[0], f[1], f[2], f[3]);
+        return true;
+    }
+    return false;
+}
+
+bool ReadInt(const json& j, int& out) {
+    double d = 0;
+    if (j.is_number_unsigned()) {
+        auto u = j.get<uint64_t>();
+        if (u > static_cast<uint64_t>(std::numeric_limits<int>::max())) return false;
+        out = static_cast<int>(u);
+        return true;
+    }
+    if (j.is_number_integer()) {
+        auto i = j.get<int64_t>();
+        if (i < std::numeric_limits<int>::min() || i > std::numeric_limits<int>::max()) return false;
+        out = static_cast<int>(i);
+        return true;
+    }
+    if (!j.is_number_float()) return false;
+    d = j.get<double>();
+    // A whole number written with a point (3.0) is still a whole number.
+    if (!(std::floor(d) == d) || d < std::numeric_limits<int>::min() || d > std::numeric_limits<int>::max())
+        return false;
+    out = static_cast<int>(d);
+    return true;
+}
+
+void WarnUnknownKeys(const json& object, std::initializer_list<const char*> known, const std::string& where) {
+    for (auto it = object.begin(); it != object.end(); ++it) {
+        bool ok = false;
+        for (const char* k : known) ok = ok || it.key() == k;
+        if (!ok) Debug::LogWarning(where + ": unknown key '" + it.key() + "' (ignored)");
+    }
+}
+
+// ---- the field reader ----
+
+// Reads a "fields" object through a component's or asset's VisitFields. Plain values are set in the values
+// pass; references in a later pass, once every object of the file exists. Lists take their length from
+// the values pass.
+class FieldReader : public FieldVisitor {
+public:
+    enum class Pass { Values, Refs };
+    // Sets `ref` from a reference value; false with a reason when it cannot.
+    using Resolver = std::function<bool(const json& value, RefBase& ref, const RefType& type, std::string& why)>;
+
+    FieldReader(const json& fields, Pass pass, std::string where, Resolver resolver)
+        : pass_(pass), where_(std::move(where)), resolver_(std::move(resolver)) {
+        scopes_.push_back({&fields, {}, ""});
+    }
+
+    // Warns about keys the object does not declare (values pass only).
+    void Finish() {
+        if (pass_ == Pass::Values && !scopes_.empty()) WarnUnused(scopes_.back());
+    }
+    int problems() const { return problems_; }
+
+    void Visit(const char* n, int& v) override {
+        Value(n, "an integer", [&](const json& j) { return ReadInt(j, v); });
+    }
+    void Visit(const char* n, float& v) override {
+        Value(n, "a number", [&](const json& j) {
+            if (!j.is_number()) return false;
+            v = j.get<float>();
+            return true;
+        });
+    }
+    void Visit(const char* n, double& v) override {
+        Value(n, "a number", [&](const json& j) {
+            if (!j.is_number()) return false;
+            v = j.get<double>();
+            return true;
+        });
+    }
+    void Visit(const char* n, bool& v) override {
+        Value(n, "true or false", [&](const json& j) {
+            if (!j.is_boolean()) return false;
+            v = j.get<bool>();
+            return true;
+        });
+    }
+    void Visit(const char* n, std::string& v) override {
+        Value(n, "a string", [&](const json& j) {
+            if (!j.is_string()) return false;
+            v = j.get<std::string>();
+            return true;
+        });
+    }
+    void Visit(const char* n, Vector2& v) override {
+        Value(n, "[x, y]", [&](const json& j) {
+            float f[2];
+            if (!ReadFloats(j, 2, f)) return false;
+            v = Vector2(f[0], f[1]);
+            return true;
+        });
+    }
+    void Visit(const char* n, Vector3& v) override {
+        Value(n, "[x, y, z]", [&](const json& j) { return ReadVector3(j, v); });
+    }
+    void Visit(const char* n, Vector4& v) override {
+        Value(n, "[x, y, z, w]", [&](const json& j) {
+            float f[4];
+            if (!ReadFloats(j, 4, f)) return false;
+            v = Vector4(f[0], f[1], f[2], f[3]);
+            return true;
+        });
+    }
+    void Visit(const char* n, Quaternion& v) override {
+        Value(n, "Euler angles [x, y, z] or a quaternion [x, y, z, w]",
+              [&](const json& j) { return ReadRotation(j, v); });
+    }
+    void Visit(const char* n, Color& v) override {
+        Value(n, "[r, g, b], [r, g, b, a] or \"#RRGGBBAA\"", [&](const json& j) { return ReadColor(j, v); });
+    }
+
+    void VisitRef(const char* n, RefBase& ref, const RefType& type) override {
+        std::string path;
+        const json* j = Take(n, path);
+        if (!j || pass_ != Pass::Refs) return;
+        if (j->is_null()) {
+            ref.setObject(nullptr);
+            return;
+        }
+        std::string why;
+        if (!resolver_ || !resolver_(*j, ref, type, why)) Problem(path, why.empty() ? "bad reference" : why);
+    }
+
+    void VisitList(const char* n, ListAccess& list) override {
+        std::string path;
+        const json* j = Take(n, path);
+        if (!j) return;
+        if (!j->is_array()) {
+            if (pass_ == Pass::Values) Problem(path, "expected a list (a JSON array)");
+            return;
+        }
+        if (pass_ == Pass::Values) list.resize(j->size());
+        size_t count = std::min(list.size(), j->size());
+        for (size_t i = 0; i < count; ++i) {
+            element_ = &(*j)[i];
+            elementPath_ = path + "[" + std::to_string(i) + "]";
+            list.VisitElement(i, *this);
+            element_ = nullptr;
+        }
+    }
+
+    void VisitStruct(const char* n, const std::function<void(FieldVisitor&)>& fields) override {
+        std::string path;
+        const json* j = Take(n, path);
+        if (!j) return;
+        if (!j->is_object()) {
+            if (pass_ == Pass::Values) Problem(path, "expected an object");
+            return;
+        }
+        scopes_.push_back({j, {}, path});
+        fields(*this);
+        if (pass_ == Pass::Values) WarnUnused(scopes_.back());
+        scopes_.pop_back();
+    }
+
+private:
+    struct Scope {
+        const json* object;
+        std::set<std::string> used;
+        std::string path;
+    };
+
+    // The value for the next field: the pending list element, or the key in the current object.
+    const json* Take(const char* name, std::string& path) {
+        if (element_) {
+            const json* e = element_;
+            element_ = nullptr;
+            path = elementPath_;
+            return e;
+        }
+        Scope& s = scopes_.back();
+        auto it = s.object->find(name);
+        if (it == s.object->end()) return nullptr;
+        s.used.insert(name);
+        path = s.path.empty() ? std::string(name) : s.path + "." + name;
+        return &*it;
+    }
+
+    template <class F>
+    void Value(const char* n, const char* expected, F&& read) {
+        std::string path;
+        const json* j = Take(n, path);
+        if (!j || pass_ != Pass::Values) return;
+        if (!read(*j)) Problem(path, std::string("expected ") + expected + ", got " + j->dump());
+    }
+
+    void Problem(const std::string& path, const std::string& what) {
+        ++problems_;
+        Debug::LogError(where_ + ": field '" + path + "': " + what + " (skipped)");
+    }
+
+    void WarnUnused(const Scope& s) {
+        for (auto it = s.object->begin(); it != s.object->end(); ++it)
+            if (!s.used.count(it.key())) {
+                std::string path = s.path.empty() ? it.key() : s.path + "." + it.key();
+                Debug::LogWarning(where_ + ": '" + path + "' is not a declared field (ignored)");
+            }
+    }
+
+    Pass pass_;
+    std::string where_;
+    Resolver resolver_;
+    std::vector<Scope> scopes_;
+    const json* element_ = nullptr;
+    std::string elementPath_;
+    int problems_ = 0;
+};
+
+std::string TypeLabel(const RefType& type) { return type.type ? ReadableTypeName(*type.type) : "object"; }
+
+// {"res": path} through the source.
+bool ResolveResource(const json& value, RefBase& ref, const RefType& type, ContentSource* source, std::string& why) {
+    auto it = value.find("res");
+    if (it == value.end() || !it->is_string()) return false;
+    const std::string path = it->get<std::string>();
+    Object* o = source ? source->Resolve(path, type) : nullptr;
+    if (!o) {
+        why = "resource '" + path + "' is missing or is no " + TypeLabel(type);
+        return false;
+    }
+    ref.setObject(o);
+    return true;
+}
+
+const char* kRefShapes = "expected null, {\"path\": \"a/b\"} or {\"res\": \"Folder/name\"}";
+
+// ---- trees ----
+
+class TreeBuilder {
+public:
+    TreeBuilder(const std::string& file, ContentSource& source) : file_(file), source_(source) {}
+
+    GameObject* BuildRoot(const json& node, const std::function<void(GameObject*)>& onRoot) {
+        GameObject* root = BuildNode(node, nullptr, "", nullptr);
+        if (root && onRoot) onRoot(root);
+        return root;
+    }
+
+    std::vector<GameObject*> BuildScene(const json& doc) {
+        scene_ = true;
+        const json* roots = &doc;
+        if (doc.is_object()) {
+            auto it = doc.find("roots");
+            if (it == doc.end()) {
+                Debug::LogError(file_ + ": a scene needs \"roots\": [...]");
+                return {};
+            }
+            WarnUnknownKeys(doc, {"roots"}, file_);
+            roots = &*it;
+        }
+        if (!roots->is_array()) {
+            Debug::LogError(file_ + ": the scene's roots must be a JSON array");
+            return {};
+        }
+        std::vector<GameObject*> out;
+        for (const json& node : *roots) {
+            if (GameObject* go = BuildNode(node, nullptr, "", nullptr)) {
+                out.push_back(go);
+                sceneRoots_.emplace_back(go);
+            }
+        }
+        return out;
+    }
+
+    // Once every object of the file exists.
+    void ResolveRefs() {
+        for (auto& p : pending_) {
+            Component* c = p.component.get();
+            if (!c) continue;
+            GameObject* treeRoot = p.treeRoot.get();
+            FieldReader reader(*p.fields, FieldReader::Pass::Refs, p.where,
+                               [this, treeRoot](const json& v, RefBase& ref, const RefType& type, std::string& why) {
+                                   return ResolveRef(v, ref, type, treeRoot, why);
+                               });
+            c->VisitFields(reader);
+        }
+        pending_.clear();
+    }
+
+private:
+    struct Pending {
+        Ref<Component> component;
+        const json* fields;
+        std::string where;
+        Ref<GameObject> treeRoot;
+    };
+
+    std::string Where(const std::string& treePath) const {
+        return file_ + ": " + (treePath.empty() ? std::string("(root)") : treePath);
+    }
+    void Error(const std::string& treePath, const std::string& what) const {
+        Debug::LogError(Where(treePath) + ": " + what);
+    }
+
+    static std::string Join(const std::string& parentPath, const std::string& name) {
+        return parentPath.empty() ? name : parentPath + "/" + name;
+    }
+
+    GameObject* BuildNode(const json& node, Transform* parent, const std::string& parentPath, GameObject* treeRoot) {
+        if (!node.is_object()) {
+            Error(parentPath, "an object node must be a JSON object, got " + node.dump() + " (skipped)");
+            return nullptr;
+        }
+        if (node.contains("prefab")) return BuildInstance(node, parent, parentPath, treeRoot);
+        std::string name = "GameObject";
+        if (auto it = node.find("name"); it != node.end()) {
+            if (it->is_string())
+                name = it->get<std::string>();
+            else
+                Error(Join(parentPath, name), "\"name\" must be a string");
+        }
+        GameObject* go = GameObject::Create(name, false);
+        if (parent) go->transform()->SetParent(parent, false);
+        if (!treeRoot) treeRoot = go;
+        const std::string path = Join(parentPath, name);
+        WarnUnknownKeys(node, {"name", "tag", "layer", "active", "static", "position", "rotation", "scale", "components",
+                               "children"},
+                        Where(path));
+        ApplyCommon(go, node, path);
+        ApplyComponents(go, node, path, treeRoot, false);
+        BuildChildren(go, node, path, treeRoot);
+        return go;
+    }
+
+    // A copy of another prefab, with overrides.
+    GameObject* BuildInstance(const json& node, Transform* parent, const std::string& parentPath, GameObject* treeRoot) {
+        const json& ref = node["prefab"];
+        if (!ref.is_string()) {
+            Error(parentPath, "\"prefab\" must be a resource path string (skipped)");
+            return nullptr;
+        }
+        const std::string prefabPath = ref.get<std::string>();
+        GameObject* original = source_.PrefabForInstance(prefabPath);
+        if (!original) {
+            Error(parentPath, "prefab '" + prefabPath + "' is missing or unusable (instance skipped)");
+            return nullptr;
+        }
+        GameObject* go = CopyInert(original, parent);
+        go->name = original->name;
+        if (auto it = node.find("name"); it != node.end() && it->is_string()) go->name = it->get<std::string>();
+        if (!treeRoot) treeRoot = go;
+        const std::string path = Join(parentPath, go->name);
+        WarnUnknownKeys(node, {"prefab", "name", "tag", "layer", "active", "static", "position", "rotation", "scale",
+                               "components", "children", "overrides"},
+                        Where(path));
+        ApplyCommon(go, node, path);
+        ApplyComponents(go, node, path, treeRoot, true);
+        BuildChildren(go, node, path, treeRoot);
+        if (auto it = node.find("overrides"); it != node.end()) {
+            if (!it->is_array()) {
+                Error(path, "\"overrides\" must be a JSON array");
+            } else {
+                for (const json& o : *it) ApplyOverride(go, o, path, treeRoot);
+            }
+        }
+        return go;
+    }
+
+    // An edit of an object inside an instance, found by its path below the instance.
+    void ApplyOverride(GameObject* instance, const json& o, const std::string& instancePath, GameObject* treeRoot) {
+        if (!o.is_object() || !o.contains("path") || !o["path"].is_string()) {
+            Error(instancePath, "an override needs {\"path\": \"a/b\", ...} (skipped)");
+            return;
+        }
+        const std::string sub = o["path"].get<std::string>();
+        GameObject* target = instance;
+        if (!sub.empty()) {
+            Transform* t = instance->transform()->Find(sub);
+            if (!t) {
+                Error(instancePath, "override path '" + sub + "' names no object in the instance (skipped)");
+                return;
+            }
+            target = t->gameObject();
+        }
+        if (auto it = o.find("name"); it != o.end() && it->is_string()) target->name = it->get<std::string>();
+        const std::string path = sub.empty() ? instancePath : instancePath + "/" + sub;
+        WarnUnknownKeys(o, {"path", "name", "tag", "layer", "active", "static", "position", "rotation", "scale",
+                            "components", "children"},
+                        Where(path));
+        ApplyCommon(target, o, path);
+        ApplyComponents(target, o, path, treeRoot, true);
+        BuildChildren(target, o, path, treeRoot);
+    }
+
+    static GameObject* CopyInert(GameObject* original, Transform* parent) {
+        if (parent) return Instantiate(original, parent, false);
+        // Instantiate without a parent would place the copy in the world; copy under a holder instead.
+        GameObject* holder = GameObject::Create("holder", false);
+        GameObject* copy = Instantiate(original, holder->transform(), false);
+        copy->transform()->SetParent(nullptr, false);
+        DestroyImmediate(holder);
+        return copy;
+    }
+
+    void ApplyCommon(GameObject* go, const json& node, const std::string& path) {
+        if (auto it = node.find("tag"); it != node.end()) {
+            if (it->is_string())
+                go->tag = it->get<std::string>();
+            else
+                Error(path, "\"tag\" must be a string");
+        }
+        if (auto it = node.find("layer"); it != node.end()) {
+            int layer = -1;
+            if (it->is_string()) {
+                layer = LayerMask::NameToLayer(it->get<std::string>());
+                if (layer < 0) Error(path, "unknown layer name " + it->dump() + " (layer left at " + std::to_string(go->layer) + ")");
+            } else if (!ReadInt(*it, layer) || layer < 0 || layer > 31) {
+                Error(path, "\"layer\" must be 0..31 or a layer name, got " + it->dump());
+                layer = -1;
+            }
+            if (layer >= 0) go->layer = layer;
+        }
+        if (auto it = node.find("static"); it != node.end()) {
+            if (it->is_boolean())
+                go->isStatic = it->get<bool>();
+            else
+                Error(path, "\"static\" must be true or false");
+        }
+        Transform* t = go->transform();
+        if (auto it = node.find("position"); it != node.end()) {
+            Vector3 v;
+            if (ReadVector3(*it, v))
+                t->localPosition(v);
+            else
+                Error(path, "\"position\" must be [x, y, z], got " + it->dump());
+        }
+        if (auto it = node.find("rotation"); it != node.end()) {
+            Quaternion q;
+            if (ReadRotation(*it, q))
+                t->localRotation(q);
+            else
+                Error(path, "\"rotation\" must be Euler angles [x, y, z] in degrees, got " + it->dump());
+        }
+        if (auto it = node.find("scale"); it != node.end()) {
+            Vector3 v;
+            if (it->is_number())
+                t->localScale(Vector3::one() * it->get<float>());
+            else if (ReadVector3(*it, v))
+                t->localScale(v);
+            else
+                Error(path, "\"scale\" must be [x, y, z] or a number, got " + it->dump());
+        }
+        if (auto it = node.find("active"); it != node.end()) {
+            if (it->is_boolean())
+                go->SetActive(it->get<bool>());
+            else
+                Error(path, "\"active\" must be true or false");
+        }
+    }
+
+    void ApplyComponents(GameObject* go, const json& node, const std::string& path, GameObject* treeRoot, bool merge) {
+        auto listIt = node.find("components");
+        if (listIt == node.end()) return;
+        if (!listIt->is_array()) {
+            Error(path, "\"components\" must be a JSON array");
+            return;
+        }
+        int index = 0;
+        for (const json& entry : *listIt) {
+            ++index;
+            const std::string label = "component #" + std::to_string(index);
+            if (!entry.is_object() || !entry.contains("type") || !entry["type"].is_string()) {
+                Error(path, label + " needs {\"type\": \"Name\", ...} (skipped)");
+                continue;
+            }
+            const std::string type = entry["type"].get<std::string>();
+            const std::string where = Where(path) + ": " + type;
+            WarnUnknownKeys(entry, {"type", "enabled", "fields"}, where);
+            Component* c = merge ? go->GetComponent(type) : nullptr;
+            if (!c && (type == "Transform" || type == go->transform()->GetTypeName())) c = go->transform();
+            if (!c) {
+                std::unique_ptr<Component> made = TypeRegistry::Create(type);
+                if (!made) {
+                    Error(path, "unknown component type '" + type + "' (skipped)");
+                    continue;
+                }
+                c = go->AddComponent(std::move(made));
+            }
+            if (auto it = entry.find("enabled"); it != entry.end()) {
+                if (it->is_boolean())
+                    c->enabled(it->get<bool>());
+                else
+                    Debug::LogError(where + ": \"enabled\" must be true or false");
+            }
+            auto fieldsIt = entry.find("fields");
+            if (fieldsIt == entry.end()) continue;
+            if (!fieldsIt->is_object()) {
+                Debug::LogError(where + ": \"fields\" must be a JSON object (skipped)");
+                continue;
+            }
+            FieldReader reader(*fieldsIt, FieldReader::Pass::Values, where, {});
+            c->VisitFields(reader);
+            reader.Finish();
+            pending_.push_back({Ref<Component>(c), &*fieldsIt, where, Ref<GameObject>(treeRoot)});
+        }
+    }
+
+    void BuildChildren(GameObject* go, const json& node, const std::string& path, GameObject* treeRoot) {
+        auto it = node.find("children");
+        if (it == node.end()) return;
+        if (!it->is_array()) {
+            Error(path, "\"children\" must be a JSON array");
+            return;
+        }
+        for (const json& child : *it) BuildNode(child, go->transform(), path, treeRoot);
+    }
+
+    // "" is the root of the tree holding the field; in a prefab other paths start below the root, in a scene
+    // with the name of a root object.
+    GameObject* FindPath(const std::string& path, GameObject* treeRoot) const {
+        if (path.empty()) return treeRoot;
+        if (!scene_) {
+            if (!treeRoot) return nullptr;
+            Transform* t = treeRoot->transform()->Find(path);
+            return t ? t->gameObject() : nullptr;
+        }
+        auto slash = path.find('/');
+        std::string first = path.substr(0, slash);
+        for (const auto& r : sceneRoots_) {
+            GameObject* root = r.get();
+            if (!root || root->name != first) continue;
+            if (slash == std::string::npos) return root;
+            Transform* t = root->transform()->Find(path.substr(slash + 1));
+            if (t) return t->gameObject();
+        }
+        return nullptr;
+    }
+
+    bool ResolveRef(const json& v, RefBase& ref, const RefType& type, GameObject* treeRoot, std::string& why) {
+        if (!v.is_object()) {
+            why = std::string(kRefShapes) + ", got " + v.dump();
+            return false;
+        }
+        if (auto it = v.find("path"); it != v.end()) {
+            if (!it->is_string()) {
+                why = "\"path\" must be a string";
+                return false;
+            }
+            if (!type.fromGameObject) {
+                why = "a path names an object or a component, but the field holds a " + TypeLabel(type);
+                return false;
+            }
+            const std::string path = it->get<std::string>();
+            GameObject* go = FindPath(path, treeRoot);
+            if (!go) {
+                why = "no object at path '" + path + "'";
+                return false;
+            }
+            Object* o = type.fromGameObject(go);
+            if (!o) {
+                why = "the object at path '" + path + "' has no " + TypeLabel(type);
+                return false;
+            }
+            ref.setObject(o);
+            return true;
+        }
+        if (v.contains("res")) {
+            if (ResolveResource(v, ref, type, &source_, why)) return true;
+            if (why.empty()) why = "\"res\" must be a string";
+            return false;
+        }
+        why = std::string(kRefShapes) + ", got " + v.dump();
+        return false;
+    }
+
+    std::string file_;
+    ContentSource& source_;
+    std::vector<Pending> pending_;
+    std::vector<Ref<GameObject>> sceneRoots_;
+    bool scene_ = false;
+};
+
+}  // namespace
+
+GameObject* BuildPrefabTree(const json& doc, const std::string& file, ContentSource& source,
+                            const std::function<void(GameObject*)>& onRoot) {
+    TreeBuilder builder(file, source);
+    GameObject* root = builder.BuildRoot(doc, onRoot);
+    if (root) builder.ResolveRefs();
+    return root;
+}
+
+std::vector<GameObject*> BuildSceneRoots(const json& doc, const std::string& file, ContentSource& source) {
+    TreeBuilder builder(file, source);
+    auto roots = builder.BuildScene(doc);
+    builder.ResolveRefs();
+    return roots;
+}
+
+int ReadFieldsFromJson(const std::function<void(FieldVisitor&)>& visitFields, const json& fields,
+                       const std::string& where, ContentSource* source) {
+    if (!fields.is_object()) {
+        Debug::LogError(where + ": \"fields\" must be a JSON object (skipped)");
+        return 1;
+    }
+    FieldReader values(fields, FieldReader::Pass::Values, where, {});
+    visitFields(values);
+    values.Finish();
+    FieldReader refs(fields, FieldReader::Pass::Refs, where,
+                     [source](const json& v, RefBase& ref, const RefType& type, std::string& why) {
+                         if (v.is_object() && v.contains("path")) {
+                             why = "a path can only name objects of the same prefab or scene";
+                             return false;
+                         }
+                         if (ResolveResource(v, ref, type, source, why)) return true;
+                         if (why.empty()) why = std::string("expected null or {\"res\": \"Folder/name\"}, got ") + v.dump();
+                         return false;
+                     });
+    visitFields(refs);
+    return values.problems() + refs.problems();
+}
+
+Asset* BuildAssetFromJson(const json& doc, const std::string& file, const std::string& name, ContentSource& source,
+                          const std::function<void(Asset*)>& onCreated) {
+    if (!doc.is_object() || !doc.contains("type") || !doc["type"].is_string()) {
+        Debug::LogError(file + ": an asset file needs {\"type\": \"Name\", \"fields\": {...}}");
+        return nullptr;
+    }
+    const std::string type = doc["type"].get<std::string>();
+    std::unique_ptr<Asset> made = AssetTypeRegistry::Create(type);
+    if (!made) {
+        Debug::LogError(file + ": unknown asset type '" + type + "' (skipped)");
+        return nullptr;
+    }
+    WarnUnknownKeys(doc, {"type", "name", "fields"}, file);
+    Asset* asset = made.get();
+    asset->name = name;
+    if (auto it = doc.find("name"); it != doc.end() && it->is_string()) asset->name = it->get<std::string>();
+    World::Adopt(std::move(made));
+    if (onCreated) onCreated(asset);
+    if (auto it = doc.find("fields"); it != doc.end())
+        ReadFieldsFromJson([asset](FieldVisitor& v) { asset->VisitFields(v); }, *it, file + ": " + type, &source);
+    World::Guard("OnLoaded", [asset] { asset->OnLoaded(); });
+    return asset;
+}
+
+TextAsset* MakeTextAsset(std::string text, const std::string& name) {
+    auto made = std::make_unique<TextAsset>();
+    made->name = name;
+    made->text = std::move(text);
+    TextAsset* raw = made.get();
+    World::Adopt(std::move(made));
+    return raw;
+}
+
+}  // namespace engine

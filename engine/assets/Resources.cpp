@@ -1,0 +1,251 @@
+#include "engine/assets/Resources.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+
+#include "engine/assets/AssetBundle.h"
+
+namespace engine {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct State {
+    std::string root;
+    bool rootSet = false;
+    // Key: kind letter + ':' + resource path.
+    std::map<std::string, RefBase> cache;
+    std::set<std::string> buildingPrefabs;
+};
+
+State& S() {
+    static State* s = new State();  // outlives static destruction, like the world it points into
+    return *s;
+}
+
+std::string Key(char kind, const std::string& path) { return std::string(1, kind) + ":" + path; }
+
+template <class T>
+T* Cached(const std::string& key) {
+    auto it = S().cache.find(key);
+    if (it == S().cache.end()) return nullptr;
+    Object* o = it->second.getObject();
+    if (!o) {
+        S().cache.erase(it);
+        return nullptr;
+    }
+    return dynamic_cast<T*>(o);
+}
+
+void Store(const std::string& key, const Object* o) { S().cache[key] = RefBase(o); }
+
+// A resource path stays inside the content folder.
+bool SafePath(const std::string& path) {
+    if (path.empty() || path.front() == '/' || path.find('\\') != std::string::npos) return false;
+    size_t start = 0;
+    while (start <= path.size()) {
+        size_t slash = path.find('/', start);
+        std::string part = path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+        if (part.empty() || part == "." || part == "..") return false;
+        if (slash == std::string::npos) break;
+        start = slash + 1;
+    }
+    return true;
+}
+
+bool ReadWholeFile(const std::string& file, std::string& out) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return false;
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    out = ss.str();
+    return !in.bad();
+}
+
+class ResourcesSource : public ContentSource {
+public:
+    GameObject* PrefabForInstance(const std::string& path) override { return Resources::PrefabForInstance(path); }
+    Object* Resolve(const std::string& path, const RefType& type) override { return Resources::Load(path, type); }
+};
+
+Asset* LoadAssetFile(const std::string& path) {
+    const std::string key = Key('a', path);
+    if (Asset* a = Cached<Asset>(key)) return a;
+    const std::string file = Resources::FindFile(path, ResourceKind::Asset);
+    if (file.empty()) return nullptr;
+    std::string text;
+    if (!ReadWholeFile(file, text)) {
+        Debug::LogError(file + ": cannot be read");
+        return nullptr;
+    }
+    auto doc = ParseContentJson(text, file);
+    if (!doc) return nullptr;
+    // Cached before its references resolve, so assets that name each other end.
+    return BuildAssetFromJson(*doc, file, LeafName(path), Resources::Source(),
+                              [&key](Asset* a) { Store(key, a); });
+}
+
+TextAsset* LoadTextFile(const std::string& path) {
+    const std::string key = Key('t', path);
+    if (TextAsset* t = Cached<TextAsset>(key)) return t;
+    const std::string file = Resources::FindFile(path, ResourceKind::Text);
+    if (file.empty()) return nullptr;
+    std::string text;
+    if (!ReadWholeFile(file, text)) {
+        Debug::LogError(file + ": cannot be read");
+        return nullptr;
+    }
+    TextAsset* t = MakeTextAsset(std::move(text), LeafName(path));
+    Store(key, t);
+    return t;
+}
+
+// ---- usage ----
+
+class RefCollector : public FieldVisitor {
+public:
+    explicit RefCollector(std::vector<const Object*>& out) : out_(out) {}
+    void VisitRef(const char*, RefBase& ref, const RefType&) override {
+        if (Object* o = ref.getObject()) out_.push_back(o);
+    }
+
+private:
+    std::vector<const Object*>& out_;
+};
+
+}  // namespace
+
+void Resources::SetContentRoot(const std::string& dir) {
+    S().root = dir;
+    S().rootSet = true;
+    S().cache.clear();
+}
+
+std::string Resources::contentRoot() {
+    if (!S().rootSet) {
+        const char* env = std::getenv("RUNWAY_CONTENT");
+        return env ? env : "";
+    }
+    return S().root;
+}
+
+std::string Resources::FindFile(const std::string& path, ResourceKind kind) {
+    const std::string root = contentRoot();
+    if (root.empty() || !SafePath(path)) return "";
+    for (const std::string& ext : ExtensionsOf(kind)) {
+        fs::path p = fs::path(root) / (path + ext);
+        std::error_code ec;
+        if (fs::is_regular_file(p, ec)) return p.string();
+    }
+    return "";
+}
+
+ContentSource& Resources::Source() {
+    static ResourcesSource* source = new ResourcesSource();
+    return *source;
+}
+
+GameObject* Resources::LoadPrefab(const std::string& path) {
+    const std::string key = Key('p', path);
+    if (GameObject* go = Cached<GameObject>(key)) return go;
+    const std::string file = FindFile(path, ResourceKind::Prefab);
+    if (file.empty()) return nullptr;
+    std::string text;
+    if (!ReadWholeFile(file, text)) {
+        Debug::LogError(file + ": cannot be read");
+        return nullptr;
+    }
+    auto doc = ParseContentJson(text, file);
+    if (!doc) return nullptr;
+    S().buildingPrefabs.insert(path);
+    GameObject* root = BuildPrefabTree(*doc, file, Source(), [&key](GameObject* r) { Store(key, r); });
+    S().buildingPrefabs.erase(path);
+    return root;
+}
+
+GameObject* Resources::PrefabForInstance(const std::string& path) {
+    if (S().buildingPrefabs.count(path)) {
+        Debug::LogError("Resources: prefab '" + path + "' would contain an instance of itself");
+        return nullptr;
+    }
+    return LoadPrefab(path);
+}
+
+Asset* Resources::LoadAsset(const std::string& path, const std::function<bool(const Asset*)>& accept) {
+    if (Asset* a = LoadAssetFile(path); a && (!accept || accept(a))) return a;
+    if (TextAsset* t = LoadTextFile(path); t && (!accept || accept(t))) return t;
+    return nullptr;
+}
+
+Object* Resources::Load(const std::string& path, const RefType& type) {
+    if (type.fromGameObject) {
+        GameObject* go = LoadPrefab(path);
+        return go ? type.fromGameObject(go) : nullptr;
+    }
+    if (!type.type) return nullptr;
+    const std::type_info& t = *type.type;
+    return LoadAsset(path, [&t](const Asset* a) { return AssetMatchesType(*a, t); });
+}
+
+bool Resources::Exists(const std::string& path) {
+    for (ResourceKind k : {ResourceKind::Prefab, ResourceKind::Asset, ResourceKind::Text})
+        if (!FindFile(path, k).empty()) return true;
+    return false;
+}
+
+std::unordered_set<const Object*> Resources::CollectUsedObjects() {
+    std::unordered_set<const Object*> used;
+    std::vector<const Object*> work(World::roots().begin(), World::roots().end());
+    RefCollector collect(work);
+    while (!work.empty()) {
+        const Object* o = work.back();
+        work.pop_back();
+        if (!o || !used.insert(o).second) continue;
+        if (auto* go = dynamic_cast<const GameObject*>(o)) {
+            // A reference into a prefab keeps the whole prefab.
+            work.push_back(go->transform()->root()->gameObject());
+            for (const auto& c : go->components()) {
+                work.push_back(c.get());
+                c->VisitFields(collect);
+            }
+            for (Transform* child : go->transform()->children()) work.push_back(child->gameObject());
+        } else if (auto* c = dynamic_cast<const Component*>(o)) {
+            work.push_back(c->gameObject());
+        } else if (auto* a = dynamic_cast<const Asset*>(o)) {
+            const_cast<Asset*>(a)->VisitFields(collect);
+        }
+    }
+    return used;
+}
+
+void Resources::UnloadUnusedAssets() {
+    const auto used = CollectUsedObjects();
+    std::vector<RefBase> doomed;
+    for (auto it = S().cache.begin(); it != S().cache.end();) {
+        Object* o = it->second.getObject();
+        if (o && used.count(o)) {
+            ++it;
+            continue;
+        }
+        if (o) doomed.push_back(it->second);
+        it = S().cache.erase(it);
+    }
+    for (auto& r : doomed)
+        if (Object* o = r.getObject()) DestroyImmediate(o);
+    AssetBundle::DropUnusedLoadedObjects(used);
+}
+
+void Resources::ClearCache() { S().cache.clear(); }
+
+size_t Resources::cachedCount() {
+    size_t n = 0;
+    for (const auto& [key, ref] : S().cache) n += ref.alive();
+    return n;
+}
+
+}  // namespace engine
