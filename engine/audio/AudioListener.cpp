@@ -13,6 +13,7 @@ std::vector<Ref<AudioListener>>& Listeners() {
 
 void AudioListener::OnEnable() {
     auto& list = Listeners();
+    std::erase_if(list, [](const Ref<AudioListener>& r) { return !r; });
     for (const auto& r : list)
         if (r.get() == this) return;
     list.emplace_back(this);
