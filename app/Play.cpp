@@ -8,6 +8,7 @@
 #include "app/PlayOptions.h"
 #include "content/Registration.h"
 #include "engine/Engine.h"
+#include "engine/assets/Resources.h"
 #include "engine/core/Core.h"
 #include "engine/platform/Application.h"
 #include "engine/prefs/PlayerPrefs.h"
@@ -77,6 +78,7 @@ int RunPlay(const PlayOptions& o) {
     Application::EnsurePersistentDataPath();
     PlayerPrefs::Open((fs::path(saveDir) / "prefs.sqlite").string());
     std::string content = FindContent(o.contentDir);
+    Resources::SetContentRoot(content);
     Debug::Log("runway: content " + content + ", saved state " + saveDir);
 
     if (!World::LoadSceneNow("Main")) {

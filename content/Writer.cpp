@@ -17,8 +17,10 @@ namespace {
 
 std::string outputRoot = "content-data";
 int problems = 0;
-std::unordered_map<const Object*, std::string>& names() {
-    static std::unordered_map<const Object*, std::string> n;
+// Keyed by handle, not address: a destroyed object's address may be reused.
+uint64_t Key(const Object* o) { return (uint64_t(o->handleSlot()) << 32) | o->handleGeneration(); }
+std::unordered_map<uint64_t, std::string>& names() {
+    static std::unordered_map<uint64_t, std::string> n;
     return n;
 }
 std::map<std::string, std::vector<engine::Ref<engine::GameObject>>>& scenes() {
@@ -170,10 +172,11 @@ json WriteNode(engine::GameObject* go, const Scope& scope) {
 void SetOutputRoot(const std::string& dir) { outputRoot = dir; }
 const std::string& OutputRoot() { return outputRoot; }
 void NameResource(const Object* object, const std::string& path) {
-    if (object) names()[object] = path;
+    if (object) names()[Key(object)] = path;
 }
 std::string ResourcePathOf(const Object* object) {
-    auto it = names().find(object);
+    if (!object) return "";
+    auto it = names().find(Key(object));
     return it == names().end() ? "" : it->second;
 }
 
