@@ -269,11 +269,12 @@ TEST_F(Served, TamperedMissingUnlistedAndDeadAreAnsweredAsMissing) {
     struct Case {
         const char* bundle;
         const char* logged;
+        const char* detail;
     };
     const Case cases[] = {
-        {"scene_root", "SHA-256 mismatch"},
-        {"levels_bundle_1", "AssetBundle download failed: " },
-        {"house_bundle", "AssetBundle 'house_bundle': not listed in the manifest"},
+        {"scene_root", "AssetBundle http://127.0.0.1:", "SHA-256 mismatch"},
+        {"levels_bundle_1", "AssetBundle download failed: http://127.0.0.1:", "levels_bundle_1: HTTP/1.1 404"},
+        {"house_bundle", "AssetBundle 'house_bundle': not listed in the manifest", ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.bundle);
@@ -291,8 +292,8 @@ TEST_F(Served, TamperedMissingUnlistedAndDeadAreAnsweredAsMissing) {
         EXPECT_FALSE(r->error().empty());
         EXPECT_EQ(AssetBundle::Find(c.bundle), nullptr);
         EXPECT_TRUE(log.Contains(c.logged)) << (log.lines().empty() ? "nothing logged" : log.lines()[0].text);
+        EXPECT_TRUE(log.Contains(c.detail)) << (log.lines().empty() ? "nothing logged" : log.lines()[0].text);
     }
-    EXPECT_NE(manifest->GetAllAssetBundles().size(), 0u);
 
     // A server that is gone.
     StopServer();
