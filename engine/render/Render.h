@@ -1,0 +1,15 @@
+#pragma once
+// Everything of the render module.
+#include "engine/render/Camera.h"
+#include "engine/render/ColorUtility.h"
+#include "engine/render/Geometry.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/Png.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/PostProcess.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Screen.h"
+#include "engine/render/ScreenCapture.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/Texture.h"
