@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <unordered_map>
@@ -11,20 +12,60 @@ namespace detail {
 namespace {
 
 // One level of a collider's transform chain as last seen; an unchanged chain means an unchanged world pose.
+// Compared bit for bit, so any write that changes a value (and no rounding noise) counts.
 struct Link {
-    const Transform* t;
-    Vector3 lp;
-    Quaternion lr;
-    Vector3 ls;
+    const Transform* t = nullptr;
+    uint32_t v[10] = {};
 };
+
+void Pack(const Transform* t, uint32_t out[10]) {
+    Vector3 lp = t->localPosition(), ls = t->localScale();
+    Quaternion lr = t->localRotation();
+    const float f[10] = {lp.x, lp.y, lp.z, lr.x, lr.y, lr.z, lr.w, ls.x, ls.y, ls.z};
+    for (int i = 0; i < 10; ++i) out[i] = std::bit_cast<uint32_t>(f[i]);
+}
 
 bool SameLink(const Link& l, const Transform* t) {
     if (l.t != t) return false;
-    Vector3 lp = t->localPosition(), ls = t->localScale();
-    Quaternion lr = t->localRotation();
-    return std::memcmp(&l.lp, &lp, sizeof lp) == 0 && std::memcmp(&l.lr, &lr, sizeof lr) == 0 &&
-           std::memcmp(&l.ls, &ls, sizeof ls) == 0;
+    uint32_t now[10];
+    Pack(t, now);
+    uint32_t diff = 0;
+    for (int i = 0; i < 10; ++i) diff |= now[i] ^ l.v[i];
+    return diff == 0;
 }
+
+bool SameKey(const float* a, const float* b, int n) {
+    uint32_t diff = 0;
+    for (int i = 0; i < n; ++i) diff |= std::bit_cast<uint32_t>(a[i]) ^ std::bit_cast<uint32_t>(b[i]);
+    return diff == 0;
+}
+
+// A transform chain, held inline for the usual shallow depths.
+class Chain {
+public:
+    size_t size() const { return size_; }
+    const Link& operator[](size_t i) const { return i < kInline ? inline_[i] : more_[i - kInline]; }
+    void clear() {
+        size_ = 0;
+        more_.clear();
+    }
+    void push(const Transform* t) {
+        Link l;
+        l.t = t;
+        Pack(t, l.v);
+        if (size_ < kInline)
+            inline_[size_] = l;
+        else
+            more_.push_back(l);
+        ++size_;
+    }
+
+private:
+    static constexpr size_t kInline = 4;
+    Link inline_[kInline];
+    std::vector<Link> more_;
+    size_t size_ = 0;
+};
 
 struct State {
     Collider* owner = nullptr;
@@ -32,7 +73,7 @@ struct State {
     bool active = false;  // live at the last refresh
     bool valid = false;   // shape and bounds match the chain and key below
     bool hasBody = false;
-    std::vector<Link> chain;
+    Chain chain;
     float key[8] = {};
     int keyLen = -1;
     WorldShape shape;
@@ -224,7 +265,7 @@ void Refresh(size_t i) {
     // A mesh source is foreign code; it may have added or removed colliders.
     if (i >= sc.states.size() || sc.states[i].owner != c) return;
     State& s = sc.states[i];
-    bool same = s.valid && kn == s.keyLen && std::memcmp(key, s.key, sizeof(float) * kn) == 0;
+    bool same = s.valid && kn == s.keyLen && SameKey(key, s.key, kn);
     size_t depth = 0;
     for (const Transform* t = go->transform(); t; t = t->parent(), ++depth) {
         if (!t->gameObject()->activeSelf()) {
@@ -237,8 +278,7 @@ void Refresh(size_t i) {
     bool rebuilt = false;
     if (!same) {
         s.chain.clear();
-        for (const Transform* t = go->transform(); t; t = t->parent())
-            s.chain.push_back({t, t->localPosition(), t->localRotation(), t->localScale()});
+        for (const Transform* t = go->transform(); t; t = t->parent()) s.chain.push(t);
         PhysicsAccess::BuildShape(*c, WorldPose(go->transform()), s.shape);
         s.bounds = ShapeBounds(s.shape);
         std::copy(key, key + kn, s.key);
@@ -249,8 +289,9 @@ void Refresh(size_t i) {
     if (rebuilt || s.bodyEpoch != sc.bodyEpoch) {
         s.body = go->GetComponentInParent<Rigidbody>();
         s.bodyEpoch = sc.bodyEpoch;
+        // A body's destruction moves the epoch on, so this stays true only while the body lives.
+        s.hasBody = s.body.get() != nullptr;
     }
-    s.hasBody = s.body.get() != nullptr;
     s.active = true;
     if (s.hasBody)
         GridRemove(s);
