@@ -1,7 +1,5 @@
 #include "engine/render/Geometry.h"
 
-#include <limits>
-
 namespace engine {
 
 bool Plane::Raycast(const Ray& ray, float& enter) const {
@@ -15,36 +13,13 @@ bool Plane::Raycast(const Ray& ray, float& enter) const {
     return enter > 0.0f;
 }
 
-bool Bounds::IntersectRay(const Ray& ray, float& distance) const {
-    float tMin = -std::numeric_limits<float>::infinity();
-    float tMax = std::numeric_limits<float>::infinity();
-    Vector3 mn = min(), mx = max();
-    for (int i = 0; i < 3; ++i) {
-        float o = ray.origin[i], d = ray.direction[i];
-        if (Mathf::Abs(d) < 1e-12f) {
-            if (o < mn[i] || o > mx[i]) return false;
-            continue;
-        }
-        float t1 = (mn[i] - o) / d, t2 = (mx[i] - o) / d;
-        if (t1 > t2) std::swap(t1, t2);
-        tMin = Mathf::Max(tMin, t1);
-        tMax = Mathf::Min(tMax, t2);
-        if (tMin > tMax) return false;
-    }
-    if (tMax < 0) return false;
-    distance = tMin > 0 ? tMin : 0.0f;
-    return true;
-}
-
-Bounds Bounds::Transformed(const Matrix4x4& m) const {
-    Vector3 c = m.MultiplyPoint3x4(center);
-    Vector3 e;
+Bounds TransformBounds(const Bounds& b, const Matrix4x4& m) {
+    Bounds out;
+    out.center = m.MultiplyPoint3x4(b.center);
     for (int r = 0; r < 3; ++r)
-        e[r] = Mathf::Abs(m.m[r][0]) * extents.x + Mathf::Abs(m.m[r][1]) * extents.y + Mathf::Abs(m.m[r][2]) * extents.z;
-    Bounds b;
-    b.center = c;
-    b.extents = e;
-    return b;
+        out.extents[r] = Mathf::Abs(m.m[r][0]) * b.extents.x + Mathf::Abs(m.m[r][1]) * b.extents.y +
+                         Mathf::Abs(m.m[r][2]) * b.extents.z;
+    return out;
 }
 
 }  // namespace engine

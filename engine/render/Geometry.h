@@ -2,17 +2,11 @@
 #include <array>
 
 #include "engine/math/Math.h"
+// Rays and boxes are shared with the physics module, so a camera's ray feeds a physics ray cast directly.
+#include "engine/physics/Bounds.h"
+#include "engine/physics/Ray.h"
 
 namespace engine {
-
-// A half-line; the direction is kept normalised.
-struct Ray {
-    Vector3 origin;
-    Vector3 direction = Vector3::forward();
-    Ray() = default;
-    Ray(Vector3 o, Vector3 d) : origin(o), direction(d.normalized()) {}
-    Vector3 GetPoint(float distance) const { return origin + direction * distance; }
-};
 
 // normal . p + distance = 0.
 struct Plane {
@@ -29,50 +23,8 @@ struct Plane {
     bool Raycast(const Ray& ray, float& enter) const;
 };
 
-// Axis-aligned box.
-struct Bounds {
-    Vector3 center;
-    Vector3 extents;
-    Bounds() = default;
-    Bounds(Vector3 c, Vector3 size) : center(c), extents(size * 0.5f) {}
-    Vector3 size() const { return extents * 2.0f; }
-    void size(Vector3 s) { extents = s * 0.5f; }
-    Vector3 min() const { return center - extents; }
-    Vector3 max() const { return center + extents; }
-    void SetMinMax(Vector3 mn, Vector3 mx) {
-        extents = (mx - mn) * 0.5f;
-        center = mn + extents;
-    }
-    void Encapsulate(Vector3 p) { SetMinMax(Vector3::Min(min(), p), Vector3::Max(max(), p)); }
-    void Encapsulate(const Bounds& b) {
-        Encapsulate(b.min());
-        Encapsulate(b.max());
-    }
-    void Expand(float amount) { extents += Vector3::one() * (amount * 0.5f); }
-    bool Contains(Vector3 p) const {
-        Vector3 a = min(), b = max();
-        return p.x >= a.x && p.x <= b.x && p.y >= a.y && p.y <= b.y && p.z >= a.z && p.z <= b.z;
-    }
-    bool Intersects(const Bounds& o) const {
-        Vector3 a = min(), b = max(), c = o.min(), d = o.max();
-        return a.x <= d.x && b.x >= c.x && a.y <= d.y && b.y >= c.y && a.z <= d.z && b.z >= c.z;
-    }
-    Vector3 ClosestPoint(Vector3 p) const { return Vector3::Min(Vector3::Max(p, min()), max()); }
-    float SqrDistance(Vector3 p) const { return (ClosestPoint(p) - p).sqrMagnitude(); }
-    // Slab test; distance is 0 when the origin is inside.
-    bool IntersectRay(const Ray& ray, float& distance) const;
-    bool IntersectRay(const Ray& ray) const {
-        float d;
-        return IntersectRay(ray, d);
-    }
-    // The box around this box transformed by a matrix.
-    Bounds Transformed(const Matrix4x4& m) const;
-    template <class V>
-    void VisitFields(V& v) {
-        v("center", center);
-        v("extents", extents);
-    }
-};
+// The box around a box transformed by a matrix.
+Bounds TransformBounds(const Bounds& b, const Matrix4x4& m);
 
 using FrustumPlanes = std::array<Plane, 6>;
 

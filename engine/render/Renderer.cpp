@@ -110,7 +110,7 @@ Bounds MeshRenderer::bounds() const {
     const MeshFilter* f = GetComponent<MeshFilter>();
     const Mesh* m = f ? f->sharedMesh() : nullptr;
     if (!m || !transform()) return PointBounds();
-    return m->bounds().Transformed(transform()->localToWorldMatrix());
+    return TransformBounds(m->bounds(), transform()->localToWorldMatrix());
 }
 
 // ---- SkinnedMeshRenderer ----
@@ -120,7 +120,8 @@ void SkinnedMeshRenderer::VisitFields(FieldVisitor& v) {
     v("sharedMesh", sharedMesh_);
     v("rootBone", rootBone_);
     v("bones", bones_);
-    v("localBounds", localBounds_);
+    v("localBoundsCenter", localBounds_.center);
+    v("localBoundsExtents", localBounds_.extents);
     v("updateWhenOffscreen", updateWhenOffscreen_);
 }
 
@@ -132,7 +133,7 @@ Bounds SkinnedMeshRenderer::bounds() const {
         if (!sharedMesh_) return PointBounds();
         local = sharedMesh_->bounds();
     }
-    return local.Transformed(space->localToWorldMatrix());
+    return TransformBounds(local, space->localToWorldMatrix());
 }
 
 // ---- SpriteRenderer ----
@@ -147,7 +148,7 @@ void SpriteRenderer::VisitFields(FieldVisitor& v) {
 
 Bounds SpriteRenderer::bounds() const {
     if (!sprite_ || !transform()) return PointBounds();
-    return sprite_->bounds().Transformed(transform()->localToWorldMatrix());
+    return TransformBounds(sprite_->bounds(), transform()->localToWorldMatrix());
 }
 
 // ---- TrailRenderer ----
