@@ -1,0 +1,81 @@
+#include "tests/sdk/SdkTestSupport.h"
+
+#include "engine/net/Http.h"
+#include "engine/prefs/PlayerPrefs.h"
+#include "engine/render/Screen.h"
+#include "sdk/Register.h"
+#include "sdk/VellUtils.h"
+
+using namespace engine;
+
+namespace sdktest {
+
+std::string ConfigText(const std::string& testSection, const std::string& appId) {
+    return R"({"other":{"dorn_app_id":")" + appId + R"("},"test":)" + testSection + "}";
+}
+
+void SdkTest::SetUp() {
+    static const bool hooked = [] {
+        World::AddHook(FramePhase::Input, [] { Http::Step(); });
+        NativeBridge::EnsureHooked();
+        return true;
+    }();
+    (void)hooked;
+    World::Reset();
+    VellUtils::ResetStatics();
+    RegisterSdkTypes();
+    PlayerPrefs::UseMemory();
+    Application::ResetToDefaults();
+    NativeBridge::Reset();
+    Screen::SetSize(1080, 2400);
+    VellUtils::clockOverride = [this] { return now; };
+    UsePlatform(RuntimePlatform::WindowsEditor);
+    UseConfig("{}");
+}
+
+void SdkTest::TearDown() {
+    World::Reset();
+    VellUtils::ResetStatics();
+    NativeBridge::Reset();
+    Application::ResetToDefaults();
+}
+
+void SdkTest::UsePlatform(RuntimePlatform platform) {
+    Application::platform(platform);
+    if (platform == RuntimePlatform::Android) {
+        native = std::make_shared<ScriptedNativeLayer>();
+        NativeBridge::SetLayer(native);
+    } else {
+        native.reset();
+        NativeBridge::SetLayer(nullptr);
+    }
+}
+
+void SdkTest::UseConfig(const std::string& testSection, const std::string& appId) {
+    VellSettings settings;
+    settings.configText = ConfigText(testSection, appId);
+    VellUtils::ApplySettings(settings);
+}
+
+GameObject* SdkTest::MakeVellUtilsPar() {
+    GameObject* par = GameObject::Create("VellUtilsPar");
+    GameObject* child = GameObject::Create("VellUtils");
+    child->transform()->SetParent(par->transform(), false);
+    child->SetActive(false);
+    child->AddComponent<VellUtils>();
+    return par;
+}
+
+void SdkTest::Launch() {
+    MakeVellUtilsPar();
+    VellUtils::LaunchAdCompent();
+}
+
+void SdkTest::Frames(int count, float dt) {
+    for (int i = 0; i < count; ++i) {
+        World::Step(dt);
+        AdvanceClock(dt);
+    }
+}
+
+}  // namespace sdktest

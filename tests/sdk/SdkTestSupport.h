@@ -1,0 +1,40 @@
+#pragma once
+// Shared set-up of the SDK tests: a fresh world and SDK, an in-memory store, a chosen platform, a fake
+// wall clock, and the scene root the SDK starts from.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "engine/core/Core.h"
+#include "engine/json/Json.h"
+#include "engine/platform/Platform.h"
+
+namespace sdktest {
+
+// A configuration resource: "other" with the app id, and the "test" section.
+std::string ConfigText(const std::string& testSection, const std::string& appId = "app-1");
+
+class SdkTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Editor, Android (with a scripted native layer installed) or the desktop player.
+    void UsePlatform(engine::RuntimePlatform platform);
+    // The configuration resource's "test" section (a JSON object text).
+    void UseConfig(const std::string& testSection, const std::string& appId = "app-1");
+    // The scene root "VellUtilsPar" with its inactive child "VellUtils".
+    engine::GameObject* MakeVellUtilsPar();
+    // A scene root and LaunchAdCompent.
+    void Launch();
+    // Frames of the given length; the fake wall clock moves with them.
+    void Frames(int count, float dt = 0.1f);
+    void AdvanceClock(double seconds) { now += static_cast<int64_t>(seconds * 1000.0); }
+
+    std::shared_ptr<engine::ScriptedNativeLayer> native;
+    int64_t now = 1'700'000'000'000;
+};
+
+}  // namespace sdktest
