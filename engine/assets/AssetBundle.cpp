@@ -84,6 +84,14 @@ bool ParseBundleData(const std::string& data, std::string& name, std::vector<Par
     return true;
 }
 
+bool ValidBundleName(const std::string& n) {
+    if (n.empty()) return false;
+    for (char c : n)
+        if (c == '/' || c == '\\' || std::isspace(static_cast<unsigned char>(c)) || std::iscntrl(static_cast<unsigned char>(c)))
+            return false;
+    return true;
+}
+
 std::string Lower(std::string s) {
     for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return s;
@@ -448,6 +456,12 @@ std::shared_ptr<AssetBundleRequest> AssetBundle::Download(const std::string& bas
                                                          std::function<void(AssetBundle*)> done) {
     const std::string url = baseUrl + bundleName;
     if (AssetBundle* held = Find(bundleName)) return BundleDownloads::Immediate(url, held, "", std::move(done));
+    // Names come from a downloaded manifest and end up in a URL: only plain names are fetched.
+    if (!ValidBundleName(bundleName) || bundleName == "." || bundleName == ".." ||
+        bundleName.find_first_of("?#%") != std::string::npos) {
+        Debug::LogError("AssetBundle '" + bundleName + "': not a valid bundle name");
+        return BundleDownloads::Immediate(url, nullptr, "not a valid bundle name", std::move(done));
+    }
     const std::string hash = manifest.GetAssetBundleHash(bundleName);
     if (hash.empty()) {
         std::string why = manifest.Contains(bundleName) ? "the manifest gives no SHA-256 for it" : "not listed in the manifest";
@@ -465,14 +479,6 @@ size_t AssetBundle::PendingDownloads() {
 // ---- writing ----
 
 namespace {
-
-bool ValidBundleName(const std::string& n) {
-    if (n.empty()) return false;
-    for (char c : n)
-        if (c == '/' || c == '\\' || std::isspace(static_cast<unsigned char>(c)) || std::iscntrl(static_cast<unsigned char>(c)))
-            return false;
-    return true;
-}
 
 BundleWriteResult Failed(std::string why) {
     BundleWriteResult r;

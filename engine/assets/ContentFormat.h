@@ -64,8 +64,8 @@ TextAsset* MakeTextAsset(std::string text, const std::string& name);
 int ReadFieldsFromJson(const std::function<void(FieldVisitor&)>& visitFields, const nlohmann::json& fields,
                        const std::string& where, ContentSource* source);
 
-// Whether an asset can fill a reference field of the given type. The field's type is known only by its
-// type_info, so this takes the exact type, or any asset for fields of the base types Asset and Object.
+// Whether an asset can fill a reference field of the given type: an asset of that type or of a type derived
+// from it (any asset for the base types Asset and Object).
 bool AssetMatchesType(const Asset& asset, const std::type_info& type);
 
 // A readable name of a C++ type, for log lines.

@@ -275,6 +275,7 @@ TEST_F(Served, TamperedMissingUnlistedAndDeadAreAnsweredAsMissing) {
         {"scene_root", "AssetBundle http://127.0.0.1:", "SHA-256 mismatch"},
         {"levels_bundle_1", "AssetBundle download failed: http://127.0.0.1:", "levels_bundle_1: HTTP/1.1 404"},
         {"house_bundle", "AssetBundle 'house_bundle': not listed in the manifest", ""},
+        {"../win64", "AssetBundle '../win64': not a valid bundle name", ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.bundle);

@@ -102,6 +102,20 @@ TEST_F(ResourcesTest, AssetFieldsThenOnLoadedOnce) {
     EXPECT_EQ(Resources::Load<TestMaterial>("Materials/spare")->name, "Spare Mat");
 }
 
+TEST_F(ResourcesTest, AssetReferencesTakeTheFieldTypeOrADerivedOne) {
+    Content("Textures/rt.asset.json", R"({"type": "TestRenderTexture", "fields": {"width": 8, "depth": 24}})");
+    Content("Materials/screen.asset.json", R"({"type": "TestMaterial", "fields": {"mainTexture": {"res": "Textures/rt"}}})");
+    Content("Materials/wrong.asset.json", R"({"type": "TestMaterial", "fields": {"mainTexture": {"res": "Materials/road"}}})");
+    auto* screen = Resources::Load<TestMaterial>("Materials/screen");
+    ASSERT_TRUE(screen->mainTexture);
+    EXPECT_EQ(screen->mainTexture->width, 8);
+    EXPECT_EQ(screen->mainTexture.get(), Resources::Load<TestTexture>("Textures/rt"));
+    EXPECT_EQ(Resources::Load<TestRenderTexture>("Textures/rt")->depth, 24);
+    LogCapture log;
+    EXPECT_FALSE(Resources::Load<TestMaterial>("Materials/wrong")->mainTexture);
+    EXPECT_TRUE(log.Contains("field 'mainTexture': resource 'Materials/road' is missing or is no assets_test::TestTexture"));
+}
+
 TEST_F(ResourcesTest, AssetsNamingEachOtherBothLoad) {
     Content("Textures/x.asset.json", R"({"type": "TestTexture", "fields": {"partner": {"res": "Textures/y"}}})");
     Content("Textures/y.asset.json", R"({"type": "TestTexture", "fields": {"partner": {"res": "Textures/x"}}})");

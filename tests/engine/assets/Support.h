@@ -38,6 +38,15 @@ class TestTexture : public Asset {
     }
 };
 
+class TestRenderTexture : public TestTexture {
+    RW_ASSET(TestRenderTexture, TestTexture)
+    int depth = 0;
+    void VisitFields(FieldVisitor& v) override {
+        Super::VisitFields(v);
+        v("depth", depth);
+    }
+};
+
 class TestMaterial : public Asset {
     RW_ASSET(TestMaterial, Asset)
     std::string shader;
@@ -139,6 +148,7 @@ inline void RegisterTestTypes() {
     TypeRegistry::Add<Probe>();
     AssetTypeRegistry::Add<TestMaterial>();
     AssetTypeRegistry::Add<TestTexture>();
+    AssetTypeRegistry::Add<TestRenderTexture>();
 }
 
 inline void WriteFile(const fs::path& path, const std::string& text) {
