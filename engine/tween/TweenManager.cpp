@@ -1,0 +1,668 @@
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/core/World.h"
+#include "engine/tween/TweenCore.h"
+
+namespace engine {
+
+struct TweenAccess {
+    static Tween Make(uint32_t id, uint32_t generation) { return Tween(id, generation); }
+};
+
+namespace tw::detail {
+
+namespace {
+
+// Float steps summed in double fall a hair short of the float duration they should reach (50 x 0.02f < 1.0f);
+// a microsecond per second of tween decides in favour of the end.
+double Tol(double d) { return 1e-6 * (1.0 + d); }
+
+int EffectiveLoops(const Slot& s) {
+    if (s.loops < 0) return s.parent ? 1 : -1;
+    return s.loops < 1 ? 1 : s.loops;
+}
+
+void ResetFields(Slot& s) {
+    s.kind = Kind::Tweener;
+    s.clock = UpdateType::Normal;
+    s.ease = Ease::OutQuad;
+    s.loopType = LoopType::Restart;
+    s.started = s.paused = s.complete = s.ignoreTimeScale = s.skipFirstAdvance = false;
+    s.relative = s.speedBased = s.snapping = s.hasPlugin = s.hasTarget = s.inList = false;
+    s.loops = 1;
+    s.completedLoops = 0;
+    s.duration = s.delay = 0.0f;
+    s.elapsed = 0.0;
+    s.onUpdate = s.onStart = s.onStepComplete = s.onComplete = s.onWaypoint = 0;
+    s.target = RefBase();
+    s.overshoot = kDefaultOvershoot;
+    s.period = 0.0f;
+    s.parent = 0;
+    s.sequence = 0;
+}
+
+}  // namespace
+
+Manager& Manager::Get() {
+    static Manager* m = new Manager();  // never destroyed: objects may be torn down after static destruction
+    return *m;
+}
+
+Tween Manager::MakeHandle(uint32_t id, uint32_t generation) { return TweenAccess::Make(id, generation); }
+
+Slot* Manager::Resolve(uint32_t id, uint32_t generation) {
+    if (id == 0 || id >= slots_.capacity()) return nullptr;
+    Slot& s = slots_[id];
+    return s.generation == generation && s.state == SlotState::Active ? &s : nullptr;
+}
+
+Slot* Manager::Resolve(const Tween& t) { return Resolve(t.id(), t.generation()); }
+
+void Manager::EnsureHooks() {
+    if (hooked_) return;
+    hooked_ = true;
+    World::AddHook(FramePhase::FixedTweens,
+                   [] { Get().Update(UpdateType::Fixed, Time::fixedDeltaTime, Time::fixedDeltaTime); });
+    World::AddHook(FramePhase::Tweens,
+                   [] { Get().Update(UpdateType::Normal, Time::deltaTime, Time::unscaledDeltaTime); });
+}
+
+// A tween made during a frame, before its clock's update of that frame, has lived no time yet at that update.
+bool Manager::SkipFirstAdvance(UpdateType clock, bool) const {
+    if (clock == UpdateType::Normal) return Time::frameCount != 0 && Time::frameCount != clocks_[0].lastFrame;
+    const Clock& c = clocks_[1];
+    return Time::inFixedTimeStep && !(c.lastFrame == Time::frameCount && c.lastFixedTime == Time::fixedTime);
+}
+
+uint32_t Manager::NewSlot(Kind kind) {
+    EnsureHooks();
+    uint32_t id = slots_.Acquire();
+    Slot& s = slots_[id];
+    ResetFields(s);
+    s.state = SlotState::Active;
+    s.kind = kind;
+    s.ease = kind == Kind::Sequence ? Ease::Linear : defaultEase;
+    s.skipFirstAdvance = SkipFirstAdvance(UpdateType::Normal, false);
+    if (kind == Kind::Sequence) {
+        if (freeSequences_.empty()) {
+            sequences_.push_back(std::make_unique<SequenceData>());
+            s.sequence = static_cast<uint32_t>(sequences_.size() - 1);
+        } else {
+            s.sequence = freeSequences_.back();
+            freeSequences_.pop_back();
+        }
+        sequences_[s.sequence]->lastStart = 0.0;
+    }
+    clocks_[0].pending.push_back(id);
+    s.inList = true;
+    return id;
+}
+
+uint32_t Manager::StoreCallback(TweenCallback fn) {
+    if (!fn) return 0;
+    uint32_t i = callbacks_.Acquire();
+    callbacks_[i] = std::move(fn);
+    return i;
+}
+
+uint32_t Manager::StoreCallbackInt(TweenCallbackInt fn) {
+    if (!fn) return 0;
+    uint32_t i = intCallbacks_.Acquire();
+    intCallbacks_[i] = std::move(fn);
+    return i;
+}
+
+// A callback may be replaced or freed while it runs (a completion that kills its own tween); the running one is
+// kept until nothing runs.
+void Manager::FreeCallback(uint32_t& index) {
+    if (!index) return;
+    if (busy_ > 0) {
+        deferredFree_.push_back(index);
+    } else {
+        callbacks_[index].reset();
+        callbacks_.Release(index);
+    }
+    index = 0;
+}
+
+void Manager::FreeCallbackInt(uint32_t& index) {
+    if (!index) return;
+    if (busy_ > 0) {
+        deferredFreeInt_.push_back(index);
+    } else {
+        intCallbacks_[index].reset();
+        intCallbacks_.Release(index);
+    }
+    index = 0;
+}
+
+void Manager::FlushDeferred() {
+    if (busy_ > 0) return;
+    for (uint32_t i : deferredFree_) {
+        callbacks_[i].reset();
+        callbacks_.Release(i);
+    }
+    deferredFree_.clear();
+    for (uint32_t i : deferredFreeInt_) {
+        intCallbacks_[i].reset();
+        intCallbacks_.Release(i);
+    }
+    deferredFreeInt_.clear();
+}
+
+PathCurve* Manager::AcquirePath(uint32_t& index) {
+    if (freePaths_.empty()) {
+        paths_.push_back(std::make_unique<PathCurve>());
+        index = static_cast<uint32_t>(paths_.size() - 1);
+    } else {
+        index = freePaths_.back();
+        freePaths_.pop_back();
+    }
+    return paths_[index].get();
+}
+
+void Manager::ReleasePath(uint32_t index) {
+    paths_[index]->Clear();
+    freePaths_.push_back(index);
+}
+
+bool Manager::Fire(Slot& s, uint32_t callback, const char* what) {
+    if (callback && !muted_) {
+        TweenCallback& fn = callbacks_[callback];
+        if (fn) {
+            ++busy_;
+            World::Guard(what, [&fn] { fn(); });
+            --busy_;
+        }
+    }
+    return s.state == SlotState::Active;
+}
+
+bool Manager::FireWaypoint(Slot& s, int index) {
+    if (s.onWaypoint && !muted_) {
+        TweenCallbackInt& fn = intCallbacks_[s.onWaypoint];
+        if (fn) {
+            ++busy_;
+            World::Guard("OnWaypointChange", [&fn, index] { fn(index); });
+            --busy_;
+        }
+    }
+    return s.state == SlotState::Active;
+}
+
+double Manager::FullDuration(const Slot& s) {
+    int loops = EffectiveLoops(s);
+    if (loops < 0) return HUGE_VAL;
+    return static_cast<double>(s.delay) + static_cast<double>(s.duration) * loops;
+}
+
+void Manager::MarkKilled(Slot& s) {
+    if (s.state != SlotState::Active) return;
+    s.state = SlotState::Killed;
+    ++s.generation;
+    if (s.kind == Kind::Sequence && s.sequence) {
+        for (const Child& c : sequences_[s.sequence]->children)
+            if (c.id) MarkKilled(slots_[c.id]);
+    }
+}
+
+void Manager::Release(uint32_t id) {
+    Slot& s = slots_[id];
+    if (s.state == SlotState::Free) return;
+    if (s.state == SlotState::Active) ++s.generation;
+    s.state = SlotState::Free;
+    if (s.kind == Kind::Sequence && s.sequence) {
+        SequenceData& data = *sequences_[s.sequence];
+        for (Child& c : data.children) {
+            if (c.id) Release(c.id);
+            FreeCallback(c.callback);
+        }
+        data.children.clear();
+        freeSequences_.push_back(s.sequence);
+    }
+    if (s.hasPlugin) s.plugin()->~Plugin();
+    FreeCallback(s.onStart);
+    FreeCallback(s.onUpdate);
+    FreeCallback(s.onStepComplete);
+    FreeCallback(s.onComplete);
+    FreeCallbackInt(s.onWaypoint);
+    ResetFields(s);
+    slots_.Release(id);
+}
+
+// Takes a top-level tween out of its clock's lists (it joins a sequence or changes clock before starting). The
+// entry is blanked rather than erased so that a clock walking its list is not disturbed.
+void Manager::Unlist(uint32_t id) {
+    Slot& s = slots_[id];
+    if (!s.inList) return;
+    s.inList = false;
+    for (Clock& c : clocks_) {
+        for (auto* list : {&c.pending, &c.active})
+            for (size_t i = list->size(); i-- > 0;)
+                if ((*list)[i] == id) {
+                    (*list)[i] = 0;
+                    return;
+                }
+    }
+}
+
+void Manager::SetClock(Slot& s, uint32_t id, UpdateType clock) {
+    if (!s.started) s.skipFirstAdvance = SkipFirstAdvance(clock, s.ignoreTimeScale);
+    if (s.clock == clock) return;
+    s.clock = clock;
+    if (s.parent || s.started || !s.inList) return;  // a started tween moves over at its old clock's next update
+    Unlist(id);
+    clocks_[static_cast<int>(clock)].pending.push_back(id);
+    s.inList = true;
+}
+
+void Manager::Update(UpdateType clock, float dt, float unscaledDt) {
+    if (busy_ > 0) return;  // no update from inside a tween callback
+    Clock& c = clocks_[static_cast<int>(clock)];
+    c.lastFrame = Time::frameCount;
+    if (clock == UpdateType::Fixed) c.lastFixedTime = Time::fixedTime;
+    if (!c.pending.empty()) {
+        c.active.insert(c.active.end(), c.pending.begin(), c.pending.end());
+        c.pending.clear();
+    }
+    c.updating = true;
+    ++busy_;
+    const size_t n = c.active.size();
+    size_t w = 0;
+    for (size_t i = 0; i < n; ++i) {
+        uint32_t id = c.active[i];
+        if (id == 0) continue;
+        Slot& s = slots_[id];
+        if (s.state == SlotState::Active && s.clock != clock) {
+            clocks_[static_cast<int>(s.clock)].pending.push_back(id);
+            continue;
+        }
+        if (s.state == SlotState::Active && s.hasTarget && !s.target.alive()) {
+            MarkKilled(s);  // its object was destroyed: no callback
+        } else if (s.state == SlotState::Active && !s.paused) {
+            double step = s.ignoreTimeScale ? unscaledDt : dt;
+            if (s.skipFirstAdvance) {
+                step = 0.0;
+                s.skipFirstAdvance = false;
+            }
+            GoTo(s, id, s.elapsed + step);
+        }
+        if (s.state == SlotState::Active && !s.complete) {
+            c.active[w++] = id;
+        } else {
+            s.inList = false;
+            Release(id);
+        }
+    }
+    // Entries blanked during the walk may sit in the kept part; they are skipped next time.
+    c.active.resize(w);
+    --busy_;
+    c.updating = false;
+    FlushDeferred();
+}
+
+bool Manager::ApplyAt(Slot& s, int64_t loop, double pos) {
+    const float d = s.duration;
+    const bool back = s.loopType == LoopType::Yoyo && (loop & 1);
+    float e;
+    if (d > 0.0f) {
+        float t = static_cast<float>(back ? d - pos : pos);
+        e = EvaluateEase(s.ease, t, d, s.overshoot, s.period);
+    } else {
+        e = back ? 0.0f : 1.0f;
+    }
+    if (s.kind == Kind::Sequence) {
+        RenderSequence(s, static_cast<double>(e) * d);
+        return s.state == SlotState::Active;
+    }
+    const double offset = s.loopType == LoopType::Incremental ? static_cast<double>(loop) : 0.0;
+    if (!s.plugin()->Apply(s, offset, e)) {
+        MarkKilled(s);
+        return false;
+    }
+    return s.state == SlotState::Active;
+}
+
+void Manager::GoTo(Slot& s, uint32_t id, double t) {
+    const double prev = s.elapsed;
+    s.elapsed = t;
+    if (s.complete && t >= prev) return;  // a finished child of a sequence, still at its end
+    if (t + Tol(s.delay) < s.delay) {
+        if (s.started && t < prev && s.kind == Kind::Tweener) ApplyAt(s, 0, 0.0);  // back into the delay
+        return;
+    }
+    if (!s.started) {
+        s.started = true;
+        if (s.kind == Kind::Tweener) {
+            if (!s.plugin()->Startup(s)) {
+                MarkKilled(s);
+                return;
+            }
+            if (s.speedBased) {
+                float speed = s.duration;
+                s.duration = speed > 0.0f ? s.plugin()->Distance() / speed : 0.0f;
+            }
+        }
+        if (!Fire(s, s.onStart, "OnStart")) return;
+    }
+    const double d = s.duration;
+    const int loops = EffectiveLoops(s);
+    double tl = t - s.delay;
+    if (tl < 0.0) tl = 0.0;
+    const bool forward = t >= prev;
+
+    if (d <= 0.0 && loops < 0) {
+        // An endless loop of no length finishes one loop per update.
+        if (!ApplyAt(s, s.completedLoops, 0.0)) return;
+        if (!Fire(s, s.onUpdate, "OnUpdate")) return;
+        ++s.completedLoops;
+        Fire(s, s.onStepComplete, "OnStepComplete");
+        return;
+    }
+
+    int64_t loop;
+    double pos;
+    bool complete = false;
+    if (d <= 0.0) {
+        loop = loops - 1;
+        pos = 0.0;
+        complete = true;
+    } else {
+        loop = static_cast<int64_t>(std::floor((tl + Tol(d)) / d));
+        if (loops > 0 && loop >= loops) {
+            loop = loops - 1;
+            pos = d;
+            complete = true;
+        } else {
+            pos = tl - static_cast<double>(loop) * d;
+            if (pos < 0.0) pos = 0.0;
+        }
+    }
+
+    if (forward) {
+        // Loops finished since the last update; the last loop of a complete tween finishes below.
+        const int64_t finished = complete ? loops - 1 : loop;
+        while (s.completedLoops < finished) {
+            const int64_t k = s.completedLoops;
+            if (!ApplyAt(s, k, d)) return;
+            s.completedLoops = static_cast<int32_t>(k + 1);
+            if (!Fire(s, s.onStepComplete, "OnStepComplete")) return;
+            if (s.loopType != LoopType::Yoyo) {
+                if (s.kind == Kind::Sequence)
+                    Rewind(s);
+                else
+                    s.plugin()->Rewind();
+                if (s.state != SlotState::Active) return;
+            }
+        }
+    } else {
+        s.completedLoops = static_cast<int32_t>(loop);
+        s.complete = false;
+    }
+
+    if (!ApplyAt(s, loop, pos)) return;
+    if (complete && forward) s.complete = true;  // from here on, a kill of this tween does nothing
+    if (!Fire(s, s.onUpdate, "OnUpdate")) return;
+    if (complete && forward) {
+        s.completedLoops = loops;
+        if (!Fire(s, s.onStepComplete, "OnStepComplete")) return;
+        Fire(s, s.onComplete, "OnComplete");
+    }
+    (void)id;
+}
+
+void Manager::RenderSequence(Slot& s, double time) {
+    std::vector<Child>& kids = sequences_[s.sequence]->children;  // fixed once the sequence started
+    for (size_t i = 0; i < kids.size(); ++i) {
+        Child& c = kids[i];
+        if (c.id == 0) {
+            if (time >= c.start - Tol(c.start)) {
+                if (!c.fired) {
+                    c.fired = true;
+                    if (!Fire(s, c.callback, "sequence callback")) return;
+                }
+            } else {
+                c.fired = false;
+            }
+            continue;
+        }
+        Slot& cs = slots_[c.id];
+        if (cs.state != SlotState::Active) continue;
+        double ct = time - c.start;
+        if (ct < 0.0) {
+            if (ct < -Tol(c.start) && !cs.started) continue;
+            ct = 0.0;
+        }
+        const double full = c.end - c.start;
+        if (ct > full) ct = full;
+        if (cs.started && ct == cs.elapsed) continue;
+        if (cs.hasTarget && !cs.target.alive()) {
+            MarkKilled(cs);
+            continue;
+        }
+        GoTo(cs, c.id, ct);
+        if (s.state != SlotState::Active) return;
+    }
+}
+
+// Back to the start of the timeline for the next loop: the children's start values, latest first, so that the
+// earliest tween of a property has the last word.
+void Manager::Rewind(Slot& s) {
+    std::vector<Child>& kids = sequences_[s.sequence]->children;
+    for (size_t i = kids.size(); i-- > 0;) {
+        Child& c = kids[i];
+        if (c.id == 0) {
+            c.fired = false;
+            continue;
+        }
+        Slot& cs = slots_[c.id];
+        if (cs.state != SlotState::Active) continue;
+        if (cs.kind == Kind::Sequence) Rewind(cs);
+        if (cs.started && cs.kind == Kind::Tweener) {
+            muted_ = true;
+            bool alive = ApplyAt(cs, 0, 0.0);
+            muted_ = false;
+            if (alive) cs.plugin()->Rewind();
+        }
+        cs.elapsed = 0.0;
+        cs.completedLoops = 0;
+        cs.complete = false;
+    }
+}
+
+void Manager::Kill(Slot& s, uint32_t id, bool complete) {
+    if (s.state != SlotState::Active || s.complete) return;
+    if (s.hasTarget && !s.target.alive()) complete = false;
+    if (complete && s.parent == 0) {
+        ++busy_;
+        if (EffectiveLoops(s) < 0) {
+            if (!s.started) GoTo(s, id, s.elapsed);
+            if (s.state == SlotState::Active && s.started && ApplyAt(s, s.completedLoops, s.duration))
+                Fire(s, s.onUpdate, "OnUpdate");
+        } else {
+            GoTo(s, id, std::max(s.elapsed, FullDuration(s)));
+        }
+        --busy_;
+    }
+    MarkKilled(s);
+    FlushDeferred();
+}
+
+bool Manager::AddToSequence(Slot& seq, uint32_t seqId, const Tween& child, double at, int mode) {
+    if (seq.started) {
+        Debug::LogWarning("Tween: a sequence cannot change once it started");
+        return false;
+    }
+    Slot* c = Resolve(child);
+    if (!c) return false;
+    uint32_t childId = child.id();
+    for (uint32_t p = seqId; p; p = slots_[p].parent)
+        if (p == childId) {
+            Debug::LogWarning("Tween: a sequence cannot contain itself");
+            return false;
+        }
+    if (c->started || c->parent) {
+        Debug::LogWarning("Tween: only a tween that has not started and is in no sequence can join a sequence");
+        return false;
+    }
+    if (c->speedBased) {
+        Debug::LogWarning("Tween: speed-based tweens cannot be nested; the value is used as a duration");
+        c->speedBased = false;
+    }
+    Unlist(childId);
+    c->parent = seqId;
+    c->paused = false;
+    const double full = FullDuration(*c);
+    SequenceData& data = *sequences_[seq.sequence];
+    double start = 0.0;
+    switch (mode) {
+        case 0: start = seq.duration; break;
+        case 1: start = data.lastStart; break;
+        case 2: start = std::max(0.0, at); break;
+        default:
+            for (Child& k : data.children) {
+                k.start += full;
+                k.end += full;
+            }
+            seq.duration = static_cast<float>(seq.duration + full);
+            break;
+    }
+    Child rec;
+    rec.id = childId;
+    rec.start = start;
+    rec.end = start + full;
+    auto pos = std::upper_bound(data.children.begin(), data.children.end(), start,
+                                [](double v, const Child& k) { return v < k.start; });
+    if (mode == 3) pos = data.children.begin();
+    data.children.insert(pos, rec);
+    data.lastStart = start;
+    seq.duration = static_cast<float>(std::max<double>(seq.duration, rec.end));
+    return true;
+}
+
+void Manager::AddCallbackToSequence(Slot& seq, TweenCallback fn, double at, int mode) {
+    if (seq.started) {
+        Debug::LogWarning("Tween: a sequence cannot change once it started");
+        return;
+    }
+    SequenceData& data = *sequences_[seq.sequence];
+    double start = mode == 0 ? seq.duration : (mode == 3 ? 0.0 : std::max(0.0, at));
+    Child rec;
+    rec.callback = StoreCallback(std::move(fn));
+    rec.start = rec.end = start;
+    auto pos = std::upper_bound(data.children.begin(), data.children.end(), start,
+                                [](double v, const Child& k) { return v < k.start; });
+    if (mode == 3) pos = data.children.begin();
+    data.children.insert(pos, rec);
+    data.lastStart = start;
+    seq.duration = static_cast<float>(std::max<double>(seq.duration, start));
+}
+
+void Manager::AddInterval(Slot& seq, double seconds, bool prepend) {
+    if (seq.started) {
+        Debug::LogWarning("Tween: a sequence cannot change once it started");
+        return;
+    }
+    if (seconds < 0.0) seconds = 0.0;
+    SequenceData& data = *sequences_[seq.sequence];
+    if (prepend) {
+        for (Child& k : data.children) {
+            k.start += seconds;
+            k.end += seconds;
+        }
+        data.lastStart = 0.0;
+    } else {
+        data.lastStart = seq.duration;
+    }
+    seq.duration = static_cast<float>(seq.duration + seconds);
+}
+
+void Manager::CollectTopLevel(std::vector<uint32_t>& out) {
+    out.clear();
+    for (const Clock& c : clocks_)
+        for (auto* list : {&c.active, &c.pending})
+            for (uint32_t id : *list)
+                if (id && slots_[id].state == SlotState::Active && slots_[id].parent == 0) out.push_back(id);
+    // A tween may sit in the list of a clock it is leaving and in the next one's pending list.
+    std::sort(out.begin(), out.end());
+    out.erase(std::unique(out.begin(), out.end()), out.end());
+}
+
+int Manager::KillAll(bool complete) {
+    std::vector<uint32_t> ids;
+    CollectTopLevel(ids);
+    int n = 0;
+    for (uint32_t id : ids) {
+        Slot& s = slots_[id];
+        if (s.state != SlotState::Active) continue;
+        Kill(s, id, complete);
+        ++n;
+    }
+    return n;
+}
+
+int Manager::KillTarget(const Object* target, bool complete) {
+    if (!target) return 0;
+    std::vector<uint32_t> ids;
+    CollectTopLevel(ids);
+    int n = 0;
+    for (uint32_t id : ids) {
+        Slot& s = slots_[id];
+        if (s.state != SlotState::Active || !s.hasTarget || s.target.getObject() != target) continue;
+        Kill(s, id, complete);
+        ++n;
+    }
+    return n;
+}
+
+bool Manager::IsTweening(const Object* target) {
+    if (!target) return false;
+    std::vector<uint32_t> ids;
+    CollectTopLevel(ids);
+    for (uint32_t id : ids) {
+        const Slot& s = slots_[id];
+        if (s.hasTarget && s.target.getObject() == target && !s.complete) return true;
+    }
+    return false;
+}
+
+int Manager::ActiveCount() {
+    std::vector<uint32_t> ids;
+    CollectTopLevel(ids);
+    return static_cast<int>(ids.size());
+}
+
+void Manager::Clear() {
+    if (busy_ > 0) {
+        KillAll(false);
+        return;
+    }
+    for (uint32_t id = 1; id < slots_.capacity(); ++id) {
+        Slot& s = slots_[id];
+        if (s.state != SlotState::Free && s.parent == 0) Release(id);
+    }
+    for (uint32_t id = 1; id < slots_.capacity(); ++id)
+        if (slots_[id].state != SlotState::Free) Release(id);
+    for (Clock& c : clocks_) {
+        c.active.clear();
+        c.pending.clear();
+        c.updating = false;
+    }
+    FlushDeferred();
+}
+
+void Manager::Reserve(int tweens) {
+    if (tweens <= 0) return;
+    slots_.Reserve(static_cast<size_t>(tweens));
+    callbacks_.Reserve(static_cast<size_t>(tweens));
+    for (Clock& c : clocks_) {
+        c.active.reserve(static_cast<size_t>(tweens));
+        c.pending.reserve(static_cast<size_t>(tweens));
+    }
+}
+
+}  // namespace tw::detail
+}  // namespace engine
