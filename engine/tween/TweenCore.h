@@ -146,6 +146,7 @@ private:
 class Manager {
 public:
     static Manager& Get();
+    Manager();
 
     Slot& slot(uint32_t id) { return slots_[id]; }
     Slot* Resolve(const Tween& t);

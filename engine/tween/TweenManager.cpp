@@ -51,6 +51,10 @@ Manager& Manager::Get() {
     return *m;
 }
 
+Manager::Manager() {
+    sequences_.push_back(nullptr);  // index 0 means "no sequence data"
+}
+
 Tween Manager::MakeHandle(uint32_t id, uint32_t generation) { return TweenAccess::Make(id, generation); }
 
 Slot* Manager::Resolve(uint32_t id, uint32_t generation) {

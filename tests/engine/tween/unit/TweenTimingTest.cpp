@@ -185,6 +185,7 @@ TEST_F(TweenTest, IntTweensRoundHalvesToEven) {
         tw::ManualUpdate(UpdateType::Normal, row.at, row.at);
         EXPECT_EQ(value, row.expected) << row.from << " to " << row.to << " at " << row.at;
     }
+    tw::Clear();
     // A counter from 0 to 3 over 1 s: repeated values allowed, 3 last, then the finish.
     std::vector<int> seen;
     int holder = 0;
