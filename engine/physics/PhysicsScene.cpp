@@ -82,6 +82,7 @@ struct State {
     uint64_t bodyEpoch = 0;
     // Broad phase: bodiless colliders live in grid cells, or in the oversize list when they span too many.
     bool inGrid = false, oversize = false;
+    bool inBodyList = false;
     int cell0[3] = {}, cell1[3] = {};
     uint64_t stamp = 0;
 };
@@ -183,6 +184,10 @@ struct Scene {
     uint64_t bodyEpoch = 1;
     std::unordered_map<uint64_t, std::vector<Collider*>> cells;
     std::vector<Collider*> oversize;
+    // Cells ever used since the grid was last empty (rays are clipped to them).
+    int gridLo[3] = {0, 0, 0}, gridHi[3] = {-1, -1, -1};
+    // Live colliders that belong to a body, as of the last refresh.
+    std::vector<Collider*> bodyColliders;
     PairSet<Collider> pairs;
     std::vector<Collider2D*> colliders2D;
     std::vector<Rigidbody2D*> bodies2D;
@@ -221,6 +226,7 @@ void GridRemove(State& s) {
                 if (it->second.empty()) sc.cells.erase(it);
             }
     s.inGrid = false;
+    if (sc.cells.empty()) sc.gridLo[0] = 0, sc.gridHi[0] = -1;
 }
 
 void GridPlace(State& s) {
@@ -234,6 +240,11 @@ void GridPlace(State& s) {
         s.oversize = true;
         return;
     }
+    bool first = sc.gridHi[0] < sc.gridLo[0];
+    for (int i = 0; i < 3; ++i) {
+        sc.gridLo[i] = first ? lo[i] : std::min(sc.gridLo[i], lo[i]);
+        sc.gridHi[i] = first ? hi[i] : std::max(sc.gridHi[i], hi[i]);
+    }
     for (int x = lo[0]; x <= hi[0]; ++x)
         for (int y = lo[1]; y <= hi[1]; ++y)
             for (int z = lo[2]; z <= hi[2]; ++z) sc.cells[CellKey(x, y, z)].push_back(s.owner);
@@ -242,11 +253,21 @@ void GridPlace(State& s) {
     s.inGrid = true;
 }
 
+void SetInBodyList(State& s, bool in) {
+    if (s.inBodyList == in) return;
+    s.inBodyList = in;
+    if (in)
+        S().bodyColliders.push_back(s.owner);
+    else
+        std::erase(S().bodyColliders, s.owner);
+}
+
 void Deactivate(State& s) {
     bool was = s.active;
     s.active = false;
     s.valid = false;
     s.hasBody = false;
+    SetInBodyList(s, false);
     GridRemove(s);
     // Switched off or deactivated: its contacts are forgotten without exit, so coming back reports enter again.
     if (was) S().pairs.Forget(s.owner);
@@ -293,6 +314,7 @@ void Refresh(size_t i) {
         s.hasBody = s.body.get() != nullptr;
     }
     s.active = true;
+    SetInBodyList(s, s.hasBody);
     if (s.hasBody)
         GridRemove(s);
     else if (rebuilt || (!s.inGrid && !s.oversize))
@@ -331,8 +353,7 @@ void FindContacts(std::vector<Contact>& out) {
     out.clear();
     auto& dyn = sc.dynamic;
     dyn.clear();
-    for (uint32_t i = 0; i < sc.states.size(); ++i)
-        if (sc.states[i].active && sc.states[i].hasBody) dyn.push_back(i);
+    for (Collider* c : sc.bodyColliders) dyn.push_back(PhysicsAccess::slot(*c));
     auto bySerial = [&sc](uint32_t x, uint32_t y) { return sc.states[x].serial < sc.states[y].serial; };
     std::sort(dyn.begin(), dyn.end(), bySerial);
     auto& cand = sc.candidates;
@@ -594,6 +615,27 @@ bool QueryHitsTriggers(QueryTriggerInteraction q) {
     return q == QueryTriggerInteraction::UseGlobal ? Physics::queriesHitTriggers : q == QueryTriggerInteraction::Collide;
 }
 
+// Entry and exit distances of the ray through the box [lo, hi]; false when it misses.
+bool Slab(const Ray& ray, Vector3 lo, Vector3 hi, float& t0, float& t1) {
+    t0 = 0;
+    t1 = Mathf::Infinity;
+    for (int i = 0; i < 3; ++i) {
+        float o = ray.origin[i], d = ray.direction[i];
+        if (std::fabs(d) < 1e-12f) {
+            if (o < lo[i] || o > hi[i]) return false;
+            continue;
+        }
+        float a = (lo[i] - o) / d, b = (hi[i] - o) / d;
+        if (a > b) std::swap(a, b);
+        t0 = std::max(t0, a);
+        t1 = std::min(t1, b);
+        if (t0 > t1) return false;
+    }
+    return true;
+}
+
+constexpr long kMaxRayCells = 1024;  // a ray covering more cells tests every collider instead
+
 // Calls fn(state, hit) for each collider the ray meets within maxDistance (its nearest hit).
 template <class Fn>
 void CastRay(const Ray& input, float maxDistance, int layerMask, QueryTriggerInteraction q, Fn&& fn) {
@@ -603,18 +645,48 @@ void CastRay(const Ray& input, float maxDistance, int layerMask, QueryTriggerInt
     if (Physics::autoSyncTransforms) Sync();
     bool triggers = QueryHitsTriggers(q);
     Scene& sc = S();
-    for (State& s : sc.states) {
-        if (!s.active) continue;
-        Collider* c = s.owner;
-        if (c->isTrigger && !triggers) continue;
-        if (!((1u << (c->gameObject()->layer & 31)) & static_cast<uint32_t>(layerMask))) continue;
+    ++sc.stamp;
+    auto consider = [&](State& s) {
+        if (!s.active || s.stamp == sc.stamp) return;
+        s.stamp = sc.stamp;
+        // The bounds first: they sit in the scene's own array, the flags in scattered objects.
         float t;
-        if (!s.bounds.IntersectRay(ray, t) || t > maxDistance) continue;
+        if (!s.bounds.IntersectRay(ray, t) || t > maxDistance) return;
+        Collider* c = s.owner;
+        if (c->isTrigger && !triggers) return;
+        if (!((1u << (c->gameObject()->layer & 31)) & static_cast<uint32_t>(layerMask))) return;
         RaycastHit h;
-        if (!RayShape(s.shape, *c, ray, maxDistance, h)) continue;
+        if (!RayShape(s.shape, *c, ray, maxDistance, h)) return;
         h.collider = Ref<Collider>(c);
         fn(s, h);
+    };
+    // Bodies and oversized colliders are few; the rest is found through the grid cells along the ray.
+    for (Collider* c : std::vector<Collider*>(sc.bodyColliders)) consider(StateOf(c));
+    for (Collider* c : std::vector<Collider*>(sc.oversize)) consider(StateOf(c));
+    if (sc.gridHi[0] < sc.gridLo[0]) return;
+    Vector3 gLo(sc.gridLo[0] * kCellSize, sc.gridLo[1] * kCellSize, sc.gridLo[2] * kCellSize);
+    Vector3 gHi((sc.gridHi[0] + 1) * kCellSize, (sc.gridHi[1] + 1) * kCellSize, (sc.gridHi[2] + 1) * kCellSize);
+    float t0, t1;
+    if (!Slab(ray, gLo, gHi, t0, t1)) return;
+    t1 = std::min(t1, maxDistance);
+    if (t0 > t1) return;
+    Bounds seg;
+    seg.SetMinMax(Vector3::Min(ray.GetPoint(t0), ray.GetPoint(t1)), Vector3::Max(ray.GetPoint(t0), ray.GetPoint(t1)));
+    int lo[3], hi[3];
+    CellRange(seg, lo, hi);
+    if (CellCount(lo, hi) > kMaxRayCells) {
+        for (size_t i = 0; i < sc.states.size(); ++i)
+            if (sc.states[i].inGrid) consider(sc.states[i]);
+        return;
     }
+    std::vector<Collider*> found;
+    for (int x = lo[0]; x <= hi[0]; ++x)
+        for (int y = lo[1]; y <= hi[1]; ++y)
+            for (int z = lo[2]; z <= hi[2]; ++z) {
+                auto it = sc.cells.find(CellKey(x, y, z));
+                if (it != sc.cells.end()) found.insert(found.end(), it->second.begin(), it->second.end());
+            }
+    for (Collider* c : found) consider(StateOf(c));
 }
 
 }  // namespace
@@ -655,6 +727,7 @@ void UnregisterCollider(Collider* c) {
     uint32_t slot = PhysicsAccess::slot(*c);
     if (slot >= sc.states.size() || sc.states[slot].owner != c) return;
     GridRemove(sc.states[slot]);
+    SetInBodyList(sc.states[slot], false);
     sc.pairs.Forget(c);
     if (slot + 1 != sc.states.size()) {
         sc.states[slot] = std::move(sc.states.back());

@@ -120,6 +120,24 @@ TEST_F(Raycasts, NearestAllMaskAndDistanceLimit) {
     EXPECT_EQ(hit.gameObject()->name, "ignored");
 }
 
+TEST_F(Raycasts, LongDiagonalRaysAndHugeCollidersAreFound) {
+    // Far apart on a diagonal: the ray spans too many grid cells to walk them, so every collider is tested.
+    Make("a", {0, 0, 0})->AddComponent<BoxCollider>();
+    Make("b", {300, 300, 300})->AddComponent<SphereCollider>();
+    // A floor too big for the grid cells, and a body's collider (kept out of the grid).
+    Make("floor", {0, -50, 0})->AddComponent<BoxCollider>()->size = {2000, 1, 2000};
+    GameObject* body = Make("body", {600, 600, 600});
+    body->AddComponent<Rigidbody>()->isKinematic = true;
+    body->AddComponent<BoxCollider>();
+    Strings names;
+    for (const RaycastHit& h : Physics::RaycastAll(Ray({-10, -10, -10}, {1, 1, 1}))) names.push_back(h.gameObject()->name);
+    EXPECT_EQ(names, (Strings{"a", "b", "body"}));
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast(Ray({700, 0, -800}, {0, -1, 0}), hit));
+    EXPECT_EQ(hit.gameObject()->name, "floor");
+    EXPECT_NEAR(hit.distance, 49.5f, kEps);
+}
+
 TEST_F(Raycasts, TriggersAreHitUnlessTheQueryOrTheSettingSaysOtherwise) {
     Gate("trigger", {0, 0, 3});
     Make("solid", {0, 0, 6})->AddComponent<BoxCollider>();

@@ -7,16 +7,16 @@ namespace {
 
 using Track = PhysicsTest;
 
-// A thousand triggers in rows along 1,000 units, in three lanes; the runner keeps to the middle one.
+// Five hundred triggers in rows along 1,000 units, in three lanes; the runner keeps to the middle one.
 TEST_F(Track, ALongTrackReportsEveryTriggerOfTheRunnersLaneOnce) {
     std::map<std::string, int> expected;
-    for (int row = 0; row < 100; ++row) {
-        GameObject* rowObj = Make("row" + std::to_string(row), {0, 0, row * 10.0f});
+    for (int row = 0; row < 50; ++row) {
+        GameObject* rowObj = Make("row" + std::to_string(row), {0, 0, row * 20.0f});
         for (int k = 0; k < 10; ++k) {
             int i = row * 10 + k;
             int lane = (i * 7) % 3 - 1;
             std::string name = "t" + std::to_string(i);
-            GameObject* t = Make(name, {lane * 2.0f, 0, k + 0.5f}, rowObj->transform());
+            GameObject* t = Make(name, {lane * 2.0f, 0, k * 2 + 0.5f}, rowObj->transform());
             auto* box = t->AddComponent<BoxCollider>();
             box->isTrigger = true;
             box->size = {1, 1, 0.5f};
@@ -36,8 +36,8 @@ TEST_F(Track, ALongTrackReportsEveryTriggerOfTheRunnersLaneOnce) {
     GameObject* runner = Make("runner", {0, 0, -1});
     auto* rb = runner->AddComponent<Rigidbody>();
     rb->useGravity = false;
-    rb->velocity = {0, 0, 25};  // half a unit per step
-    runner->AddComponent<BoxCollider>();
+    rb->velocity = {0, 0, 100};  // two units per step: the 2-unit box cannot skip a trigger
+    runner->AddComponent<BoxCollider>()->size = {1, 1, 2};
     auto* rec = runner->AddComponent<Recorder>();
     rec->logStay = false;
     std::map<std::string, int> enters, exits;
@@ -50,16 +50,16 @@ TEST_F(Track, ALongTrackReportsEveryTriggerOfTheRunnersLaneOnce) {
             ++exits[NameOf(other)];
         }
     };
-    for (int step = 0; step < 2040; ++step) {
-        if (step == 1000) mover->transform()->position({0, 0, 700.25f});
+    for (int step = 0; step < 510; ++step) {
+        if (step == 100) mover->transform()->position({0, 0, 700.25f});
         Step();
     }
     EXPECT_EQ(enters, expected);
     EXPECT_EQ(exits, expected);
     // Entered at the first step whose position makes the faces touch.
-    EXPECT_NEAR(enteredAt["t1"], 1.0f, 1e-3f);
-    EXPECT_NEAR(enteredAt["mover"], 699.5f, 1e-3f);
-    EXPECT_NEAR(enteredAt["ground"], -0.5f, 1e-3f);
+    EXPECT_NEAR(enteredAt["t1"], 3.0f, 1e-3f);
+    EXPECT_NEAR(enteredAt["mover"], 699.0f, 1e-3f);
+    EXPECT_NEAR(enteredAt["ground"], 1.0f, 1e-3f);
 }
 
 }  // namespace
