@@ -216,8 +216,10 @@ AssetBundle* AssetBundle::LoadChecked(std::string data, const std::string& expec
         Debug::LogError("AssetBundle " + source + ": " + why + "; refused");
         return nullptr;
     }
-    if (Find(name)) {
-        why = "a bundle named '" + name + "' is already loaded";
+    if (AssetBundle* held = Find(name)) {
+        // The same bytes again (a manifest fetched anew after a scene reload) answer the bundle held.
+        if (held->sha256_ == sha) return held;
+        why = "another bundle named '" + name + "' is already loaded";
         Debug::LogError("AssetBundle " + source + ": " + why);
         return nullptr;
     }

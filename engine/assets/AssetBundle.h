@@ -89,8 +89,8 @@ public:
     void Unload(bool unloadAllLoadedObjects);
 
     // Reads a bundle file's bytes. With an expected SHA-256 the bytes must match it. A mismatch, an
-    // unreadable file or a bundle of a name already loaded (which answers nothing; the loaded one stays)
-    // is logged with `source` and answers null; nothing is stored then.
+    // unreadable file or other bytes under the name of a bundle already loaded (that one stays) is logged
+    // with `source` and answers null; nothing is stored then. The same bytes again answer the loaded bundle.
     static AssetBundle* LoadFromMemory(std::string data, const std::string& expectedSha256 = "",
                                        const std::string& source = "memory");
     static AssetBundle* LoadFromFile(const std::string& path, const std::string& expectedSha256 = "");

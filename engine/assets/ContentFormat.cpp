@@ -510,7 +510,12 @@ private:
         }
         GameObject* go = CopyInert(original, parent);
         go->name = original->name;
-        if (auto it = node.find("name"); it != node.end() && it->is_string()) go->name = it->get<std::string>();
+        if (auto it = node.find("name"); it != node.end()) {
+            if (it->is_string())
+                go->name = it->get<std::string>();
+            else
+                Error(Join(parentPath, go->name), "\"name\" must be a string");
+        }
         if (!treeRoot) treeRoot = go;
         const std::string path = Join(parentPath, go->name);
         WarnUnknownKeys(node, {"prefab", "name", "tag", "layer", "active", "static", "position", "rotation", "scale",
@@ -545,8 +550,13 @@ private:
             }
             target = t->gameObject();
         }
-        if (auto it = o.find("name"); it != o.end() && it->is_string()) target->name = it->get<std::string>();
         const std::string path = sub.empty() ? instancePath : instancePath + "/" + sub;
+        if (auto it = o.find("name"); it != o.end()) {
+            if (it->is_string())
+                target->name = it->get<std::string>();
+            else
+                Error(path, "\"name\" must be a string");
+        }
         WarnUnknownKeys(o, {"path", "name", "tag", "layer", "active", "static", "position", "rotation", "scale",
                             "components", "children"},
                         Where(path));

@@ -108,12 +108,16 @@ TEST_F(Bundles, TheRegistryOutlivesTheWorld) {
     ASSERT_NE(again, nullptr);
     EXPECT_TRUE(again->GetComponent<Kitchen>()->material);
 
-    // A second bundle of the same name is refused; the first stays.
+    // The same file again answers the bundle held; other bytes under its name are refused, the first stays.
+    EXPECT_EQ(AssetBundle::LoadFromFile((out / "prefab_bundle").string()), b);
     {
+        auto other = WriteBundle("prefab_bundle", {"Materials"}, (out / "other").string());
+        ASSERT_TRUE(other.ok);
         LogCapture log;
-        EXPECT_EQ(AssetBundle::LoadFromFile((out / "prefab_bundle").string()), nullptr);
-        EXPECT_TRUE(log.Contains("a bundle named 'prefab_bundle' is already loaded"));
+        EXPECT_EQ(AssetBundle::LoadFromFile((out / "other").string()), nullptr);
+        EXPECT_TRUE(log.Contains("another bundle named 'prefab_bundle' is already loaded"));
         EXPECT_EQ(AssetBundle::GetAllLoadedAssetBundles().size(), 1u);
+        EXPECT_EQ(AssetBundle::Find("prefab_bundle"), b);
     }
     // Unload, keeping or destroying what was loaded from it.
     Ref<AssetBundle> handle(b);
@@ -231,6 +235,9 @@ TEST_F(Served, ManifestThenBundlesInItsOrder) {
     ASSERT_NE(manifest, nullptr);
     EXPECT_EQ(manifest->GetAllAssetBundles(), (std::vector<std::string>{"scene_root", "prefab_bundle"}));
     EXPECT_EQ(manifest->GetAssetBundleHash("scene_root"), crypto::Sha256Hex(ReadFileText(scene)));
+    // Fetched again (after a reload of the scene, say): the same manifest bundle.
+    EXPECT_EQ(FetchManifest(), manifest);
+    EXPECT_EQ(AssetBundle::GetAllLoadedAssetBundles().size(), 1u);
 
     AssetBundle* got = nullptr;
     bool called = false;
