@@ -1,18 +1,127 @@
 #pragma once
-// The game's shared static helpers: showing and hiding children, walking hierarchies, clamps, the line
-// through two points, rounding, random numbers from one shared generator, and frame conversions.
+// The game's shared static helpers: delays and tweens that append to their owner's tween list, path moves,
+// showing and hiding children, walking hierarchies, clamps, the line through two points, rounding, random
+// numbers from one shared generator, and frame conversions.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "engine/anim/Animator.h"
+#include "engine/assets/Assets.h"
 #include "engine/core/Core.h"
 #include "engine/math/Math.h"
+#include "engine/tween/Tween.h"
+#include "foundation/AssestBundleManager.h"
+
+namespace engine {
+class Camera;
+class Material;
+}  // namespace engine
+
+// The tweens one behaviour owns; it kills them all (without completing them) and empties the list when it is
+// disabled or destroyed, so pending actions die with their owner.
+using TweenList = std::vector<engine::Tween>;
+
+// Kills every tween of the list without completing it, then empties the list.
+void KillTweenList(TweenList& list);
 
 class MyTool {
 public:
     using GameObject = engine::GameObject;
     using Transform = engine::Transform;
     using Vector3 = engine::Vector3;
+    using Tween = engine::Tween;
+    using Ease = engine::Ease;
+    using LoopType = engine::LoopType;
+    using Action = std::function<void()>;
+
+    // ---- delays and value tweens (per-frame clock, scaled time; callbacks never run inside the call) ----
+
+    // Runs delayToDo once, at the first tween update at which delayTime has passed (0 or less: the next one).
+    static Tween DelayToDo(Action delayToDo, float delayTime, TweenList* tweenList = nullptr);
+    // Linear integer tween (halves to even) calling onUpdate at every step, the last with endValue.
+    static void TweenIntNum(int startValue, int endValue, float duration, std::function<void(int)> onUpdate,
+                            Action onFinish, TweenList& allTweens);
+    static Tween TweenFloatNum(float startValue, float endValue, float duration, std::function<void(float)> onUpdate,
+                               Action onFinish, TweenList* allTweens = nullptr);
+    static Tween TweenVector3(Vector3 startValue, Vector3 endValue, float duration,
+                              std::function<void(Vector3)> onUpdate, Action onFinish, TweenList* allTweens = nullptr);
+    // onUpdate at every frame for tweenTime seconds, then onComplete.
+    static Tween TweenUpdate(Action onUpdate, float tweenTime, TweenList* tweenList = nullptr, Action onComplete = {});
+    // onUpdate (required) at every fixed step for tweenTime seconds, then onComplete.
+    static Tween TweenFixedUpdate(Action onUpdate, float tweenTime, TweenList* tweenList = nullptr,
+                                  Action onComplete = {});
+    // Runs the actions in turn, the first inside the call, each followed by its wait; then the finish action.
+    static void SequenceAction(std::vector<Action> actions, std::vector<float> eachActionTimes,
+                               Action onSequenceActionFinish, TweenList& allTweens);
+    // Shows obj for 1 / shineSpeed seconds and hides it as long, for ever (tweenTime -1) or for tweenTime seconds.
+    static Tween ObjYiShanYiShanAni(GameObject* obj, float shineSpeed, TweenList* tweenList = nullptr,
+                                    float tweenTime = -1, Action onComplete = {});
+
+    // ---- transform tweens (loops, loop kind and ease handed to the tween library as given) ----
+    static Tween TweenWorldMove(GameObject* obj, Vector3 targetPos, float moveTime, TweenList* tweenList = nullptr,
+                                Action onComplete = {}, int loopTime = 1, LoopType loopType = LoopType::Restart,
+                                Ease ease = Ease::Linear);
+    static Tween TweenLocalMove(GameObject* obj, Vector3 targetPos, float moveTime, TweenList* tweenList = nullptr,
+                                Action onComplete = {}, int loopTime = 1, LoopType loopType = LoopType::Restart,
+                                Ease ease = Ease::Linear);
+    static Tween TweenLocalMoveX(GameObject* obj, float targetX, float moveTime, TweenList* tweenList = nullptr,
+                                 Action onComplete = {}, int loopTime = 1, LoopType loopType = LoopType::Restart,
+                                 Ease ease = Ease::Linear);
+    static Tween TweenLocalMoveY(GameObject* obj, float targetY, float moveTime, TweenList* tweenList = nullptr,
+                                 int loopTime = 1, LoopType loopType = LoopType::Restart, Ease ease = Ease::Linear);
+    // To Euler angles, the shortest way.
+    static Tween TweenLocalRota(GameObject* obj, Vector3 targetAngles, float moveTime, TweenList* tweenList = nullptr,
+                                int loopTime = 1, LoopType loopType = LoopType::Restart, Ease ease = Ease::Linear);
+    static Tween TweenWorldRota(GameObject* obj, Vector3 targetAngles, float moveTime, TweenList* tweenList = nullptr,
+                                int loopTime = 1, LoopType loopType = LoopType::Restart, Ease ease = Ease::Linear);
+    static Tween TweenLocalScale(GameObject* obj, Vector3 targetScale, float tweenTime, TweenList* tweenList = nullptr,
+                                 Action onComplete = {}, int loopTime = 1, LoopType loopType = LoopType::Restart,
+                                 Ease ease = Ease::Linear);
+    // The move and the turn over the same time, both appended (move first); the completion hangs on the turn.
+    static engine::TweenPair TweenWalkMove_World(GameObject* obj, Vector3 targetPos, Vector3 targetAngles,
+                                                 float moveTime, TweenList* tweenList = nullptr, Action onComplete = {},
+                                                 int loopTime = 1, LoopType loopType = LoopType::Restart,
+                                                 Ease ease = Ease::Linear);
+    static engine::TweenPair TweenWalkMove_Local(GameObject* obj, Vector3 targetPos, Vector3 targetAngles,
+                                                 float moveTime, TweenList* tweenList = nullptr, int loopTime = 1,
+                                                 LoopType loopType = LoopType::Restart, Ease ease = Ease::Linear);
+
+    // ---- path moves (Catmull-Rom through the waypoints, starting at the object's position) ----
+    using WaypointAction = std::function<void(int)>;
+    // World points, full 3D, resolution 10, heading only (rotation locked on X and Z).
+    static Tween DoWorldPathNormal(GameObject* doPathObj, const std::vector<Vector3>& path, float moveTime,
+                                   WaypointAction onWaypointChange = {}, Action onComplete = {},
+                                   TweenList* allTweens = nullptr, Ease ease = Ease::Linear);
+    static Tween DoLocalPathNormal(GameObject* doPathObj, const std::vector<Vector3>& path, float moveTime,
+                                   WaypointAction onWaypointChange = {}, Action onComplete = {},
+                                   TweenList* tweenCoreList = nullptr, Ease ease = Ease::Linear);
+    // Side-scroller 2D orientation, for UI objects.
+    static Tween DoLocalPathNormal_UI(GameObject* doPathObj, const std::vector<Vector3>& path, float moveTime,
+                                      WaypointAction onWaypointChange = {}, Action onComplete = {},
+                                      TweenList* tweenCoreList = nullptr, Ease ease = Ease::Linear);
+    static Tween DoWorldPathNormal_UI(GameObject* doPathObj, const std::vector<Vector3>& path, float moveTime,
+                                      WaypointAction onWaypointChange = {}, Action onComplete = {},
+                                      TweenList* tweenCoreList = nullptr, Ease ease = Ease::Linear);
+    // Resolution 5; pauses at the waypoint with index n - 1 (n given waypoints), stands the object upright and
+    // reports the end there.
+    static Tween DoWorldPathNotNormal(GameObject* doPathObj, const std::vector<Vector3>& path, float moveTime,
+                                      WaypointAction onWaypointChange = {}, Action onComplete = {},
+                                      TweenList* tweenCoreList = nullptr, Ease ease = Ease::Linear);
+    // The world positions of the direct children, in child order.
+    static std::vector<Vector3> GetDoPathsNodeWoldPos(GameObject* parObj);
+    // The colour of the next path (1 red, 2 yellow, 3 blue, 4 green, 5 grey, 6 black, 7 white), then advances.
+    static engine::Color getCurrDoPathColor();
+    // The path colour index; 1 at start.
+    static inline int curDoPathColorIndex = 1;
+
+    // ---- resources ----
+
+    // An asset by resource path: from the built-in resources, or (remote bundles) the asset named by the
+    // path's last '/' part in the given bundle. A missing asset logs "资源加载错误！！！" and gives null.
+    template <class T>
+    static T* LoadRes(const std::string& resourcePath, engine::AssetBundle* assetBundle);
 
     // ---- scene-object helpers ----
 
@@ -61,6 +170,35 @@ public:
         }
         return array;
     }
+
+    // Independent copies of the materials, in order; an empty list answers an empty list.
+    static std::vector<engine::Ref<engine::Material>> CopyInstanceNewMateriasl(
+        const std::vector<engine::Ref<engine::Material>>& originMaterials);
+
+    // ---- camera, screen, input, animator and capture helpers ----
+
+    // True when a UI ray cast at the screen point hits an object on the UI layer (5).
+    static bool isTouchUI(float touchPos_x, float touchPos_y);
+    // In the camera's frustum, within its clip distances, and first under a physics ray through it.
+    static bool ObjIsInView(GameObject* obj, engine::Camera* cam);
+    static void SetShadowDistance(float shadowDistance);
+    // Runs onLadFinish once the named bundle is held (at once with built-in resources or a held bundle),
+    // behind the game loading screen while it downloads.
+    static void EnterNeedResScene(engine::AssetBundle* targetBundle, const std::string& targetBundleName,
+                                  Action onLadFinish);
+    // A pure processor load for performance tests (1 to 4).
+    static void HeavyOperation(int number);
+    static float GetAnimatorCurrPlayingClipLength(engine::Animator* animator, int layer);
+    // Plays the state and calls back once it has played: 0.1 s plus the length of the state playing then.
+    static void SetAnimatorPlay(engine::Animator* animator, const std::string& clipName, Action onClipPlayFinish,
+                                TweenList* tweenList, int layer = 0);
+    // Plays a UI skeleton animation from its beginning; onCallBack after callBackTime seconds.
+    static void PlayUiSkeletonAnimation(GameObject* object, const std::string& aniName, bool isLoop,
+                                        Action onCallBack, float callBackTime, TweenList* tweens);
+    static void SetUIObjLookAt(GameObject* uiObj);
+    // Writes "Level_<shown level>.png" under the persistent data folder's "LevelPhotos".
+    static void TakeScreenshot();
+    static void CopyPreprocessorDirectives();
 
     // ---- transform, limit, maths and random helpers ----
 
@@ -111,3 +249,16 @@ public:
         }
     }
 };
+
+#include "foundation/MyGameManager.h"
+
+template <class T>
+T* MyTool::LoadRes(const std::string& resourcePath, engine::AssetBundle* assetBundle) {
+    T* result = nullptr;
+    if (MyGameManager::loadAssestMode == LoadAssestMode::Resource)
+        result = engine::Resources::Load<T>(resourcePath);
+    else if (MyGameManager::loadAssestMode == LoadAssestMode::AssestBundle_Remote)
+        result = AssestBundleManager::LoadAbRes<T>(assetBundle, engine::LeafName(resourcePath));
+    if (!result) engine::Debug::LogError("资源加载错误！！！");
+    return result;
+}

@@ -1,0 +1,41 @@
+#include "screens/Register.h"
+
+#include "screens/KO_MainUI.h"
+#include "screens/KO_Main_GameUI.h"
+#include "screens/KO_GameUI.h"
+#include "screens/KO_HuaZhuangUI.h"
+#include "screens/KO_QiCheCaCuUI.h"
+#include "screens/KO_ReviveUI.h"
+#include "screens/KO_MatchUI.h"
+#include "screens/KO_HomeUI.h"
+#include "screens/KO_ShopUI.h"
+#include "screens/KO_HuDongUI.h"
+#include "screens/KO_ResultUI.h"
+#include "screens/KO_BoxUI.h"
+#include "screens/KO_ShouJiFinishUI.h"
+#include "screens/KO_TipUI.h"
+#include "screens/KO_MaskTipUI.h"
+#include "screens/KO_GuideUI.h"
+#include "screens/KO_DaPaoUI.h"
+#include "screens/KO_HaoPingUI.h"
+
+void RegisterScreensTypes() {
+    engine::TypeRegistry::Add<KO_MainUI>();
+    engine::TypeRegistry::Add<KO_Main_GameUI>();
+    engine::TypeRegistry::Add<KO_GameUI>();
+    engine::TypeRegistry::Add<KO_HuaZhuangUI>();
+    engine::TypeRegistry::Add<KO_QiCheCaCuUI>();
+    engine::TypeRegistry::Add<KO_ReviveUI>();
+    engine::TypeRegistry::Add<KO_MatchUI>();
+    engine::TypeRegistry::Add<KO_HomeUI>();
+    engine::TypeRegistry::Add<KO_ShopUI>();
+    engine::TypeRegistry::Add<KO_HuDongUI>();
+    engine::TypeRegistry::Add<KO_ResultUI>();
+    engine::TypeRegistry::Add<KO_BoxUI>();
+    engine::TypeRegistry::Add<KO_ShouJiFinishUI>();
+    engine::TypeRegistry::Add<KO_TipUI>();
+    engine::TypeRegistry::Add<KO_MaskTipUI>();
+    engine::TypeRegistry::Add<KO_GuideUI>();
+    engine::TypeRegistry::Add<KO_DaPaoUI>();
+    engine::TypeRegistry::Add<KO_HaoPingUI>();
+}
