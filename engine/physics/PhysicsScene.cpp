@@ -67,24 +67,25 @@ private:
     size_t size_ = 0;
 };
 
+// Fields read at every refresh come first; the world shape is read only when something is tested.
 struct State {
     Collider* owner = nullptr;
     uint32_t serial = 0;
     bool active = false;  // live at the last refresh
     bool valid = false;   // shape and bounds match the chain and key below
     bool hasBody = false;
-    Chain chain;
-    float key[8] = {};
-    int keyLen = -1;
-    WorldShape shape;
-    Bounds bounds;
-    Ref<Rigidbody> body;
-    uint64_t bodyEpoch = 0;
     // Broad phase: bodiless colliders live in grid cells, or in the oversize list when they span too many.
     bool inGrid = false, oversize = false;
     bool inBodyList = false;
+    int keyLen = -1;
+    uint64_t bodyEpoch = 0;
+    float key[8] = {};
+    Chain chain;
+    Ref<Rigidbody> body;
+    Bounds bounds;
     int cell0[3] = {}, cell1[3] = {};
     uint64_t stamp = 0;
+    WorldShape shape;
 };
 
 template <class C>
@@ -287,15 +288,35 @@ void Refresh(size_t i) {
     if (i >= sc.states.size() || sc.states[i].owner != c) return;
     State& s = sc.states[i];
     bool same = s.valid && kn == s.keyLen && SameKey(key, s.key, kn);
-    size_t depth = 0;
-    for (const Transform* t = go->transform(); t; t = t->parent(), ++depth) {
-        if (!t->gameObject()->activeSelf()) {
-            Deactivate(s);
-            return;
+    if (same) {
+        // Walk the remembered chain: each level's reads take their address from the cache (the live parent
+        // pointer only confirms it), so the levels' cache misses overlap instead of queueing one after another.
+        const Transform* t = go->transform();
+        for (size_t depth = 0; depth < s.chain.size(); ++depth) {
+            const Link& l = s.chain[depth];
+            if (t != l.t) {
+                same = false;
+                break;
+            }
+            if (!l.t->gameObject()->activeSelf()) {
+                Deactivate(s);
+                return;
+            }
+            if (!SameLink(l, l.t)) {
+                same = false;
+                break;
+            }
+            t = l.t->parent();
         }
-        if (same && (depth >= s.chain.size() || !SameLink(s.chain[depth], t))) same = false;
+        if (same && t) same = false;  // the chain grew
     }
-    if (depth != s.chain.size()) same = false;
+    if (!same) {
+        for (const Transform* t = go->transform(); t; t = t->parent())
+            if (!t->gameObject()->activeSelf()) {
+                Deactivate(s);
+                return;
+            }
+    }
     bool rebuilt = false;
     if (!same) {
         s.chain.clear();

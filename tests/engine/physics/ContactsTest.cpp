@@ -176,6 +176,26 @@ TEST_F(Contacts, MovingAColliderInsideACallbackIsSeenAtTheNextStep) {
     EXPECT_EQ(TakeJournal(), (Strings{"runner.exit:gate", "gate.exit:runner"}));
 }
 
+TEST_F(Contacts, ReparentingFollowsTheNewChainEvenWhenTheOldParentIsGone) {
+    Runner("runner", {})->GetComponent<Recorder>()->logStay = false;
+    GameObject* p = Make("p", {100, 0, 0});
+    GameObject* gate = Gate("gate", {0, 0, 0.5f}, p->transform());
+    gate->GetComponent<Recorder>()->logStay = false;
+    Step();
+    EXPECT_EQ(TakeJournal(), Strings{});
+    GameObject* q = Make("q", {});
+    gate->transform()->SetParent(q->transform(), false);
+    DestroyImmediate(p);
+    // A new object may take the freed one's place in memory; the chain must still be read afresh.
+    GameObject* r = Make("r", {0, 0, 50});
+    Step();
+    EXPECT_EQ(TakeJournal(), (Strings{"runner.enter:gate", "gate.enter:runner"}));
+    gate->transform()->SetParent(r->transform(), false);
+    DestroyImmediate(q);
+    Step();
+    EXPECT_EQ(TakeJournal(), (Strings{"runner.exit:gate", "gate.exit:runner"}));
+}
+
 TEST_F(Contacts, AThrowingCallbackIsLoggedAndTheOthersStillRun) {
     GameObject* runner = Runner("runner", {});
     Gate("gate", {0, 0, 0.5f});
