@@ -1,4 +1,6 @@
 #pragma once
+#include <utility>
+
 #include "engine/math/Math.h"
 #include "engine/physics/Ray.h"
 
