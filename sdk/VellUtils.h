@@ -176,7 +176,12 @@ public:
     static void setNodeTransform(engine::GameObject* widget, VellAdParame& placement);
 
     // ---- engine hooks and native messages ----
-    void Awake() override { init(); }
+    // Creation runs init; it waits for OnEnable so that the facade can run its HTTP routines at once.
+    void OnEnable() override {
+        if (initRan_) return;
+        initRan_ = true;
+        init();
+    }
     void init();
     void rewardVideoAdCallBack(const std::string& result);
     void KyxEventAd(const std::string&) {}
@@ -184,4 +189,5 @@ public:
 
 private:
     static void OwnReadyListener();
+    bool initRan_ = false;
 };

@@ -1,5 +1,8 @@
 #include "tests/sdk/SdkTestSupport.h"
 
+#include <chrono>
+#include <thread>
+
 #include "engine/net/Http.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/render/Screen.h"
@@ -71,11 +74,27 @@ void SdkTest::Launch() {
     VellUtils::LaunchAdCompent();
 }
 
+void SdkTest::LaunchAndroid(const std::string& config) {
+    UsePlatform(RuntimePlatform::Android);
+    native->SetResult("getLocalConfig", config);
+    Launch();
+}
+
 void SdkTest::Frames(int count, float dt) {
     for (int i = 0; i < count; ++i) {
         World::Step(dt);
         AdvanceClock(dt);
     }
+}
+
+bool SdkTest::StepUntil(const std::function<bool()>& condition, double seconds) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() > deadline) return false;
+        Frames(1, 0.016f);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
 }
 
 }  // namespace sdktest

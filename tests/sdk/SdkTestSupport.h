@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -29,9 +30,13 @@ protected:
     engine::GameObject* MakeVellUtilsPar();
     // A scene root and LaunchAdCompent.
     void Launch();
+    // Android with the native layer answering this configuration, launched.
+    void LaunchAndroid(const std::string& config);
     // Frames of the given length; the fake wall clock moves with them.
     void Frames(int count, float dt = 0.1f);
     void AdvanceClock(double seconds) { now += static_cast<int64_t>(seconds * 1000.0); }
+    // Frames (with real time passing, for HTTP) until the condition holds or the deadline passes.
+    bool StepUntil(const std::function<bool()>& condition, double seconds = 5.0);
 
     std::shared_ptr<engine::ScriptedNativeLayer> native;
     int64_t now = 1'700'000'000'000;

@@ -1,0 +1,201 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/Core.h"
+#include "engine/platform/Platform.h"
+#include "sdk/PlatUtils.h"
+#include "sdk/VellAdManager.h"
+#include "sdk/VellTimer.h"
+#include "sdk/VellUtils.h"
+#include "tests/sdk/SdkTestSupport.h"
+
+using namespace engine;
+
+namespace {
+
+class AdManagerTest : public sdktest::SdkTest {
+protected:
+    VellAdManager& Ads() { return *VellUtils::adManager; }
+    size_t Calls(const char* method) const { return native->CallsTo(method).size(); }
+    RewardVideoCallBack Request(std::vector<std::string>& log, const std::string& name) {
+        return RewardVideoCallBack([&log, name] { log.push_back(name + " ok"); },
+                                   [&log, name](const std::string& m) { log.push_back(name + " fail " + m); });
+    }
+    void Report(const std::string& json) { VellUtils::instance->rewardVideoAdCallBack(json); }
+};
+
+struct GraceCase {
+    const char* grace;
+    int secondsAfterLaunch;
+    bool shown;
+};
+
+class GraceTest : public AdManagerTest, public ::testing::WithParamInterface<GraceCase> {};
+
+TEST_P(GraceTest, AdsWaitWholeSecondsAfterLaunch) {
+    const GraceCase& c = GetParam();
+    LaunchAndroid(std::string(R"({"first_show_ad_time":)") + c.grace + "}");
+    AdvanceClock(c.secondsAfterLaunch + 0.9);  // whole seconds count: the fraction is dropped
+    Ads().showBannerAd(2);
+    Ads().showIntersitialVideoAd();
+    EXPECT_EQ(Calls("showBanner"), c.shown ? 1u : 0u);
+    EXPECT_EQ(Calls("showFullScreenVideo"), c.shown ? 1u : 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, GraceTest,
+                         ::testing::Values(GraceCase{"30", 10, false}, GraceCase{"30", 29, false},
+                                           GraceCase{"30", 30, true}, GraceCase{"30.5", 30, false},
+                                           GraceCase{"30.5", 31, true}, GraceCase{"0", 0, true},
+                                           GraceCase{"-5", 0, true}));
+
+TEST_F(AdManagerTest, TheSpacingClockRestartsOnlyWhenTheGatePasses) {
+    LaunchAndroid(R"({"interstitial_show_interval_time":30})");
+    Ads().showIntersititialAd(0);  // the first one after launch always passes
+    AdvanceClock(20);
+    Ads().showIntersititialAd(0);
+    AdvanceClock(11);
+    Ads().showIntersititialAd(0);  // 31 s after the first
+    EXPECT_EQ(Calls("showInterstitial"), 2u);
+    for (const auto& call : native->CallsTo("showInterstitial")) EXPECT_TRUE(call.args.empty());
+}
+
+TEST_F(AdManagerTest, ALocationSwitchedOffStillRestartsTheSpacingClock) {
+    LaunchAndroid(R"({"interstitial_show_interval_time":30,
+                     "ad_location_configs":[{"location":1,"show_banner_ad":true,"show_intersitial_ad":false}]})");
+    LogCapture log;
+    VellUtils::directShowLog = true;
+    Ads().showIntersititialAd(1);
+    AdvanceClock(10);
+    Ads().showIntersititialAd(0);
+    EXPECT_EQ(Calls("showInterstitial"), 0u);
+    EXPECT_TRUE(log.Contains("当前位置不显示插屏！"));
+    AdvanceClock(21);
+    Ads().showIntersititialAd(0);
+    EXPECT_EQ(Calls("showInterstitial"), 1u);
+}
+
+TEST_F(AdManagerTest, ADelayedInterstitialArrivesLaterWithoutBeingGatedAgain) {
+    LaunchAndroid(R"({"interstitial_delay_show_time":2,"interstitial_show_interval_time":30})");
+    Ads().showIntersititialAd(0);
+    Frames(19, 0.1f);
+    EXPECT_EQ(Calls("showInterstitial"), 0u);
+    Frames(2, 0.1f);
+    EXPECT_EQ(Calls("showInterstitial"), 1u);
+}
+
+TEST_F(AdManagerTest, ARewardReportEndsTheStoredRequestOnce) {
+    LaunchAndroid("{}");
+    std::vector<std::string> log;
+    Ads().showReardVideoAd(Request(log, "a"), true);
+    ASSERT_EQ(Calls("showVideoV2"), 1u);
+    EXPECT_EQ(native->CallsTo("showVideoV2")[0].args, NativeArgs{NativeArg::Bool(true)});
+    Report(R"({"code":1,"msg":"ok"})");
+    Report(R"({"code":1,"msg":"ok"})");
+    Ads().showReardVideoAd(Request(log, "b"), false);
+    Report(R"({"code":0,"msg":"closed early"})");
+    Ads().showReardVideoAd(Request(log, "c"), false);
+    Report(R"({"code":"1","msg":""})");
+    Ads().showReardVideoAd(Request(log, "d"), false);
+    Report(R"({"code":-1,"msg":"no fill"})");
+    Ads().showReardVideoAd(Request(log, "e"), false);
+    Report("not a json object");
+    EXPECT_EQ(log, (std::vector<std::string>{"a ok", "b fail closed early", "c ok", "d fail no fill", "e fail "}));
+    EXPECT_FALSE(Ads().rewardVideoCallBackObj);
+}
+
+TEST_F(AdManagerTest, AVideoStartedInsideARewardKeepsItsOwnRequest) {
+    LaunchAndroid("{}");
+    std::vector<std::string> log;
+    Ads().showReardVideoAd(RewardVideoCallBack(
+                               [&] {
+                                   log.push_back("first ok");
+                                   Ads().showReardVideoAd(Request(log, "second"), false);
+                               },
+                               nullptr),
+                           false);
+    Report(R"({"code":1,"msg":""})");
+    Report(R"({"code":1,"msg":""})");
+    EXPECT_EQ(log, (std::vector<std::string>{"first ok", "second ok"}));
+}
+
+TEST_F(AdManagerTest, AGameOverVideoWithoutARequestDoesNotTakeAnOlderReward) {
+    LaunchAndroid("{}");
+    std::vector<std::string> log;
+    Ads().showReardVideoAd(Request(log, "old"), false);  // never answered
+    Ads().showReardVideoAd(std::nullopt, false);          // the game-over video
+    Report(R"({"code":1,"msg":""})");
+    EXPECT_TRUE(log.empty());
+    EXPECT_EQ(Calls("showVideoV2"), 2u);
+}
+
+TEST_F(AdManagerTest, InTheEditorTheIconSkipsTheGatesAndAnswersNone) {
+    VellUtils::directShowLog = true;
+    LogCapture log;
+    VellAdManager manager;  // made before any start-up: not ready, no icon key
+    VellAdParame placement;
+    EXPECT_EQ(manager.showNativeIconAd(placement), nullptr);
+    EXPECT_TRUE(log.Contains("原生悬浮ICON预制体不存在！"));  // the simulated agent was reached
+}
+
+TEST_F(AdManagerTest, OutsideTheEditorTheIconNeedsItsRefreshKey) {
+    LaunchAndroid("{}");
+    VellUtils::directShowLog = true;
+    LogCapture log;
+    VellAdParame placement;
+    EXPECT_EQ(Ads().showNativeIconAd(placement), nullptr);
+    EXPECT_TRUE(log.Contains("服务器未开启原生悬浮ICON"));
+    EXPECT_EQ(Calls("showNativeIcon"), 0u);
+}
+
+TEST_F(AdManagerTest, BannerShowReportsCountBannerKindsOnly) {
+    LaunchAndroid("{}");
+    const JsonValue data = JsonValue::Parse(R"({"height":200})");
+    Ads().adShowListener(static_cast<int>(DornAdType::INTERSTITIAL), static_cast<int>(DornAdStatus::SHOW_SUCCESS),
+                         &data);
+    Ads().adShowListener(static_cast<int>(DornAdType::BANNER), static_cast<int>(DornAdStatus::CLICK), &data);
+    EXPECT_EQ(Ads().bannerShowCount, 0);
+    Ads().adShowListener(static_cast<int>(DornAdType::NATIVE_TEMPLATE_BANNER),
+                         static_cast<int>(DornAdStatus::SHOW_SUCCESS), &data);
+    EXPECT_EQ(Ads().bannerShowCount, 1);
+    EXPECT_FLOAT_EQ(Ads().bannerHeight, 200);
+    Ads().adShowListener(static_cast<int>(DornAdType::BANNER), static_cast<int>(DornAdStatus::SHOW_SUCCESS), nullptr);
+    EXPECT_FLOAT_EQ(Ads().bannerHeight, 315);
+}
+
+TEST_F(AdManagerTest, TheBannerAvoidingButtonOnTheWechatChannel) {
+    UsePlatform(RuntimePlatform::LinuxPlayer);
+    PlatUtils::channel = VellChannel::Wechat;
+    VellUtils::commonIsInit = true;
+    VellUtils::configJsonData = JsonValue::Parse(R"({"move_btn_banner_delay_time":1,"move_btn_banner_start_count":0,
+                                                    "move_btn_banner_max_count":2})");
+    VellUtils::adManager = std::make_shared<VellAdManager>();
+    GameObject* button = GameObject::Create("Btn");
+    Ads().ShowMoveBtnBanner(2, button);  // the first request: banner hidden, shown after the delay
+    EXPECT_FLOAT_EQ(button->transform()->localPosition().y, 0);
+    Frames(11, 0.1f);
+    EXPECT_TRUE(Ads().isMoveBtnBanner);
+    const JsonValue data = JsonValue::Parse(R"({"height":200})");
+    Ads().adShowListener(1, 3, &data);
+    EXPECT_FLOAT_EQ(button->transform()->localPosition().y, 210);
+    Ads().ShowMoveBtnBanner(2, button);  // with the interval at -1 only the first request waits
+    EXPECT_FLOAT_EQ(button->transform()->localPosition().y, 430);
+    EXPECT_FALSE(Ads().isMoveBtnBanner);
+}
+
+TEST_F(AdManagerTest, BannerAndInterstitialComponentsAskOnActivation) {
+    LaunchAndroid("{}");
+    GameObject* go = GameObject::Create("Banner");
+    go->SetActive(false);
+    go->AddComponent<bannerad>()->pos = 5;
+    go->AddComponent<insterad>()->pos = 1;
+    go->SetActive(true);
+    go->SetActive(false);
+    ASSERT_EQ(Calls("showBanner"), 1u);
+    EXPECT_NE(native->CallsTo("showBanner")[0].args[0].asText().find(R"("location":5)"), std::string::npos);
+    EXPECT_EQ(Calls("showInterstitial"), 1u);
+    EXPECT_EQ(Calls("hideBanner"), 1u);
+}
+
+}  // namespace

@@ -1,0 +1,179 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/core/Core.h"
+#include "engine/platform/Platform.h"
+#include "sdk/PlatUtils.h"
+#include "sdk/VellConfig.h"
+#include "sdk/VellUtils.h"
+#include "tests/sdk/SdkTestSupport.h"
+
+using namespace engine;
+
+namespace {
+
+class ConfigTest : public sdktest::SdkTest {
+protected:
+    void Live(const std::string& json) { VellUtils::configJsonData = JsonValue::Parse(json); }
+};
+
+TEST_F(ConfigTest, TextGetterReadsTheTextFormOfEachKind) {
+    Live(R"({"s":"15","i":15,"f":2.5,"t":true,"F":false,"o":{"a":1},"a":[1]})");
+    struct Case {
+        const char* key;
+        const char* text;
+    };
+    for (const Case c : {Case{"s", "15"}, Case{"i", "15"}, Case{"f", "2.5"}, Case{"t", "True"}, Case{"F", "False"},
+                         Case{"o", "JSON object"}, Case{"a", "JSON array"}}) {
+        EXPECT_EQ(VellUtils::getConfigStrValue(c.key, "dflt"), c.text) << c.key;
+    }
+    EXPECT_EQ(VellUtils::getConfigStrValue("missing", "green"), "green");
+}
+
+TEST_F(ConfigTest, TypedGettersConvertTheTextForm) {
+    Live(R"({"digits":"15","n":15,"half":"2.5","yes":true,"YES":"TRUE","no":"false","word":"maybe","frac":2.5})");
+    EXPECT_EQ(VellUtils::getConfigIntValue("digits", -1), 15);
+    EXPECT_EQ(VellUtils::getConfigIntValue("n", -1), 15);
+    EXPECT_FLOAT_EQ(VellUtils::getConfigFloatValue("half", 0), 2.5f);
+    EXPECT_TRUE(VellUtils::getConfigBooleanValue("yes", false));
+    EXPECT_TRUE(VellUtils::getConfigBooleanValue("YES", false));
+    EXPECT_FALSE(VellUtils::getConfigBooleanValue("no", true));
+    // Values that do not read as the type answer the caller's default, with a warning.
+    LogCapture log;
+    EXPECT_TRUE(VellUtils::getConfigBooleanValue("word", true));
+    EXPECT_EQ(VellUtils::getConfigIntValue("frac", 7), 7);
+    EXPECT_TRUE(log.Contains("frac"));
+    // Absent keys answer the default.
+    EXPECT_EQ(VellUtils::getConfigIntValue("native_icon_refresh_time", -1), -1);
+    EXPECT_FLOAT_EQ(VellUtils::getConfigFloatValue("first_show_ad_time", 0), 0);
+}
+
+TEST_F(ConfigTest, AJsonBooleanSwitchReadsAsOffToTheGame) {
+    Live(R"({"showMakeup":true})");
+    EXPECT_NE(VellUtils::getConfigStrValue("showMakeup", "false"), "true");
+    EXPECT_TRUE(VellUtils::getConfigBooleanValue("showMakeup", false));
+}
+
+TEST_F(ConfigTest, GettersLogWhatTheyAnswer) {
+    Live(R"({"banner_refresh_time":30,"t":true})");
+    LogCapture log;
+    VellUtils::getConfigStrValue("rightDoorColor", "green");
+    VellUtils::getConfigIntValue("banner_refresh_time", -1);
+    VellUtils::getConfigIntValue("absent", -1);
+    VellUtils::getConfigBooleanValue("t", false);
+    EXPECT_TRUE(log.Contains("[VellCommon]:服务器不包含字段: rightDoorColor，返回本地默认值: green"));
+    EXPECT_TRUE(log.Contains("[VellCommon]:服务器包含字段: banner_refresh_time，返回值: 30"));
+    EXPECT_TRUE(log.Contains("[VellCommon]:配置中没有absent参数！"));
+    EXPECT_TRUE(log.Contains("[VellCommon]:服务器包含字段: t，返回值: True"));
+}
+
+TEST_F(ConfigTest, WithAdsOffEveryGetterAnswersItsDefaultSilently) {
+    Live(R"({"rightDoorColor":"blue","n":3,"a":[1]})");
+    VellUtils::openAd = false;
+    LogCapture log;
+    EXPECT_EQ(VellUtils::getConfigStrValue("rightDoorColor", "green"), "green");
+    EXPECT_EQ(VellUtils::getConfigIntValue("n", -1), -1);
+    EXPECT_TRUE(VellUtils::getConfigJsonArryValue("a").IsEmpty());
+    EXPECT_TRUE(log.lines().empty());
+}
+
+TEST_F(ConfigTest, AMissingJsonKeyAnswersAnEmptyValue) {
+    Live(R"({"ad_location_configs":[{"location":2}]})");
+    const JsonValue missing = VellUtils::getConfigJsonArryValue("nope");
+    EXPECT_TRUE(missing.IsEmpty());
+    EXPECT_EQ(missing.Count(), 0);
+    EXPECT_EQ(missing.ToJson(), "");
+    EXPECT_EQ(VellUtils::getConfigJsonArryValue("ad_location_configs").Count(), 1);
+    EXPECT_TRUE(VellUtils::checkConfigHashKey("ad_location_configs"));
+    VellUtils::configJsonData = JsonValue();
+    EXPECT_FALSE(VellUtils::checkConfigHashKey("ad_location_configs"));
+}
+
+TEST_F(ConfigTest, TheResourceGivesTheTestSectionAndTheAppId) {
+    UseConfig(R"({"banner_refresh_time":10})", "dorn-42");
+    const JsonValue live = VellUtils::loadConfig();
+    EXPECT_EQ(live.ToJson(), R"({"banner_refresh_time":10})");
+    EXPECT_EQ(VellUtils::config->otherConfig.dorn_app_id, "dorn-42");
+}
+
+TEST_F(ConfigTest, AResourceWithoutAppIdOrSectionGivesNoConfiguration) {
+    struct Case {
+        const char* text;
+        const char* log;
+    };
+    for (const Case c : {Case{R"({"test":{}})", "dorn_app_id 未配置！组件不执行初始化！"},
+                         Case{R"({"other":{},"test":{}})", "dorn_app_id 未配置！组件不执行初始化！"},
+                         Case{R"({"other":{"dorn_app_id":"a"}})", ""}, Case{"not json", "not JSON"}}) {
+        VellSettings s;
+        s.configText = c.text;
+        VellUtils::ApplySettings(s);
+        LogCapture log;
+        EXPECT_TRUE(VellUtils::loadConfig().IsEmpty()) << c.text;
+        if (*c.log) {
+            EXPECT_TRUE(log.Contains(c.log)) << c.text;
+        }
+    }
+}
+
+TEST_F(ConfigTest, SettingsComeFromOtherAndTheCommandLineWins) {
+    VellSettings s;
+    s.configText = R"({"other":{"dorn_app_id":"a","main_url":"http://resource/","privacy_img_path":"http://img/",
+                       "company_subject":"Maker"},"test":{}})";
+    s.companySubject = "Given";
+    VellUtils::ApplySettings(s);
+    VellUtils::loadConfig();
+    EXPECT_EQ(VellUtils::mainUrl(), "http://resource/");
+    EXPECT_EQ(VellUtils::settings().privacyImgPath.value_or(""), "http://img/");
+    EXPECT_EQ(VellUtils::settings().companySubject.value_or(""), "Given");
+    EXPECT_FALSE(VellUtils::settings().companyContact.has_value());
+}
+
+TEST_F(ConfigTest, OnAndroidTheNativeTextIsTheWholeConfiguration) {
+    UsePlatform(RuntimePlatform::Android);
+    native->SetResult("getLocalConfig", R"({"app_id":"x1","version":"2.0","channel":"huawei","is_privacy":true})");
+    const JsonValue live = VellUtils::loadConfig();
+    ASSERT_TRUE(live.IsObject());
+    EXPECT_TRUE(VellUtils::config->init_local_config(live));
+    EXPECT_EQ(VellUtils::config->androidConfig.appId, "x1");
+    EXPECT_EQ(VellUtils::config->androidConfig.version, "2.0");
+    EXPECT_EQ(PlatUtils::native_channel, "huawei");
+    native->SetResult("getLocalConfig", "");
+    EXPECT_TRUE(VellUtils::loadConfig().IsEmpty());
+}
+
+TEST_F(ConfigTest, QuickGameSectionsNeedTheirKeysInOrder) {
+    VellCommonConfig config;
+    const JsonValue full = JsonValue::Parse(
+        R"({"app_id":"w","banner_configs":[1],"version":"3","reward_video_pos_id":"r","interstitial_configs":[2]})");
+    PlatUtils::channel = VellChannel::Wechat;
+    EXPECT_TRUE(config.init_local_config(full));
+    EXPECT_EQ(config.wechatConfig.version, "3");
+    EXPECT_EQ(config.wechatConfig.intersitialAdConfigs.ToJson(), "[2]");
+    LogCapture log;
+    PlatUtils::channel = VellChannel::OppoKyx;
+    EXPECT_FALSE(config.init_local_config(JsonValue::Parse(R"({"app_id":"w","version":"3"})")));
+    EXPECT_TRUE(log.Contains("本地配置数据不包含‘banner_configs’字段，联系运营获取并配置"));
+    PlatUtils::channel = VellChannel::KwaiKyx;
+    EXPECT_TRUE(config.init_local_config(JsonValue::Parse(R"({"version":"3","reward_video_pos_id":"r"})")));
+    EXPECT_FALSE(config.init_local_config(JsonValue::Parse(R"({"version":"3"})")));
+    EXPECT_TRUE(log.Contains("本地配置数据不包含‘reward_video_pos_id’字段"));
+    PlatUtils::channel = VellChannel::None;
+    EXPECT_FALSE(config.init_local_config(JsonValue()));
+    EXPECT_TRUE(log.Contains("本地配置为空，验证失败！"));
+}
+
+TEST_F(ConfigTest, AReplacementMustBeAnObjectThatPassesValidation) {
+    VellUtils::config = std::make_shared<VellCommonConfig>();
+    Live(R"({"first_show_ad_time":0})");
+    EXPECT_FALSE(VellUtils::replaceConfig(JsonValue::Parse("[1,2]")));
+    EXPECT_FALSE(VellUtils::replaceConfig(JsonValue::Parse("\"text\"")));
+    EXPECT_EQ(VellUtils::getConfigIntValue("first_show_ad_time", -1), 0);
+    PlatUtils::channel = VellChannel::Wechat;
+    EXPECT_FALSE(VellUtils::replaceConfig(JsonValue::Parse(R"({"first_show_ad_time":60})")));
+    PlatUtils::channel = VellChannel::None;
+    EXPECT_TRUE(VellUtils::replaceConfig(JsonValue::Parse(R"({"first_show_ad_time":60})")));
+    EXPECT_EQ(VellUtils::getConfigIntValue("first_show_ad_time", -1), 60);
+}
+
+}  // namespace

@@ -1,0 +1,183 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/core/Core.h"
+#include "engine/platform/Platform.h"
+#include "engine/render/Screen.h"
+#include "sdk/PlatUtils.h"
+#include "sdk/VellAdAgentNativeAndroid.h"
+#include "sdk/VellAdManager.h"
+#include "sdk/VellTool.h"
+#include "sdk/VellUtils.h"
+#include "tests/sdk/SdkTestSupport.h"
+
+using namespace engine;
+
+namespace {
+
+class NativeAgentTest : public sdktest::SdkTest {
+protected:
+    VellAdManager& Ads() { return *VellUtils::adManager; }
+    std::vector<std::string> BannerJson() const {
+        std::vector<std::string> out;
+        for (const auto& call : native->CallsTo("showBanner")) out.push_back(call.args.at(0).asText());
+        return out;
+    }
+    static std::string Banner(int location, bool refresh, int w = 1080, int h = 2400) {
+        return R"({"location":)" + std::to_string(location) + R"(,"isTimeRefresh":)" + (refresh ? "true" : "false") +
+               R"(,"parent":null,"left":-1.0,"top":-1.0,"right":-1.0,"bottom":-1.0,"scale":1.0,"winSizeWidth":)" +
+               std::to_string(w) + R"(,"winSizeHeight":)" + std::to_string(h) + "}";
+    }
+};
+
+TEST_F(NativeAgentTest, ThePlacementRecordIsAWireFormat) {
+    Screen::SetSize(1080, 2340);
+    const VellAdParame made(2, false);
+    Screen::SetSize(2340, 1080);  // a rotation after the record was made
+    EXPECT_EQ(made.ToJsonText(), Banner(2, false, 1080, 2340));
+    VellAdParame placed(nullptr, 0, 180, -1, -1, 0.8f);
+    EXPECT_EQ(placed.ToString(), "adParame: #location=0  #parent= #left=0 #top=180 #right=-1 #bottom=-1 #scale=0.8");
+    EXPECT_EQ(placed.winSizeWidth, 2340);
+    VellAdConfig config;
+    config.location = 2;
+    config.show_banner_ad = false;
+    EXPECT_EQ(config.ToString(), "#location=2 #show_banner_ad=False #show_intersitial_ad=True");
+}
+
+TEST_F(NativeAgentTest, ABannerRefreshesOnItsTimerUntilReplacedOrHidden) {
+    LaunchAndroid(R"({"banner_refresh_time":30})");
+    Ads().showBannerAd(2);
+    Frames(300, 0.1f);  // 30 s
+    Frames(300, 0.1f);  // 60 s
+    EXPECT_EQ(BannerJson(), (std::vector<std::string>{Banner(2, false), Banner(2, true), Banner(2, true)}));
+    Ads().showBannerAd(3);  // stops the location 2 timer
+    Frames(300, 0.1f);
+    EXPECT_EQ(BannerJson().back(), Banner(3, true));
+    EXPECT_EQ(BannerJson().size(), 5u);
+    Ads().hideBannerAd();
+    Frames(600, 0.1f);
+    EXPECT_EQ(BannerJson().size(), 5u);
+    ASSERT_EQ(native->CallsTo("hideBanner").size(), 1u);
+    EXPECT_EQ(native->CallsTo("hideBanner")[0].args, NativeArgs{NativeArg::Text("")});
+}
+
+TEST_F(NativeAgentTest, WithoutARefreshTimeABannerIsShownOnce) {
+    LaunchAndroid(R"({"banner_refresh_time":0})");
+    Ads().showBannerAd(2);
+    Frames(100, 1.0f);
+    EXPECT_EQ(BannerJson().size(), 1u);
+}
+
+TEST_F(NativeAgentTest, PerLocationSwitchesHideOrDrop) {
+    LaunchAndroid(R"({"ad_location_configs":[{"location":"2","show_banner_ad":"FALSE","show_intersitial_ad":true},
+                                             {"location":4,"show_banner_ad":true},
+                                             {"location":5,"show_banner_ad":true,"show_intersitial_ad":false}]})");
+    Ads().showBannerAd(2);
+    Ads().showBannerAd(3);
+    Ads().showBannerAd(4);  // an entry without every key is skipped: both allowed
+    Ads().showIntersititialAd(2);
+    EXPECT_EQ(BannerJson(), (std::vector<std::string>{Banner(3, false), Banner(4, false)}));
+    EXPECT_EQ(native->CallsTo("hideBanner").size(), 1u);
+    EXPECT_EQ(native->CallsTo("showInterstitial").size(), 1u);
+}
+
+struct IconCase {
+    const char* refresh;
+    float period;
+};
+
+class IconRefreshTest : public NativeAgentTest, public ::testing::WithParamInterface<IconCase> {};
+
+TEST_P(IconRefreshTest, IconsRefreshNoFasterThanEveryFourSeconds) {
+    LaunchAndroid(std::string(R"({"native_icon_refresh_time":)") + GetParam().refresh + "}");
+    Screen::SetSize(720, 1280);
+    VellAdParame placement(nullptr, -1, 700, 0, -1);
+    Ads().showNativeIconAd(placement);
+    EXPECT_EQ(placement.winSizeWidth, 720);
+    const int frames = static_cast<int>(GetParam().period * 10);
+    Frames(frames - 1, 0.1f);
+    EXPECT_EQ(native->CallsTo("showNativeIcon").size(), 1u);
+    Frames(1, 0.1f);
+    ASSERT_EQ(native->CallsTo("showNativeIcon").size(), 2u);
+    EXPECT_EQ(native->CallsTo("showNativeIcon")[1].args, native->CallsTo("showNativeIcon")[0].args);
+    Ads().hideNativeIcon();
+    Frames(frames * 2, 0.1f);
+    EXPECT_EQ(native->CallsTo("showNativeIcon").size(), 2u);
+    EXPECT_EQ(native->CallsTo("hideNativeIcon").size(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, IconRefreshTest, ::testing::Values(IconCase{"2", 15}, IconCase{"20", 20}));
+
+TEST_F(NativeAgentTest, ThePeriodicInterstitialPassesEveryGate) {
+    LaunchAndroid(R"({"interval_time_show_cp":60,"first_show_ad_time":90})");
+    Frames(605, 0.1f);  // just past 60 s: inside the grace
+    EXPECT_EQ(native->CallsTo("showInterstitial").size(), 0u);
+    Frames(600, 0.1f);  // just past 120 s
+    EXPECT_EQ(native->CallsTo("showInterstitial").size(), 1u);
+}
+
+TEST_F(NativeAgentTest, ASilencedPeriodicLocationStillRestartsTheSpacingClock) {
+    LaunchAndroid(R"({"interval_time_show_cp":60,"interstitial_show_interval_time":30,
+                     "ad_location_configs":[{"location":99999,"show_banner_ad":true,"show_intersitial_ad":false}]})");
+    Frames(605, 0.1f);  // the periodic request just past 60 s, dropped by its switch
+    AdvanceClock(10);
+    Ads().showIntersititialAd(0);
+    EXPECT_EQ(native->CallsTo("showInterstitial").size(), 0u);
+}
+
+TEST_F(NativeAgentTest, WithoutTheNativeClassTheAgentLogsAndDrops) {
+    UsePlatform(RuntimePlatform::Android);
+    native->SetClasses({"some.other.Class"});
+    LogCapture log;
+    Launch();
+    EXPECT_TRUE(log.Contains("erro JNI类没有找到！"));
+    Ads().showBannerAd(1);
+    Ads().showIntersitialVideoAd();
+    EXPECT_TRUE(native->calls().empty());
+    EXPECT_GE(log.Count(LogType::Error), 2);
+}
+
+TEST_F(NativeAgentTest, GuardedCallsLogEachFailureAndRetryTheHandle) {
+    UsePlatform(RuntimePlatform::Android);
+    native->SetClasses({"some.other.Class"});
+    LogCapture log;
+    AndroidJavaClassHelper::CallStatic("gameExit");
+    EXPECT_FALSE(AndroidJavaClassHelper::CallStaticString("getLocalConfig").has_value());
+    int errors = 0;
+    for (const auto& line : log.lines()) errors += line.text == "JNI Call Error";
+    EXPECT_EQ(errors, 2);
+    native->SetClasses({VellConstant::JniClassName});
+    native->SetResult("getLocalConfig", "{}");
+    EXPECT_EQ(AndroidJavaClassHelper::CallStaticString("getLocalConfig").value_or("none"), "{}");
+    native->SetThrow("gameExit", "native side failed");
+    AndroidJavaClassHelper::CallStatic("gameExit");
+    EXPECT_EQ(native->CallsTo("gameExit").size(), 1u);
+}
+
+TEST_F(NativeAgentTest, TheNativeToolCallsItsMethodsAndNeverAnswersDeviceInfo) {
+    LaunchAndroid("{}");
+    VellTool& tool = *VellUtils::vellTool;
+    tool.jumpMoreGame();
+    tool.jumpPravicy();
+    tool.ReportLevel("start", 3);
+    bool answered = false;
+    JsonValue info = JsonValue::Object();
+    tool.getDeviceInfo(info, [&](bool, const std::string&) { answered = true; });
+    EXPECT_FALSE(answered);
+    EXPECT_EQ(native->CallsTo("showNativeMoreGame").size(), 1u);
+    EXPECT_EQ(native->CallsTo("showPrivacyAgreement").size(), 1u);
+    ASSERT_EQ(native->CallsTo("eventLevel").size(), 1u);
+    EXPECT_EQ(native->CallsTo("eventLevel")[0].args, (NativeArgs{NativeArg::Int(3), NativeArg::Text("start")}));
+}
+
+TEST_F(NativeAgentTest, TheSimulatedToolAnswersDeviceInfoAtOnce) {
+    VellToolDebug tool;
+    JsonValue info = JsonValue::Object();
+    std::string message;
+    tool.getDeviceInfo(info, [&](bool ok, const std::string& text) { message = ok ? text : "failed"; });
+    EXPECT_EQ(message, "微信获取设备信息完成");
+    EXPECT_EQ(info.Count(), 0);
+}
+
+}  // namespace
