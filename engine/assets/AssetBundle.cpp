@@ -338,10 +338,9 @@ Object* AssetBundle::LoadForReference(const std::string& path, const RefType& ty
         return root ? type.fromGameObject(static_cast<GameObject*>(root)) : nullptr;
     }
     if (!type.type) return nullptr;
-    const std::type_info& t = *type.type;
-    return Load(path, true, false, true, [&t](const Object* o) {
+    return Load(path, true, false, true, [&type](const Object* o) {
         auto* a = dynamic_cast<const Asset*>(o);
-        return a && AssetMatchesType(*a, t);
+        return a && AssetMatchesType(*a, type);
     });
 }
 

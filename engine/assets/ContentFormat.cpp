@@ -69,15 +69,12 @@ std::string ReadableTypeName(const std::type_info& type) {
 }
 
 bool AssetMatchesType(const Asset& asset, const std::type_info& type) {
-    if (type == typeid(Asset) || type == typeid(Object) || typeid(asset) == type) return true;
-#if defined(__GLIBCXX__)
-    // A field of a base asset type takes a derived asset. Only the field's type_info is known here, so ask the
-    // C++ runtime the question a catch clause asks: can an object of the asset's dynamic type be taken as `type`?
-    void* object = const_cast<void*>(dynamic_cast<const void*>(&asset));
-    return type.__do_catch(&typeid(asset), &object, 1);
-#else
-    return false;
-#endif
+    return type == typeid(Asset) || type == typeid(Object) || typeid(asset) == type;
+}
+
+bool AssetMatchesType(const Asset& asset, const RefType& type) {
+    if (type.accepts) return type.accepts(&asset);
+    return type.type && AssetMatchesType(asset, *type.type);
 }
 
 std::optional<json> ParseContentJson(std::string_view text, const std::string& file) {

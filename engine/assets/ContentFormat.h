@@ -67,6 +67,8 @@ int ReadFieldsFromJson(const std::function<void(FieldVisitor&)>& visitFields, co
 // Whether an asset can fill a reference field of the given type: an asset of that type or of a type derived
 // from it (any asset for the base types Asset and Object).
 bool AssetMatchesType(const Asset& asset, const std::type_info& type);
+// The same for a reference field: its own cast decides, so a field of a base type takes any derived asset.
+bool AssetMatchesType(const Asset& asset, const RefType& type);
 
 // A readable name of a C++ type, for log lines.
 std::string ReadableTypeName(const std::type_info& type);

@@ -188,8 +188,7 @@ Object* Resources::Load(const std::string& path, const RefType& type) {
         return go ? type.fromGameObject(go) : nullptr;
     }
     if (!type.type) return nullptr;
-    const std::type_info& t = *type.type;
-    return LoadAsset(path, [&t](const Asset* a) { return AssetMatchesType(*a, t); });
+    return LoadAsset(path, [&type](const Asset* a) { return AssetMatchesType(*a, type); });
 }
 
 bool Resources::Exists(const std::string& path) {

@@ -172,9 +172,15 @@ Object* RefFromGameObject(GameObject* go) {
 }
 
 template <class T>
+bool RefAccepts(const Object* o) {
+    return dynamic_cast<const T*>(o) != nullptr;
+}
+
+template <class T>
 RefType RefTypeOf() {
     RefType t;
     t.type = &typeid(T);
+    t.accepts = &RefAccepts<T>;
     if constexpr (std::is_same_v<T, GameObject> || std::is_base_of_v<Component, T>) {
         t.fromGameObject = &RefFromGameObject<T>;
         // A GameObject field may also name a prefab by resource path.

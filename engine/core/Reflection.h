@@ -23,6 +23,8 @@ struct RefType {
     Object* (*fromGameObject)(GameObject*) = nullptr;
     // True for assets loaded by resource path (materials, clips, prefabs).
     bool isAsset = false;
+    // Whether an object can fill the field (it is a T or derives from T).
+    bool (*accepts)(const Object*) = nullptr;
 };
 
 // Type-erased access to a std::vector field.
