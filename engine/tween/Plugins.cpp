@@ -159,6 +159,7 @@ Tween MakeTransform(Transform* tr, Prop prop, int axis, Vector3 end, float durat
     s.snapping = snapping;
     s.target = RefBase(tr);
     s.hasTarget = true;
+    s.pluginHoldsTarget = true;
     m.Construct<TransformPlugin>(s, tr, prop, axis, end);
     return m.Handle(id);
 }
@@ -272,6 +273,7 @@ Tween MakeRotation(Transform* tr, bool local, RotateMode mode, RotSource source,
     s.duration = duration > 0.0f ? duration : 0.0f;
     s.target = RefBase(tr);
     s.hasTarget = true;
+    s.pluginHoldsTarget = true;
     *out = m.Construct<RotationPlugin>(s, tr, local, mode, source);
     return m.Handle(id);
 }
@@ -328,6 +330,7 @@ Tween MakeJump(Transform* tr, bool local, Vector3 end, float power, int jumps, f
     s.snapping = snapping;
     s.target = RefBase(tr);
     s.hasTarget = true;
+    s.pluginHoldsTarget = true;
     m.Construct<JumpPlugin>(s, tr, local, end, power, jumps);
     return m.Handle(id);
 }
@@ -480,6 +483,7 @@ Tween MakePath(Transform* tr, bool local, const std::vector<Vector3>& waypoints,
     s.duration = duration > 0.0f ? duration : 0.0f;
     s.target = RefBase(tr);
     s.hasTarget = true;
+    s.pluginHoldsTarget = true;
     m.Construct<tw::detail::PathPlugin>(s, tr, local, waypoints, type, mode, resolution,
                                         color.value_or(Color::white()));
     return m.Handle(id);

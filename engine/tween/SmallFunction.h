@@ -88,8 +88,7 @@ private:
 
     template <class D>
     static constexpr bool FitsInline() {
-        return sizeof(D) <= kInlineSize && alignof(D) <= alignof(std::max_align_t) &&
-               std::is_nothrow_move_constructible_v<D>;
+        return sizeof(D) <= kInlineSize && alignof(D) <= alignof(void*) && std::is_nothrow_move_constructible_v<D>;
     }
     template <class D>
     struct InlineOps {
@@ -109,8 +108,9 @@ private:
         static constexpr Ops table{&Invoke, &Move, &Destroy, false};
     };
 
-    alignas(std::max_align_t) unsigned char buffer_[kInlineSize];
+    // The table first: a tween's setter and its captures then share a cache line with the tween's values.
     const Ops* ops_ = nullptr;
+    alignas(void*) unsigned char buffer_[kInlineSize];
 };
 
 }  // namespace engine

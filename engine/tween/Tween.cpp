@@ -98,6 +98,7 @@ Tween& Tween::SetEase(Ease ease, float amplitude, float period) {
 Tween& Tween::SetLoops(int loops, LoopType loopType) {
     if (Slot* s = S(*this)) {
         s->loops = loops < 0 ? -1 : (loops == 0 ? 1 : loops);
+        s->singleLoop = s->loops == 1;
         s->loopType = loopType;
     }
     return *this;
@@ -140,6 +141,7 @@ Tween& Tween::SetTarget(const Object* target) {
     if (Slot* s = S(*this)) {
         s->target = RefBase(target);
         s->hasTarget = target != nullptr;
+        s->pluginHoldsTarget = false;
     }
     return *this;
 }
@@ -157,7 +159,10 @@ Tween& Tween::OnStart(TweenCallback fn) {
 }
 
 Tween& Tween::OnUpdate(TweenCallback fn) {
-    if (Slot* s = S(*this)) Replace(M(), s->onUpdate, std::move(fn));
+    if (Slot* s = S(*this)) {
+        Replace(M(), s->onUpdate, std::move(fn));
+        s->hasOnUpdate = s->onUpdate != 0;
+    }
     return *this;
 }
 

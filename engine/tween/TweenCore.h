@@ -50,46 +50,50 @@ struct PathCurve {
     void Clear();
 };
 
-constexpr std::size_t kPluginStorage = 192;
+constexpr std::size_t kPluginStorage = 168;
 
-struct Slot {
-    // Hot: read at every update.
-    uint32_t generation = 1;
+// One tween, four cache lines. A float tween's update reads only the first: the flags and times here, then its
+// plugin's values and setter, which start right after them.
+struct alignas(64) Slot {
     SlotState state = SlotState::Free;
     Kind kind = Kind::Tweener;
     UpdateType clock = UpdateType::Normal;
     Ease ease = Ease::OutQuad;
     LoopType loopType = LoopType::Restart;
-    bool started = false;
-    bool paused = false;
-    bool complete = false;
-    bool ignoreTimeScale = false;
-    bool skipFirstAdvance = false;
-    bool relative = false;
-    bool speedBased = false;
-    bool snapping = false;
-    bool hasPlugin = false;
-    bool hasTarget = false;
-    bool inList = false;  // listed in a clock (top-level tweens only)
-    int32_t loops = 1;
-    int32_t completedLoops = 0;
+    bool started : 1 = false;
+    bool paused : 1 = false;
+    bool complete : 1 = false;
+    bool ignoreTimeScale : 1 = false;
+    bool skipFirstAdvance : 1 = false;
+    bool relative : 1 = false;
+    bool speedBased : 1 = false;
+    bool snapping : 1 = false;
+    bool hasPlugin : 1 = false;
+    bool hasTarget : 1 = false;
+    bool inList : 1 = false;     // listed in a clock (top-level tweens only)
+    bool singleLoop : 1 = true;  // loops == 1
+    bool hasOnUpdate : 1 = false;
+    bool pluginHoldsTarget : 1 = false;  // the plugin finds its target gone by itself
+    double elapsed = 0.0;
     float duration = 0.0f;
     float delay = 0.0f;
-    double elapsed = 0.0;
-    uint32_t onUpdate = 0;
-    RefBase target;
-    alignas(16) unsigned char storage[kPluginStorage];
-    // Cold.
+    alignas(8) unsigned char storage[kPluginStorage];
+    // Read when something happens: a start, a loop, the end, a kill, a handle call.
+    uint32_t generation = 1;
+    int32_t loops = 1;
+    int32_t completedLoops = 0;
     float overshoot = kDefaultOvershoot;
     float period = 0.0f;
+    RefBase target;
     uint32_t parent = 0;  // owning sequence, 0 at top level
-    uint32_t nextFree = 0;
-    uint32_t onStart = 0, onStepComplete = 0, onComplete = 0, onWaypoint = 0;
+    uint32_t onUpdate = 0, onStart = 0, onStepComplete = 0, onComplete = 0, onWaypoint = 0;
     uint32_t sequence = 0;  // index of the sequence's child list
 
     Plugin* plugin() { return std::launder(reinterpret_cast<Plugin*>(storage)); }
     const Plugin* plugin() const { return std::launder(reinterpret_cast<const Plugin*>(storage)); }
 };
+static_assert(offsetof(Slot, storage) == 24, "a float tween's plugin shares the first cache line");
+static_assert(sizeof(Slot) == 256, "slots fill whole cache lines");
 
 // A child of a sequence: a tween (id) or a callback.
 struct Child {
@@ -160,7 +164,7 @@ public:
     template <class P, class... A>
     P* Construct(Slot& s, A&&... args) {
         static_assert(sizeof(P) <= kPluginStorage, "plugin too large for a slot");
-        static_assert(alignof(P) <= 16, "plugin alignment");
+        static_assert(alignof(P) <= 8, "plugin alignment");
         P* p = ::new (static_cast<void*>(s.storage)) P(std::forward<A>(args)...);
         s.hasPlugin = true;
         return p;
@@ -210,7 +214,8 @@ private:
     void Release(uint32_t id);
     void Unlist(uint32_t id);
     void FlushDeferred();
-    void CollectTopLevel(std::vector<uint32_t>& out);
+    template <class F>
+    void ForEachTopLevel(F&& fn);
     bool SkipFirstAdvance(UpdateType clock, bool ignoreTimeScale) const;
     void EnsureHooks();
 

@@ -20,6 +20,16 @@ namespace {
 // a microsecond per second of tween decides in favour of the end.
 double Tol(double d) { return 1e-6 * (1.0 + d); }
 
+// The two eases most tweens use, without the call.
+inline float Ease01(const Slot& s, float t, float d) {
+    if (s.ease == Ease::Linear) return t / d;
+    if (s.ease == Ease::OutQuad) {
+        float u = t / d;
+        return -u * (u - 2.0f);
+    }
+    return EvaluateEase(s.ease, t, d, s.overshoot, s.period);
+}
+
 int EffectiveLoops(const Slot& s) {
     if (s.loops < 0) return s.parent ? 1 : -1;
     return s.loops < 1 ? 1 : s.loops;
@@ -31,7 +41,9 @@ void ResetFields(Slot& s) {
     s.ease = Ease::OutQuad;
     s.loopType = LoopType::Restart;
     s.started = s.paused = s.complete = s.ignoreTimeScale = s.skipFirstAdvance = false;
-    s.relative = s.speedBased = s.snapping = s.hasPlugin = s.hasTarget = s.inList = false;
+    s.relative = s.speedBased = s.snapping = s.hasPlugin = s.hasTarget = s.inList = s.hasOnUpdate = false;
+    s.pluginHoldsTarget = false;
+    s.singleLoop = true;
     s.loops = 1;
     s.completedLoops = 0;
     s.duration = s.delay = 0.0f;
@@ -275,11 +287,33 @@ void Manager::Update(UpdateType clock, float dt, float unscaledDt) {
     c.updating = true;
     ++busy_;
     const size_t n = c.active.size();
+    const uint32_t* ids = c.active.data();
     size_t w = 0;
     for (size_t i = 0; i < n; ++i) {
-        uint32_t id = c.active[i];
+        // The walk is bound by memory: ask for the slots a few tweens ahead.
+        if (i + 8 < n && ids[i + 8]) __builtin_prefetch(&slots_[ids[i + 8]]);
+        uint32_t id = ids[i];
         if (id == 0) continue;
         Slot& s = slots_[id];
+        // The common case: a started tween in the middle of its single loop.
+        if (s.state == SlotState::Active && s.clock == clock && !s.paused && s.started && !s.complete &&
+            (!s.hasTarget || s.pluginHoldsTarget) && s.kind == Kind::Tweener && s.singleLoop) {
+            const double t = s.elapsed + (s.ignoreTimeScale ? unscaledDt : dt);
+            const double end = static_cast<double>(s.delay) + s.duration;
+            if (t >= s.delay && t + Tol(end) < end) {
+                s.elapsed = t;
+                const float e = Ease01(s, static_cast<float>(t - s.delay), s.duration);
+                if (!s.plugin()->Apply(s, 0.0, e)) MarkKilled(s);
+                if (s.hasOnUpdate && s.state == SlotState::Active) Fire(s, s.onUpdate, "OnUpdate");
+                if (s.state == SlotState::Active && !s.complete) {
+                    c.active[w++] = id;
+                } else {
+                    s.inList = false;
+                    Release(id);
+                }
+                continue;
+            }
+        }
         if (s.state == SlotState::Active && s.clock != clock) {
             clocks_[static_cast<int>(s.clock)].pending.push_back(id);
             continue;
@@ -314,7 +348,7 @@ bool Manager::ApplyAt(Slot& s, int64_t loop, double pos) {
     float e;
     if (d > 0.0f) {
         float t = static_cast<float>(back ? d - pos : pos);
-        e = EvaluateEase(s.ease, t, d, s.overshoot, s.period);
+        e = t >= d ? EvaluateEase(s.ease, t, d, s.overshoot, s.period) : Ease01(s, t < 0.0f ? 0.0f : t, d);
     } else {
         e = back ? 0.0f : 1.0f;
     }
@@ -584,59 +618,68 @@ void Manager::AddInterval(Slot& seq, double seconds, bool prepend) {
     seq.duration = static_cast<float>(seq.duration + seconds);
 }
 
-void Manager::CollectTopLevel(std::vector<uint32_t>& out) {
-    out.clear();
-    for (const Clock& c : clocks_)
-        for (auto* list : {&c.active, &c.pending})
-            for (uint32_t id : *list)
-                if (id && slots_[id].state == SlotState::Active && slots_[id].parent == 0) out.push_back(id);
-    // A tween may sit in the list of a clock it is leaving and in the next one's pending list.
-    std::sort(out.begin(), out.end());
-    out.erase(std::unique(out.begin(), out.end()), out.end());
+// Calls fn(id) for each top-level active tween listed when the walk began (tweens made meanwhile are left
+// alone). Indices, not iterators: fn may make tweens and so grow the lists.
+template <class F>
+void Manager::ForEachTopLevel(F&& fn) {
+    size_t sizes[2][2];
+    for (int k = 0; k < 2; ++k) {
+        sizes[k][0] = clocks_[k].active.size();
+        sizes[k][1] = clocks_[k].pending.size();
+    }
+    for (int k = 0; k < 2; ++k)
+        for (int which = 0; which < 2; ++which) {
+            std::vector<uint32_t>& list = which == 0 ? clocks_[k].active : clocks_[k].pending;
+            for (size_t i = 0; i < sizes[k][which] && i < list.size(); ++i) {
+                uint32_t id = list[i];
+                if (id && slots_[id].state == SlotState::Active && slots_[id].parent == 0 && !slots_[id].complete)
+                    if (!fn(id)) return;
+            }
+        }
 }
 
 int Manager::KillAll(bool complete) {
-    std::vector<uint32_t> ids;
-    CollectTopLevel(ids);
     int n = 0;
-    for (uint32_t id : ids) {
-        Slot& s = slots_[id];
-        if (s.state != SlotState::Active) continue;
-        Kill(s, id, complete);
+    ForEachTopLevel([&](uint32_t id) {
+        Kill(slots_[id], id, complete);
         ++n;
-    }
+        return true;
+    });
     return n;
 }
 
 int Manager::KillTarget(const Object* target, bool complete) {
     if (!target) return 0;
-    std::vector<uint32_t> ids;
-    CollectTopLevel(ids);
     int n = 0;
-    for (uint32_t id : ids) {
+    ForEachTopLevel([&](uint32_t id) {
         Slot& s = slots_[id];
-        if (s.state != SlotState::Active || !s.hasTarget || s.target.getObject() != target) continue;
-        Kill(s, id, complete);
-        ++n;
-    }
+        if (s.hasTarget && s.target.getObject() == target) {
+            Kill(s, id, complete);
+            ++n;
+        }
+        return true;
+    });
     return n;
 }
 
 bool Manager::IsTweening(const Object* target) {
     if (!target) return false;
-    std::vector<uint32_t> ids;
-    CollectTopLevel(ids);
-    for (uint32_t id : ids) {
+    bool found = false;
+    ForEachTopLevel([&](uint32_t id) {
         const Slot& s = slots_[id];
-        if (s.hasTarget && s.target.getObject() == target && !s.complete) return true;
-    }
-    return false;
+        found = s.hasTarget && s.target.getObject() == target;
+        return !found;
+    });
+    return found;
 }
 
 int Manager::ActiveCount() {
-    std::vector<uint32_t> ids;
-    CollectTopLevel(ids);
-    return static_cast<int>(ids.size());
+    int n = 0;
+    ForEachTopLevel([&](uint32_t) {
+        ++n;
+        return true;
+    });
+    return n;
 }
 
 void Manager::Clear() {
