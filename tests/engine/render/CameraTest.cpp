@@ -1,4 +1,5 @@
 #include "RenderFixture.h"
+#include "engine/physics/Physics.h"
 
 using namespace engine;
 
@@ -159,6 +160,32 @@ TEST_F(RenderTest, RendererVisibilityUsesCameraFrustumAndLayer) {
     cam->cullingMask(-1);
     r->enabled(false);
     EXPECT_FALSE(r->isVisible());
+}
+
+}  // namespace
+
+namespace {
+
+// The touch-to-paint path: a camera ray hits the mesh an object draws and reports the texture coordinate.
+TEST_F(RenderTest, CameraRaysHitTheDrawnMeshWithTextureCoordinates) {
+    Camera* cam = MakeCamera();
+    auto* face = GameObject::Create("yanYing_1_L_1");
+    face->transform()->position({0, 0, 5});
+    face->AddComponent<MeshFilter>()->sharedMesh(Mesh::NewQuad(2, 2));
+    face->AddComponent<MeshCollider>();
+    struct Case {
+        Vector3 world;
+        Vector2 uv;
+    } cases[] = {{{0, 0, 5}, {0.5f, 0.5f}}, {{0.5f, -0.5f, 5}, {0.75f, 0.25f}}, {{-0.9f, 0.9f, 5}, {0.05f, 0.95f}}};
+    for (const auto& c : cases) {
+        RaycastHit hit;
+        ASSERT_TRUE(Physics::Raycast(cam->ScreenPointToRay(cam->WorldToScreenPoint(c.world)), hit));
+        EXPECT_EQ(hit.gameObject(), face);
+        EXPECT_NEAR(hit.textureCoord.x, c.uv.x, 1e-4f);
+        EXPECT_NEAR(hit.textureCoord.y, c.uv.y, 1e-4f);
+    }
+    RaycastHit miss;
+    EXPECT_FALSE(Physics::Raycast(cam->ScreenPointToRay(cam->WorldToScreenPoint({1.5f, 0, 5})), miss));
 }
 
 }  // namespace
