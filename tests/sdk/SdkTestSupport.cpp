@@ -6,7 +6,9 @@
 #include "engine/net/Http.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/render/Screen.h"
+#include "engine/ui/Selectable.h"
 #include "sdk/Register.h"
+#include "sdk/VellContent.h"
 #include "sdk/VellUtils.h"
 
 using namespace engine;
@@ -72,6 +74,30 @@ GameObject* SdkTest::MakeVellUtilsPar() {
 void SdkTest::Launch() {
     MakeVellUtilsPar();
     VellUtils::LaunchAdCompent();
+}
+
+void SdkTest::LaunchWithContent() {
+    vellcontent::BuildCanvas(true);
+    GameObject::Create("EventSystem")->AddComponent<EventSystem>();
+    vellcontent::BuildVellUtilsPar(vellcontent::BuildTemplates(), true);
+    VellUtils::LaunchAdCompent();
+}
+
+void SdkTest::Press(GameObject* button) {
+    ASSERT_NE(button, nullptr);
+    auto* b = button->GetComponent<Button>();
+    ASSERT_NE(b, nullptr) << button->name;
+    b->Select();
+    b->Press();
+}
+
+int SdkTest::CountUnderCanvas(const std::string& name) {
+    GameObject* canvas = GameObject::Find("Canvas");
+    if (!canvas) return 0;
+    int n = 0;
+    for (Transform* child : canvas->transform()->children())
+        if (child->gameObject()->name == name && !child->gameObject()->destroyRequested()) ++n;
+    return n;
 }
 
 void SdkTest::LaunchAndroid(const std::string& config) {

@@ -30,6 +30,12 @@ protected:
     engine::GameObject* MakeVellUtilsPar();
     // A scene root and LaunchAdCompent.
     void Launch();
+    // The SDK's scene content (its canvas, the facade with every template, an event system), then launch.
+    void LaunchWithContent();
+    // Presses a button as a player does: it becomes the selected object, then its click runs.
+    static void Press(engine::GameObject* button);
+    // The live objects under the canvas with the name.
+    static int CountUnderCanvas(const std::string& name);
     // Android with the native layer answering this configuration, launched.
     void LaunchAndroid(const std::string& config);
     // Frames of the given length; the fake wall clock moves with them.

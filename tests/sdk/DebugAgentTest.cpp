@@ -1,0 +1,175 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/core/Core.h"
+#include "engine/platform/Platform.h"
+#include "engine/render/Screen.h"
+#include "engine/ui/Canvas.h"
+#include "sdk/VellAdAgentDebug.h"
+#include "sdk/VellAdManager.h"
+#include "sdk/VellUtils.h"
+#include "sdk/VellWidgets.h"
+#include "tests/sdk/SdkTestSupport.h"
+
+using namespace engine;
+
+namespace {
+
+class DebugAgentTest : public sdktest::SdkTest {
+protected:
+    VellAdManager& Ads() { return *VellUtils::adManager; }
+    GameObject* Child(GameObject* widget, const std::string& path) {
+        Transform* t = widget->transform()->Find(path);
+        return t ? t->gameObject() : nullptr;
+    }
+};
+
+TEST_F(DebugAgentTest, ABannerIsReplacedOnItsTimerUntilHidden) {
+    UseConfig(R"({"banner_refresh_time":10})");
+    LaunchWithContent();
+    Ads().showBannerAd(1);
+    GameObject* first = VellUtils::nativeBanner.get();
+    ASSERT_NE(first, nullptr);
+    EXPECT_NE(first->GetComponent<NativeBannerAd>(), nullptr);
+    Frames(101, 0.1f);
+    GameObject* second = VellUtils::nativeBanner.get();
+    ASSERT_NE(second, nullptr);
+    EXPECT_NE(second, first);
+    EXPECT_EQ(CountUnderCanvas("NativeBanner(Clone)"), 1);
+    Ads().hideBannerAd();
+    Frames(1);
+    EXPECT_EQ(CountUnderCanvas("NativeBanner(Clone)"), 0);
+    Frames(200, 0.1f);
+    EXPECT_EQ(CountUnderCanvas("NativeBanner(Clone)"), 0);
+}
+
+TEST_F(DebugAgentTest, ThePeriodicInterstitialNeedsTheLocationSwitches) {
+    UseConfig(R"({"interval_time_show_cp":30})");
+    LaunchWithContent();
+    Frames(310, 0.1f);
+    EXPECT_EQ(CountUnderCanvas("NativeIntersititial(Clone)"), 0);
+    World::Reset();
+    VellUtils::ResetStatics();
+    UseConfig(R"({"interval_time_show_cp":30.5,"ad_location_configs":[]})");
+    LaunchWithContent();
+    Frames(300, 0.1f);
+    EXPECT_EQ(CountUnderCanvas("NativeIntersititial(Clone)"), 0);
+    Frames(10, 0.1f);
+    EXPECT_EQ(CountUnderCanvas("NativeIntersititial(Clone)"), 1);
+}
+
+struct ScaleCase {
+    int w, h;
+    float scale;
+};
+
+class InterstitialScaleTest : public DebugAgentTest, public ::testing::WithParamInterface<ScaleCase> {};
+
+TEST_P(InterstitialScaleTest, FollowsTheScreenWidth) {
+    Screen::SetSize(GetParam().w, GetParam().h);
+    LaunchWithContent();
+    Ads().showIntersititialAd(0);
+    GameObject* ad = VellUtils::nativeIntersititial.get();
+    ASSERT_NE(ad, nullptr);
+    EXPECT_NEAR(ad->transform()->localScale().x, GetParam().scale, 1e-3f);
+    EXPECT_EQ(ad->transform()->localPosition(), Vector3::zero());
+    EXPECT_EQ(ad->transform()->parent()->gameObject()->name, "Canvas");
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, InterstitialScaleTest,
+                         ::testing::Values(ScaleCase{2340, 1080, 2340.0f / 1920.0f * 0.7f},
+                                           ScaleCase{720, 1280, 720.0f / 1080.0f}, ScaleCase{1080, 2400, 1.0f}));
+
+TEST_F(DebugAgentTest, ABannerOnAWorldSpaceCanvasScalesWithTheCanvas) {
+    LaunchWithContent();
+    Ads().showBannerAd(1);
+    EXPECT_FLOAT_EQ(VellUtils::nativeBanner->transform()->localScale().x, 1.0f);  // screen space
+    GameObject* canvas = GameObject::Find("Canvas");
+    canvas->GetComponent<Canvas>()->renderMode(RenderMode::WorldSpace);
+    auto* rect = dynamic_cast<RectTransform*>(canvas->transform());
+    rect->sizeDelta({3840, 1080});
+    Ads().showBannerAd(1);
+    EXPECT_FLOAT_EQ(VellUtils::nativeBanner->transform()->localScale().x, 2.0f);
+    rect->sizeDelta({540, 960});
+    Ads().showBannerAd(1);
+    EXPECT_FLOAT_EQ(VellUtils::nativeBanner->transform()->localScale().x, 0.5f);
+}
+
+TEST_F(DebugAgentTest, WidgetButtonsCloseOrOnlyLog) {
+    LaunchWithContent();
+    LogCapture log;
+    Ads().showIntersititialAd(0);
+    GameObject* ad = VellUtils::nativeIntersititial.get();
+    Press(Child(ad, "BtnDownLoad"));
+    Frames(1);
+    EXPECT_TRUE(VellUtils::nativeIntersititial);
+    EXPECT_TRUE(log.Contains("[VellCommon]:NativeIntersititialAd btnName >>>BtnDownLoad"));
+    EXPECT_TRUE(log.Contains("点击了原生插屏广告"));
+    Press(Child(ad, "BtnClose"));
+    Frames(1);
+    EXPECT_FALSE(VellUtils::nativeIntersititial);
+    Ads().showBannerAd(1);
+    Press(Child(VellUtils::nativeBanner.get(), "BtnDownLoad"));
+    EXPECT_TRUE(log.Contains("NativeBanner btnName >>>BtnDownLoad"));
+    EXPECT_TRUE(log.Contains("点击了原生Banner广告"));
+}
+
+TEST_F(DebugAgentTest, TheIconIsPlacedByItsRecordAndRefreshed) {
+    UseConfig(R"({"native_icon_refresh_time":5})");
+    LaunchWithContent();
+    VellAdParame placement(nullptr, -1, 700, 0, -1);
+    Ads().showNativeIconAd(placement);
+    GameObject* icon = VellUtils::nativeIcon.get();
+    ASSERT_NE(icon, nullptr);
+    EXPECT_EQ(placement.parent.get(), GameObject::Find("Canvas")->transform());
+    Frames(151, 0.1f);  // 15 s: a refresh time of 5 is held at 15
+    EXPECT_NE(VellUtils::nativeIcon.get(), icon);
+    EXPECT_EQ(CountUnderCanvas("NativeIcon(Clone)"), 1);
+    Ads().hideNativeIcon();
+    Frames(1);
+    EXPECT_EQ(CountUnderCanvas("NativeIcon(Clone)"), 0);
+}
+
+TEST_F(DebugAgentTest, ARewardedVideoSucceedsWithinTheCall) {
+    LaunchWithContent();
+    int granted = 0;
+    Ads().showReardVideoAd(RewardVideoCallBack([&] { ++granted; }, nullptr), false);
+    EXPECT_EQ(granted, 1);
+    EXPECT_FALSE(Ads().rewardVideoCallBackObj);
+    Ads().showIntersitialVideoAd();  // does nothing here
+}
+
+TEST_F(DebugAgentTest, ToastsStackAndEachVanishesThreeSecondsLater) {
+    LaunchWithContent();
+    VellUtils::showMsg("first");
+    Frames(10, 0.1f);
+    VellUtils::showMsg("second");
+    EXPECT_EQ(CountUnderCanvas("VellToast"), 2);
+    GameObject* bar = GameObject::Find("Canvas")->transform()->Find("VellToast")->gameObject();
+    EXPECT_EQ(bar->transform()->localPosition(), Vector3::zero());
+    EXPECT_EQ(dynamic_cast<RectTransform*>(bar->transform())->sizeDelta(), Vector2(1080, 80));
+    auto* text = bar->transform()->Find("Text")->gameObject()->GetComponent<Text>();
+    EXPECT_EQ(text->text(), "first");
+    EXPECT_EQ(text->fontSize(), 45);
+    EXPECT_EQ(text->alignment(), TextAnchor::MiddleCenter);
+    Frames(21, 0.1f);
+    EXPECT_EQ(CountUnderCanvas("VellToast"), 1);
+    Frames(10, 0.1f);
+    EXPECT_EQ(CountUnderCanvas("VellToast"), 0);
+}
+
+TEST_F(DebugAgentTest, AMissingTemplateIsLoggedAndTheRefreshGoesOn) {
+    UseConfig(R"({"banner_refresh_time":10})");
+    LaunchWithContent();
+    VellUtils::instance->nativeBannerPrefab = nullptr;
+    VellUtils::directShowLog = true;
+    LogCapture log;
+    Ads().showBannerAd(1);
+    EXPECT_TRUE(log.Contains("原生Banner预制体不存在！"));
+    auto* agent = dynamic_cast<VellAdAgentDebug*>(Ads().adAgent.get());
+    ASSERT_NE(agent, nullptr);
+    EXPECT_NE(agent->refreshBannerTimer, -1);
+}
+
+}  // namespace

@@ -1,0 +1,329 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Core.h"
+#include "engine/platform/Platform.h"
+#include "engine/render/Png.h"
+#include "engine/render/Screen.h"
+#include "engine/ui/Graphic.h"
+#include "sdk/VellAdParame.h"
+#include "sdk/VellLocalStorage.h"
+#include "sdk/VellContent.h"
+#include "sdk/VellUtils.h"
+#include "sdk/VellWidgets.h"
+#include "tests/sdk/LocalServer.h"
+#include "tests/sdk/SdkTestSupport.h"
+
+using namespace engine;
+
+namespace {
+
+std::string PngOfHeight(int height) {
+    const std::vector<uint8_t> rgba(static_cast<size_t>(4 * 10 * height), 200);
+    const std::vector<uint8_t> png = Png::Encode(10, height, rgba);
+    return {png.begin(), png.end()};
+}
+
+class PrivacyTest : public sdktest::SdkTest {
+protected:
+    void SetUp() override {
+        SdkTest::SetUp();
+        server = std::make_unique<sdktest::LocalServer>();
+        UseSettings("{}");
+    }
+    void TearDown() override {
+        SdkTest::TearDown();
+        server.reset();
+    }
+    void UseSettings(const std::string& section) {
+        VellSettings s;
+        s.configText = sdktest::ConfigText(section);
+        s.privacyImgPath = server->base() + "privacy/";
+        s.companySubject = "Runway Games";
+        s.companyContact = "help@example.invalid";
+        VellUtils::ApplySettings(s);
+    }
+    void Pages(const std::string& prefix, std::vector<int> heights) {
+        for (size_t i = 0; i < heights.size(); ++i)
+            if (heights[i] > 0) server->Reply("privacy/" + prefix + std::to_string(i + 1) + ".png", 200, PngOfHeight(heights[i]));
+    }
+    PrivacyPanel* Panel() {
+        GameObject* go = VellUtils::privacyPanel.get();
+        return go ? go->GetComponent<PrivacyPanel>() : nullptr;
+    }
+    GameObject* Find(const std::string& path) {
+        Transform* t = VellUtils::privacyPanel->transform()->Find(path);
+        return t ? t->gameObject() : nullptr;
+    }
+    Transform* Content() { return VellUtils::privacyPanel->transform()->Find("ContentPanel/ContentScoView/Viewport/Content"); }
+    bool Completed() { return Panel() && !Find("ContentPanel/LoadingText"); }
+
+    std::unique_ptr<sdktest::LocalServer> server;
+};
+
+struct PageCase {
+    int w, h;
+    const char* prefix;
+    int pages;
+    float scale;
+    float ratio;
+};
+
+class PrivacyPagesTest : public PrivacyTest, public ::testing::WithParamInterface<PageCase> {};
+
+TEST_P(PrivacyPagesTest, PagesAndRatioFollowTheOrientation) {
+    const PageCase& c = GetParam();
+    Screen::SetSize(c.w, c.h);
+    Pages(c.prefix, std::vector<int>(static_cast<size_t>(c.pages), 100));
+    LaunchWithContent();
+    VellUtils::showPrivacyPanel(true);
+    ASSERT_TRUE(StepUntil([this] { return Completed(); }));
+    PrivacyPanel* panel = Panel();
+    EXPECT_EQ(panel->imgCount, c.pages + 1);
+    EXPECT_FLOAT_EQ(panel->scale, c.scale);
+    EXPECT_NEAR(panel->ratio, c.ratio, 1e-3f);
+    EXPECT_NEAR(Find("MainPanel")->transform()->localScale().x, c.ratio, 1e-3f);
+    EXPECT_EQ(panel->imageLoadedCount, c.pages);
+    for (int n = 1; n <= c.pages; ++n) EXPECT_EQ(server->getCount("privacy/" + std::string(c.prefix) + std::to_string(n) + ".png"), 1);
+    EXPECT_EQ(server->getCount("privacy/" + std::string(c.prefix) + std::to_string(c.pages + 1) + ".png"), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, PrivacyPagesTest,
+                         ::testing::Values(PageCase{1080, 2340, "p_", 7, 1.5f, 1.0f},
+                                           PageCase{720, 1280, "p_", 7, 1.5f, 720.0f / 1080.0f + 0.2f},
+                                           PageCase{2340, 1080, "h_", 4, 1.2f, 2340.0f / 1920.0f * 0.75f}));
+
+TEST_F(PrivacyTest, ThePagesLayTheContentOut) {
+    Screen::SetSize(2340, 1080);
+    Pages("h_", {1000, 1000, 1000, 500});
+    LaunchWithContent();
+    VellUtils::showPrivacyPanel(false);
+    Frames(1);
+    Press(Find("MainPanel/linkDesc"));
+    ASSERT_TRUE(StepUntil([this] { return Completed(); }));
+    Transform* content = Content();
+    EXPECT_FLOAT_EQ(dynamic_cast<RectTransform*>(content)->rect().height, 5050);
+    int pages = 0;
+    for (Transform* child : content->children()) {
+        EXPECT_TRUE(child->gameObject()->activeSelf()) << child->gameObject()->name;
+        if (child->gameObject()->name != "ChildNode") continue;
+        ++pages;
+        EXPECT_FLOAT_EQ(dynamic_cast<RectTransform*>(child)->sizeDelta().x, 12);
+        EXPECT_NE(child->gameObject()->GetComponent<RawImage>()->texture(), nullptr);
+    }
+    EXPECT_EQ(pages, 4);
+    EXPECT_EQ(content->GetChild(content->childCount() - 1)->gameObject()->name, "lastObjBu");
+    EXPECT_EQ(content->Find("SubjectView")->gameObject()->activeSelf(), true);
+    EXPECT_EQ(content->Find("BtnView")->gameObject()->activeSelf(), true);
+    EXPECT_EQ(content->Find("SubjectView/subject")->gameObject()->GetComponent<Text>()->text(), "Runway Games");
+    EXPECT_EQ(content->Find("SubjectView/email")->gameObject()->GetComponent<Text>()->text(),
+              "联系邮箱：help@example.invalid");
+    Press(Find("MainPanel/linkDesc"));  // a second press downloads nothing more
+    Frames(5);
+    EXPECT_EQ(server->getCount("privacy/h_1.png"), 1);
+}
+
+TEST_F(PrivacyTest, APageThatFailsEndsItsWaitAndThePanelStillCompletes) {
+    Screen::SetSize(2340, 1080);
+    Pages("h_", {100, 0, 100, 100});  // page 2 answers 404
+    LaunchWithContent();
+    VellUtils::showPrivacyPanel(true);
+    ASSERT_TRUE(StepUntil([this] { return Completed(); }));
+    EXPECT_EQ(Panel()->imageLoadedCount, 3);
+    Frames(1);
+    int pages = 0;
+    for (Transform* child : Content()->children()) pages += child->gameObject()->name == "ChildNode";
+    EXPECT_EQ(pages, 3);
+    // Opened from the corner button: the consent buttons stay out of the content.
+    EXPECT_FALSE(Content()->Find("BtnView"));
+    EXPECT_FALSE(Find("MainPanel")->activeSelf());
+}
+
+TEST_F(PrivacyTest, TheCompanyFromTheConfigurationReplacesTheSettings) {
+    UseSettings(R"({"company":{"subject":"Maker Ltd","contact":"mail: m@example.invalid"}})");
+    LaunchWithContent();
+    VellUtils::showPrivacyPanel(false);
+    Frames(1);
+    EXPECT_EQ(Panel()->subject, "Maker Ltd 生效时间: 2021/11/1");
+    EXPECT_EQ(Panel()->email, "mail: m@example.invalid");
+    EXPECT_EQ(Find("ContentPanel/SubjectView/subject")->GetComponent<Text>()->text(), "Maker Ltd 生效时间: 2021/11/1");
+}
+
+TEST_F(PrivacyTest, ConsentClosesThePanelAndRunsTheListenersOnce) {
+    LaunchWithContent();
+    int closed = 0;
+    VellUtils::registerPrivacyPanelCloseEvent([&] { ++closed; });
+    VellUtils::showPrivacyPanel(false);
+    Frames(1);
+    ASSERT_NE(Panel(), nullptr);
+    EXPECT_EQ(closed, 0);
+    Press(Find("MainPanel/BtnOK"));
+    Frames(1);
+    EXPECT_FALSE(VellUtils::privacyPanel);
+    EXPECT_EQ(VellLocalStorage::getIntItem("st_key_privacy_panel", -1), 1);
+    EXPECT_EQ(closed, 1);
+    // With consent stored: listeners run at once, and start-up shows no panel.
+    VellUtils::registerPrivacyPanelCloseEvent([&] { ++closed; });
+    EXPECT_EQ(closed, 2);
+    VellUtils::showPrivacyPanel(false);
+    EXPECT_FALSE(VellUtils::privacyPanel);
+    VellUtils::showPrivacyPanel(true);
+    EXPECT_TRUE(VellUtils::privacyPanel);
+    EXPECT_EQ(closed, 2);
+}
+
+TEST_F(PrivacyTest, RefusingTwiceLeavesTheGame) {
+    LaunchWithContent();
+    LogCapture log;
+    VellUtils::showPrivacyPanel(false);
+    Frames(1);
+    Press(Find("MainPanel/BtnCancel"));
+    EXPECT_FALSE(Find("MainPanel")->activeSelf());
+    EXPECT_TRUE(Find("CheckPanel")->activeSelf());
+    EXPECT_FALSE(log.Contains("调用退出游戏功能"));
+    Press(Find("CheckPanel/BtnCancel"));
+    EXPECT_TRUE(log.Contains("调用退出游戏功能"));
+}
+
+TEST_F(PrivacyTest, ClosingTheAgreementReturnsToTheQuestionOrClosesAWidgetPanel) {
+    LaunchWithContent();
+    VellUtils::showPrivacyPanel(false);
+    Frames(1);
+    Press(Find("MainPanel/linkDesc"));
+    EXPECT_TRUE(Find("ContentPanel")->activeSelf());
+    Press(Find("ContentPanel/BtnCloseContent"));
+    EXPECT_TRUE(Find("MainPanel")->activeSelf());
+    EXPECT_FALSE(Find("ContentPanel")->activeSelf());
+    GameObject* corner = vellcontent::BuildPrivacyWidget(true);
+    Press(corner);  // off Android the corner button opens the panel on its pages
+    Frames(1);
+    EXPECT_FALSE(Find("MainPanel")->activeSelf());
+    EXPECT_TRUE(Find("ContentPanel")->activeSelf());
+    Press(Find("ContentPanel/BtnCloseContent"));
+    Frames(1);
+    EXPECT_FALSE(VellUtils::privacyPanel);
+}
+
+struct PlacementCase {
+    float left, top, right, bottom, scale;
+    Vector2 position;
+};
+
+class PlacementTest : public PrivacyTest, public ::testing::WithParamInterface<PlacementCase> {};
+
+TEST_P(PlacementTest, MarginsPlaceTheWidgetInsideItsParent) {
+    const PlacementCase& c = GetParam();
+    GameObject* parent = GameObject::Create("Parent");
+    dynamic_cast<RectTransform*>(parent->AddComponent<RectTransform>())->sizeDelta({1080, 1920});
+    GameObject* widget = GameObject::Create("Widget");
+    dynamic_cast<RectTransform*>(widget->AddComponent<RectTransform>())->sizeDelta({200, 100});
+    VellAdParame placement(parent->transform(), c.left, c.top, c.right, c.bottom, c.scale);
+    VellUtils::setNodeTransform(widget, placement);
+    EXPECT_EQ(widget->transform()->parent(), parent->transform());
+    EXPECT_NEAR(widget->transform()->localPosition().x, c.position.x, 1e-3f);
+    EXPECT_NEAR(widget->transform()->localPosition().y, c.position.y, 1e-3f);
+    EXPECT_FLOAT_EQ(widget->transform()->localScale().x, c.scale);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, PlacementTest,
+                         ::testing::Values(PlacementCase{0, 180, -1, -1, 1, {-440, 730}},
+                                           PlacementCase{0, 180, 50, 70, 1, {-440, 730}},   // top and left win
+                                           PlacementCase{-1, -1, 0, 0, 1, {440, -910}},
+                                           PlacementCase{-1, -1, -1, -1, 1, {0, 0}},
+                                           PlacementCase{0, 400, -1, -1, 0.8f, {-460, 520}}));  // edge kept at the margin
+
+TEST_F(PlacementTest, WithoutAParentTheCanvasIsWrittenBack) {
+    LaunchWithContent();
+    GameObject* widget = GameObject::Create("Widget");
+    widget->AddComponent<RectTransform>();
+    VellAdParame placement;
+    VellUtils::setNodeTransform(widget, placement);
+    EXPECT_EQ(placement.parent.get(), GameObject::Find("Canvas")->transform());
+    EXPECT_EQ(widget->transform()->parent(), placement.parent.get());
+}
+
+TEST_F(PrivacyTest, CornerButtonsFollowTheirSwitches) {
+    UseSettings(R"({"is_privacy":true,"is_more_game":false})");
+    LaunchWithContent();
+    VellUtils::directShowLog = true;
+    LogCapture log;
+    GameObject* screen = GameObject::Create("StartScreen");
+    dynamic_cast<RectTransform*>(screen->AddComponent<RectTransform>())->sizeDelta({1080, 1920});
+    VellAdParame placement(screen->transform(), 0, 180, -1, -1);
+    VellUtils::showPrivacyWidget(placement);
+    VellUtils::showPrivacyWidget(placement);  // replaces the first
+    VellUtils::showMoreGamesWidget(placement);
+    VellUtils::showPrivacyWidget(nullptr);
+    Frames(1);
+    ASSERT_TRUE(VellUtils::privacyWidget);
+    EXPECT_EQ(screen->transform()->childCount(), 1);
+    EXPECT_EQ(VellUtils::privacyWidget->transform()->localPosition(), Vector3(-440, 730, 0));
+    EXPECT_FALSE(VellUtils::moreGamesWidget);
+    EXPECT_TRUE(log.Contains("warn:更多游戏挂件组件不显示！"));
+    EXPECT_TRUE(log.Contains("ShowPrivacyWidget #adParame=null"));
+    EXPECT_TRUE(log.Contains("erro , 传入节点的参数异常"));
+    VellUtils::hidePrivacyWidget();
+    Frames(1);
+    EXPECT_EQ(screen->transform()->childCount(), 0);
+}
+
+TEST_F(PrivacyTest, TheMoreGamesButtonOpensThePlatformPage) {
+    UseSettings(R"({"is_more_game":true})");
+    LaunchWithContent();
+    VellUtils::directShowLog = true;
+    LogCapture log;
+    VellAdParame placement(nullptr, 0, 400, -1, -1, 0.8f);
+    VellUtils::showMoreGamesWidget(placement);
+    ASSERT_TRUE(VellUtils::moreGamesWidget);
+    Press(VellUtils::moreGamesWidget.get());
+    EXPECT_TRUE(log.Contains("点击了更多游戏挂件"));
+}
+
+class RecommentIconTest : public PrivacyTest {};
+
+TEST_F(RecommentIconTest, SwingsSixTurnsThenRestsFiveSeconds) {
+    GameObject* go = vellcontent::BuildRecommentIcon(true);
+    auto* icon = go->GetComponent<RecommentIcon>();
+    std::vector<float> angles;
+    for (int i = 0; i < 10; ++i) {
+        World::Step(0.1f);
+        angles.push_back(icon->dir.z);
+    }
+    EXPECT_EQ(angles, (std::vector<float>{-2, -4, -2, 0, 2, 4, 2, 0, -2, -4}));
+    EXPECT_FLOAT_EQ(icon->backGround->transform()->localEulerAngles().z, 360 - 4);
+    World::RunUntil([icon] { return !icon->isRotate; }, 100, 0.1f);
+    EXPECT_EQ(icon->count, 6);
+    World::RunFrames(3, 0.1f);
+    EXPECT_FLOAT_EQ(icon->dir.z, 0);
+    World::RunFrames(45, 0.1f);
+    EXPECT_FALSE(icon->isRotate);
+    EXPECT_FLOAT_EQ(icon->dir.z, 0);
+    // The rest ends 5 s after the sixth turn.
+    EXPECT_TRUE(World::RunUntil([icon] { return icon->isRotate; }, 5, 0.1f));
+    EXPECT_EQ(icon->count, 0);
+}
+
+TEST_F(RecommentIconTest, ButtonsHideItOrOpenTheGame) {
+    LaunchWithContent();
+    VellUtils::directShowLog = true;
+    GameObject* go = vellcontent::BuildRecommentIcon(true);
+    auto* icon = go->GetComponent<RecommentIcon>();
+    LogCapture log;
+    Press(go->transform()->Find("backGround/BtnDownLoad")->gameObject());
+    EXPECT_TRUE(log.Contains("点击了互推"));
+    EXPECT_TRUE(log.Contains("未设置跳转小游戏的appID"));
+    icon->gameId = "g1";
+    Press(go->transform()->Find("backGround/BtnDownLoad")->gameObject());
+    EXPECT_TRUE(log.Contains("上报自定义事件:点击了互推"));
+    EXPECT_TRUE(log.Contains("跳转到小游戏 #gameId：g1"));
+    Press(go->transform()->Find("backGround/BtnClose")->gameObject());
+    EXPECT_FALSE(icon->backGround->activeSelf());
+    go->SetActive(false);
+    go->SetActive(true);
+    EXPECT_TRUE(icon->backGround->activeSelf());
+}
+
+}  // namespace
