@@ -30,42 +30,52 @@ float Magnitude(Color c) { return std::sqrt(c.r * c.r + c.g * c.g + c.b * c.b + 
 // ---- values through a getter and a setter ----
 
 template <class T>
-struct ValuePlugin final : Plugin {
+struct ValueBase : Plugin {
     T start{}, end{}, change{};
     SmallFunction<void(T)> set;
+};
+template <>
+struct ValueBase<float> : tw::detail::FloatValue {};
+
+template <class T>
+struct ValuePlugin final : ValueBase<T> {
     SmallFunction<T()> get;
 
-    ValuePlugin(SmallFunction<T()> g, SmallFunction<void(T)> s, T from, T to)
-        : start(from), end(to), set(std::move(s)), get(std::move(g)) {}
+    ValuePlugin(SmallFunction<T()> g, SmallFunction<void(T)> s, T from, T to) : get(std::move(g)) {
+        this->start = from;
+        this->end = to;
+        this->set = std::move(s);
+    }
 
     bool Startup(Slot& s) override {
-        if (get) World::Guard("tween getter", [this] { start = get(); });
-        if (s.relative) end = start + end;
-        change = end - start;
+        if (get) World::Guard("tween getter", [this] { this->start = get(); });
+        if (s.relative) this->end = this->start + this->end;
+        this->change = this->end - this->start;
         return true;
     }
     bool Apply(Slot& s, double offset, float e) override {
         T v;
         if (offset == 0.0 && e == 1.0f)
-            v = end;
+            v = this->end;
         else
-            v = start + change * static_cast<float>(offset + e);
+            v = this->start + this->change * static_cast<float>(offset + e);
         if (s.snapping) v = Snap(v);
-        if (set) World::Guard("tween setter", [this, &v] { set(v); });
+        if (this->set) World::Guard("tween setter", [this, &v] { this->set(v); });
         return true;
     }
-    float Distance() const override { return Magnitude(change); }
+    float Distance() const override { return Magnitude(this->change); }
 };
 
 // Integers follow the eased value rounded to the nearest, halves to the even one.
 template <>
-struct ValuePlugin<int> final : Plugin {
-    int start = 0, end = 0, change = 0;
-    SmallFunction<void(int)> set;
+struct ValuePlugin<int> final : ValueBase<int> {
     SmallFunction<int()> get;
 
-    ValuePlugin(SmallFunction<int()> g, SmallFunction<void(int)> s, int from, int to)
-        : start(from), end(to), set(std::move(s)), get(std::move(g)) {}
+    ValuePlugin(SmallFunction<int()> g, SmallFunction<void(int)> s, int from, int to) : get(std::move(g)) {
+        start = from;
+        end = to;
+        set = std::move(s);
+    }
 
     bool Startup(Slot& s) override {
         if (get) World::Guard("tween getter", [this] { start = get(); });
@@ -91,6 +101,7 @@ Tween MakeValue(SmallFunction<T()> get, SmallFunction<void(T)> set, T from, T to
     Slot& s = m.slot(id);
     s.duration = duration > 0.0f ? duration : 0.0f;
     m.Construct<ValuePlugin<T>>(s, std::move(get), std::move(set), from, to);
+    if constexpr (std::is_same_v<T, float>) s.pluginKind = tw::detail::PluginKind::Float;
     return m.Handle(id);
 }
 

@@ -76,7 +76,7 @@ public:
 
 private:
     struct Ops {
-        R (*invoke)(void*, Args&&...);
+        R (*invoke)(void*, Args...);
         void (*move)(void* dst, void* src) noexcept;
         void (*destroy)(void*) noexcept;
         bool isInline;
@@ -92,7 +92,7 @@ private:
     }
     template <class D>
     struct InlineOps {
-        static R Invoke(void* p, Args&&... a) { return std::invoke(*static_cast<D*>(p), std::forward<Args>(a)...); }
+        static R Invoke(void* p, Args... a) { return std::invoke(*static_cast<D*>(p), std::forward<Args>(a)...); }
         static void Move(void* dst, void* src) noexcept {
             ::new (dst) D(std::move(*static_cast<D*>(src)));
             static_cast<D*>(src)->~D();
@@ -102,7 +102,7 @@ private:
     };
     template <class D>
     struct HeapOps {
-        static R Invoke(void* p, Args&&... a) { return std::invoke(**static_cast<D**>(p), std::forward<Args>(a)...); }
+        static R Invoke(void* p, Args... a) { return std::invoke(**static_cast<D**>(p), std::forward<Args>(a)...); }
         static void Move(void* dst, void* src) noexcept { *static_cast<D**>(dst) = *static_cast<D**>(src); }
         static void Destroy(void* p) noexcept { delete *static_cast<D**>(p); }
         static constexpr Ops table{&Invoke, &Move, &Destroy, false};

@@ -55,7 +55,7 @@ int Tween::CompletedLoops() const {
 }
 
 void Tween::Kill(bool complete) {
-    if (Slot* s = S(*this)) M().Kill(*s, id_, complete);
+    if (Slot* s = S(*this)) M().Kill(*s, complete);
 }
 
 Tween& Tween::Pause() {

@@ -10,6 +10,8 @@
 namespace engine::tw::detail {
 
 enum class Kind : uint8_t { Tweener, Sequence };
+// Plugins the update loop knows without a virtual call.
+enum class PluginKind : uint8_t { Other, Float };
 enum class SlotState : uint8_t { Free, Active, Killed };
 
 struct Slot;
@@ -25,6 +27,12 @@ struct Plugin {
     virtual float Distance() const { return 0.0f; }
     // A restart loop or a sequence rewinds this tween to its start.
     virtual void Rewind() {}
+};
+
+// A float tween through a setter: its update is inlined in the clock's walk (see Manager::Update).
+struct FloatValue : Plugin {
+    float start = 0.0f, end = 0.0f, change = 0.0f;
+    SmallFunction<void(float)> set;
 };
 
 // A tween that only measures time (delays).
@@ -74,6 +82,7 @@ struct alignas(64) Slot {
     bool singleLoop : 1 = true;  // loops == 1
     bool hasOnUpdate : 1 = false;
     bool pluginHoldsTarget : 1 = false;  // the plugin finds its target gone by itself
+    PluginKind pluginKind = PluginKind::Other;
     double elapsed = 0.0;
     float duration = 0.0f;
     float delay = 0.0f;
@@ -184,8 +193,9 @@ public:
     bool FireWaypoint(Slot& s, int index);
 
     void Update(UpdateType clock, float dt, float unscaledDt);
-    void GoTo(Slot& s, uint32_t id, double t);
-    void Kill(Slot& s, uint32_t id, bool complete);
+    // Moves a tween to t seconds since its start (delay included), running the callbacks passed on the way.
+    void GoTo(Slot& s, double t);
+    void Kill(Slot& s, bool complete);
     void MarkKilled(Slot& s);
     void SetClock(Slot& s, uint32_t id, UpdateType clock);
     // mode: 0 append, 1 join, 2 insert at `at`, 3 prepend.

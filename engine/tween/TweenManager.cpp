@@ -43,6 +43,7 @@ void ResetFields(Slot& s) {
     s.started = s.paused = s.complete = s.ignoreTimeScale = s.skipFirstAdvance = false;
     s.relative = s.speedBased = s.snapping = s.hasPlugin = s.hasTarget = s.inList = s.hasOnUpdate = false;
     s.pluginHoldsTarget = false;
+    s.pluginKind = PluginKind::Other;
     s.singleLoop = true;
     s.loops = 1;
     s.completedLoops = 0;
@@ -303,7 +304,14 @@ void Manager::Update(UpdateType clock, float dt, float unscaledDt) {
             if (t >= s.delay && t + Tol(end) < end) {
                 s.elapsed = t;
                 const float e = Ease01(s, static_cast<float>(t - s.delay), s.duration);
-                if (!s.plugin()->Apply(s, 0.0, e)) MarkKilled(s);
+                if (s.pluginKind == PluginKind::Float) {
+                    auto* p = static_cast<FloatValue*>(s.plugin());
+                    float v = p->start + p->change * e;
+                    if (s.snapping) v = std::nearbyint(v);
+                    if (p->set) World::Guard("tween setter", [p, v] { p->set(v); });
+                } else if (!s.plugin()->Apply(s, 0.0, e)) {
+                    MarkKilled(s);
+                }
                 if (s.hasOnUpdate && s.state == SlotState::Active) Fire(s, s.onUpdate, "OnUpdate");
                 if (s.state == SlotState::Active && !s.complete) {
                     c.active[w++] = id;
@@ -326,7 +334,7 @@ void Manager::Update(UpdateType clock, float dt, float unscaledDt) {
                 step = 0.0;
                 s.skipFirstAdvance = false;
             }
-            GoTo(s, id, s.elapsed + step);
+            GoTo(s, s.elapsed + step);
         }
         if (s.state == SlotState::Active && !s.complete) {
             c.active[w++] = id;
@@ -364,7 +372,7 @@ bool Manager::ApplyAt(Slot& s, int64_t loop, double pos) {
     return s.state == SlotState::Active;
 }
 
-void Manager::GoTo(Slot& s, uint32_t id, double t) {
+void Manager::GoTo(Slot& s, double t) {
     const double prev = s.elapsed;
     s.elapsed = t;
     if (s.complete && t >= prev) return;  // a finished child of a sequence, still at its end
@@ -449,7 +457,6 @@ void Manager::GoTo(Slot& s, uint32_t id, double t) {
         if (!Fire(s, s.onStepComplete, "OnStepComplete")) return;
         Fire(s, s.onComplete, "OnComplete");
     }
-    (void)id;
 }
 
 void Manager::RenderSequence(Slot& s, double time) {
@@ -481,7 +488,7 @@ void Manager::RenderSequence(Slot& s, double time) {
             MarkKilled(cs);
             continue;
         }
-        GoTo(cs, c.id, ct);
+        GoTo(cs, ct);
         if (s.state != SlotState::Active) return;
     }
 }
@@ -511,17 +518,17 @@ void Manager::Rewind(Slot& s) {
     }
 }
 
-void Manager::Kill(Slot& s, uint32_t id, bool complete) {
+void Manager::Kill(Slot& s, bool complete) {
     if (s.state != SlotState::Active || s.complete) return;
     if (s.hasTarget && !s.target.alive()) complete = false;
     if (complete && s.parent == 0) {
         ++busy_;
         if (EffectiveLoops(s) < 0) {
-            if (!s.started) GoTo(s, id, s.elapsed);
+            if (!s.started) GoTo(s, s.elapsed);
             if (s.state == SlotState::Active && s.started && ApplyAt(s, s.completedLoops, s.duration))
                 Fire(s, s.onUpdate, "OnUpdate");
         } else {
-            GoTo(s, id, std::max(s.elapsed, FullDuration(s)));
+            GoTo(s, std::max(s.elapsed, FullDuration(s)));
         }
         --busy_;
     }
@@ -641,7 +648,7 @@ void Manager::ForEachTopLevel(F&& fn) {
 int Manager::KillAll(bool complete) {
     int n = 0;
     ForEachTopLevel([&](uint32_t id) {
-        Kill(slots_[id], id, complete);
+        Kill(slots_[id], complete);
         ++n;
         return true;
     });
@@ -654,7 +661,7 @@ int Manager::KillTarget(const Object* target, bool complete) {
     ForEachTopLevel([&](uint32_t id) {
         Slot& s = slots_[id];
         if (s.hasTarget && s.target.getObject() == target) {
-            Kill(s, id, complete);
+            Kill(s, complete);
             ++n;
         }
         return true;
