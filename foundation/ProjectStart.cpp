@@ -74,6 +74,18 @@ void ProjectStart::VisitFields(FieldVisitor& v) {
     v("lights", lights);
 }
 
+namespace {
+
+// The child of the scene object "Lights", inactive ones included; any root of that name may hold it.
+Transform* LightsChild(const std::string& name) {
+    for (GameObject* root : World::roots())
+        if (root->name == "Lights")
+            if (Transform* t = root->transform()->Find(name)) return t;
+    return nullptr;
+}
+
+}  // namespace
+
 void ProjectStart::Awake() { Instance = this; }
 
 void ProjectStart::Start() {
@@ -98,8 +110,7 @@ void ProjectStart::Start() {
     Debug::Log("本地包版本号：" + MyGameManager::locationVersionNum);
 
     // 6. The main light.
-    GameObject* lightsObj = GameObject::Find("Lights");
-    Transform* main = lightsObj ? lightsObj->transform()->Find("mainLight") : nullptr;
+    Transform* main = LightsChild("mainLight");
     mainLight = main ? main->gameObject()->GetComponent<Light>() : nullptr;
 
     // 7.
@@ -254,15 +265,11 @@ void ProjectStart::OnLoadFinsh(GameObject* sceneRoot) {
 }
 
 void ProjectStart::OpenCarLight() {
-    GameObject* lightsObj = GameObject::Find("Lights");
-    Transform* car = lightsObj ? lightsObj->transform()->Find("carLight") : nullptr;
-    if (car) car->gameObject()->SetActive(true);
+    if (Transform* car = LightsChild("carLight")) car->gameObject()->SetActive(true);
 }
 
 void ProjectStart::CloseCarLight() {
-    GameObject* lightsObj = GameObject::Find("Lights");
-    Transform* car = lightsObj ? lightsObj->transform()->Find("carLight") : nullptr;
-    if (car) car->gameObject()->SetActive(false);
+    if (Transform* car = LightsChild("carLight")) car->gameObject()->SetActive(false);
 }
 
 void ProjectStart::Update() {

@@ -1,6 +1,7 @@
 #include "foundation/Register.h"
 
 #include "foundation/AssestBundleManager.h"
+#include "foundation/FoundationContent.h"
 #include "foundation/KO_AudioManager.h"
 #include "foundation/KO_SavaManager.h"
 #include "foundation/LoadingUI_game.h"
@@ -11,6 +12,9 @@
 using namespace engine;
 
 void RegisterFoundationTypes() {
+    // The project's named layers.
+    LayerMask::SetLayerName(foundationcontent::kPostProcessingLayer, "PostProcessing");
+
     TypeRegistry::Add<ProjectStart>();
     TypeRegistry::Add<KO_SavaManager>();
     TypeRegistry::Add<KO_AudioManager>();

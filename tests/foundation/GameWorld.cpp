@@ -1,0 +1,106 @@
+#include "tests/foundation/GameWorld.h"
+
+#include <filesystem>
+#include <unistd.h>
+
+#include "content/Builder.h"
+#include "content/Registration.h"
+#include "content/Writer.h"
+#include "engine/assets/Assets.h"
+#include "engine/audio/Audio.h"
+#include "engine/input/Input.h"
+#include "engine/platform/Application.h"
+#include "engine/prefs/PlayerPrefs.h"
+#include "engine/render/Render.h"
+#include "engine/tween/Tween.h"
+#include "foundation/AssestBundleManager.h"
+#include "foundation/MyGameManager.h"
+#include "foundation/MyTool.h"
+#include "foundation/ScreenHooks.h"
+#include "sdk/PlatUtils.h"
+#include "sdk/VellAdManager.h"
+#include "sdk/VellGameAnalytics.h"
+#include "sdk/VellTimer.h"
+#include "sdk/VellUtils.h"
+
+using namespace engine;
+namespace fs = std::filesystem;
+
+namespace foundationtest {
+
+const std::string& ContentDir() {
+    static const std::string dir = [] {
+        fs::path d = fs::temp_directory_path() / ("runway-foundation-content-" + std::to_string(getpid()));
+        std::error_code ec;
+        fs::remove_all(d, ec);
+        fs::create_directories(d, ec);
+        content::RegisterAllTypes();
+        World::Reset();
+        content::SetOutputRoot(d.string());
+        for (const auto& b : content::Builders())
+            if (b.name == "foundation_content" || b.name == "sdk_content") b.build();
+        content::Finish();
+        World::Reset();
+        return d.string();
+    }();
+    return dir;
+}
+
+void ResetGameStatics() {
+    MyGameManager::ResetToBuildDefaults();
+    AssestBundleManager::ResetStatics();
+    AssetBundle::UnloadAllAssetBundles(true);
+    VellUtils::ResetStatics();
+    VellAdManager::ResetStatics();
+    VellGameAnalytics::ResetStatics();
+    VellTimer::ResetStatics();
+    PlatUtils::channel = VellChannel::None;
+    Application::ResetToDefaults();
+    Input::Reset();
+    AudioListener::volume = 1;
+    AudioListener::pause = false;
+    Screen::SetSize(1080, 2400);
+    RenderPipeline::shadowDistance = 50;
+    MyTool::curDoPathColorIndex = 1;
+    ScreenHooks::showCommonTip = {};
+    tw::Clear();
+}
+
+void GameWorld::SetUp() {
+    Debug::SetQuiet(true);
+    const std::string& dir = ContentDir();
+    World::Reset();
+    ResetGameStatics();
+    PlayerPrefs::UseMemory();
+    Resources::SetContentRoot(dir);
+}
+
+void GameWorld::TearDown() {
+    World::Reset();
+    ResetGameStatics();
+    Debug::SetQuiet(false);
+}
+
+void GameWorld::Boot(const FoundationBootSettings& settings) { ASSERT_TRUE(BootMain(settings)); }
+
+void GameWorld::Steps(int count) { World::RunFrames(count, 0.02f); }
+
+GameObject* GameWorld::Find(const std::string& path) {
+    size_t slash = path.find('/');
+    std::string first = path.substr(0, slash);
+    for (GameObject* r : World::roots()) {
+        if (r->name != first) continue;
+        if (slash == std::string::npos) return r;
+        if (Transform* t = r->transform()->Find(path.substr(slash + 1))) return t->gameObject();
+    }
+    return nullptr;
+}
+
+int GameWorld::GameErrors(const LogCapture& capture) {
+    int n = 0;
+    for (const auto& l : capture.lines())
+        if (l.type == LogType::Error && l.text.rfind("[VellCommon]", 0) != 0) ++n;
+    return n;
+}
+
+}  // namespace foundationtest

@@ -1,0 +1,35 @@
+#pragma once
+// Shared set-up of the foundation's game tests: every static of the game and the engine back to a fresh run,
+// an in-memory store, and the foundation's (and the SDK's) content written by the content builders into a
+// temporary content folder, from which "Main" is loaded as the game loads it.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/core/Core.h"
+#include "foundation/Boot.h"
+
+namespace foundationtest {
+
+// The content folder written once per test process.
+const std::string& ContentDir();
+
+// Resets every static the game keeps for the process (build settings, bundles, the SDK, clocks, input...).
+void ResetGameStatics();
+
+class GameWorld : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Loads "Main" through the app's entry; start-up runs in the first frame.
+    void Boot(const FoundationBootSettings& settings = {});
+    // Frames of one fixed step each (0.02 s).
+    void Steps(int count);
+    // An object of the scene by path from a root, inactive ones included.
+    static engine::GameObject* Find(const std::string& path);
+    // Errors logged that are not the SDK's own (the SDK reports its missing servers).
+    static int GameErrors(const engine::LogCapture& capture);
+};
+
+}  // namespace foundationtest
