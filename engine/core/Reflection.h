@@ -196,6 +196,14 @@ public:
     static void Add(const std::string& method, void (T::*fn)(const std::string&)) {
         Add(T::TypeName, method, [fn](Component* c, const MethodArg& a) { (static_cast<T*>(c)->*fn)(a.text); });
     }
+    // Handlers that take an object: the argument's object when it is of the parameter's type, else null.
+    template <class T, class O>
+        requires std::is_base_of_v<Object, O>
+    static void Add(const std::string& method, void (T::*fn)(O*)) {
+        Add(T::TypeName, method, [fn](Component* c, const MethodArg& a) {
+            (static_cast<T*>(c)->*fn)(dynamic_cast<O*>(a.object.getObject()));
+        });
+    }
 };
 
 }  // namespace engine

@@ -12,6 +12,7 @@ struct Target : Behaviour {
     void Ping() { calls.push_back("Ping"); }
     void Count(int n) { calls.push_back("Count " + std::to_string(n)); }
     void Say(const std::string& s) { calls.push_back("Say " + s); }
+    void Take(GameObject* go) { calls.push_back(std::string("Take ") + (go ? go->name : "null")); }
 };
 
 struct Names : FieldVisitor {
@@ -52,12 +53,15 @@ TEST(Reflection, MethodsByNameWithArguments) {
     MethodRegistry::Add<Target>("Ping", &Target::Ping);
     MethodRegistry::Add<Target>("Count", &Target::Count);
     MethodRegistry::Add<Target>("Say", &Target::Say);
+    MethodRegistry::Add<Target>("Take", &Target::Take);
     auto* t = GameObject::Create("t")->AddComponent<Target>();
     EXPECT_TRUE(t->gameObject()->SendMessage("Ping"));
     EXPECT_TRUE(t->gameObject()->SendMessage("Count", MethodArg::Int(3)));
     EXPECT_TRUE(t->gameObject()->SendMessage("Say", MethodArg::Text("hi")));
+    EXPECT_TRUE(t->gameObject()->SendMessage("Take", MethodArg::Obj(t->gameObject())));
+    EXPECT_TRUE(t->gameObject()->SendMessage("Take", MethodArg::Obj(t)));  // a component is no GameObject
     EXPECT_FALSE(t->gameObject()->SendMessage("Missing"));
-    EXPECT_EQ(t->calls, (std::vector<std::string>{"Ping", "Count 3", "Say hi"}));
+    EXPECT_EQ(t->calls, (std::vector<std::string>{"Ping", "Count 3", "Say hi", "Take t", "Take null"}));
     World::Reset();
 }
 
