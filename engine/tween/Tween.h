@@ -111,6 +111,7 @@ public:
     Tween& OnWaypointChange(TweenCallbackInt fn);
 
     // ---- path tweens ----
+    // Locked position axes keep their current values; locked rotation axes keep the current Euler angles.
     Tween& SetOptions(bool closePath, AxisConstraint lockPosition = AxisConstraint::None,
                       AxisConstraint lockRotation = AxisConstraint::None);
     // Orients the object along the path, looking `lookAhead` (a fraction of the path, 0 the smallest) ahead.
