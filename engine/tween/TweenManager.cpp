@@ -246,7 +246,8 @@ void Manager::Release(uint32_t id) {
     FreeCallback(s.onStepComplete);
     FreeCallback(s.onComplete);
     FreeCallbackInt(s.onWaypoint);
-    ResetFields(s);
+    s.hasPlugin = false;
+    s.sequence = 0;  // the rest is reset when the slot is taken again
     slots_.Release(id);
 }
 
