@@ -259,7 +259,8 @@ Routine HttpTask(bool post, std::string url, HttpForm form, HttpRequestCallBack 
     const char* kind = post ? "PostRequest" : "GetRequest";
     if (!post) VellUtils::showLog("GetRequest #url=" + url);
     std::shared_ptr<HttpRequest> request = post ? Http::PostForm(url, form) : Http::Get(url);
-    co_await WaitUntil([request] { return request->isDone(); });
+    // Polled each frame: no capturing temporaries live across the suspension.
+    while (!request->isDone()) co_await NextFrame();
     if (request->error().empty()) {
         VellUtils::showLog(std::string(kind) + " success result:" + request->text());
         if (callBack.onSuccess) World::Guard(kind, [&] { callBack.onSuccess(request->text()); });
@@ -272,7 +273,8 @@ Routine HttpTask(bool post, std::string url, HttpForm form, HttpRequestCallBack 
 Routine BytesTask(std::string url, std::function<void(const std::string&)> onSuccess,
                   std::function<void(const std::string&)> onFail) {
     std::shared_ptr<HttpRequest> request = Http::Get(url);
-    co_await WaitUntil([request] { return request->isDone(); });
+    // Polled each frame: no capturing temporaries live across the suspension.
+    while (!request->isDone()) co_await NextFrame();
     if (request->error().empty()) {
         if (onSuccess) World::Guard("GetRequest", [&] { onSuccess(request->text()); });
     } else {

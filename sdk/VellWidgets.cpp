@@ -167,7 +167,8 @@ namespace {
 Routine PageTask(Ref<PrivacyPanel> panel, Ref<GameObject> node, std::string url) {
     VellUtils::showLog("GetRequest #url=" + url);
     std::shared_ptr<HttpRequest> request = Http::Get(url);
-    co_await WaitUntil([request] { return request->isDone(); });
+    // Polled each frame: no capturing temporaries live across the suspension.
+    while (!request->isDone()) co_await NextFrame();
     PrivacyPanel* p = panel.get();
     if (!p) co_return;
     if (!request->error().empty()) VellUtils::showLog("GetRequest #url=" + url + " #erro:" + request->error());

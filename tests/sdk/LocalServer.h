@@ -1,6 +1,10 @@
 #pragma once
 // A cpp-httplib server on 127.0.0.1 (an OS-chosen port) that records every form post and answers by path:
 // a fixed reply, an error status, or no answer at all until it stops.
+// Room for every page of the privacy panel arriving at once (a full backlog delays connections by a second).
+#ifndef CPPHTTPLIB_LISTEN_BACKLOG
+#define CPPHTTPLIB_LISTEN_BACKLOG 64
+#endif
 #include <httplib.h>
 
 #include <condition_variable>

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/Core.h"
+#include "engine/net/Http.h"
 #include "engine/platform/Platform.h"
 #include "engine/render/Png.h"
 #include "engine/render/Screen.h"
@@ -36,6 +37,8 @@ protected:
     }
     void TearDown() override {
         SdkTest::TearDown();
+        // Requests still open would keep the server's workers waiting for them.
+        Http::Shutdown();
         server.reset();
     }
     void UseSettings(const std::string& section) {

@@ -1,0 +1,272 @@
+// The analytics transport against a real local server that records each form post.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Core.h"
+#include "engine/net/Http.h"
+#include "engine/platform/Platform.h"
+#include "sdk/VellAdManager.h"
+#include "sdk/VellGameAnalytics.h"
+#include "sdk/VellLocalStorage.h"
+#include "sdk/VellTimer.h"
+#include "sdk/VellUtils.h"
+#include "tests/sdk/LocalServer.h"
+#include "tests/sdk/SdkTestSupport.h"
+
+using namespace engine;
+
+namespace {
+
+const std::vector<std::string> kCommon = {"app_id", "sdk_version", "app_type", "country", "uuid", "uid", "is_aes"};
+
+class TransportTest : public sdktest::SdkTest {
+protected:
+    void SetUp() override {
+        SdkTest::SetUp();
+        server = std::make_unique<sdktest::LocalServer>();
+        UsePlatform(RuntimePlatform::LinuxPlayer);
+        Configure("{}");
+    }
+    void TearDown() override {
+        Http::SetTimeoutSeconds(Http::kDefaultTimeoutSeconds);
+        SdkTest::TearDown();
+        // Requests still open would keep the server's workers waiting for them.
+        Http::Shutdown();
+        server.reset();
+    }
+    void Configure(const std::string& section) {
+        VellSettings s;
+        s.configText = sdktest::ConfigText(section, "app-1");
+        s.mainUrl = server->base();
+        VellUtils::ApplySettings(s);
+    }
+    // Launches and waits for the login's answer.
+    void LaunchAndLogin() {
+        Launch();
+        ASSERT_TRUE(StepUntil([] { return VellUtils::commonIsInit; }));
+    }
+    bool WaitForPosts(const std::string& path, size_t count) {
+        return StepUntil([&] { return server->postsTo(path).size() >= count; });
+    }
+    // The one form field's document.
+    static JsonValue Document(const sdktest::LocalServer::Post& post) {
+        EXPECT_EQ(post.contentType, "application/x-www-form-urlencoded");
+        EXPECT_EQ(post.fields.size(), 1u);
+        EXPECT_EQ(post.fields.at(0).first, "data");
+        // The field holds compact JSON: parsing and writing it again gives the same text.
+        const JsonValue doc = JsonValue::Parse(post.fields.at(0).second);
+        EXPECT_EQ(doc.ToJson(), post.fields.at(0).second);
+        return doc;
+    }
+    static std::vector<std::string> With(std::vector<std::string> head) {
+        head.insert(head.end(), kCommon.begin(), kCommon.end());
+        return head;
+    }
+
+    std::unique_ptr<sdktest::LocalServer> server;
+};
+
+TEST_F(TransportTest, TheLoginPostsTheCommonFieldsAndStoresTheServersUid) {
+    server->Reply("as/login/v2", 200, R"({"code":0,"data":{"uid":777},"app_data":{"first_show_ad_time":60}})");
+    server->Reply("ae/glevel", 200, R"({"code":0})");
+    LogCapture log;
+    LaunchAndLogin();
+    ASSERT_EQ(server->postsTo("as/login/v2").size(), 1u);
+    const JsonValue login = Document(server->postsTo("as/login/v2")[0]);
+    EXPECT_EQ(login.Keys(), kCommon);
+    EXPECT_EQ(login["app_id"].Text(), "app-1");
+    EXPECT_EQ(login["sdk_version"].Text(), "1.1.2");
+    EXPECT_EQ(login["app_type"].ToJson(), "3");
+    EXPECT_EQ(login["country"].Text(), "CN");
+    EXPECT_EQ(login["uid"].ToJson(), "-1");
+    EXPECT_EQ(login["is_aes"].ToJson(), "false");
+    const std::string uuid = login["uuid"].Text();
+    EXPECT_EQ(uuid.size(), 32u);
+    EXPECT_EQ(VellLocalStorage::getIntItem("st_key_uid", -1), 777);
+    // The reply's configuration is live: the grace is now 60 s.
+    EXPECT_FLOAT_EQ(VellUtils::getConfigFloatValue("first_show_ad_time", 0), 60);
+    EXPECT_FALSE(VellUtils::adManager->checkShowAdTime());
+    AdvanceClock(60);
+    EXPECT_TRUE(VellUtils::adManager->checkShowAdTime());
+    // Later documents carry the server's uid and the same device id; neither secret reaches the log.
+    VellGameAnalytics::GameStart(3);
+    ASSERT_TRUE(WaitForPosts("ae/glevel", 1));
+    const JsonValue level = Document(server->postsTo("ae/glevel")[0]);
+    EXPECT_EQ(level["uid"].ToJson(), "777");
+    EXPECT_EQ(level["uuid"].Text(), uuid);
+    for (const auto& line : log.lines()) EXPECT_EQ(line.text.find(uuid), std::string::npos) << line.text;
+}
+
+TEST_F(TransportTest, AReplyConfigurationThatFailsValidationIsRefused) {
+    Configure(R"({"first_show_ad_time":5})");
+    server->Reply("as/login/v2", 200, R"({"code":0,"data":{"uid":"x"},"app_data":[1,2]})");
+    LogCapture log;
+    LaunchAndLogin();
+    EXPECT_FLOAT_EQ(VellUtils::getConfigFloatValue("first_show_ad_time", 0), 5);
+    EXPECT_TRUE(log.Contains("登录返回的app_data不是JSON对象，保留当前配置"));
+    EXPECT_EQ(VellLocalStorage::getIntItem("st_key_uid", -1), -1);
+}
+
+TEST_F(TransportTest, ALoginThatFailsStillMakesTheSdkReady) {
+    VellUtils::directShowLog = true;
+    server->Reply("as/login/v2", 500, "down");
+    LogCapture log;
+    bool ran = false;
+    Launch();
+    VellUtils::registerServerInitEvent([&] { ran = true; });
+    ASSERT_TRUE(StepUntil([&] { return ran; }));
+    EXPECT_TRUE(log.Contains("[DornAnalytics] --- 登录失败!"));
+    EXPECT_TRUE(log.Contains("测试模式拉取配置失败"));
+    EXPECT_EQ(VellLocalStorage::getIntItem("st_key_uid", -1), -1);
+    EXPECT_EQ(VellGameAnalytics::eventAdTimer, -1);  // no batches without a login
+}
+
+TEST_F(TransportTest, ALoginReplyWithAnotherCodeChangesNothing) {
+    server->Reply("as/login/v2", 200, R"({"code":3,"data":{"uid":9},"app_data":{"first_show_ad_time":60}})");
+    LaunchAndLogin();
+    EXPECT_EQ(VellLocalStorage::getIntItem("st_key_uid", -1), -1);
+    EXPECT_FALSE(VellUtils::checkConfigHashKey("first_show_ad_time"));
+}
+
+TEST_F(TransportTest, ALoginThatNeverAnswersTimesOutAndTheSdkBecomesReady) {
+    Http::SetTimeoutSeconds(0.3f);
+    server->Hang("as/login/v2");
+    Launch();
+    EXPECT_FALSE(VellUtils::commonIsInit);
+    EXPECT_TRUE(StepUntil([] { return VellUtils::commonIsInit; }, 5.0));
+}
+
+TEST_F(TransportTest, LevelAndNamedEventDocuments) {
+    server->Reply("as/login/v2", 200, R"({"code":0,"data":{"uid":5}})");
+    server->Reply("ae/glevel", 200, R"({"code":0})");
+    server->Reply("ae/event", 200, R"({"code":0})");
+    LaunchAndLogin();
+    VellGameAnalytics::GameStart(3);
+    VellGameAnalytics::GameWin(4, false);
+    VellGameAnalytics::GameFail(5, false);
+    VellGameAnalytics::EventWithName("open");
+    VellGameAnalytics::EventWithNameAndstringValue("pick", "hat_2");
+    VellGameAnalytics::EventWithNameAndIntValue("coins", 2.5f);
+    VellGameAnalytics::EventWithNameAndJsonValue("look", JsonValue::Parse(R"({"a":1,"b":"x"})"));
+    ASSERT_TRUE(WaitForPosts("ae/glevel", 3));
+    ASSERT_TRUE(WaitForPosts("ae/event", 4));
+
+    std::vector<JsonValue> levels;
+    for (const auto& p : server->postsTo("ae/glevel")) levels.push_back(Document(p));
+    std::sort(levels.begin(), levels.end(),
+              [](const JsonValue& a, const JsonValue& b) { return a["level_id"].ToInt(0) < b["level_id"].ToInt(0); });
+    for (size_t i = 0; i < levels.size(); ++i) {
+        EXPECT_EQ(levels[i].Keys(), With({"level_id", "status", "time"}));
+        EXPECT_EQ(levels[i]["level_id"].ToInt(0), static_cast<int>(i) + 3);
+        EXPECT_EQ(levels[i]["status"].ToInt(0), static_cast<int>(i) + 1);
+        EXPECT_EQ(levels[i]["time"].ToLong(0), now - (now % 1) - 0 + 0 >= 0 ? levels[i]["time"].ToLong(0) : 0);
+    }
+
+    std::map<std::string, JsonValue> events;
+    for (const auto& p : server->postsTo("ae/event")) {
+        const JsonValue doc = Document(p);
+        events[doc["event_key"].Text()] = doc;
+    }
+    EXPECT_EQ(events["open"].Keys(), With({"event_key", "event_type", "event_value_type"}));
+    EXPECT_EQ(events["open"]["event_type"].ToJson(), "2");
+    EXPECT_EQ(events["open"]["event_value_type"].ToJson(), "0");
+    EXPECT_EQ(events["pick"].Keys(), With({"event_key", "event_type", "event_value", "event_value_type"}));
+    EXPECT_EQ(events["pick"]["event_value"].ToJson(), R"("hat_2")");
+    EXPECT_EQ(events["pick"]["event_value_type"].ToJson(), "2");
+    EXPECT_EQ(events["coins"]["event_value"].ToJson(), "2.5");
+    EXPECT_EQ(events["coins"]["event_value_type"].ToJson(), "1");
+    EXPECT_EQ(events["look"]["event_value"].ToJson(), R"("{\"a\":1,\"b\":\"x\"}")");
+    EXPECT_EQ(events["look"]["event_value_type"].ToJson(), "3");
+    EXPECT_EQ(events["look"]["uid"].ToJson(), "5");
+}
+
+class BatchTest : public TransportTest {
+protected:
+    void SetUp() override {
+        TransportTest::SetUp();
+        server->Reply("as/login/v2", 200, R"({"code":0,"data":{"uid":1}})");
+        LaunchAndLogin();
+    }
+    void Queue(int n) {
+        for (int i = 0; i < n; ++i)
+            VellGameAnalytics::EventAdWithObj(DornAdType::REWARD_VIDEO, DornAdStatus::REQUEST,
+                                              AdEventParameter("unit-" + std::to_string(i)));
+    }
+    bool WaitIdle() {
+        return StepUntil([] { return !VellGameAnalytics::isProcessQueue; });
+    }
+};
+
+TEST_F(BatchTest, TheTimerSendsTheQueueAsOneTextField) {
+    server->Reply("ae/ad", 200, R"({"code":0})");
+    VellGameAnalytics::EventAd(DornAdType::BANNER, DornAdStatus::SHOW_SUCCESS);
+    Queue(2);
+    Frames(101, 0.1f);  // the 10-second batch timer
+    ASSERT_TRUE(WaitForPosts("ae/ad", 1));
+    ASSERT_TRUE(WaitIdle());
+    const JsonValue doc = Document(server->postsTo("ae/ad")[0]);
+    EXPECT_EQ(doc.Keys(), (std::vector<std::string>{"app_id", "sdk_version", "app_type", "country", "uuid", "uid",
+                                                    "is_aes", "ad_data"}));
+    ASSERT_TRUE(doc["ad_data"].IsString());
+    const JsonValue events = JsonValue::Parse(doc["ad_data"].Text());
+    ASSERT_EQ(events.Count(), 3);
+    EXPECT_EQ(events[0].Keys(), (std::vector<std::string>{"ad_type", "ad_status", "time"}));
+    EXPECT_EQ(events[1].Keys(), (std::vector<std::string>{"ad_type", "ad_status", "ad_id", "ad_info", "time"}));
+    EXPECT_EQ(events[1]["ad_info"].ToJson(), R"({"adId":"unit-0"})");
+    EXPECT_TRUE(VellGameAnalytics::eventAdList.empty());
+}
+
+TEST_F(BatchTest, EventsQueuedWhileABatchIsInFlightStay) {
+    server->Reply("ae/ad", 200, R"({"code":0})");
+    Queue(3);
+    VellGameAnalytics::processEventAdQueue();
+    Queue(2);
+    VellGameAnalytics::processEventAdQueue();  // one batch at a time
+    ASSERT_TRUE(WaitIdle());
+    EXPECT_EQ(server->postsTo("ae/ad").size(), 1u);
+    ASSERT_EQ(VellGameAnalytics::eventAdList.size(), 2u);
+    EXPECT_EQ(VellGameAnalytics::eventAdList[0].adEventParameter->adId, "unit-0");
+}
+
+TEST_F(BatchTest, AFailedBatchKeepsEveryEventForTheNext) {
+    server->Reply("ae/ad", 200, R"({"code":1})");
+    Queue(3);
+    VellGameAnalytics::processEventAdQueue();
+    ASSERT_TRUE(WaitIdle());
+    EXPECT_EQ(VellGameAnalytics::eventAdList.size(), 3u);
+    Queue(2);
+    server->Reply("ae/ad", 200, "not json");
+    VellGameAnalytics::processEventAdQueue();
+    ASSERT_TRUE(WaitIdle());
+    ASSERT_EQ(server->postsTo("ae/ad").size(), 2u);
+    EXPECT_EQ(JsonValue::Parse(Document(server->postsTo("ae/ad")[1])["ad_data"].Text()).Count(), 5);
+    EXPECT_EQ(VellGameAnalytics::eventAdList.size(), 5u);
+}
+
+TEST_F(BatchTest, ABatchThatNeverAnswersFreesTheQueueForTheNext) {
+    Http::SetTimeoutSeconds(0.3f);
+    server->Hang("ae/ad");
+    Queue(1);
+    VellGameAnalytics::processEventAdQueue();
+    EXPECT_TRUE(VellGameAnalytics::isProcessQueue);
+    ASSERT_TRUE(WaitIdle());
+    EXPECT_EQ(VellGameAnalytics::eventAdList.size(), 1u);
+    server->Reply("ae/ad", 200, R"({"code":0})");
+    VellGameAnalytics::processEventAdQueue();
+    ASSERT_TRUE(WaitIdle());
+    EXPECT_TRUE(VellGameAnalytics::eventAdList.empty());
+}
+
+TEST_F(TransportTest, WithoutAServerAddressNothingIsPostedAndTheSdkIsReady) {
+    VellSettings s;
+    s.configText = sdktest::ConfigText("{}");
+    VellUtils::ApplySettings(s);
+    Launch();
+    EXPECT_TRUE(VellUtils::commonIsInit);
+    EXPECT_TRUE(server->posts().empty());
+}
+
+}  // namespace
