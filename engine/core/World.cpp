@@ -424,6 +424,7 @@ void World::Reset() {
     Time::fixedTime = Time::realtimeSinceStartup = 0;
     Time::timeScale = 1;
     Time::frameCount = 0;
+    RunHooks(FramePhase::WorldReset);
 }
 
 void Destroy(Object* o, float delay) { World::Destroy(o, delay); }

@@ -16,6 +16,7 @@ enum class FramePhase {
     Tweens,         // after Update and routines: the per-frame tween clock
     EndOfFrame,     // after LateUpdate, before destruction
     SceneUnload,    // a scene is about to be unloaded (objects still alive)
+    WorldReset,     // World::Reset destroyed everything: modules drop their own per-world state
 };
 
 // The world: every live object, the frame loop and the scene.

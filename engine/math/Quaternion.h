@@ -36,7 +36,7 @@ struct Quaternion {
     }
     friend Vector3 operator*(Quaternion q, Vector3 v);
     // Same rotation (within float error), whatever the sign.
-    friend bool operator==(Quaternion a, Quaternion b) { return Dot(a, b) > 1.0f - 1e-6f; }
+    friend bool operator==(Quaternion a, Quaternion b) { return std::fabs(Dot(a, b)) > 1.0f - 1e-6f; }
     friend bool operator!=(Quaternion a, Quaternion b) { return !(a == b); }
     std::string ToString() const;
 };

@@ -85,6 +85,8 @@ void Manager::EnsureHooks() {
                    [] { Get().Update(UpdateType::Fixed, Time::fixedDeltaTime, Time::fixedDeltaTime); });
     World::AddHook(FramePhase::Tweens,
                    [] { Get().Update(UpdateType::Normal, Time::deltaTime, Time::unscaledDeltaTime); });
+    // A reset world takes its pending delays and value tweens with it.
+    World::AddHook(FramePhase::WorldReset, [] { Get().Clear(); });
 }
 
 // A tween made during a frame, before its clock's update of that frame, has lived no time yet at that update.

@@ -78,6 +78,9 @@ TEST(Quaternion, LookFromToAngleSlerp) {
     ExpectVec(half.eulerAngles(), {0, 45, 0});
     ExpectVec(Quaternion::AngleAxis(90, Vector3::up()) * Vector3::forward(), Vector3::right());
     ExpectVec((Quaternion::Inverse(look) * look).eulerAngles(), {0, 0, 0});
+    // One rotation, either sign.
+    EXPECT_EQ(Quaternion::Euler(0, 360, 0), Quaternion::identity());
+    EXPECT_NE(Quaternion::Euler(0, 90, 0), Quaternion::identity());
 }
 
 TEST(Matrix4x4, TrsAndInverse) {

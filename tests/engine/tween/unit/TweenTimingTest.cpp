@@ -465,3 +465,13 @@ TEST_F(TweenTest, NullTargetsGiveEmptyHandles) {
     EXPECT_FALSE(pair.move.IsActive());
     EXPECT_FALSE(pair.turn.IsActive());
 }
+
+TEST_F(TweenTest, WorldResetDropsPendingDelays) {
+    bool fired = false;
+    tw::DelayedCall(0.05f, [&] { fired = true; });
+    World::Step(0.01f);
+    World::Reset();
+    EXPECT_EQ(tw::ActiveCount(), 0);
+    World::RunFrames(10, 0.02f);
+    EXPECT_FALSE(fired);
+}
