@@ -1,7 +1,8 @@
-// Frame cost of a populated world, and instantiate/destroy of a large prefab.
+// Frame cost of a populated world with running tweens, and instantiate/destroy of a large prefab.
 #include <benchmark/benchmark.h>
 
 #include "engine/core/Core.h"
+#include "engine/tween/Tweens.h"
 
 using namespace engine;
 
@@ -33,6 +34,10 @@ void BM_FrameOf2000Objects(benchmark::State& state) {
         go->AddComponent<Spin>();
         go->AddComponent<Mover>();
     }
+    // 300 endless tweens on the first objects, as a busy level has.
+    const auto& kids = root->transform()->children();
+    for (int i = 0; i < 300; ++i)
+        tw::DOLocalMoveY(kids[i], 1.0f, 0.5f).SetLoops(-1, LoopType::Yoyo);
     World::Step(1.0f / 60);
     for (auto _ : state) World::Step(1.0f / 60);
     state.SetItemsProcessed(state.iterations() * 4000);
