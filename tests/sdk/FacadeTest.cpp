@@ -9,6 +9,7 @@
 #include "sdk/PlatUtils.h"
 #include "sdk/VellAdManager.h"
 #include "sdk/VellLocalStorage.h"
+#include "sdk/VellSdk.h"
 #include "sdk/VellTool.h"
 #include "sdk/VellUtils.h"
 #include "tests/sdk/SdkTestSupport.h"
@@ -273,6 +274,26 @@ TEST_F(FacadeTest, UuidsAre32LowerCaseHexDigits) {
 TEST_F(FacadeTest, TheLaunchTimeIsRecordedWhenTheFacadeIsCreated) {
     Launch();
     EXPECT_EQ(VellUtils::luanch_time, now);
+}
+
+}  // namespace
+
+namespace {
+
+class BringUpTest : public sdktest::SdkTest {};
+
+TEST_F(BringUpTest, BuildsWhatTheSceneLacksAndStarts) {
+    VellSettings s;
+    s.configText = sdktest::ConfigText(R"({"is_privacy":true})");
+    s.companySubject = "Maker";
+    EXPECT_TRUE(VellSdk::BringUp(s));
+    EXPECT_NE(GameObject::Find("Canvas"), nullptr);
+    EXPECT_NE(GameObject::Find("VellUtilsPar_Instance"), nullptr);
+    EXPECT_TRUE(VellUtils::isShowPrivacyWidget());
+    EXPECT_EQ(VellUtils::settings().companySubject.value_or(""), "Maker");
+    ASSERT_TRUE(VellUtils::instance->privacyPanelPrefab);
+    EXPECT_TRUE(VellSdk::BringUp(s));  // again: nothing more is built
+    EXPECT_EQ(GameObject::Find("VellUtilsPar"), nullptr);
 }
 
 }  // namespace
