@@ -48,13 +48,21 @@ public:
 
     // Runs init when ads are on.
     VellAdManager();
+    // The agent keeps a pointer to its manager.
+    VellAdManager(const VellAdManager&) = delete;
+    VellAdManager& operator=(const VellAdManager&) = delete;
     void init();
 
     void showBannerAd(int32_t location);
     void hideBannerAd();
     void showIntersititialAd(int32_t location);
     void showIntersitialVideoAd();
+    // The native agent writes the screen size into the caller's placement.
     engine::GameObject* showNativeIconAd(VellAdParame& placement);
+    engine::GameObject* showNativeIconAd(const VellAdParame& placement) {
+        VellAdParame copy = placement;
+        return showNativeIconAd(copy);
+    }
     void hideNativeIcon();
     void showCustomAd(const VellAdParame& placement);
     void hideCustomAd(int32_t location);

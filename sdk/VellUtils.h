@@ -170,6 +170,8 @@ public:
     static void showMoreGamesWidget(VellAdParame* placement);
     static void showPrivacyWidget(VellAdParame& placement) { showPrivacyWidget(&placement); }
     static void showMoreGamesWidget(VellAdParame& placement) { showMoreGamesWidget(&placement); }
+    static void showPrivacyWidget(const VellAdParame& placement);
+    static void showMoreGamesWidget(const VellAdParame& placement);
     static void hidePrivacyWidget();
     static void hideMoreGamesWidget();
     // Puts the widget at the placement's margins inside its parent ("Canvas" when none, written back).

@@ -211,6 +211,16 @@ void VellUtils::showMoreGamesWidget(VellAdParame* placement) {
                      &VellUtils::moreGamesWidgetPrefab, moreGamesWidget, "erro , 更多游戏挂件预制体不存在！");
 }
 
+void VellUtils::showPrivacyWidget(const VellAdParame& placement) {
+    VellAdParame copy = placement;
+    showPrivacyWidget(&copy);
+}
+
+void VellUtils::showMoreGamesWidget(const VellAdParame& placement) {
+    VellAdParame copy = placement;
+    showMoreGamesWidget(&copy);
+}
+
 void VellUtils::hidePrivacyWidget() {
     if (!openAd) return;
     showLog("隐藏隐私协议挂件！");
