@@ -96,10 +96,7 @@ TestRunner* CharacterTest::MakeRunner(bool isPlayer) {
     TestRunner* runner = go->AddComponent<TestRunner>();
     GameObject* holder = GameObject::Create("characterModePar");
     holder->transform()->SetParent(go->transform(), false);
-    if (isPlayer) {
-        MakeRoot();
-        mainUI->levelPlayer.setObject(runner);
-    }
+    if (root) (isPlayer ? mainUI->levelPlayer : mainUI->levelAI).setObject(runner);
     return runner;
 }
 

@@ -48,8 +48,8 @@ protected:
     ProjectStart* MakeRoot();
     // A loaded level's root object, known to the start screen (makes the global root when needed).
     engine::GameObject* MakeLevel();
-    // A runner object (under the level when there is one) holding a model holder; it becomes the level's
-    // player when isPlayer.
+    // A runner object (under the level when there is one) holding a model holder; with a global root it becomes
+    // the level's player (isPlayer) or rival.
     TestRunner* MakeRunner(bool isPlayer);
     // A full model built under the runner's holder (or a fresh root holder).
     engine::GameObject* BuildModel(TestRunner* runner = nullptr,
