@@ -124,7 +124,9 @@ Routine AssestBundleManager::FirstDownload(Action cb) {
     AssetBundle* manifestBundle = AssetBundle::Find(manifestName);
     if (!manifestBundle) {
         auto request = AssetBundle::LoadFromUrl(webLoadPath + manifestName);
-        co_await WaitUntil([request] { return request->isDone(); });
+        // The condition holds a plain pointer; the local handle keeps the request alive while waiting.
+        AssetBundleRequest* pending = request.get();
+        co_await WaitUntil([pending] { return pending->isDone(); });
         manifestBundle = request->assetBundle();
     }
     AssetBundleManifest* manifest = manifestBundle ? manifestBundle->GetManifest() : nullptr;
@@ -146,7 +148,8 @@ Routine AssestBundleManager::FetchInto(std::string bundleName) {
     AssetBundleManifest manifest;
     manifest.bundles = Known().entries;
     auto request = AssetBundle::Download(webLoadPath, bundleName, manifest);
-    co_await WaitUntil([request] { return request->isDone(); });
+    AssetBundleRequest* pending = request.get();
+    co_await WaitUntil([pending] { return pending->isDone(); });
     // A failed, refused or timed-out download is logged by the loader and stores nothing.
     ConfirmAssestBundle(request->assetBundle());
 }

@@ -1,0 +1,275 @@
+#include <gtest/gtest.h>
+#include <httplib.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <mutex>
+#include <thread>
+
+#include "engine/Engine.h"
+#include "engine/assets/Assets.h"
+#include "engine/net/Http.h"
+#include "engine/platform/Application.h"
+#include "foundation/AssestBundleManager.h"
+#include "foundation/FoundationContent.h"
+#include "foundation/MyGameManager.h"
+#include "foundation/MyTool.h"
+#include "foundation/ProjectStart.h"
+#include "foundation/TestUI.h"
+#include "screens/KO_MainUI.h"
+#include "tests/foundation/GameWorld.h"
+
+using namespace engine;
+using namespace std::chrono_literals;
+using foundationtest::GameWorld;
+namespace fs = std::filesystem;
+
+namespace {
+
+// The content folder with a level and the house added, packed into the server's layout once.
+const fs::path& BundleFolder() {
+    static const fs::path out = [] {
+        fs::path content = fs::temp_directory_path() / ("runway-foundation-bundled-" + std::to_string(getpid()));
+        fs::path served = content.string() + "-served";
+        std::error_code ec;
+        fs::remove_all(content, ec);
+        fs::remove_all(served, ec);
+        fs::copy(foundationtest::ContentDir(), content, fs::copy_options::recursive, ec);
+        fs::create_directories(content / "Levels", ec);
+        fs::create_directories(content / "House", ec);
+        std::ofstream(content / "Levels" / "Level_31.prefab.json") << R"({"name":"Level_31"})";
+        std::ofstream(content / "House" / "house.prefab.json") << R"({"name":"house"})";
+        std::vector<std::string> errors = foundationcontent::WriteBundleFolder(content.string(), served.string());
+        EXPECT_TRUE(errors.empty()) << (errors.empty() ? "" : errors[0]);
+        return served;
+    }();
+    return out;
+}
+
+// A local server over a folder; it records the paths asked for.
+class BundleServer {
+public:
+    explicit BundleServer(const fs::path& folder) {
+        server_.set_mount_point("/", folder.string());
+        server_.set_logger([this](const httplib::Request& req, const httplib::Response&) {
+            std::lock_guard<std::mutex> lock(mutex_);
+            requests_.push_back(req.path);
+        });
+        port_ = server_.bind_to_any_port("127.0.0.1");
+        thread_ = std::thread([this] { server_.listen_after_bind(); });
+        for (int i = 0; i < 5000 && !server_.is_running(); ++i) std::this_thread::sleep_for(1ms);
+    }
+    ~BundleServer() {
+        Http::Shutdown();
+        server_.stop();
+        if (thread_.joinable()) thread_.join();
+    }
+    std::string address() const { return "http://127.0.0.1:" + std::to_string(port_); }
+    // The bundle names asked for, in order.
+    std::vector<std::string> requested() const {
+        std::lock_guard<std::mutex> lock(mutex_);
+        std::vector<std::string> names;
+        for (const std::string& p : requests_) names.push_back(p.substr(p.rfind('/') + 1));
+        return names;
+    }
+
+private:
+    httplib::Server server_;
+    std::thread thread_;
+    int port_ = 0;
+    mutable std::mutex mutex_;
+    std::vector<std::string> requests_;
+};
+
+class Bundles : public GameWorld {
+protected:
+    std::unique_ptr<BundleServer> server;
+    void SetUp() override {
+        GameWorld::SetUp();
+        InitEngine();
+        server = std::make_unique<BundleServer>(BundleFolder());
+    }
+    void TearDown() override {
+        server.reset();
+        GameWorld::TearDown();
+    }
+    // Fixed-step frames, with real time passing for the local server, until the condition holds.
+    static bool StepUntil(const std::function<bool()>& condition, double seconds = 10) {
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+        while (std::chrono::steady_clock::now() < deadline) {
+            World::Step(0.02f);
+            if (condition()) return true;
+            std::this_thread::sleep_for(1ms);
+        }
+        return false;
+    }
+    void BootFromBundles() { Boot(FoundationBootSettings{server->address()}); }
+    static bool Bound() { return ProjectStart::Instance && ProjectStart::Instance->mainUI; }
+};
+
+TEST_F(Bundles, TheGameStartsFromBundlesServedLocally) {
+    LogCapture capture;
+    BootFromBundles();
+    ASSERT_TRUE(StepUntil(Bound));
+    EXPECT_TRUE(capture.Contains("ab首包地址: " + server->address() + "/" + foundationcontent::kDesktopBundleFolder));
+    EXPECT_EQ(server->requested(), (std::vector<std::string>{"win64", "scene_root", "prefab_bundle"}));
+    // The screens are the bundle's: the instance under "SceneRootPar" replaced the built-in copy.
+    GameObject* par = Find("SceneRootPar");
+    ASSERT_EQ(par->transform()->childCount(), 1);
+    EXPECT_EQ(par->transform()->GetChild(0)->gameObject()->name, "scene_root(Clone)");
+    EXPECT_TRUE(ProjectStart::Instance->mainUI->gameObject()->transform()->IsChildOf(par->transform()));
+    EXPECT_TRUE(ProjectStart::Instance->mainUI->gameObject()->activeSelf());
+    EXPECT_NE(Find("SceneOthers/GlobalVolume(Clone)"), nullptr);
+    EXPECT_TRUE(AssestBundleManager::scene_root);
+    EXPECT_TRUE(AssestBundleManager::prefab_bundle);
+    EXPECT_FALSE(AssestBundleManager::house_bundle);
+    EXPECT_EQ(GameErrors(capture), 0);
+}
+
+TEST_F(Bundles, AReloadSkipsEveryDownloadAndLaterBundlesStillCome) {
+    BootFromBundles();
+    ASSERT_TRUE(StepUntil(Bound));
+    size_t before = server->requested().size();
+    World::LoadScene("Main");
+    Steps(2);
+    ASSERT_FALSE(Bound());
+    Steps(47);
+    EXPECT_TRUE(Bound());
+    EXPECT_EQ(server->requested().size(), before);
+    // The manifest's list outlives the component that fetched it.
+    bool done = false;
+    ProjectStart::Instance->abManager->LoadOtherBundle("house_bundle", [&] { done = true; });
+    ASSERT_TRUE(StepUntil([&] { return done; }));
+    ASSERT_TRUE(AssestBundleManager::house_bundle);
+    EXPECT_NE(AssestBundleManager::LoadAbRes<GameObject>(AssestBundleManager::house_bundle.get(), "house"), nullptr);
+}
+
+TEST_F(Bundles, OtherBundlesOnDemand) {
+    BootFromBundles();
+    ASSERT_TRUE(StepUntil(Bound));
+    AssestBundleManager* manager = ProjectStart::Instance->abManager.get();
+    bool done = false;
+    manager->LoadOtherBundle("levels_bundle_2", [&] { done = true; });
+    EXPECT_FALSE(done);
+    ASSERT_TRUE(StepUntil([&] { return done; }));
+    ASSERT_TRUE(AssestBundleManager::levels_bundle_2);
+    EXPECT_NE(MyTool::LoadRes<GameObject>("Levels/Level_31", AssestBundleManager::levels_bundle_2.get()), nullptr);
+    // Held: at once, inside the call.
+    bool again = false;
+    manager->LoadOtherBundle("levels_bundle_2", [&] { again = true; });
+    EXPECT_TRUE(again);
+    // Not in the manifest: the callback, and nothing asked for.
+    size_t before = server->requested().size();
+    bool missing = false;
+    manager->LoadOtherBundle("levels_bundle_3", [&] { missing = true; });
+    EXPECT_TRUE(missing);
+    EXPECT_EQ(server->requested().size(), before);
+    EXPECT_FALSE(AssestBundleManager::levels_bundle_3);
+}
+
+TEST_F(Bundles, ResourceLookupsByMode) {
+    BootFromBundles();
+    ASSERT_TRUE(StepUntil(Bound));
+    LogCapture capture;
+    // In bundle mode the path's last part names the asset in the given bundle.
+    EXPECT_NE(MyTool::LoadRes<AudioClip>("Prefabs/OtherRes/bgm", AssestBundleManager::prefab_bundle.get()), nullptr);
+    EXPECT_NE(MyTool::LoadRes<AudioClip>("Anywhere/bgm", AssestBundleManager::prefab_bundle.get()), nullptr);
+    EXPECT_EQ(MyTool::LoadRes<AudioClip>("Prefabs/OtherRes/none", AssestBundleManager::prefab_bundle.get()), nullptr);
+    EXPECT_TRUE(capture.Contains("资源加载错误！！！"));
+    capture.Clear();
+    EXPECT_EQ(MyTool::LoadRes<GameObject>("House/house", AssestBundleManager::house_bundle.get()), nullptr);
+    EXPECT_TRUE(capture.Contains(" == null"));
+    // In resource mode the bundle is ignored.
+    MyGameManager::loadAssestMode = LoadAssestMode::Resource;
+    EXPECT_NE(MyTool::LoadRes<GameObject>(foundationcontent::kGlobalVolume, nullptr), nullptr);
+}
+
+TEST_F(Bundles, TheManifestsOrderIsTheDownloadOrder) {
+    // A folder whose manifest lists prefab_bundle before scene_root.
+    fs::path folder = fs::temp_directory_path() / ("runway-foundation-reordered-" + std::to_string(getpid()));
+    fs::path dir = folder / foundationcontent::kDesktopBundleFolder;
+    std::error_code ec;
+    fs::create_directories(dir, ec);
+    fs::path src = BundleFolder() / foundationcontent::kDesktopBundleFolder;
+    for (const char* b : {"scene_root", "prefab_bundle"}) fs::copy_file(src / b, dir / b, fs::copy_options::overwrite_existing, ec);
+    ASSERT_TRUE(WriteManifestBundle("win64", {(dir / "prefab_bundle").string(), (dir / "scene_root").string()},
+                                    (dir / "win64").string())
+                    .ok);
+    server = std::make_unique<BundleServer>(folder);
+    BootFromBundles();
+    ASSERT_TRUE(StepUntil(Bound));
+    EXPECT_EQ(server->requested(), (std::vector<std::string>{"win64", "prefab_bundle", "scene_root"}));
+    EXPECT_EQ(ProjectStart::Instance->abManager->allBundleNames, (std::vector<std::string>{"prefab_bundle", "scene_root"}));
+}
+
+TEST_F(Bundles, AFailedDownloadStoresNothingAndStillEndsInTheCallback) {
+    // A folder without the scene root's bundle file.
+    fs::path folder = fs::temp_directory_path() / ("runway-foundation-broken-" + std::to_string(getpid()));
+    fs::path dir = folder / foundationcontent::kDesktopBundleFolder;
+    std::error_code ec;
+    fs::create_directories(dir, ec);
+    fs::path src = BundleFolder() / foundationcontent::kDesktopBundleFolder;
+    for (const char* b : {"win64", "prefab_bundle"}) fs::copy_file(src / b, dir / b, fs::copy_options::overwrite_existing, ec);
+    server = std::make_unique<BundleServer>(folder);
+    LogCapture capture;
+    BootFromBundles();
+    ASSERT_TRUE(StepUntil([&] { return capture.Contains("the screens stay unbound"); }));
+    EXPECT_FALSE(AssestBundleManager::scene_root);
+    EXPECT_TRUE(AssestBundleManager::prefab_bundle);
+    EXPECT_TRUE(capture.Contains("scene_root"));
+    EXPECT_FALSE(Bound());
+}
+
+TEST_F(Bundles, WithoutAServerNothingIsAskedFor) {
+    MyGameManager::loadAssestMode = LoadAssestMode::AssestBundle_Remote;
+    MyGameManager::bundleServerAddress.clear();
+    LogCapture capture;
+    ASSERT_TRUE(BootMain({}));  // empty URL: back to the built-in resources...
+    EXPECT_EQ(MyGameManager::loadAssestMode, LoadAssestMode::Resource);
+    World::Reset();
+    // ...so drive the manager directly.
+    MyGameManager::loadAssestMode = LoadAssestMode::AssestBundle_Remote;
+    auto* manager = GameObject::Create("abManager")->AddComponent<AssestBundleManager>();
+    bool done = false;
+    manager->Init([&] { done = true; });
+    EXPECT_TRUE(done);
+    EXPECT_TRUE(capture.Contains("no bundle server address"));
+    EXPECT_TRUE(server->requested().empty());
+}
+
+TEST_F(Bundles, APhoneHasNoBundleFolder) {
+    Application::platform(RuntimePlatform::Android);
+    MyGameManager::bundleServerAddress = server->address();
+    auto* manager = GameObject::Create("abManager")->AddComponent<AssestBundleManager>();
+    bool done = false;
+    manager->Init([&] { done = true; });
+    EXPECT_TRUE(done);
+    EXPECT_TRUE(manager->webLoadPath.empty());
+    EXPECT_TRUE(server->requested().empty());
+    Application::platform(RuntimePlatform::WindowsEditor);
+    manager->Init({});
+    EXPECT_EQ(manager->webLoadPath, manager->webLoadPath_win64);
+}
+
+TEST_F(Bundles, BundlesAreStoredByTheirOwnNames) {
+    EXPECT_EQ(AssestBundleManager::ManifestBundleName(), "win64");
+    fs::path dir = BundleFolder() / foundationcontent::kDesktopBundleFolder;
+    for (const char* name : {"scene_root", "prefab_bundle", "house_bundle", "levels_bundle_2"}) {
+        EXPECT_EQ(AssestBundleManager::GetTargetBundle(name), nullptr);
+        AssetBundle* b = AssetBundle::LoadFromFile((dir / name).string());
+        ASSERT_NE(b, nullptr) << name;
+        AssestBundleManager::ConfirmAssestBundle(b);
+        EXPECT_EQ(AssestBundleManager::GetTargetBundle(name), b) << name;
+    }
+    EXPECT_EQ(AssestBundleManager::levels_bundle_2.get(), AssestBundleManager::GetTargetBundle("levels_bundle_2"));
+    EXPECT_FALSE(AssestBundleManager::levels_bundle_1);
+    // The manifest bundle has no slot.
+    AssetBundle* manifest = AssetBundle::LoadFromFile((dir / "win64").string());
+    AssestBundleManager::ConfirmAssestBundle(manifest);
+    EXPECT_EQ(AssestBundleManager::GetTargetBundle("win64"), nullptr);
+    Application::platform(RuntimePlatform::WebGLPlayer);
+    EXPECT_EQ(AssestBundleManager::ManifestBundleName(), "webGl");
+}
+
+}  // namespace

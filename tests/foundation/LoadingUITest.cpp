@@ -1,0 +1,176 @@
+#include <gtest/gtest.h>
+
+#include "engine/platform/Application.h"
+#include "foundation/LoadingUI_game.h"
+#include "foundation/MyGameManager.h"
+#include "foundation/ProjectCommonFun.h"
+#include "foundation/ProjectStart.h"
+#include "tests/foundation/GameWorld.h"
+
+using namespace engine;
+using foundationtest::GameWorld;
+
+namespace {
+
+// The scene is loaded and started, and the start-up's own opening has run its action.
+class Loading : public GameWorld {
+protected:
+    LoadingUI_game* ui = nullptr;
+    void SetUp() override {
+        GameWorld::SetUp();
+        Boot();
+        Steps(48);
+        ui = ProjectStart::Instance->loadingUI_game.get();
+        ASSERT_NE(ui, nullptr);
+    }
+    // Fixed steps until the action runs; answers how many it took (0 when it never did).
+    int StepsUntil(bool& ran, int limit = 100) {
+        for (int i = 1; i <= limit; ++i) {
+            Steps(1);
+            if (ran) return i;
+        }
+        return 0;
+    }
+};
+
+TEST_F(Loading, TheActionRunsOnceOnThe47thStepAndTheBarHolds) {
+    int runs = 0;
+    bool ran = false;
+    ProjectCommonFun::OpenLoadingUI(LoadingUiName::Game, [&] {
+        ++runs;
+        ran = true;
+    });
+    EXPECT_EQ(ui->curProgress, 0.0f);
+    EXPECT_EQ(ui->progrossText->text(), "0%");
+    EXPECT_EQ(StepsUntil(ran), 47);
+    Steps(20);
+    EXPECT_EQ(runs, 1);
+    EXPECT_EQ(ui->progressValImg->fillAmount(), 0.7f);
+    EXPECT_EQ(ui->progrossText->text(), "70%");
+}
+
+TEST_F(Loading, ANullActionRisesAndHolds) {
+    ProjectCommonFun::OpenLoadingUI(LoadingUiName::Game, nullptr);
+    Steps(60);
+    EXPECT_EQ(ui->curProgress, 0.7f);
+    EXPECT_TRUE(ui->gameObject()->activeSelf());
+}
+
+TEST_F(Loading, OpeningAgainDropsTheOldAction) {
+    bool oldRan = false, newRan = false;
+    ProjectCommonFun::OpenLoadingUI(LoadingUiName::Game, [&] { oldRan = true; });
+    Steps(20);
+    ProjectCommonFun::OpenLoadingUI(LoadingUiName::Game, [&] { newRan = true; });
+    EXPECT_EQ(ui->curProgress, 0.0f);
+    EXPECT_EQ(StepsUntil(newRan), 47);
+    EXPECT_FALSE(oldRan);
+}
+
+TEST_F(Loading, AnActionThatOpensTheScreenAgainKeepsTheNewAction) {
+    bool second = false;
+    ProjectCommonFun::OpenLoadingUI(LoadingUiName::Game, [&] {
+        ProjectCommonFun::OpenLoadingUI(LoadingUiName::Game, [&] { second = true; });
+    });
+    Steps(47);
+    EXPECT_FALSE(second);
+    EXPECT_EQ(StepsUntil(second), 47);
+}
+
+TEST_F(Loading, FastLookRunsTheActionOnThe7thStep) {
+    MyGameManager::isFastLookLevelMode = true;
+    bool ran = false;
+    ProjectCommonFun::OpenLoadingUI(LoadingUiName::Game, [&] { ran = true; });
+    EXPECT_EQ(StepsUntil(ran), 7);
+    EXPECT_EQ(ui->curProgress, 0.1f);
+}
+
+TEST_F(Loading, TheEndAnimationOpensTheCurtainThenHidesTheScreen) {
+    Vector3 upStart = ui->bg_up->transform()->localPosition();
+    ProjectCommonFun::HideLoadingUI();
+    EXPECT_TRUE(ui->isPlayingAni);
+    EXPECT_FALSE(ui->startShowPanel->activeSelf());
+    EXPECT_FALSE(ui->clickBgDang->activeSelf());
+    EXPECT_TRUE(ui->allLoopBgTweens.empty());
+    World::RunFrames(10, 0.05f);
+    EXPECT_TRUE(ui->gameObject()->activeSelf());
+    EXPECT_NE(ui->bg_up->transform()->localPosition().y, upStart.y);
+    World::RunFrames(12, 0.05f);
+    EXPECT_FALSE(ui->gameObject()->activeSelf());
+    EXPECT_FALSE(ui->isPlayingAni);
+    EXPECT_EQ(ui->bg_up->transform()->localPosition().y, ui->bg_up_endLocalPos.y);
+    EXPECT_TRUE(ui->allTweens.empty());
+    // Closed: a second close does nothing; opening puts the curtains back.
+    ProjectCommonFun::HideLoadingUI();
+    EXPECT_FALSE(ui->isPlayingAni);
+    ProjectCommonFun::OpenLoadingUI(LoadingUiName::Game, nullptr);
+    EXPECT_EQ(ui->bg_up->transform()->localPosition(), upStart);
+    EXPECT_TRUE(ui->clickBgDang->activeSelf());
+}
+
+TEST_F(Loading, ThresholdReachedDuringTheEndAnimationStillRunsTheAction) {
+    bool ran = false;
+    ProjectCommonFun::OpenLoadingUI(LoadingUiName::Game, [&] { ran = true; });
+    Steps(10);
+    ProjectCommonFun::HideLoadingUI();
+    // 1 s of curtain is 50 fixed steps: the bar reaches its threshold on the way.
+    Steps(40);
+    EXPECT_TRUE(ran);
+}
+
+TEST_F(Loading, LogosAndNoticesFollowTheBuildAndPlatform) {
+    GameObject* logos = ui->logos.get();
+    auto shown = [&](const char* name) { return logos->transform()->Find(name)->gameObject()->activeSelf(); };
+    EXPECT_TRUE(shown("duoLiWen"));
+    EXPECT_FALSE(shown("suoMiKeBo"));
+
+    MyGameManager::curLogoName = LogoName::suoMiKeLa;
+    ProjectCommonFun::OpenLoadingUI(LoadingUiName::Game, nullptr);
+    EXPECT_TRUE(shown("suoMiKeBo"));
+    EXPECT_FALSE(shown("duoLiWen"));
+
+    MyGameManager::curLogoName = LogoName::empty;
+    ProjectCommonFun::OpenLoadingUI(LoadingUiName::Game, nullptr);
+    EXPECT_TRUE(logos->activeSelf());
+    EXPECT_FALSE(shown("duoLiWen") || shown("suoMiKeBo") || shown("fenGuLuoTa"));
+
+    MyGameManager::isHideLogo = true;
+    ProjectCommonFun::OpenLoadingUI(LoadingUiName::Game, nullptr);
+    EXPECT_FALSE(logos->activeSelf());
+
+    // In the editor the notices follow the test platform: the OPPO mini game shows both.
+    Application::platform(RuntimePlatform::WindowsEditor);
+    MyGameManager::testPlatform = RunningPlatform::OppoMiniGame;
+    ProjectCommonFun::OpenLoadingUI(LoadingUiName::Game, nullptr);
+    EXPECT_TRUE(ui->nianLing->activeSelf());
+    EXPECT_TRUE(ui->jianKangXinXi_oppo->activeSelf());
+    EXPECT_FALSE(ui->weChatInfos->activeSelf());
+    MyGameManager::testPlatform = RunningPlatform::WeChatMiniGame;
+    ProjectCommonFun::OpenLoadingUI(LoadingUiName::Game, nullptr);
+    EXPECT_TRUE(ui->nianLing->activeSelf());
+    EXPECT_FALSE(ui->jianKangXinXi_oppo->activeSelf());
+    EXPECT_TRUE(ui->weChatInfos->activeSelf());
+    MyGameManager::testPlatform = RunningPlatform::Android_Overseas;
+    ProjectCommonFun::OpenLoadingUI(LoadingUiName::Game, nullptr);
+    EXPECT_FALSE(ui->nianLing->activeSelf());
+    EXPECT_FALSE(ui->jianKangXinXi_oppo->activeSelf());
+}
+
+TEST_F(Loading, TheBackgroundTilesDriftDownTheirCycle) {
+    ProjectCommonFun::OpenLoadingUI(LoadingUiName::Game, nullptr);
+    ui->oneStepTime = 50;
+    Vector3 p1 = ui->p1_start_worldPos, p2 = ui->p2_start_worldPos, p3 = ui->p3_start_worldPos;
+    EXPECT_EQ(ui->p1->transform()->position(), p1);
+    EXPECT_EQ(ui->d3->transform()->position(), p3);
+    // Half a leg: p2 half way to P1, p3 half way to P2; p1 stays.
+    World::RunFrames(250, 0.1f);
+    EXPECT_NEAR(ui->p2->transform()->position().y, (p1.y + p2.y) / 2, 1.0f);
+    EXPECT_NEAR(ui->p3->transform()->position().y, (p2.y + p3.y) / 2, 1.0f);
+    EXPECT_EQ(ui->p1->transform()->position(), p1);
+    // At 75 s p2 has reached P1 and runs its cycle from P3 (half way to P2); p3 is half way from P2 to P1.
+    World::RunFrames(500, 0.1f);
+    EXPECT_NEAR(ui->p2->transform()->position().y, (p2.y + p3.y) / 2, 1.0f);
+    EXPECT_NEAR(ui->p3->transform()->position().y, (p1.y + p2.y) / 2, 1.0f);
+    EXPECT_NEAR(ui->d2->transform()->position().y, (p2.y + p3.y) / 2, 1.0f);
+}
+
+}  // namespace
