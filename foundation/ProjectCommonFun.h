@@ -1,23 +1,17 @@
 #pragma once
-// Shared operations of the game: loading other resources, opening and closing the game's loading screen, and
-// reloading the scene. (The character model service adds its operations to this class.)
+// Shared operations of the game: loading other resources, opening and closing the game's loading screen,
+// reloading the scene, and (from its base) the character model service.
 #include <functional>
 #include <string>
 
 #include "foundation/AssestBundleManager.h"
 #include "foundation/MyTool.h"
-#if __has_include("foundation/character/CharacterModelService.h")
 #include "foundation/character/CharacterModelService.h"
-#define RUNWAY_HAS_CHARACTER_SERVICE 1
-#endif
 
 enum class LoadingUiName { Game = 0 };
 
-#ifdef RUNWAY_HAS_CHARACTER_SERVICE
+// The character model service's operations are reached through this class too.
 class ProjectCommonFun : public CharacterModelService {
-#else
-class ProjectCommonFun {
-#endif
 public:
     // An asset of the game's other resources by resource path, from the built-in resources or, with remote
     // bundles, from "prefab_bundle"; null (logged by the loader) when missing.

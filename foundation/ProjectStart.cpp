@@ -12,6 +12,7 @@
 #include "foundation/MyTool.h"
 #include "foundation/ProjectCommonFun.h"
 #include "foundation/TestUI.h"
+#include "foundation/character/KO_Res_Other.h"
 #include "screens/KO_BoxUI.h"
 #include "screens/KO_DaPaoUI.h"
 #include "screens/KO_GameUI.h"
@@ -66,7 +67,7 @@ void ProjectStart::VisitFields(FieldVisitor& v) {
     v("levelScene", levelScene);
     v("levelTempScene", levelTempScene);
     v("homeScene", homeScene);
-    // resOther is set at run time by the level loader.
+    v("resOther", resOther);
     v("mainLight", mainLight);
     v("screenWidth", screenWidth);
     v("screenHeight", screenHeight);

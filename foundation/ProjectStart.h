@@ -72,8 +72,7 @@ class ProjectStart : public engine::Behaviour {
     engine::Ref<engine::GameObject> levelScene;
     engine::Ref<engine::GameObject> levelTempScene;
     engine::Ref<engine::GameObject> homeScene;
-    // Holder of shared resources from "Prefabs/OtherRes", set by the level loader on first need (its type
-    // belongs to the character model service).
+    // Holder of shared resources from "Prefabs/OtherRes", set by the level loader on first need.
     engine::Ref<KO_Res_Other> resOther;
     engine::Ref<engine::Light> mainLight;
     float screenWidth = 1080;

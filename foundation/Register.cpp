@@ -8,6 +8,7 @@
 #include "foundation/ProjectStart.h"
 #include "foundation/TestUI.h"
 #include "foundation/UiEffects.h"
+#include "foundation/character/Register.h"
 
 using namespace engine;
 
@@ -55,4 +56,7 @@ void RegisterFoundationTypes() {
     MethodRegistry::Add<TestScene>("Btn_ZhenDong_3", &TestScene::Btn_ZhenDong_3);
     MethodRegistry::Add<TestScene>("Btn_HaoPing", &TestScene::Btn_HaoPing);
     MethodRegistry::Add<StringConversionTest>("Test", &StringConversionTest::Test);
+
+    // The character model service's components.
+    RegisterCharacterTypes();
 }
