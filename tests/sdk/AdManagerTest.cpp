@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <string>
 #include <vector>
 
@@ -31,6 +33,8 @@ struct GraceCase {
     int secondsAfterLaunch;
     bool shown;
 };
+void PrintTo(const GraceCase& c, std::ostream* os) { *os << "grace " << c.grace << " at " << c.secondsAfterLaunch << " s"; }
+
 
 class GraceTest : public AdManagerTest, public ::testing::WithParamInterface<GraceCase> {};
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <string>
 
 #include "engine/core/Core.h"
@@ -22,6 +24,8 @@ struct PolicyCase {
     int level;
     const char* expected;
 };
+void PrintTo(const PolicyCase& c, std::ostream* os) { *os << c.config << " " << c.status << " level " << c.level; }
+
 
 class GameOverPolicyTest : public AnalyticsTest, public ::testing::WithParamInterface<PolicyCase> {};
 

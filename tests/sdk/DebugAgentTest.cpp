@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <string>
 
 #include "engine/core/Core.h"
@@ -63,6 +65,8 @@ struct ScaleCase {
     int w, h;
     float scale;
 };
+void PrintTo(const ScaleCase& c, std::ostream* os) { *os << c.w << "x" << c.h; }
+
 
 class InterstitialScaleTest : public DebugAgentTest, public ::testing::WithParamInterface<ScaleCase> {};
 

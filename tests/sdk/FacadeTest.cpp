@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -140,6 +142,10 @@ struct LogCase {
     bool written;
     LogType engineType;
 };
+void PrintTo(const LogCase& c, std::ostream* os) {
+    *os << RuntimePlatformName(c.platform) << (c.directShowLog ? " with the switch" : "") << " level " << static_cast<int>(c.type);
+}
+
 
 class ShowLogTest : public sdktest::SdkTest, public ::testing::WithParamInterface<LogCase> {};
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <string>
 
 #include "engine/core/Core.h"
@@ -86,6 +88,8 @@ struct IconCase {
     const char* refresh;
     float period;
 };
+void PrintTo(const IconCase& c, std::ostream* os) { *os << "refresh " << c.refresh; }
+
 
 class IconRefreshTest : public NativeAgentTest, public ::testing::WithParamInterface<IconCase> {};
 

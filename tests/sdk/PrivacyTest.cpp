@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -74,6 +76,8 @@ struct PageCase {
     float scale;
     float ratio;
 };
+void PrintTo(const PageCase& c, std::ostream* os) { *os << c.w << "x" << c.h; }
+
 
 class PrivacyPagesTest : public PrivacyTest, public ::testing::WithParamInterface<PageCase> {};
 
@@ -214,6 +218,10 @@ struct PlacementCase {
     float left, top, right, bottom, scale;
     Vector2 position;
 };
+void PrintTo(const PlacementCase& c, std::ostream* os) {
+    *os << "left " << c.left << " top " << c.top << " right " << c.right << " bottom " << c.bottom << " scale " << c.scale;
+}
+
 
 class PlacementTest : public PrivacyTest, public ::testing::WithParamInterface<PlacementCase> {};
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <stdexcept>
 #include <vector>
 
@@ -42,6 +44,10 @@ struct PassCase {
     int passes;
     std::vector<int> expected;
 };
+void PrintTo(const PassCase& c, std::ostream* os) {
+    *os << "every " << c.interval << " s, frames of " << c.dt << " s, " << c.times << " times";
+}
+
 
 class VellTimerPasses : public VellTimerTest, public ::testing::WithParamInterface<PassCase> {};
 
