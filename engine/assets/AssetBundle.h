@@ -40,7 +40,7 @@ class AssetBundleManifest : public Asset {
 };
 
 // A download in progress. Read it once isDone(); a routine waits with
-// `co_await WaitUntil([r] { return r->isDone(); })`.
+// `RW_WAIT_UNTIL([r] { return r->isDone(); });` (see engine/core/Routine.h for why not a bare co_await).
 class AssetBundleRequest {
 public:
     const std::string& url() const { return url_; }

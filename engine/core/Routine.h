@@ -66,6 +66,11 @@ private:
 };
 
 // Awaitables.
+//
+// g++ 12 mis-destroys temporaries that have destructors inside a co_await expression (a lambda capturing a
+// shared_ptr or a string by value is destroyed twice). Name such an awaiter first, or use the macros below:
+//     RW_WAIT_UNTIL([req] { return req->isDone(); });
+// Awaiters whose operands are plain numbers (NextFrame, WaitForSeconds) are safe to await directly.
 struct WaitAwaiter {
     RoutineWait wait;
     bool await_ready() const noexcept { return false; }
@@ -82,6 +87,17 @@ WaitAwaiter WaitForFixedUpdate();
 // Resume at the first routine step where the condition holds (checked every frame).
 WaitAwaiter WaitUntil(std::function<bool()> condition);
 WaitAwaiter WaitWhile(std::function<bool()> condition);
+
+#define RW_WAIT_UNTIL(...)                               \
+    do {                                                 \
+        auto rw_wait_ = ::engine::WaitUntil(__VA_ARGS__); \
+        co_await rw_wait_;                               \
+    } while (0)
+#define RW_WAIT_WHILE(...)                               \
+    do {                                                 \
+        auto rw_wait_ = ::engine::WaitWhile(__VA_ARGS__); \
+        co_await rw_wait_;                               \
+    } while (0)
 
 // Identifies a started routine, for StopCoroutine.
 class RoutineHandle {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "engine/core/Core.h"
 
 using namespace engine;
@@ -27,6 +29,14 @@ struct Runner : Behaviour {
         steps.push_back("after-child");
         co_await WaitForFixedUpdate();
         steps.push_back(Time::inFixedTimeStep ? "fixed" : "not-fixed");
+    }
+    // Conditions that own state (captured by value) must survive the wait and be destroyed once.
+    Routine Owning() {
+        auto shared = std::make_shared<std::string>("ready");
+        RW_WAIT_UNTIL([shared, this] { return flag && !shared->empty(); });
+        steps.push_back(*shared);
+        RW_WAIT_WHILE([shared] { return shared->empty(); });
+        steps.push_back("done");
     }
     Routine Thrower() {
         co_await NextFrame();
@@ -90,6 +100,16 @@ TEST_F(RoutineTest, ExceptionEndsOnlyThatRoutine) {
     EXPECT_TRUE(capture.Contains("routine failed"));
     EXPECT_FALSE(bad.IsRunning());
     EXPECT_TRUE(good.IsRunning());
+}
+
+TEST_F(RoutineTest, ConditionsOwningStateAreSafe) {
+    auto* r = GameObject::Create("r")->AddComponent<Runner>();
+    r->StartCoroutine(r->Owning());
+    World::RunFrames(2, 0.01f);
+    EXPECT_TRUE(r->steps.empty());
+    r->flag = true;
+    World::RunFrames(3, 0.01f);
+    EXPECT_EQ(r->steps, (std::vector<std::string>{"ready", "done"}));
 }
 
 TEST_F(RoutineTest, NotStartedOnInactiveBehaviour) {
