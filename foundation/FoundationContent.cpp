@@ -38,6 +38,7 @@ GameObject* Obj(const std::string& name, GameObject* parent, bool inWorld, Vecto
 // A UI object: centred anchors, the given size and position.
 GameObject* Ui(const std::string& name, GameObject* parent, Vector2 size, Vector2 position = {}) {
     GameObject* go = GameObject::Create(name, parent->inWorld());
+    go->layer = 5;
     auto* rect = go->AddComponent<RectTransform>();
     rect->SetParent(parent->transform(), false);
     rect->sizeDelta(size);
@@ -94,11 +95,6 @@ GameObject* AddButton(GameObject* parent, const std::string& name, const std::st
     Text* t = AddText(text, label, 36);
     if (labelOut) *labelOut = t;
     return go;
-}
-
-void SetLayer(GameObject* go, int layer) {
-    go->layer = layer;
-    for (Transform* c : go->transform()->children()) SetLayer(c->gameObject(), layer);
 }
 
 // ---- the loading screen ----
