@@ -57,17 +57,28 @@ void Mesh::VisitFields(FieldVisitor& v) {
     v("triangles", triangles_);
 }
 
-void Mesh::triangles(const std::vector<int>& t) {
+namespace {
+bool CheckTriangles(const std::vector<int>& t, int vertexCount) {
     if (t.size() % 3 != 0) {
         Debug::LogError("Mesh.triangles: the index count must be a multiple of 3");
-        return;
+        return false;
     }
     for (int i : t)
-        if (i < 0 || i >= vertexCount()) {
+        if (i < 0 || i >= vertexCount) {
             Debug::LogError("Mesh.triangles: an index is outside the vertex list");
-            return;
+            return false;
         }
-    triangles_ = t;
+    return true;
+}
+}  // namespace
+
+void Mesh::triangles(const std::vector<int>& t) {
+    if (CheckTriangles(t, vertexCount())) triangles_ = t;
+}
+
+void Mesh::OnLoaded() {
+    if (!CheckTriangles(triangles_, vertexCount())) triangles_.clear();
+    RecalculateBounds();
 }
 
 void Mesh::RecalculateBounds() {
@@ -87,6 +98,9 @@ void Mesh::RecalculateNormals() {
     normals_.assign(vertices_.size(), Vector3::zero());
     for (size_t i = 0; i + 2 < triangles_.size(); i += 3) {
         int a = triangles_[i], b = triangles_[i + 1], c = triangles_[i + 2];
+        // Vertices replaced by fewer after the triangles were set leave indices behind.
+        const int count = vertexCount();
+        if (a < 0 || b < 0 || c < 0 || a >= count || b >= count || c >= count) continue;
         Vector3 n = Vector3::Cross(vertices_[b] - vertices_[a], vertices_[c] - vertices_[a]);
         normals_[a] += n;
         normals_[b] += n;

@@ -17,7 +17,8 @@ class Mesh : public Asset {
     static Mesh* NewCube(float size = 1, const std::string& name = "Cube");
 
     void VisitFields(FieldVisitor& v) override;
-    void OnLoaded() override { RecalculateBounds(); }
+    // Content sets the fields directly, so its triangles get the same check as the setter's.
+    void OnLoaded() override;
 
     const std::vector<Vector3>& vertices() const { return vertices_; }
     void vertices(const std::vector<Vector3>& v) {

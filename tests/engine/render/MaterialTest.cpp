@@ -141,6 +141,10 @@ TEST_F(RenderTest, MeshRefusesBadTriangles) {
     EXPECT_EQ(log.Count(LogType::Error), 2);
     m->triangles({0, 2, 1});
     EXPECT_EQ(m->triangles().size(), 3u);
+    // Fewer vertices under the same triangles: the normals skip the triangle instead of reading past the list.
+    m->vertices({{0, 0, 0}, {1, 0, 0}});
+    m->RecalculateNormals();
+    EXPECT_EQ(m->normals(), std::vector<Vector3>(2, Vector3::zero()));
 }
 
 TEST_F(RenderTest, ColourConversions) {
