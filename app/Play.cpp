@@ -12,6 +12,8 @@
 #include "engine/core/Core.h"
 #include "engine/platform/Application.h"
 #include "engine/prefs/PlayerPrefs.h"
+#include "foundation/Boot.h"
+#include "sdk/VellSdk.h"
 
 using namespace engine;
 namespace fs = std::filesystem;
@@ -81,7 +83,13 @@ int RunPlay(const PlayOptions& o) {
     Resources::SetContentRoot(content);
     Debug::Log("runway: content " + content + ", saved state " + saveDir);
 
-    if (!World::LoadSceneNow("Main")) {
+    // The SDK's settings first: the start-up of "Main" brings it up.
+    VellSettings sdk;
+    if (!o.analyticsUrl.empty()) sdk.mainUrl = o.analyticsUrl;
+    VellSdk::Configure(sdk);
+    FoundationBootSettings boot;
+    boot.bundleServerUrl = o.bundlesUrl;
+    if (!BootMain(boot)) {
         std::fprintf(stderr, "runway: the scene \"Main\" could not be loaded from %s\n", content.c_str());
         PlayerPrefs::Close();
         return 1;
