@@ -1,10 +1,12 @@
 // A button pressed through the input module reaches its handler by name: InitEngine feeds the UI event
-// system from Input's pointer.
+// system from Input's pointer. A touch that is not on the UI goes into the scene through the camera.
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "IntegrationFixture.h"
+#include "engine/physics/Physics.h"
+#include "engine/render/Render.h"
 #include "engine/ui/Ui.h"
 
 namespace integration {
@@ -83,6 +85,40 @@ TEST_F(InputToUi, NoEventSystemNoClickAndTheGameStillReadsTheInput) {
     EXPECT_TRUE(Input::GetMouseButtonDown(0));
     World::RunFrames(3, 0.02f);
     EXPECT_TRUE(calls.empty());
+}
+
+// Touches the scene the way the game's mini games do: in Update, unless the finger is on the UI.
+class Toucher : public Behaviour {
+    RW_COMPONENT(Toucher, Behaviour)
+    std::vector<std::string> touched;
+    void Update() override {
+        if (!Input::GetMouseButtonDown(0)) return;
+        if (EventSystem::current() && EventSystem::current()->IsPointerOverGameObject()) {
+            touched.push_back("UI");
+            return;
+        }
+        RaycastHit hit;
+        if (Physics::Raycast(Camera::main()->ScreenPointToRay(Input::mousePosition()), hit))
+            touched.push_back(hit.gameObject()->name);
+        else
+            touched.push_back("nothing");
+    }
+};
+
+TEST_F(InputToUi, ATouchOffTheUiRaysIntoTheSceneThroughTheMainCamera) {
+    auto* camera = GameObject::Create("Main Camera")->AddComponent<Camera>();
+    camera->gameObject()->tag = "MainCamera";
+    auto* box = GameObject::Create("pickup");
+    box->transform()->position({0, 3, 10});
+    box->AddComponent<BoxCollider>()->isTrigger = true;
+    auto* toucher = GameObject::Create("game")->AddComponent<Toucher>();
+    Vector3 onBox = camera->WorldToScreenPoint({0.5f, 3.5f, 10});
+    script->PointerDown({onBox.x, onBox.y}).Wait(1).PointerUp().Wait(1);
+    script->PointerDown({540, 1200}).Wait(1).PointerUp().Wait(1);  // the button
+    script->PointerDown({100, 300}).Wait(1).PointerUp();
+    World::RunFrames(8, 0.02f);
+    EXPECT_EQ(toucher->touched, (std::vector<std::string>{"pickup", "UI", "nothing"}));
+    EXPECT_EQ(calls, (std::vector<std::string>{"Btn_Play on release"}));
 }
 
 }  // namespace
