@@ -44,8 +44,18 @@ public:
         World::Reset();
         Resources::SetContentRoot(contentDir);
     }
-    void TearDown() override { std::filesystem::remove_all(contentDir); }
+    void TearDown() override {
+        World::Reset();
+        std::filesystem::remove_all(contentDir);
+    }
 };
+
+// Every scene object goes; loaded templates and assets stay cached, so that tests do not parse them again.
+void ClearScene() {
+    std::vector<Ref<GameObject>> roots(World::roots().begin(), World::roots().end());
+    for (const Ref<GameObject>& r : roots)
+        if (r) DestroyImmediate(r.get());
+}
 
 const auto* const kEnvironment = ::testing::AddGlobalTestEnvironment(new ContentEnvironment);
 
@@ -54,7 +64,7 @@ const auto* const kEnvironment = ::testing::AddGlobalTestEnvironment(new Content
 const std::string& ContentDir() { return contentDir; }
 
 void CharacterTest::SetUp() {
-    World::Reset();
+    ClearScene();
     PlayerPrefs::UseMemory();
     MyGameManager::ResetToBuildDefaults();
     ProjectStart::Instance = {};
@@ -62,7 +72,7 @@ void CharacterTest::SetUp() {
 }
 
 void CharacterTest::TearDown() {
-    World::Reset();
+    ClearScene();
     ProjectStart::Instance = {};
     GuoGuanLevelPlayerModePar::Instance = {};
 }
