@@ -1,5 +1,6 @@
-// The property shortcuts on the engine's own UI, render and audio classes.
+// The property shortcuts on the engine's own UI, render, animation and audio classes.
 #include "TweenFixture.h"
+#include "engine/anim/Anim.h"
 #include "engine/audio/Audio.h"
 #include "engine/render/Render.h"
 #include "engine/ui/Ui.h"
@@ -35,6 +36,7 @@ TEST_F(TweenTest, ShortcutsDriveTheEngineClasses) {
     image->color({1, 0, 0, 0.2f});
     auto* text = NewRect("label", panel, {100, 40})->gameObject()->AddComponent<Text>();
     auto* sprite = GameObject::Create("sprite")->AddComponent<SpriteRenderer>();
+    auto* skeleton = GameObject::Create("dancer")->AddComponent<UISkeletonPlayer>();
     auto* source = GameObject::Create("music")->AddComponent<AudioSource>();
     auto* camera = GameObject::Create("cam")->AddComponent<Camera>();
     Material* shared = Material::New("glow", "Unlit");
@@ -46,6 +48,7 @@ TEST_F(TweenTest, ShortcutsDriveTheEngineClasses) {
     tw::DOFade(image, 1.0f, 1.0f).SetEase(Ease::Linear);
     tw::DOColor(text, Color(0, 0, 1, 1), 1.0f).SetEase(Ease::Linear);
     tw::DOColor(sprite, Color(0, 1, 0, 0), 1.0f).SetEase(Ease::Linear);
+    tw::DOFade(skeleton, 0.0f, 1.0f).SetEase(Ease::Linear);
     tw::DOFade(source, 0.0f, 1.0f).SetEase(Ease::Linear);
     tw::DOPitch(source, 0.6f, 1.0f).SetEase(Ease::Linear);
     tw::DOFieldOfView(camera, 40.0f, 1.0f).SetEase(Ease::Linear);
@@ -56,6 +59,7 @@ TEST_F(TweenTest, ShortcutsDriveTheEngineClasses) {
     ExpectColor(image->color(), {1, 0, 0, 0.6f});
     ExpectColor(text->color(), {0.5f, 0.5f, 1, 1});
     ExpectColor(sprite->color(), {0.5f, 1, 0.5f, 0.5f});
+    ExpectColor(skeleton->color(), {1, 1, 1, 0.5f});
     EXPECT_FLOAT_EQ(source->volume(), 0.5f);
     EXPECT_FLOAT_EQ(source->pitch(), 0.8f);
     EXPECT_FLOAT_EQ(camera->fieldOfView(), 50.0f);
