@@ -157,6 +157,19 @@ TEST_F(StartUp, ScreenRatioIsTheLongSideOverTheShortSide) {
     EXPECT_EQ(ProjectStart::Instance->screenWidth, 2400.0f);
 }
 
+TEST_F(StartUp, AWebBuildSwitchesTheLightsShadowsOff) {
+    Application::platform(RuntimePlatform::WebGLPlayer);
+    Boot();
+    World::Step(0.02f);
+    Light* main = ProjectStart::Instance->mainLight.get();
+    ASSERT_NE(main, nullptr);
+    EXPECT_EQ(main->shadows(), LightShadows::None);
+    Application::platform(Application::desktopPlayer());
+    World::LoadScene("Main");
+    Steps(2);
+    EXPECT_EQ(ProjectStart::Instance->mainLight->shadows(), LightShadows::Soft);
+}
+
 TEST_F(StartUp, FrameRateDisplayFollowsItsSwitch) {
     MyGameManager::isShowFps = true;
     MyGameManager::test_isOpenTestUI = true;
