@@ -31,6 +31,7 @@ struct InputState {
     std::array<bool, kKeySlots> keyHeld{}, keyDown{}, keyUp{};
     Vector2 mouse, mouseDelta;
     bool mouseFromTouch = false;       // button 0 is currently held on behalf of a touch
+    std::vector<int> landed;           // fingers that came down in the frame being sampled
     std::vector<Touch> realTouches;    // as the source reports them
     std::vector<Touch> touches;        // what game code sees: real ones, or the one made from the mouse
     KeyAxis horizontal, vertical;
@@ -118,6 +119,7 @@ void Apply(InputState& s, const InputEvent& e, float dt) {
                 fresh.deltaTime = dt;
                 fresh.phase = TouchPhase::Began;
                 s.realTouches.push_back(fresh);
+                s.landed.push_back(e.index);
             }
             break;
         case InputEvent::Kind::TouchMove:
@@ -168,6 +170,8 @@ void Input::SampleFrame() {
     s.keyDown.fill(false);
     s.keyUp.fill(false);
     s.mouseDelta = Vector2::zero();
+    s.landed.clear();
+    const bool heldBefore = s.held[0];
 
     // Touches that ended last frame are gone; the rest stand still until an event says otherwise.
     std::erase_if(s.realTouches, [](const Touch& t) {
@@ -193,6 +197,10 @@ void Input::SampleFrame() {
             const Touch& first = s.realTouches.front();
             s.mouseDelta = first.phase == TouchPhase::Began ? Vector2::zero() : first.deltaPosition;
             s.mouse = first.position;
+            // A finger that landed and lifted within this frame is a press and a release of the button.
+            if (!touching && !s.held[0] &&
+                std::find(s.landed.begin(), s.landed.end(), first.fingerId) != s.landed.end())
+                SetButton(s, 0, true);
         }
         SetButton(s, 0, touching);
         s.mouseFromTouch = touching;
@@ -222,9 +230,15 @@ void Input::SampleFrame() {
 
     std::vector<PointerListener> fns;
     for (const auto& l : s.listeners) fns.push_back(l.fn);
+    // Listeners hear the held state; a button that went down and up within this frame is heard as each
+    // state in turn, so a quick tap still presses and releases (and clicks) what lies under it.
     const bool held = s.held[0];
+    std::vector<bool> states{held};
+    if (s.down[0] && s.up[0]) states = held == heldBefore ? std::vector<bool>{!held, held}
+                                                          : std::vector<bool>{held, !held, held};
     const Vector2 pos = s.mouse;
-    for (auto& fn : fns) World::Guard("pointer listener", [&] { fn(held, pos); });
+    for (auto& fn : fns)
+        for (bool state : states) World::Guard("pointer listener", [&] { fn(state, pos); });
 }
 
 void Input::EnsureHooked() {

@@ -56,6 +56,8 @@ TEST_F(InputTest, DownIsTrueForExactlyOneFrameThenHeldUntilUp) {
         {"button 1 untouched by button 0", [](ScriptedInput& s) { s.PointerDown(0).Wait().PointerUp(0); }, button(1),
          {0, 0, 0}},
         {"down and up in one frame", [](ScriptedInput& s) { s.PointerDown(0).PointerUp(0); }, button(0), {101, 0}},
+        {"a finger landing and lifting in one frame", [](ScriptedInput& s) { s.TouchDown(0, {5, 5}).TouchUp(0); },
+         button(0), {101, 0}},
         {"second down while held is no edge", [](ScriptedInput& s) { s.PointerDown(0).Wait().PointerDown(0); },
          button(0), {110, 10, 10}},
         {"Space", [](ScriptedInput& s) { s.KeyDown(KeyCode::Space).Wait(3).KeyUp(KeyCode::Space); },
@@ -304,10 +306,20 @@ TEST_F(InputTest, PointerListenersHearEveryFrameAfterSamplingAndSurviveReset) {
     EXPECT_EQ(heard[1], std::make_pair(true, Vector2(5, 6)));
     EXPECT_EQ(heard[2], std::make_pair(false, Vector2(5, 6)));
 
+    // A click within one frame is heard as both states in turn, so the UI still sees the press.
+    heard.clear();
+    script->PointerDown({7, 8}).PointerUp().Wait().PointerDown().Wait().PointerUp().PointerDown();
+    World::RunFrames(3, kDt);
+    using Heard = std::vector<std::pair<bool, Vector2>>;
+    EXPECT_EQ(heard, (Heard{{true, {7, 8}}, {false, {7, 8}}, {true, {7, 8}}, {false, {7, 8}}, {true, {7, 8}}}));
+    script->PointerUp();
+    World::Step(kDt);
+    heard.clear();
+
     Input::Reset();
     World::Step(kDt);
-    EXPECT_EQ(heard.size(), 4u);
-    EXPECT_EQ(heard[3], std::make_pair(false, Vector2(0, 0)));
+    EXPECT_EQ(heard.size(), 1u);
+    EXPECT_EQ(heard[0], std::make_pair(false, Vector2(0, 0)));
 
     // A throwing listener is logged and the others still hear the frame.
     LogCapture log;
@@ -316,7 +328,7 @@ TEST_F(InputTest, PointerListenersHearEveryFrameAfterSamplingAndSurviveReset) {
     int later = 0;
     int third = Input::AddPointerListener([&](bool, Vector2) { ++later; });
     World::Step(kDt);
-    EXPECT_EQ(heard.size(), 4u);
+    EXPECT_EQ(heard.size(), 1u);
     EXPECT_EQ(later, 1);
     EXPECT_TRUE(log.Contains("listener broke"));
     Input::RemovePointerListener(bad);
