@@ -1,12 +1,16 @@
-// The engine's own asset and component types loaded from content files through Resources, and a prefab made of
-// them working once instantiated: its camera ray hits the drawn mesh, its sound plays, its animator starts.
+// The engine's own asset and component types loaded from content files through Resources, and prefabs made of
+// them working once instantiated: a camera ray hits the drawn mesh, a sound plays, an animator starts, a button
+// laid out by a canvas scaler is clicked through the input module.
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "IntegrationFixture.h"
 #include "engine/anim/Anim.h"
 #include "engine/audio/Audio.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Render.h"
+#include "engine/ui/Ui.h"
 
 namespace integration {
 namespace {
@@ -134,6 +138,44 @@ TEST_F(ContentFiles, AnInstantiatedPrefabDrawsSoundsAndAnimates) {
     World::RunFrames(30, 0.02f);
     EXPECT_FALSE(source->isPlaying());  // the clip is half a second long
     EXPECT_NEAR(animator->GetCurrentAnimatorStateInfo(0).normalizedTime, 0.6f, 1e-3f);
+}
+
+// A screen component whose button handler is named in content.
+class Shop : public Behaviour {
+    RW_COMPONENT(Shop, Behaviour)
+    std::vector<int> bought;
+    void Btn_Buy(int item) { bought.push_back(item); }
+};
+
+TEST_F(ContentFiles, AButtonFromContentIsClickedThroughTheInputModule) {
+    TypeRegistry::Add<Shop>();
+    MethodRegistry::Add<Shop>("Btn_Buy", &Shop::Btn_Buy);
+    // A canvas scaled for a 1080 x 2400 reference on a screen half that size: canvas units are half pixels.
+    Write("Prefabs/UI/shopUI.prefab.json", R"({"name": "shopUI", "layer": "UI", "components": [
+        {"type": "RectTransform"}, {"type": "Canvas"},
+        {"type": "CanvasScaler", "fields": {"uiScaleMode": 1, "referenceResolution": [1080, 2400]}},
+        {"type": "Shop"}],
+      "children": [{"name": "BtnBuy", "layer": "UI", "position": [0, -300, 0], "components": [
+        {"type": "RectTransform", "fields": {"sizeDelta": [300, 120]}},
+        {"type": "Image"},
+        {"type": "Button", "fields": {"targetGraphic": {"path": "BtnBuy"}, "onClick": {"persistentCalls": [
+            {"target": {"path": ""}, "component": "Shop", "method": "Btn_Buy", "argument": 1, "intArgument": 3}]}}}]}]})");
+    Screen::SetSize(540, 1200);
+    GameObject::Create("EventSystem")->AddComponent<EventSystem>();
+    GameObject* ui = Instantiate(Resources::Load<GameObject>("Prefabs/UI/shopUI"));
+    ASSERT_NE(ui, nullptr);
+    auto* shop = ui->GetComponent<Shop>();
+    auto* button = ui->transform()->Find("BtnBuy")->gameObject()->GetComponent<Button>();
+    ASSERT_NE(button, nullptr);
+    EXPECT_NE(button->targetGraphic(), nullptr);
+
+    auto script = std::make_shared<ScriptedInput>();
+    Input::SetSource(script);
+    // The button's centre is at (270, 600 - 150) on the screen, 150 x 60 pixels.
+    script->PointerDown({340, 475}).Wait(1).PointerUp().Wait(1);  // inside, near a corner
+    script->PointerDown({350, 450}).Wait(1).PointerUp();          // just outside
+    World::RunFrames(6, 0.02f);
+    EXPECT_EQ(shop->bought, std::vector<int>{3});
 }
 
 }  // namespace

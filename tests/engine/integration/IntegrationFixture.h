@@ -37,6 +37,7 @@ protected:
         Input::Reset();
         tw::Clear();
         World::Reset();
+        Screen::SetSize(1080, 2400);
     }
     // Frames until the condition holds, within five seconds of real time (the network runs on its own clock).
     static bool StepUntil(const std::function<bool()>& done) {
