@@ -30,7 +30,7 @@ namespace {
 // The content folder with a level and the house added, packed into the server's layout once.
 const fs::path& BundleFolder() {
     static const fs::path out = [] {
-        fs::path content = fs::temp_directory_path() / ("runway-foundation-bundled-" + std::to_string(getpid()));
+        fs::path content = foundationtest::TempPath("bundled");
         fs::path served = content.string() + "-served";
         std::error_code ec;
         fs::remove_all(content, ec);
@@ -187,7 +187,7 @@ TEST_F(Bundles, ResourceLookupsByMode) {
 
 TEST_F(Bundles, TheManifestsOrderIsTheDownloadOrder) {
     // A folder whose manifest lists prefab_bundle before scene_root.
-    fs::path folder = fs::temp_directory_path() / ("runway-foundation-reordered-" + std::to_string(getpid()));
+    fs::path folder = foundationtest::TempPath("reordered");
     fs::path dir = folder / foundationcontent::kDesktopBundleFolder;
     std::error_code ec;
     fs::create_directories(dir, ec);
@@ -205,7 +205,7 @@ TEST_F(Bundles, TheManifestsOrderIsTheDownloadOrder) {
 
 TEST_F(Bundles, AFailedDownloadStoresNothingAndStillEndsInTheCallback) {
     // A folder without the scene root's bundle file.
-    fs::path folder = fs::temp_directory_path() / ("runway-foundation-broken-" + std::to_string(getpid()));
+    fs::path folder = foundationtest::TempPath("broken");
     fs::path dir = folder / foundationcontent::kDesktopBundleFolder;
     std::error_code ec;
     fs::create_directories(dir, ec);

@@ -28,9 +28,27 @@ namespace fs = std::filesystem;
 
 namespace foundationtest {
 
+namespace {
+
+fs::path ProcessRoot() { return fs::temp_directory_path() / ("runway-foundation-" + std::to_string(getpid())); }
+
+// Removes this process's temporary folders when the tests end.
+class TempCleanup : public ::testing::Environment {
+public:
+    void TearDown() override {
+        std::error_code ec;
+        fs::remove_all(ProcessRoot(), ec);
+    }
+};
+const auto* cleanup = ::testing::AddGlobalTestEnvironment(new TempCleanup);
+
+}  // namespace
+
+std::string TempPath(const std::string& name) { return (ProcessRoot() / name).string(); }
+
 const std::string& ContentDir() {
     static const std::string dir = [] {
-        fs::path d = fs::temp_directory_path() / ("runway-foundation-content-" + std::to_string(getpid()));
+        fs::path d = TempPath("content");
         std::error_code ec;
         fs::remove_all(d, ec);
         fs::create_directories(d, ec);

@@ -11,6 +11,10 @@
 
 namespace foundationtest {
 
+// A folder of this test process below the system's temporary folder; every such folder is removed when the
+// test program ends.
+std::string TempPath(const std::string& name);
+
 // The content folder written once per test process.
 const std::string& ContentDir();
 

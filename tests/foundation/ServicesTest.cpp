@@ -54,7 +54,7 @@ TEST_F(Services, EnteringWithoutTheBundleShowsTheLoadingScreenWhileItComes) {
     EXPECT_FALSE(loading->onProgessFull);
     EXPECT_TRUE(ran);
     // A bundle already held: at once.
-    std::string file = (std::filesystem::temp_directory_path() / "runway-foundation-house_bundle").string();
+    std::string file = foundationtest::TempPath("house_bundle");
     ASSERT_TRUE(WriteBundle("house_bundle", {"SceneRoot"}, file, foundationtest::ContentDir()).ok);
     AssetBundle* held = AssetBundle::LoadFromFile(file);
     ASSERT_NE(held, nullptr);
@@ -125,7 +125,7 @@ TEST_F(Services, UiSkeletonAnimationRestartsFromItsBeginning) {
 }
 
 TEST_F(Services, ScreenshotOfTheShownLevel) {
-    std::filesystem::path dir = std::filesystem::temp_directory_path() / "runway-foundation-shots";
+    std::filesystem::path dir = foundationtest::TempPath("shots");
     Application::persistentDataPath(dir.string());
     ProjectStart::Instance->mainUI->showLevelNum = 7;
     Screen::SetSize(108, 240);  // a small frame keeps the encoding quick
