@@ -88,5 +88,30 @@ TEST_F(UiTest, ScreenCaptureShowsOverlayImages) {
     EXPECT_EQ(shot->GetPixel(35, 10), Color::blue());
 }
 
+// Textured overlay graphics are painted upright: a raw image's texture, and an image's sprite (its rectangle of
+// the texture), tinted by the graphic's colour.
+TEST_F(UiTest, ScreenCapturePaintsTexturesUpright) {
+    Screen::SetSize(40, 20);
+    Canvas* canvas = MakeCanvas();
+    // Row 0 is the bottom: green below, red above; the right column is blue.
+    Texture2D* tex = Texture2D::New(2, 2);
+    tex->SetPixels({Color::green(), Color::blue(), Color::red(), Color::blue()});
+    tex->Apply();
+    auto* raw = MakeRect("photo", canvas->transform(), {-10, 0}, {10, 10})->gameObject()->AddComponent<RawImage>();
+    raw->texture(tex);
+    raw->uvRect(Rect(0, 0, 0.5f, 1));  // the left column only
+    Image* icon = MakeImage("icon", canvas->transform(), {10, 0}, {10, 10});
+    icon->sprite(Sprite::Create(tex, Rect(1, 0, 1, 2)));
+    icon->color(Color(0.5f, 0.5f, 0.5f, 1));
+    Texture2D* shot = ScreenCapture::CaptureScreenshotAsTexture();
+    // The photo covers x 5..15, y 5..15; the icon x 25..35.
+    EXPECT_EQ(shot->GetPixel(10, 7), Color::green());
+    EXPECT_EQ(shot->GetPixel(10, 13), Color::red());
+    Color tinted = shot->GetPixel(30, 10);  // the sprite's blue column at half brightness
+    EXPECT_EQ(tinted.r + tinted.g, 0.0f);
+    EXPECT_NEAR(tinted.b, 0.5f, 1.0f / 255);
+    EXPECT_EQ(shot->GetPixel(20, 10), Color::black());  // no camera: a black frame
+}
+
 }  // namespace
 }  // namespace uitest
