@@ -19,6 +19,15 @@ class KO_AudioManager : public engine::Behaviour {
     // The music fade and the release delays of one-shot sounds.
     TweenList allTweens;
 
+    KO_AudioManager() = default;
+    // A copy takes the sources, not the running tweens.
+    KO_AudioManager(const KO_AudioManager& o)
+        : Behaviour(o),
+          soundAudioSources(o.soundAudioSources),
+          gameBgmAudioSource(o.gameBgmAudioSource),
+          huDongUIBgmSource(o.huDongUIBgmSource),
+          clickAudioSource(o.clickAudioSource) {}
+
     void VisitFields(engine::FieldVisitor& v) override {
         Super::VisitFields(v);
         v("soundAudioSources", soundAudioSources);
