@@ -1,4 +1,3 @@
-#ifdef RUNWAY_TEST_CHARACTER
 #include <gmock/gmock.h>
 
 #include "engine/assets/Resources.h"
@@ -117,4 +116,3 @@ TEST_F(Animals, HouseViewEdgeNames) {
 }
 
 }  // namespace
-#endif

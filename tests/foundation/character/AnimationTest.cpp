@@ -1,4 +1,3 @@
-#ifdef RUNWAY_TEST_CHARACTER
 #include <gmock/gmock.h>
 
 #include "engine/anim/Animator.h"
@@ -197,4 +196,3 @@ TEST_F(Animation, FlatShoesStopOnlyTheirOwnRunnersFootsteps) {
 }
 
 }  // namespace
-#endif

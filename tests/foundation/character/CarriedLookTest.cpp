@@ -1,4 +1,3 @@
-#ifdef RUNWAY_TEST_CHARACTER
 #include <gmock/gmock.h>
 
 #include "engine/assets/Resources.h"
@@ -147,4 +146,3 @@ TEST_F(CarriedLook, EffectsAreKeptPerModel) {
 }
 
 }  // namespace
-#endif

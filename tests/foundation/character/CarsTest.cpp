@@ -1,4 +1,3 @@
-#ifdef RUNWAY_TEST_CHARACTER
 #include <gmock/gmock.h>
 
 #include "engine/assets/Resources.h"
@@ -210,4 +209,3 @@ TEST_F(Cars, DisplayCarTakesTheShownPartsOfItsTemplate) {
 }
 
 }  // namespace
-#endif

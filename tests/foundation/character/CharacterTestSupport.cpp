@@ -1,4 +1,3 @@
-#ifdef RUNWAY_TEST_CHARACTER
 #include "tests/foundation/character/CharacterTestSupport.h"
 
 #include <filesystem>
@@ -131,4 +130,3 @@ std::vector<std::string> ShownChildren(GameObject* group) {
 }
 
 }  // namespace chartest
-#endif

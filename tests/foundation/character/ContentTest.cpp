@@ -1,4 +1,3 @@
-#ifdef RUNWAY_TEST_CHARACTER
 #include <gmock/gmock.h>
 
 #include "content/character/CharacterContent.h"
@@ -143,4 +142,3 @@ TEST_F(Content, AnimalsAndMountsHoldTheirSkinsSeatsAndColliders) {
 }
 
 }  // namespace
-#endif

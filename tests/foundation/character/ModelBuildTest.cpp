@@ -1,4 +1,3 @@
-#ifdef RUNWAY_TEST_CHARACTER
 #include <gmock/gmock.h>
 
 #include "engine/anim/Animator.h"
@@ -199,4 +198,3 @@ TEST_F(ModelBuild, AMissingPieceResourceIsLoggedAndLeavesThePlaceholder) {
 }
 
 }  // namespace
-#endif

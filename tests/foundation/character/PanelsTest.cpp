@@ -1,4 +1,3 @@
-#ifdef RUNWAY_TEST_CHARACTER
 #include <gmock/gmock.h>
 
 #include "engine/render/Screen.h"
@@ -56,4 +55,3 @@ TEST_F(Panels, OneMudMaterialForEveryone) {
 }
 
 }  // namespace
-#endif

@@ -1,4 +1,3 @@
-#ifdef RUNWAY_TEST_CHARACTER
 #include <gmock/gmock.h>
 
 #include <sstream>
@@ -268,4 +267,3 @@ TEST_F(Presets, StayBodyStateKeepsTheUpperBodyExceptForTheDefaultRestarts) {
 }
 
 }  // namespace
-#endif
