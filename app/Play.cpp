@@ -4,6 +4,7 @@
 #include <fstream>
 #include <memory>
 #include <optional>
+#include <thread>
 
 #include "app/PlayOptions.h"
 #include "content/Registration.h"
@@ -12,7 +13,12 @@
 #include "engine/core/Core.h"
 #include "engine/platform/Application.h"
 #include "engine/prefs/PlayerPrefs.h"
+#include "engine/assets/AssetBundle.h"
+#include "engine/net/Http.h"
 #include "foundation/Boot.h"
+#include "foundation/KO_SavaManager.h"
+#include "foundation/ProjectStart.h"
+#include "screens/KO_MainUI.h"
 #include "sdk/VellSdk.h"
 
 using namespace engine;
@@ -94,7 +100,29 @@ int RunPlay(const PlayOptions& o) {
         PlayerPrefs::Close();
         return 1;
     }
-    World::RunFrames(std::min(o.maxFrames, 120), o.frameSeconds);
+    // Frames run on the virtual clock; only while a download is in flight does the loop wait for the network.
+    int frame = 0, startFrame = -1;
+    while (frame < o.maxFrames) {
+        World::Step(o.frameSeconds);
+        ++frame;
+        if (Http::PendingCount() > 0 || AssetBundle::PendingDownloads() > 0)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        ProjectStart* root = ProjectStart::Instance.get();
+        if (startFrame < 0 && root && root->mainUI && root->mainUI->gameObject()->activeInHierarchy()) {
+            startFrame = frame;
+            std::printf("start screen up at frame %d (%.2f s of game time)\n", frame, Time::time);
+        }
+        // A little longer after the start screen, so the SDK's login can answer.
+        if (startFrame >= 0 && frame - startFrame >= 180 && Http::PendingCount() == 0) break;
+    }
+    if (startFrame < 0) std::printf("the start screen did not come up within %d frames\n", frame);
+    std::printf("sdk ready: %s\n", VellUtils::checkCommonIsInit() ? "yes" : "no");
+    // Levels are played once the level runner and the level flow exist; the start screen is as far as the game goes.
+    std::printf("levels played: 0 of %d requested\n", o.levels);
+    if (ProjectStart* root = ProjectStart::Instance.get(); root && root->saveManager) {
+        KO_SavaManager* save = root->saveManager.get();
+        std::printf("saved state: level %d, coins %d, keys %d\n", save->CuurrLevel(), save->CurrMoney(), save->CurrKey());
+    }
     PlayerPrefs::Close();
     return 0;
 }

@@ -126,7 +126,7 @@ Routine AssestBundleManager::FirstDownload(Action cb) {
         auto request = AssetBundle::LoadFromUrl(webLoadPath + manifestName);
         // The condition holds a plain pointer; the local handle keeps the request alive while waiting.
         AssetBundleRequest* pending = request.get();
-        co_await WaitUntil([pending] { return pending->isDone(); });
+        RW_WAIT_UNTIL([pending] { return pending->isDone(); });
         manifestBundle = request->assetBundle();
     }
     AssetBundleManifest* manifest = manifestBundle ? manifestBundle->GetManifest() : nullptr;
@@ -139,7 +139,11 @@ Routine AssestBundleManager::FirstDownload(Action cb) {
     Known().entries = manifest->bundles;
     allBundleNames = Known().names;
     for (const std::string& name : Known().names)
-        if (name == "scene_root" || name == "prefab_bundle") co_await FetchInto(name);
+        if (name == "scene_root" || name == "prefab_bundle") {
+            // Named first: g++ 12 mishandles temporaries inside a co_await expression.
+            Routine fetch = FetchInto(name);
+            co_await std::move(fetch);
+        }
     if (cb) cb();
 }
 
@@ -149,7 +153,7 @@ Routine AssestBundleManager::FetchInto(std::string bundleName) {
     manifest.bundles = Known().entries;
     auto request = AssetBundle::Download(webLoadPath, bundleName, manifest);
     AssetBundleRequest* pending = request.get();
-    co_await WaitUntil([pending] { return pending->isDone(); });
+    RW_WAIT_UNTIL([pending] { return pending->isDone(); });
     // A failed, refused or timed-out download is logged by the loader and stores nothing.
     ConfirmAssestBundle(request->assetBundle());
 }
@@ -163,7 +167,10 @@ Routine AssestBundleManager::DownloadOther(std::string targetBundleName, Action 
         if (allBundleNames.empty()) allBundleNames = Known().names;
         std::vector<std::string> names = allBundleNames;
         for (const std::string& name : names)
-            if (name == targetBundleName) co_await FetchInto(name);
+            if (name == targetBundleName) {
+                Routine fetch = FetchInto(name);
+                co_await std::move(fetch);
+            }
     }
     if (cb) cb();
 }
