@@ -7,6 +7,7 @@
 #include "engine/assets/Assets.h"
 #include "engine/render/Render.h"
 #include "engine/ui/Ui.h"
+#include "engine/ui/UiBuild.h"
 #include "foundation/AssestBundleManager.h"
 #include "foundation/KO_AudioManager.h"
 #include "foundation/KO_SavaManager.h"
@@ -37,38 +38,17 @@ GameObject* Obj(const std::string& name, GameObject* parent, bool inWorld, Vecto
 
 // A UI object: centred anchors, the given size and position.
 GameObject* Ui(const std::string& name, GameObject* parent, Vector2 size, Vector2 position = {}) {
-    GameObject* go = GameObject::Create(name, parent->inWorld());
+    GameObject* go = uibuild::Node(name, parent, parent->inWorld(), size, position);
     go->layer = 5;
-    auto* rect = go->AddComponent<RectTransform>();
-    rect->SetParent(parent->transform(), false);
-    rect->sizeDelta(size);
-    rect->localPosition({position.x, position.y, 0});
     return go;
 }
 
-void Stretch(GameObject* go) {
-    auto* rect = dynamic_cast<RectTransform*>(go->transform());
-    rect->anchorMin({0, 0});
-    rect->anchorMax({1, 1});
-    rect->sizeDelta({0, 0});
-    rect->localPosition(Vector3::zero());
-}
-
+void Stretch(GameObject* go) { uibuild::Stretch(go); }
 Image* AddImage(GameObject* go, Color color, bool raycastTarget = false) {
-    auto* image = go->AddComponent<Image>();
-    image->color(color);
-    image->raycastTarget(raycastTarget);
-    return image;
+    return uibuild::AddImage(go, color, raycastTarget);
 }
-
 Text* AddText(GameObject* go, const std::string& text, int size, Color color = Color::white()) {
-    auto* t = go->AddComponent<Text>();
-    t->text(text);
-    t->fontSize(size);
-    t->color(color);
-    t->alignment(TextAnchor::MiddleCenter);
-    t->raycastTarget(false);
-    return t;
+    return uibuild::AddText(go, text, size, color);
 }
 
 GameObject* RootCanvas(const std::string& name, bool inWorld, int sortingOrder) {

@@ -4,6 +4,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
+#include "engine/ui/UiBuild.h"
 #include "sdk/VellUtils.h"
 #include "sdk/VellWidgets.h"
 
@@ -14,39 +15,13 @@ namespace vellcontent {
 namespace {
 
 // A UI object under parent (or a root): centred anchors, the given size and position.
-GameObject* Node(const std::string& name, GameObject* parent, bool inWorld, Vector2 size, Vector2 position = {}) {
-    GameObject* go = GameObject::Create(name, parent ? parent->inWorld() : inWorld);
-    auto* rect = go->AddComponent<RectTransform>();
-    if (parent) rect->SetParent(parent->transform(), false);
-    rect->sizeDelta(size);
-    rect->localPosition({position.x, position.y, 0});
-    return go;
-}
-
-// Stretches a node over its parent, with an inset on every side.
-void Stretch(GameObject* go, float inset = 0) {
-    auto* rect = dynamic_cast<RectTransform*>(go->transform());
-    rect->anchorMin({0, 0});
-    rect->anchorMax({1, 1});
-    rect->sizeDelta({-2 * inset, -2 * inset});
-    rect->localPosition(Vector3::zero());
-}
-
+using engine::uibuild::Node;
+using engine::uibuild::Stretch;
 Image* AddImage(GameObject* go, Color color, bool raycastTarget = true) {
-    auto* image = go->AddComponent<Image>();
-    image->color(color);
-    image->raycastTarget(raycastTarget);
-    return image;
+    return uibuild::AddImage(go, color, raycastTarget);
 }
-
 Text* AddText(GameObject* go, const std::string& text, int size, Color color = Color::black()) {
-    auto* t = go->AddComponent<Text>();
-    t->text(text);
-    t->fontSize(size);
-    t->color(color);
-    t->alignment(TextAnchor::MiddleCenter);
-    t->raycastTarget(false);
-    return t;
+    return uibuild::AddText(go, text, size, color);
 }
 
 // A button whose click calls handlerType's OnBtnClickListener on the handler object.
