@@ -50,6 +50,9 @@ public:
 protected:
     // Called when the enabled flag changes.
     virtual void OnEnabledChanged() {}
+    // Called on components that are not behaviours when their object becomes active or inactive in the world's
+    // hierarchy (behaviours get OnEnable and OnDisable instead).
+    virtual void OnHierarchyActiveChanged(bool /*active*/) {}
 
 private:
     friend class GameObject;

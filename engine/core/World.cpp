@@ -161,8 +161,14 @@ void World::ActivateSubtree(GameObject* go) {
     std::vector<Ref<Component>> comps;
     for (const auto& c : go->components_) comps.emplace_back(c.get());
     for (auto& cr : comps) {
+        if (!cr) continue;
         auto* b = dynamic_cast<Behaviour*>(cr.get());
-        if (!b || b->destroyRequested()) continue;
+        if (!b) {
+            Component* c = cr.get();
+            Guard("activation", [c] { c->OnHierarchyActiveChanged(true); });
+            continue;
+        }
+        if (b->destroyRequested()) continue;
         if (!self || !go->activeInHierarchy()) return;
         if (!b->awoken_) {
             b->awoken_ = true;
@@ -180,8 +186,12 @@ void World::ActivateSubtree(GameObject* go) {
 void World::DeactivateSubtree(GameObject* go) {
     std::vector<Ref<Component>> comps;
     for (const auto& c : go->components_) comps.emplace_back(c.get());
-    for (auto& cr : comps)
-        if (auto* b = dynamic_cast<Behaviour*>(cr.get())) DisableBehaviour(b);
+    for (auto& cr : comps) {
+        if (auto* b = dynamic_cast<Behaviour*>(cr.get()))
+            DisableBehaviour(b);
+        else if (Component* c = cr.get())
+            Guard("activation", [c] { c->OnHierarchyActiveChanged(false); });
+    }
     std::vector<Ref<GameObject>> kids;
     for (Transform* t : go->transform()->children()) kids.emplace_back(t->gameObject());
     for (auto& k : kids)

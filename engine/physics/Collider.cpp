@@ -53,6 +53,10 @@ void Collider::OnEnabledChanged() {
     if (!enabled()) detail::ColliderSwitchedOff(this);
 }
 
+void Collider::OnHierarchyActiveChanged(bool active) {
+    if (!active) detail::ColliderSwitchedOff(this);
+}
+
 Rigidbody* Collider::attachedRigidbody() const {
     GameObject* go = gameObject();
     return go ? go->GetComponentInParent<Rigidbody>() : nullptr;

@@ -46,6 +46,8 @@ public:
 
 protected:
     void OnEnabledChanged() override;
+    // Deactivation forgets the contacts like switching off does, so activation reports enter again.
+    void OnHierarchyActiveChanged(bool active) override;
     // Fills the world shape for the given world pose of the transform.
     virtual void BuildShape(const detail::Pose& pose, detail::WorldShape& out) const = 0;
     // Writes the numbers that define the local shape (at most 8); a change rebuilds the cached world shape.

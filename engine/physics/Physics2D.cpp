@@ -16,6 +16,10 @@ void Collider2D::OnEnabledChanged() {
     if (!enabled()) detail::Collider2DSwitchedOff(this);
 }
 
+void Collider2D::OnHierarchyActiveChanged(bool active) {
+    if (!active) detail::Collider2DSwitchedOff(this);
+}
+
 Rigidbody2D* Collider2D::attachedRigidbody() const {
     GameObject* go = gameObject();
     return go ? go->GetComponentInParent<Rigidbody2D>() : nullptr;

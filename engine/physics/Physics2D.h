@@ -38,6 +38,8 @@ public:
 
 protected:
     void OnEnabledChanged() override;
+    // Deactivation forgets the contacts like switching off does, so activation reports enter again.
+    void OnHierarchyActiveChanged(bool active) override;
 
 private:
     friend struct detail::PhysicsAccess;

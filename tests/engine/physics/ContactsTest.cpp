@@ -85,6 +85,18 @@ TEST_P(SwitchedOff, ForgetsThePairWithoutExitAndEntersAgainWhenBack) {
     EXPECT_EQ(TakeJournal(), (Strings{"runner.enter:gate", "gate.enter:runner"})) << "enter again, not stay";
 }
 
+TEST_P(SwitchedOff, OffAndOnBetweenTwoStepsEntersAgain) {
+    GameObject* runner = Runner("runner", {});
+    GameObject* holder = Make("holder");
+    GameObject* gate = Gate("gate", {0, 0, 0.5f}, holder->transform());
+    Step();
+    TakeJournal();
+    GetParam().set(runner, gate, false);
+    GetParam().set(runner, gate, true);
+    Step();
+    EXPECT_EQ(TakeJournal(), (Strings{"runner.enter:gate", "gate.enter:runner"}));
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Contacts, SwitchedOff,
     ::testing::Values(
