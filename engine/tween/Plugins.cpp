@@ -27,6 +27,18 @@ float Magnitude(Vector3 v) { return v.magnitude(); }
 float Magnitude(Vector4 v) { return v.magnitude(); }
 float Magnitude(Color c) { return std::sqrt(c.r * c.r + c.g * c.g + c.b * c.b + c.a * c.a); }
 
+// A tweener slot on a transform whose plugin finds its target gone by itself.
+Slot& NewTransformSlot(Manager& m, Transform* tr, float duration, bool snapping, uint32_t& id) {
+    id = m.NewSlot(Kind::Tweener);
+    Slot& s = m.slot(id);
+    s.duration = duration > 0.0f ? duration : 0.0f;
+    s.snapping = snapping;
+    s.target = RefBase(tr);
+    s.hasTarget = true;
+    s.pluginHoldsTarget = true;
+    return s;
+}
+
 // ---- values through a getter and a setter ----
 
 template <class T>
@@ -164,13 +176,8 @@ struct TransformPlugin final : Plugin {
 Tween MakeTransform(Transform* tr, Prop prop, int axis, Vector3 end, float duration, bool snapping) {
     if (!tr) return {};
     Manager& m = Manager::Get();
-    uint32_t id = m.NewSlot(Kind::Tweener);
-    Slot& s = m.slot(id);
-    s.duration = duration > 0.0f ? duration : 0.0f;
-    s.snapping = snapping;
-    s.target = RefBase(tr);
-    s.hasTarget = true;
-    s.pluginHoldsTarget = true;
+    uint32_t id = 0;
+    Slot& s = NewTransformSlot(m, tr, duration, snapping, id);
     m.Construct<TransformPlugin>(s, tr, prop, axis, end);
     return m.Handle(id);
 }
@@ -279,12 +286,8 @@ Tween MakeRotation(Transform* tr, bool local, RotateMode mode, RotSource source,
                    RotationPlugin** out) {
     if (!tr) return {};
     Manager& m = Manager::Get();
-    uint32_t id = m.NewSlot(Kind::Tweener);
-    Slot& s = m.slot(id);
-    s.duration = duration > 0.0f ? duration : 0.0f;
-    s.target = RefBase(tr);
-    s.hasTarget = true;
-    s.pluginHoldsTarget = true;
+    uint32_t id = 0;
+    Slot& s = NewTransformSlot(m, tr, duration, false, id);
     *out = m.Construct<RotationPlugin>(s, tr, local, mode, source);
     return m.Handle(id);
 }
@@ -335,13 +338,8 @@ struct JumpPlugin final : Plugin {
 Tween MakeJump(Transform* tr, bool local, Vector3 end, float power, int jumps, float duration, bool snapping) {
     if (!tr) return {};
     Manager& m = Manager::Get();
-    uint32_t id = m.NewSlot(Kind::Tweener);
-    Slot& s = m.slot(id);
-    s.duration = duration > 0.0f ? duration : 0.0f;
-    s.snapping = snapping;
-    s.target = RefBase(tr);
-    s.hasTarget = true;
-    s.pluginHoldsTarget = true;
+    uint32_t id = 0;
+    Slot& s = NewTransformSlot(m, tr, duration, snapping, id);
     m.Construct<JumpPlugin>(s, tr, local, end, power, jumps);
     return m.Handle(id);
 }
@@ -489,12 +487,8 @@ Tween MakePath(Transform* tr, bool local, const std::vector<Vector3>& waypoints,
                PathMode mode, int resolution, std::optional<Color> color) {
     if (!tr) return {};
     Manager& m = Manager::Get();
-    uint32_t id = m.NewSlot(Kind::Tweener);
-    Slot& s = m.slot(id);
-    s.duration = duration > 0.0f ? duration : 0.0f;
-    s.target = RefBase(tr);
-    s.hasTarget = true;
-    s.pluginHoldsTarget = true;
+    uint32_t id = 0;
+    Slot& s = NewTransformSlot(m, tr, duration, false, id);
     m.Construct<tw::detail::PathPlugin>(s, tr, local, waypoints, type, mode, resolution,
                                         color.value_or(Color::white()));
     return m.Handle(id);
