@@ -416,33 +416,21 @@ ScriptedInput& ScriptedInput::PointerDown(Vector2 position, int button) {
 }
 
 ScriptedInput& ScriptedInput::PointerDown(int button) {
-    InputEvent e;
-    e.kind = InputEvent::Kind::ButtonDown;
-    e.index = button;
-    return Push(e);
+    return Push({.kind = InputEvent::Kind::ButtonDown, .index = button});
 }
 
 ScriptedInput& ScriptedInput::PointerUp(int button) {
-    InputEvent e;
-    e.kind = InputEvent::Kind::ButtonUp;
-    e.index = button;
-    return Push(e);
+    return Push({.kind = InputEvent::Kind::ButtonUp, .index = button});
 }
 
 ScriptedInput& ScriptedInput::PointerMove(Vector2 position) {
     lastPosition_ = position;
-    InputEvent e;
-    e.kind = InputEvent::Kind::PointerMove;
-    e.position = position;
-    return Push(e);
+    return Push({.kind = InputEvent::Kind::PointerMove, .position = position});
 }
 
 ScriptedInput& ScriptedInput::PointerWarp(Vector2 position) {
     lastPosition_ = position;
-    InputEvent e;
-    e.kind = InputEvent::Kind::PointerWarp;
-    e.position = position;
-    return Push(e);
+    return Push({.kind = InputEvent::Kind::PointerWarp, .position = position});
 }
 
 ScriptedInput& ScriptedInput::DragTo(Vector2 to, int frames) {
@@ -456,42 +444,25 @@ ScriptedInput& ScriptedInput::DragTo(Vector2 to, int frames) {
 }
 
 ScriptedInput& ScriptedInput::KeyDown(KeyCode key) {
-    InputEvent e;
-    e.kind = InputEvent::Kind::KeyDown;
-    e.key = key;
-    return Push(e);
+    return Push({.kind = InputEvent::Kind::KeyDown, .key = key});
 }
 
 ScriptedInput& ScriptedInput::KeyUp(KeyCode key) {
-    InputEvent e;
-    e.kind = InputEvent::Kind::KeyUp;
-    e.key = key;
-    return Push(e);
+    return Push({.kind = InputEvent::Kind::KeyUp, .key = key});
 }
 
 ScriptedInput& ScriptedInput::KeyPress(KeyCode key) { return KeyDown(key).Wait(1).KeyUp(key); }
 
 ScriptedInput& ScriptedInput::TouchDown(int fingerId, Vector2 position) {
-    InputEvent e;
-    e.kind = InputEvent::Kind::TouchDown;
-    e.index = fingerId;
-    e.position = position;
-    return Push(e);
+    return Push({.kind = InputEvent::Kind::TouchDown, .index = fingerId, .position = position});
 }
 
 ScriptedInput& ScriptedInput::TouchMove(int fingerId, Vector2 position) {
-    InputEvent e;
-    e.kind = InputEvent::Kind::TouchMove;
-    e.index = fingerId;
-    e.position = position;
-    return Push(e);
+    return Push({.kind = InputEvent::Kind::TouchMove, .index = fingerId, .position = position});
 }
 
 ScriptedInput& ScriptedInput::TouchUp(int fingerId) {
-    InputEvent e;
-    e.kind = InputEvent::Kind::TouchUp;
-    e.index = fingerId;
-    return Push(e);
+    return Push({.kind = InputEvent::Kind::TouchUp, .index = fingerId});
 }
 
 ScriptedInput& ScriptedInput::Wait(int frames) {
