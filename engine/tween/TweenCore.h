@@ -82,6 +82,7 @@ struct alignas(64) Slot {
     bool singleLoop : 1 = true;  // loops == 1
     bool hasOnUpdate : 1 = false;
     bool pluginHoldsTarget : 1 = false;  // the plugin finds its target gone by itself
+    bool finishing : 1 = false;  // at its end, its last OnUpdate and OnStepComplete running: a kill still holds
     PluginKind pluginKind = PluginKind::Other;
     double elapsed = 0.0;
     float duration = 0.0f;

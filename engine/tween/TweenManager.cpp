@@ -42,7 +42,7 @@ void ResetFields(Slot& s) {
     s.loopType = LoopType::Restart;
     s.started = s.paused = s.complete = s.ignoreTimeScale = s.skipFirstAdvance = false;
     s.relative = s.speedBased = s.snapping = s.hasPlugin = s.hasTarget = s.inList = s.hasOnUpdate = false;
-    s.pluginHoldsTarget = false;
+    s.pluginHoldsTarget = s.finishing = false;
     s.pluginKind = PluginKind::Other;
     s.singleLoop = true;
     s.loops = 1;
@@ -449,15 +449,18 @@ void Manager::GoTo(Slot& s, double t) {
         }
     } else {
         s.completedLoops = static_cast<int32_t>(loop);
-        s.complete = false;
+        s.complete = s.finishing = false;
     }
 
     if (!ApplyAt(s, loop, pos)) return;
-    if (complete && forward) s.complete = true;  // from here on, a kill of this tween does nothing
+    // At the end: a kill with completion from here on has nothing more to do, one without still stops the
+    // completion, until OnComplete runs.
+    if (complete && forward) s.complete = s.finishing = true;
     if (!Fire(s, s.onUpdate, "OnUpdate")) return;
     if (complete && forward) {
         s.completedLoops = loops;
         if (!Fire(s, s.onStepComplete, "OnStepComplete")) return;
+        s.finishing = false;
         Fire(s, s.onComplete, "OnComplete");
     }
 }
@@ -517,12 +520,12 @@ void Manager::Rewind(Slot& s) {
         }
         cs.elapsed = 0.0;
         cs.completedLoops = 0;
-        cs.complete = false;
+        cs.complete = cs.finishing = false;
     }
 }
 
 void Manager::Kill(Slot& s, bool complete) {
-    if (s.state != SlotState::Active || s.complete) return;
+    if (s.state != SlotState::Active || (s.complete && (complete || !s.finishing))) return;
     if (s.hasTarget && !s.target.alive()) complete = false;
     if (complete && s.parent == 0) {
         ++busy_;
@@ -642,7 +645,8 @@ void Manager::ForEachTopLevel(F&& fn) {
             std::vector<uint32_t>& list = which == 0 ? clocks_[k].active : clocks_[k].pending;
             for (size_t i = 0; i < sizes[k][which] && i < list.size(); ++i) {
                 uint32_t id = list[i];
-                if (id && slots_[id].state == SlotState::Active && slots_[id].parent == 0 && !slots_[id].complete)
+                if (id && slots_[id].state == SlotState::Active && slots_[id].parent == 0 &&
+                    (!slots_[id].complete || slots_[id].finishing))
                     if (!fn(id)) return;
             }
         }

@@ -243,6 +243,65 @@ TEST_F(TweenTest, KillAndCompleteSemantics) {
     }
 }
 
+namespace {
+
+enum class Hook { Start, Update, StepComplete, Complete, Waypoint };
+enum class How { Kill, KillComplete, KillTarget, KillAll };
+
+struct OwnKillRow {
+    Hook hook;
+    How how;
+    int completes;  // OnComplete runs after the kill
+};
+
+}  // namespace
+
+// A kill from the tween's own callbacks on the update that finishes it holds: without completion no OnComplete
+// follows; with completion it completes exactly once.
+TEST_F(TweenTest, AKillFromTheTweensOwnCallbacksOnItsLastUpdateHolds) {
+    std::vector<OwnKillRow> rows;
+    for (Hook hook : {Hook::Start, Hook::Update, Hook::StepComplete, Hook::Complete, Hook::Waypoint})
+        for (How how : {How::Kill, How::KillComplete, How::KillTarget, How::KillAll})
+            rows.push_back({hook, how, how == How::KillComplete || hook == Hook::Complete ? 1 : 0});
+    for (const auto& row : rows) {
+        SCOPED_TRACE(testing::Message() << "hook " << int(row.hook) << ", kill " << int(row.how));
+        World::Reset();
+        tw::Clear();
+        Transform* target = NewObject();
+        int completes = 0, fired = 0;
+        Tween t;
+        auto kill = [&](Hook at) {
+            if (at != row.hook || fired++) return;
+            switch (row.how) {
+                case How::Kill: t.Kill(); break;
+                case How::KillComplete: t.Kill(true); break;
+                case How::KillTarget: tw::Kill(target); break;
+                case How::KillAll: tw::KillAll(); break;
+            }
+        };
+        // Two loops, both finished in one update: the last loop's callbacks run on the finishing update.
+        t = tw::DOPath(target, {{0, 0, 1}, {0, 0, 2}}, 0.1f, PathType::Linear)
+                .SetLoops(2)
+                .OnStart([&] { kill(Hook::Start); })
+                .OnUpdate([&] { kill(Hook::Update); })
+                .OnStepComplete([&] {
+                    if (t.CompletedLoops() == 2) kill(Hook::StepComplete);
+                })
+                .OnWaypointChange([&](int i) {
+                    if (t.CompletedLoops() == 1 && i == 2) kill(Hook::Waypoint);
+                })
+                .OnComplete([&] {
+                    ++completes;
+                    kill(Hook::Complete);
+                });
+        Frames(3, 0.5f);
+        EXPECT_EQ(fired, 1);
+        EXPECT_EQ(completes, row.completes);
+        EXPECT_FALSE(t.IsActive());
+        EXPECT_EQ(tw::ActiveCount(), 0);
+    }
+}
+
 TEST_F(TweenTest, KillingAnEndedTweenDoesNothingAndHandlesStayTheirOwn) {
     int firstDone = 0, secondDone = 0;
     Tween first = tw::DelayedCall(0.1f, [&] { ++firstDone; });
