@@ -2,6 +2,7 @@
 
 #include "engine/Engine.h"
 #include "foundation/Register.h"
+#include "home/Register.h"
 #include "screens/Register.h"
 #include "sdk/Register.h"
 
@@ -12,6 +13,7 @@ void RegisterAllTypes() {
     RegisterFoundationTypes();
     RegisterScreensTypes();
     RegisterSdkTypes();
+    RegisterHomeTypes();
 }
 
 }  // namespace content

@@ -271,7 +271,13 @@ GameObject* BuildSceneRoot(bool inWorld) {
         screen->SetActive(false);
     }
     GameObject* scenes = Obj("Scenes", root, inWorld);
-    for (const char* name : {"ShowModeScene", "LevelScene", "LevelTempScene", "HomeScene"}) Obj(name, scenes, inWorld);
+    for (const char* name : {"ShowModeScene", "LevelScene", "LevelTempScene", "HomeScene"}) {
+        GameObject* scene = Obj(name, scenes, inWorld);
+        // Scene fillers run after every screen is built, so they may wire screens to what they add.
+        auto it = Fillers().find(std::string("Scenes/") + name);
+        if (it != Fillers().end())
+            for (const ScreenFiller& fill : it->second) fill(scene);
+    }
     return root;
 }
 

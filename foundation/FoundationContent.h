@@ -34,6 +34,8 @@ const std::vector<ScreenEntry>& Screens();
 // screen object (its component already added) whenever the scene root is built. Register at static
 // initialisation or before building.
 using ScreenFiller = std::function<void(engine::GameObject* screen)>;
+// The same for the scene roots, under "Scenes/" + name ("Scenes/ShowModeScene"): these run after every screen is
+// built, with the scene root object, and may set screens' fields to what they add (screen->transform()->root()).
 void AddScreenFiller(const std::string& screenObjectName, ScreenFiller filler);
 
 // Assets the scene refers to (world-owned).

@@ -29,7 +29,6 @@
 #include "screens/KO_ResultUI.h"
 #include "screens/KO_ReviveUI.h"
 #include "screens/KO_ShopUI.h"
-#include "screens/KO_ShouJiFinishUI.h"
 #include "screens/KO_TipUI.h"
 #include "sdk/PlatUtils.h"
 #include "sdk/VellUtils.h"
@@ -56,7 +55,7 @@ void ProjectStart::VisitFields(FieldVisitor& v) {
     v("huDongUI", huDongUI);
     v("levelResultUI", levelResultUI);
     v("boxUI", boxUI);
-    v("shouJiFinishUI", shouJiFinishUI);
+    // shouJiFinishUI is bound at run time by its type name; its class belongs to the home library.
     v("tipUI", tipUI);
     v("guideUI", guideUI);
     v("daPaoUI", daPaoUI);
@@ -213,6 +212,12 @@ Ref<T> Bind(Transform* root, const char* path) {
     return t ? Ref<T>(t->gameObject()->GetComponent<T>()) : Ref<T>();
 }
 
+// For screens of libraries that stand above the foundation: the component is found by its registered type name.
+void BindByTypeName(RefBase& field, Transform* root, const char* path, const char* typeName) {
+    Transform* t = root ? root->Find(path) : nullptr;
+    field.setObject(t ? t->gameObject()->GetComponent(typeName) : nullptr);
+}
+
 Ref<GameObject> BindObject(Transform* root, const char* path) {
     Transform* t = root ? root->Find(path) : nullptr;
     return t ? Ref<GameObject>(t->gameObject()) : Ref<GameObject>();
@@ -234,7 +239,7 @@ void ProjectStart::OnLoadFinsh(GameObject* sceneRoot) {
     huDongUI = Bind<KO_HuDongUI>(root, "GameCanvas/huDongUI");
     levelResultUI = Bind<KO_ResultUI>(root, "GameCanvas/resultUI");
     boxUI = Bind<KO_BoxUI>(root, "GameCanvas/boxUI");
-    shouJiFinishUI = Bind<KO_ShouJiFinishUI>(root, "GameCanvas/shouJiFinishUI");
+    BindByTypeName(shouJiFinishUI, root, "GameCanvas/shouJiFinishUI", "KO_ShouJiFinishUI");
     tipUI = Bind<KO_TipUI>(root, "GameCanvas/tipUI");
     maskTipUI = Bind<KO_MaskTipUI>(root, "GameCanvas/maskTipUI");
     guideUI = Bind<KO_GuideUI>(root, "GameCanvas/guideUI");

@@ -26,6 +26,8 @@ class KO_MainUI : public engine::Behaviour {
     int32_t curSkyBoxId = 0;
     // The level's ambient sound objects, collected by the loader.
     std::vector<engine::Ref<engine::GameObject>> otherLevelAudioSource;
+    // The stands of the show-model scene; a screen showing a model there shows only its own stand.
+    engine::Ref<engine::GameObject> showModelPars;
 
     void VisitFields(engine::FieldVisitor& v) override {
         Super::VisitFields(v);
@@ -37,6 +39,7 @@ class KO_MainUI : public engine::Behaviour {
         v("curLevelSongId", curLevelSongId);
         v("curSkyBoxId", curSkyBoxId);
         v("otherLevelAudioSource", otherLevelAudioSource);
+        v("showModelPars", showModelPars);
         // levelPlayer and levelAI are set at run time by the level loader; their type belongs to the runner.
     }
 };

@@ -12,7 +12,6 @@
 #include "screens/KO_HuDongUI.h"
 #include "screens/KO_ResultUI.h"
 #include "screens/KO_BoxUI.h"
-#include "screens/KO_ShouJiFinishUI.h"
 #include "screens/KO_TipUI.h"
 #include "screens/KO_MaskTipUI.h"
 #include "screens/KO_GuideUI.h"
@@ -32,7 +31,6 @@ void RegisterScreensTypes() {
     engine::TypeRegistry::Add<KO_HuDongUI>();
     engine::TypeRegistry::Add<KO_ResultUI>();
     engine::TypeRegistry::Add<KO_BoxUI>();
-    engine::TypeRegistry::Add<KO_ShouJiFinishUI>();
     engine::TypeRegistry::Add<KO_TipUI>();
     engine::TypeRegistry::Add<KO_MaskTipUI>();
     engine::TypeRegistry::Add<KO_GuideUI>();

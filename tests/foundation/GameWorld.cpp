@@ -56,7 +56,9 @@ const std::string& ContentDir() {
         World::Reset();
         content::SetOutputRoot(d.string());
         for (const auto& b : content::Builders())
-            if (b.name == "foundation_content" || b.name == "sdk_content") b.build();
+            if (b.name == "foundation_content" || b.name == "sdk_content" || b.name == "home_content" ||
+                b.name == "endlevel_content")
+                b.build();
         content::Finish();
         World::Reset();
         return d.string();

@@ -1,0 +1,85 @@
+#pragma once
+// Small helpers for the screens' content: UI nodes on the UI layer, buttons bound to a handler by method name,
+// UI skeleton animations and sound clips written once per path.
+#include <map>
+#include <string>
+#include <vector>
+
+#include "content/Writer.h"
+#include "engine/anim/Anim.h"
+#include "engine/assets/Assets.h"
+#include "engine/audio/Audio.h"
+#include "engine/core/Core.h"
+#include "engine/ui/Ui.h"
+#include "engine/ui/UiBuild.h"
+
+namespace content::uikit {
+
+inline engine::GameObject* Ui(const std::string& name, engine::GameObject* parent, engine::Vector2 size,
+                              engine::Vector2 position = {}) {
+    engine::GameObject* go = engine::uibuild::Node(name, parent, parent->inWorld(), size, position);
+    go->layer = 5;
+    return go;
+}
+
+// A plain (non-UI) object under parent.
+inline engine::GameObject* Node(const std::string& name, engine::GameObject* parent, engine::Vector3 position = {}) {
+    engine::GameObject* go = engine::GameObject::Create(name, parent->inWorld());
+    go->transform()->SetParent(parent->transform(), false);
+    go->transform()->localPosition(position);
+    return go;
+}
+
+inline engine::Text* Label(engine::GameObject* parent, const std::string& name, const std::string& text,
+                           engine::Vector2 position, int size = 40) {
+    return engine::uibuild::AddText(Ui(name, parent, {400, 80}, position), text, size, engine::Color::white());
+}
+
+// A button calling handler's method; intArgument >= 0 passes that integer.
+inline engine::GameObject* ButtonTo(engine::GameObject* parent, const std::string& name, engine::Vector2 position,
+                                    engine::GameObject* handler, const std::string& method, int intArgument = -1) {
+    engine::GameObject* go = Ui(name, parent, {260, 110}, position);
+    engine::uibuild::AddImage(go, engine::Color(0.25f, 0.25f, 0.3f, 0.9f), true);
+    auto* button = go->AddComponent<engine::Button>();
+    button->targetGraphic(go->GetComponent<engine::Image>());
+    engine::PersistentCall& call = button->onClick.AddPersistentCall(
+        handler, method, intArgument >= 0 ? engine::CallArgument::Int : engine::CallArgument::None);
+    call.intArgument = intArgument;
+    return go;
+}
+
+// Skeleton data with the named animations (name, duration), written once as "Skeletons/" + dataName when the
+// content program writes (fillers also run for trees built in memory by tests).
+inline engine::SkeletonData* SkeletonOf(const std::string& dataName,
+                                        const std::vector<std::pair<std::string, float>>& animations) {
+    static std::map<std::string, engine::Ref<engine::SkeletonData>> made;
+    engine::Ref<engine::SkeletonData>& data = made[dataName];
+    if (!data) {
+        data = engine::SkeletonData::Create(dataName);
+        for (const auto& [n, d] : animations) data->AddAnimation(n, d);
+        if (!content::OutputRoot().empty()) content::WriteAsset("Skeletons/" + dataName, data.get());
+    }
+    return data.get();
+}
+
+// A UI skeleton animation playing its first animation.
+inline engine::UISkeletonPlayer* UiSkeleton(engine::GameObject* go, const std::string& dataName,
+                                            const std::vector<std::pair<std::string, float>>& animations) {
+    auto* player = go->AddComponent<engine::UISkeletonPlayer>();
+    player->skeletonData = SkeletonOf(dataName, animations);
+    if (!animations.empty()) player->startingAnimation = animations.front().first;
+    return player;
+}
+
+// An audio clip of that resource path and length, written once.
+inline engine::AudioClip* ClipOf(const std::string& path, float length) {
+    static std::map<std::string, engine::Ref<engine::AudioClip>> made;
+    engine::Ref<engine::AudioClip>& clip = made[path];
+    if (!clip) {
+        clip = engine::AudioClip::Create(engine::LeafName(path), length);
+        if (!content::OutputRoot().empty()) content::WriteAsset(path, clip.get());
+    }
+    return clip.get();
+}
+
+}  // namespace content::uikit
