@@ -18,6 +18,18 @@
 #include "screens/KO_DaPaoUI.h"
 #include "screens/KO_HaoPingUI.h"
 
+namespace {
+
+// The button handlers of the end-of-level screens.
+void RegisterEndLevelHandlers() {
+    using engine::MethodRegistry;
+    MethodRegistry::Add<KO_HaoPingUI>("OneStart", &KO_HaoPingUI::OneStart);
+    MethodRegistry::Add<KO_HaoPingUI>("FiveStart", &KO_HaoPingUI::FiveStart);
+    MethodRegistry::Add<KO_HaoPingUI>("Btn_Close", &KO_HaoPingUI::Btn_Close);
+}
+
+}  // namespace
+
 void RegisterScreensTypes() {
     engine::TypeRegistry::Add<KO_MainUI>();
     engine::TypeRegistry::Add<KO_Main_GameUI>();
@@ -36,4 +48,5 @@ void RegisterScreensTypes() {
     engine::TypeRegistry::Add<KO_GuideUI>();
     engine::TypeRegistry::Add<KO_DaPaoUI>();
     engine::TypeRegistry::Add<KO_HaoPingUI>();
+    RegisterEndLevelHandlers();
 }
