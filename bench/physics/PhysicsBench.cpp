@@ -55,15 +55,18 @@ GameObject* BuildRunner() {
     return runner;
 }
 
+// The argument is the runner's speed in units per second: 10, or 350 (the fastest a runner goes), where each
+// step sweeps 7 units of track.
 void BM_PhysicsStepOnTrack(benchmark::State& state) {
     RegisterPhysicsTypes();
     World::Reset();
     BuildTrack();
     GameObject* runner = BuildRunner();
     Physics::Simulate(0.02f);
+    const float perStep = float(state.range(0)) * 0.02f;
     float z = 0;
     for (auto _ : state) {
-        z += 0.2f;  // 10 units per second at 0.02 s a step
+        z += perStep;
         if (z > 1000) z = 0;
         runner->transform()->position({0, 0, z});
         Physics::Simulate(0.02f);
@@ -71,7 +74,7 @@ void BM_PhysicsStepOnTrack(benchmark::State& state) {
     state.counters["contacts"] = runner->GetComponent<Counter>()->contacts;
     World::Reset();
 }
-BENCHMARK(BM_PhysicsStepOnTrack)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PhysicsStepOnTrack)->Arg(10)->Arg(350)->Unit(benchmark::kMicrosecond);
 
 // kRays ray casts straight down onto the track at spread-out points, each bringing the scene up to date first
 // (the default) or all against one synchronised scene.

@@ -172,6 +172,102 @@ bool ShapeOverlapOrdered(const WorldShape& a, const WorldShape& b) {
 
 int Rank(const WorldShape& s) { return IsBoxLike(s) ? 0 : (s.kind == ShapeKind::Sphere ? 1 : 2); }
 
+// Narrows [lo, hi] to the times at which |s - t v| <= r; false once it is empty.
+bool NarrowAxis(float s, float v, float r, float& lo, float& hi) {
+    if (std::fabs(v) < 1e-20f) return std::fabs(s) <= r;
+    float u0 = (s - r) / v, u1 = (s + r) / v;
+    if (u0 > u1) std::swap(u0, u1);
+    lo = std::max(lo, u0);
+    hi = std::min(hi, u1);
+    return lo <= hi;
+}
+
+// Box a, placed at a.center - m at t = 0, moving by t m, against the still box b: every separating axis
+// gives the times at which the projections overlap; the boxes overlap while all of them do.
+bool SweepBoxBox(const WorldShape& a, Vector3 m, const WorldShape& b, float& t0, float& t1) {
+    Vector3 d0 = b.center - (a.center - m);
+    float lo = 0, hi = 1;
+    auto axis = [&](Vector3 l) {
+        float r = 0;
+        for (int i = 0; i < 3; ++i)
+            r += a.half[i] * std::fabs(Vector3::Dot(a.axis[i], l)) + b.half[i] * std::fabs(Vector3::Dot(b.axis[i], l));
+        return NarrowAxis(Vector3::Dot(d0, l), Vector3::Dot(m, l), r, lo, hi);
+    };
+    for (int i = 0; i < 3; ++i)
+        if (!axis(a.axis[i]) || !axis(b.axis[i])) return false;
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j) {
+            Vector3 l = Vector3::Cross(a.axis[i], b.axis[j]);
+            // Nearly parallel edges: the face axes already decide.
+            if (l.sqrMagnitude() < 1e-6f) continue;
+            if (!axis(l)) return false;
+        }
+    t0 = lo;
+    t1 = hi;
+    return true;
+}
+
+// Distance between the cores of two shapes (a box, or a segment that is a point for a sphere) less their radii:
+// at most zero when they overlap. a ranks first; not both are boxes.
+float Gap(const WorldShape& a, const WorldShape& b) {
+    bool pointB = b.kind == ShapeKind::Sphere;
+    Vector3 b0 = pointB ? b.center : b.p0, b1 = pointB ? b.center : b.p1;
+    if (IsBoxLike(a))
+        return std::sqrt(pointB ? SqrDistPointBox(a, b0) : SqrDistSegmentBox(a, b0, b1)) - b.radius;
+    Vector3 a0 = a.kind == ShapeKind::Sphere ? a.center : a.p0, a1 = a.kind == ShapeKind::Sphere ? a.center : a.p1;
+    return std::sqrt(SqrDistSegments(a0, a1, b0, b1)) - a.radius - b.radius;
+}
+
+// Spheres and capsules: the gap of two convex shapes moving apart along a line is convex in time, so the least
+// gap is found by golden section and the edges of the overlap by bisection on either side.
+bool SweepRound(const WorldShape& a, Vector3 m, const WorldShape& b, float& t0, float& t1) {
+    WorldShape at = a;
+    auto gap = [&](float t) {
+        Vector3 o = m * (t - 1);
+        at.center = a.center + o;
+        at.p0 = a.p0 + o;
+        at.p1 = a.p1 + o;
+        return Rank(at) <= Rank(b) ? Gap(at, b) : Gap(b, at);
+    };
+    const float g = 0.6180339887f;
+    float lo = 0, hi = 1;
+    float x1 = hi - g * (hi - lo), x2 = lo + g * (hi - lo);
+    float f1 = gap(x1), f2 = gap(x2);
+    for (int i = 0; i < 40 && f1 > 0 && f2 > 0; ++i) {
+        if (f1 <= f2) {
+            hi = x2, x2 = x1, f2 = f1;
+            x1 = hi - g * (hi - lo);
+            f1 = gap(x1);
+        } else {
+            lo = x1, x1 = x2, f1 = f2;
+            x2 = lo + g * (hi - lo);
+            f2 = gap(x2);
+        }
+    }
+    float inside;
+    if (f1 <= 0)
+        inside = x1;
+    else if (f2 <= 0)
+        inside = x2;
+    else if (gap(0) <= 0)
+        inside = 0;
+    else if (gap(1) <= 0)
+        inside = 1;
+    else
+        return false;
+    auto edge = [&](float out, float in) {
+        if (gap(out) <= 0) return out;
+        for (int i = 0; i < 30; ++i) {
+            float mid = (out + in) * 0.5f;
+            (gap(mid) <= 0 ? in : out) = mid;
+        }
+        return in;
+    };
+    t0 = edge(0, inside);
+    t1 = edge(1, inside);
+    return true;
+}
+
 bool RayBox(const WorldShape& s, const Ray& ray, float maxDistance, RaycastHit& hit) {
     Vector3 o = ToBox(s, ray.origin);
     Vector3 d = {Vector3::Dot(ray.direction, s.axis[0]), Vector3::Dot(ray.direction, s.axis[1]),
@@ -369,6 +465,11 @@ Bounds ShapeBounds(const WorldShape& s) {
 
 bool ShapesOverlap(const WorldShape& a, const WorldShape& b) {
     return Rank(a) <= Rank(b) ? ShapeOverlapOrdered(a, b) : ShapeOverlapOrdered(b, a);
+}
+
+bool SweepInterval(const WorldShape& moving, Vector3 motion, const WorldShape& still, float& t0, float& t1) {
+    if (IsBoxLike(moving) && IsBoxLike(still)) return SweepBoxBox(moving, motion, still, t0, t1);
+    return SweepRound(moving, motion, still, t0, t1);
 }
 
 Vector3 ShapeClosestPoint(const WorldShape& s, Vector3 p) {

@@ -66,6 +66,9 @@ struct Physics {
     static inline bool autoSyncTransforms = true;
     // Off: the frame loop's physics phase does nothing; call Simulate by hand.
     static inline bool autoSimulation = true;
+    // A body collider whose shape moved at most this far since the last step is swept along its motion, so a
+    // trigger it crossed within the step is reported; one that moved farther was placed there, not moved.
+    static inline float maxSweepDistance = 20.0f;
 
     // Nearest hit along the ray within maxDistance; the ray's origin inside a box, sphere or capsule does not hit it.
     static bool Raycast(const Ray& ray, RaycastHit& hit, float maxDistance = Mathf::Infinity,

@@ -38,6 +38,9 @@ struct WorldShape {
 Bounds ShapeBounds(const WorldShape& s);
 bool ShapesOverlap(const WorldShape& a, const WorldShape& b);
 Vector3 ShapeClosestPoint(const WorldShape& s, Vector3 p);
+// The times t in [0, 1] at which `moving`, seen at t = 1 and moving by t * motion from its place at t = 0, overlaps
+// the still shape: false when it never does, else [t0, t1].
+bool SweepInterval(const WorldShape& moving, Vector3 motion, const WorldShape& still, float& t0, float& t1);
 // Nearest entry of the ray (unit direction) into the shape within maxDistance; the collider supplies mesh data.
 bool RayShape(const WorldShape& s, const Collider& owner, const Ray& ray, float maxDistance, RaycastHit& hit);
 

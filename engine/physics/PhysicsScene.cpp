@@ -85,6 +85,9 @@ struct State {
     Bounds bounds;
     int cell0[3] = {}, cell1[3] = {};
     uint64_t stamp = 0;
+    // Body colliders: where the shape's centre stood when contacts were last found, the start of its next sweep.
+    bool hasSweptFrom = false;
+    Vector3 sweptFrom;
     WorldShape shape;
 };
 
@@ -163,6 +166,10 @@ struct Contact {
     Collider* b;
     uint64_t key;
     bool trigger;
+    // Touching at the end of the step; otherwise a trigger the body's motion crossed during the step.
+    bool touching;
+    // Within the step (0 its start, 1 its end): when the body's motion met the other side and left it again.
+    float enterTime, exitTime;
     Vector3 point, normal;  // collisions: normal from b towards a
 };
 
@@ -171,6 +178,11 @@ struct Event {
     Ref<Collider> a, b;
     uint64_t key;
     Vector3 point, normal;
+    // Reports are sorted by time within the step, then by rank: exits of ended contacts, then enters and stays,
+    // then the exits of triggers crossed within the step (so each comes after its own enter).
+    float time;
+    int rank;
+    bool crossed;  // of a trigger entered and left within this step
 };
 
 struct Event2D {
@@ -190,6 +202,9 @@ struct Scene {
     // Live colliders that belong to a body, as of the last refresh.
     std::vector<Collider*> bodyColliders;
     PairSet<Collider> pairs;
+    // Triggers crossed within the step being reported: not touching at its end, but their reports stay valid
+    // until either side is switched off.
+    PairSet<Collider> crossed;
     std::vector<Collider2D*> colliders2D;
     std::vector<Rigidbody2D*> bodies2D;
     PairSet<Collider2D> pairs2D;
@@ -254,9 +269,15 @@ void GridPlace(State& s) {
     s.inGrid = true;
 }
 
+void ForgetContacts(const Collider* c) {
+    S().pairs.Forget(c);
+    S().crossed.Forget(c);
+}
+
 void SetInBodyList(State& s, bool in) {
     if (s.inBodyList == in) return;
     s.inBodyList = in;
+    s.hasSweptFrom = false;
     if (in)
         S().bodyColliders.push_back(s.owner);
     else
@@ -270,8 +291,9 @@ void Deactivate(State& s) {
     s.hasBody = false;
     SetInBodyList(s, false);
     GridRemove(s);
+    s.hasSweptFrom = false;
     // Switched off or deactivated: its contacts are forgotten without exit, so coming back reports enter again.
-    if (was) S().pairs.Forget(s.owner);
+    if (was) ForgetContacts(s.owner);
 }
 
 void Refresh(size_t i) {
@@ -352,12 +374,48 @@ void Sync() {
 
 bool LayersIgnored(int a, int b) { return (S().ignore[a & 31] >> (b & 31)) & 1u; }
 
-void TestPair(const State& A, const State& B, std::vector<Contact>& out) {
+// How far a body collider moved since contacts were last found; zero when it was not swept (just switched on,
+// or placed farther than a sweep reaches).
+Vector3 Motion(const State& s) {
+    if (!s.hasSweptFrom) return {};
+    Vector3 m = s.shape.center - s.sweptFrom;
+    float limit = Physics::maxSweepDistance;
+    return m.sqrMagnitude() <= limit * limit ? m : Vector3{};
+}
+
+Bounds SweptBounds(const State& s, Vector3 motion) {
+    Bounds b = s.bounds;
+    if (motion.sqrMagnitude() > 0) b.Encapsulate(Bounds(s.bounds.center - motion, s.bounds.size()));
+    return b;
+}
+
+// A crossing must end clearly before the end of the step; one that reaches it is left to the overlap test at the
+// end (and, when that says apart, to the next step's sweep), so no contact is reported twice.
+constexpr float kCrossingMargin = 1e-4f;
+
+// A's motion is relative to B (B stands still).
+void TestPair(const State& A, const State& B, Vector3 motion, std::vector<Contact>& out) {
     Collider* a = A.owner;
     Collider* b = B.owner;
     if (LayersIgnored(a->gameObject()->layer, b->gameObject()->layer)) return;
-    if (!A.bounds.Intersects(B.bounds) || !ShapesOverlap(A.shape, B.shape)) return;
-    Contact ct{a, b, PairKey(A.serial, B.serial), a->isTrigger || b->isTrigger, {}, {}};
+    bool trigger = a->isTrigger || b->isTrigger;
+    // Only triggers are swept: collisions stay a test of the poses at the end of the step.
+    bool swept = trigger && motion.sqrMagnitude() > 0;
+    bool touching = A.bounds.Intersects(B.bounds) && ShapesOverlap(A.shape, B.shape);
+    float t0 = 1, t1 = 1;
+    if (swept) {
+        if (!SweptBounds(A, motion).Intersects(B.bounds)) return;
+        float s0, s1;
+        if (SweepInterval(A.shape, motion, B.shape, s0, s1)) {
+            t0 = s0, t1 = s1;
+            if (!touching && t1 >= 1 - kCrossingMargin) return;
+        } else if (!touching) {
+            return;
+        }
+    } else if (!touching) {
+        return;
+    }
+    Contact ct{a, b, PairKey(A.serial, B.serial), trigger, touching, touching ? std::min(t0, 1.0f) : t0, t1, {}, {}};
     if (!ct.trigger) {
         Vector3 onB = ShapeClosestPoint(B.shape, A.shape.center);
         Vector3 onA = ShapeClosestPoint(A.shape, onB);
@@ -389,8 +447,9 @@ void FindContacts(std::vector<Contact>& out) {
             s.stamp = sc.stamp;
             cand.push_back(slot);
         };
+        Vector3 motion = Motion(d);
         int lo[3], hi[3];
-        CellRange(d.bounds, lo, hi);
+        CellRange(SweptBounds(d, motion), lo, hi);
         if (CellCount(lo, hi) > kMaxQueryCells) {
             for (State& s : sc.states) take(s.owner);
         } else {
@@ -404,12 +463,17 @@ void FindContacts(std::vector<Contact>& out) {
             for (Collider* c : sc.oversize) take(c);
         }
         std::sort(cand.begin(), cand.end(), bySerial);
-        for (uint32_t slot : cand) TestPair(d, sc.states[slot], out);
+        for (uint32_t slot : cand) TestPair(d, sc.states[slot], motion, out);
         // Bodies against each other; colliders of one body never touch each other.
         for (size_t dj = di + 1; dj < dyn.size(); ++dj) {
             State& e = sc.states[dyn[dj]];
-            if (e.body.get() != d.body.get()) TestPair(d, e, out);
+            if (e.body.get() != d.body.get()) TestPair(d, e, motion - Motion(e), out);
         }
+    }
+    // The poses just tested start the next step's sweeps.
+    for (uint32_t slot : dyn) {
+        sc.states[slot].sweptFrom = sc.states[slot].shape.center;
+        sc.states[slot].hasSweptFrom = true;
     }
 }
 
@@ -456,6 +520,10 @@ void Dispatch(const std::vector<Event>& events) {
             Collider* a = ev.a.get();
             Collider* b = ev.b.get();
             if (!Live(a) || !Live(b)) return false;
+            if (ev.crossed) {
+                Pair<Collider>* p = sc.crossed.Find(ev.key);
+                return p && p->alive;
+            }
             if (ev.type == EventType::TriggerExit || ev.type == EventType::CollisionExit) return true;
             Pair<Collider>* p = sc.pairs.Find(ev.key);
             return p && p->alive;
@@ -503,35 +571,53 @@ void Step3D() {
     std::vector<Event> events;
     std::vector<Pair<Collider>> next;
     next.reserve(sc.contacts.size());
+    std::vector<Pair<Collider>> crossed;
+    // Per old pair: 1 goes on, 2 changed between trigger and collision (forgotten), 3 left during the step.
     std::vector<char> seen(sc.pairs.list.size(), 0);
     for (const Contact& ct : sc.contacts) {
         Pair<Collider>* old = sc.pairs.Find(ct.key);
         bool continuing = old && old->alive && old->trigger == ct.trigger;
+        if (!ct.touching) {
+            if (continuing) {
+                seen[old - sc.pairs.list.data()] = 3;
+                events.push_back({EventType::TriggerExit, ct.a, ct.b, ct.key, {}, {}, ct.exitTime, 0, false});
+            } else {
+                crossed.push_back({ct.key, ct.a, ct.b, true, true});
+                events.push_back({EventType::TriggerEnter, ct.a, ct.b, ct.key, {}, {}, ct.enterTime, 1, true});
+                events.push_back({EventType::TriggerExit, ct.a, ct.b, ct.key, {}, {}, ct.exitTime, 2, true});
+            }
+            continue;
+        }
         if (old) seen[old - sc.pairs.list.data()] = continuing ? 1 : 2;
         next.push_back({ct.key, ct.a, ct.b, ct.trigger, true});
         if (ct.trigger)
-            events.push_back({continuing ? EventType::TriggerStay : EventType::TriggerEnter, ct.a, ct.b, ct.key, {}, {}});
+            events.push_back({continuing ? EventType::TriggerStay : EventType::TriggerEnter, ct.a, ct.b, ct.key, {}, {},
+                              continuing ? 1.0f : ct.enterTime, 1, false});
         else if (!continuing)
-            events.push_back({EventType::CollisionEnter, ct.a, ct.b, ct.key, ct.point, ct.normal});
+            events.push_back({EventType::CollisionEnter, ct.a, ct.b, ct.key, ct.point, ct.normal, 1, 1, false});
     }
     // Pairs that stopped touching while both sides are still live end with an exit; the others are forgotten.
     for (size_t i = 0; i < sc.pairs.list.size(); ++i) {
         const Pair<Collider>& p = sc.pairs.list[i];
-        if (!p.alive || seen[i] == 1) continue;
+        if (!p.alive || seen[i] == 1 || seen[i] == 3) continue;
         if (seen[i] == 2 || !StateOf(p.a).active || !StateOf(p.b).active) continue;
         Vector3 point, normal;
         if (!p.trigger) {
             point = (StateOf(p.a).shape.center + StateOf(p.b).shape.center) * 0.5f;
             normal = (StateOf(p.a).shape.center - StateOf(p.b).shape.center).normalized();
         }
-        events.push_back({p.trigger ? EventType::TriggerExit : EventType::CollisionExit, p.a, p.b, p.key, point, normal});
+        events.push_back({p.trigger ? EventType::TriggerExit : EventType::CollisionExit, p.a, p.b, p.key, point, normal,
+                          0, 0, false});
     }
-    // Exits first, so a runner crossing from one trigger into the next leaves before it enters.
-    std::stable_partition(events.begin(), events.end(), [](const Event& e) {
-        return e.type == EventType::TriggerExit || e.type == EventType::CollisionExit;
+    // In the order the motion met them; at one moment exits first, so a runner crossing from one trigger into
+    // the next leaves before it enters.
+    std::stable_sort(events.begin(), events.end(), [](const Event& x, const Event& y) {
+        return x.time != y.time ? x.time < y.time : x.rank < y.rank;
     });
     sc.pairs.Replace(std::move(next));
+    sc.crossed.Replace(std::move(crossed));
     Dispatch(events);
+    sc.crossed.Clear();
 }
 
 // ---- 2D ----
@@ -749,7 +835,7 @@ void UnregisterCollider(Collider* c) {
     if (slot >= sc.states.size() || sc.states[slot].owner != c) return;
     GridRemove(sc.states[slot]);
     SetInBodyList(sc.states[slot], false);
-    sc.pairs.Forget(c);
+    ForgetContacts(c);
     if (slot + 1 != sc.states.size()) {
         sc.states[slot] = std::move(sc.states.back());
         PhysicsAccess::slot(*sc.states[slot].owner) = slot;
@@ -761,7 +847,7 @@ void UnregisterCollider(Collider* c) {
 void ColliderSwitchedOff(Collider* c) {
     uint32_t slot = PhysicsAccess::slot(*c);
     if (slot < S().states.size()) Deactivate(S().states[slot]);
-    S().pairs.Forget(c);
+    ForgetContacts(c);
 }
 
 void RegisterBody(Rigidbody* rb) {
