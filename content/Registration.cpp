@@ -3,6 +3,7 @@
 #include "engine/Engine.h"
 #include "foundation/Register.h"
 #include "home/Register.h"
+#include "runner/Register.h"
 #include "screens/Register.h"
 #include "sdk/Register.h"
 
@@ -14,6 +15,7 @@ void RegisterAllTypes() {
     RegisterScreensTypes();
     RegisterSdkTypes();
     RegisterHomeTypes();
+    RegisterRunnerTypes();
 }
 
 }  // namespace content

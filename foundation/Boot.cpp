@@ -4,6 +4,7 @@
 #include "engine/core/Core.h"
 #include "foundation/MyGameManager.h"
 #include "foundation/Register.h"
+#include "runner/Register.h"
 #include "screens/Register.h"
 #include "sdk/Register.h"
 
@@ -14,6 +15,7 @@ bool BootMain(const FoundationBootSettings& settings) {
     RegisterFoundationTypes();
     RegisterScreensTypes();
     RegisterSdkTypes();
+    RegisterRunnerTypes();
     if (settings.bundleServerUrl.empty()) {
         MyGameManager::loadAssestMode = LoadAssestMode::Resource;
     } else {

@@ -8,23 +8,12 @@
 #include "foundation/MyGameManager.h"
 #include "foundation/ProjectStart.h"
 #include "foundation/TestUI.h"
+#include "runner/LevelCharacter.h"
 #include "screens/KO_MainUI.h"
 #include "tests/foundation/GameWorld.h"
 
 using namespace engine;
 using foundationtest::GameWorld;
-
-// The level runner as the developer panel reaches it: the runner's root and its forward speed.
-class LevelCharacter : public Behaviour {
-    RW_COMPONENT(LevelCharacter, Behaviour)
-    Ref<GameObject> playerSum;
-    float playerSumMoveSpeed = 0;
-    void VisitFields(FieldVisitor& v) override {
-        Super::VisitFields(v);
-        v("playerSum", playerSum);
-        v("playerSumMoveSpeed", playerSumMoveSpeed);
-    }
-};
 
 namespace {
 
@@ -49,6 +38,8 @@ protected:
         GameObject* player = GameObject::Create("player");
         player->transform()->SetParent(sum->transform(), false);
         player->transform()->localPosition(Vector3(1, 2, 3));
+        // The panel reaches the runner through its fields only; its level set-up stays out of these tests.
+        player->SetActive(false);
         runner = player->AddComponent<LevelCharacter>();
         runner->playerSum = sum;
         ProjectStart::Instance->mainUI->levelPlayer = runner;

@@ -1,0 +1,87 @@
+// The runner's declared fields, its deactivation and destruction, and the helpers every concern shares.
+#include "runner/LevelCharacter.h"
+
+#include "engine/audio/Audio.h"
+#include "foundation/KO_AudioManager.h"
+#include "foundation/KO_SavaManager.h"
+#include "foundation/MyTool.h"
+#include "foundation/ProjectCommonFun.h"
+#include "foundation/ProjectStart.h"
+#include "screens/KO_GameUI.h"
+#include "screens/KO_MainUI.h"
+
+using namespace engine;
+
+void LevelCharacter::VisitFields(FieldVisitor& v) {
+    Super::VisitFields(v);
+    // Set on the runner's template in the level content.
+    v("isPlayer", isPlayer);
+    v("playerSum", playerSum);
+    v("player", player);
+    v("ModePar", ModePar);
+    v("characterModePar", characterModePar);
+    v("zaiJuModePar", zaiJuModePar);
+    // Read and written by name by the developer panel.
+    v("playerSumMoveSpeed", playerSumMoveSpeed);
+}
+
+AudioSource* LevelCharacter::CharaModeFootsteps() const { return jiaoBuAudioSource.get(); }
+
+void LevelCharacter::OnDisable() {
+    // Activation moved the listener onto the player's runner; hand it back. Pending steps stay: they die with
+    // the level.
+    if (!isPlayer) return;
+    ProjectStart* root = ProjectStart::Instance.get();
+    KO_AudioManager* audio = root ? root->audioManager.get() : nullptr;
+    if (!audio) return;
+    if (auto* listener = audio->GetComponent<AudioListener>()) listener->enabled(true);
+}
+
+void LevelCharacter::OnDestroy() {
+    if (isPlayer) {
+        // Looping sources go back to the sound pool once they have no clip.
+        for (Ref<AudioSource>* source : {&zhiBangAudioSource, &faDongJiAudioSource, &jiaoBuAudioSource,
+                                         &zuoQiRunAudioSource, &meiRenYuAudioSource, &OtherZaiJuFaDongJiAudioSource}) {
+            if (AudioSource* s = source->get()) s->clip(nullptr);
+        }
+    }
+    StopLevelAudioSourceObjs();
+    KillTweenList(allTweens);
+    // The wheel tweens act on the level's wheels only; they end with them.
+    KillTweenList(chiLunTweens);
+    shiPin_11_yinXiang_Tween.Kill();
+}
+
+bool LevelCharacter::SoundOn() {
+    ProjectStart* root = ProjectStart::Instance.get();
+    return root && root->saveManager && root->saveManager->IsOpenSound();
+}
+
+AudioSource* LevelCharacter::PlayOtherResSound(const std::string& path, bool loop, float volume, float pitch) {
+    ProjectStart* root = ProjectStart::Instance.get();
+    if (!root || !root->audioManager) return nullptr;
+    return root->audioManager->PlaySound(ProjectCommonFun::LoadOtherRes<AudioClip>(path), loop, volume, pitch);
+}
+
+int32_t LevelCharacter::LevelKind() const {
+    KO_GameUI* hud = gameUI.get();
+    if (!hud && ProjectStart::Instance) hud = ProjectStart::Instance->gameUI.get();
+    return hud ? static_cast<int32_t>(hud->levelType) : 0;
+}
+
+bool LevelCharacter::ManRunLevel() const {
+    int32_t kind = LevelKind();
+    return kind == 0 || kind == 2 || kind == 3 || kind == 5 || kind == 6;
+}
+
+bool LevelCharacter::RideActive() const { return zuoQiMode && zuoQiMode->activeInHierarchy(); }
+
+GameObject* LevelCharacter::LevelObj() {
+    ProjectStart* root = ProjectStart::Instance.get();
+    return root && root->mainUI ? root->mainUI->levelObj.get() : nullptr;
+}
+
+int32_t LevelCharacter::LocalLevel() {
+    ProjectStart* root = ProjectStart::Instance.get();
+    return root && root->mainUI ? root->mainUI->currLocalLevelNum : 0;
+}

@@ -1,0 +1,432 @@
+#pragma once
+// The runner of a loaded level: the player's girl on "playerSum/player" and, in levels with a rival, the rival on
+// "aiSum/ai". One class for both (isPlayer tells them apart); its fields are one record that every runner step
+// reads and writes, grouped below as the level's data model groups them. The definitions are split by concern
+// into LevelCharacter_<Concern>.cpp files (see docs/runner.md); each concern's methods are declared in its own
+// section of this class.
+#include <array>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Core.h"
+#include "engine/math/Math.h"
+#include "engine/tween/Tween.h"
+#include "foundation/character/CharaModeRunner.h"
+#include "runner/TriggerContext.h"
+
+namespace engine {
+class Animator;
+class AudioSource;
+class Collider;
+class ParticleSystem;
+}  // namespace engine
+class Rotation;
+class KO_MainUI;
+class KO_GameUI;
+
+// The tweens one behaviour owns (the same list type as the foundation's).
+using TweenList = std::vector<engine::Tween>;
+
+// Tail or legs.
+enum class CharacterBodyState {
+    WeiBa = 0,
+    Normal = 1,
+};
+
+// The camera views of ChangeCamareView.
+enum class CameraViewMode {
+    NormalLevel = 0,
+    CarLevel = 1,
+};
+
+class LevelCharacter : public engine::Behaviour, public CharaModeRunner {
+    RW_COMPONENT(LevelCharacter, engine::Behaviour)
+
+    using GameObject = engine::GameObject;
+    using Vector3 = engine::Vector3;
+    template <class T>
+    using Ref = engine::Ref<T>;
+    using ObjList = std::vector<Ref<GameObject>>;
+
+    // ==== screens and scene structure ====
+    // Taken from the global root at the first activation.
+    Ref<KO_MainUI> mainUI;
+    Ref<KO_GameUI> gameUI;
+    // The once-per-level set-up has run.
+    bool hasInit = false;
+    // The player's runner (true) or the rival's (false, set on the rival in the level content).
+    bool isPlayer = true;
+    // Content: the root that moves along the level, the steered body under it, the model holder's normal parent,
+    // the girl's model holder and the ride holder.
+    Ref<GameObject> playerSum;
+    Ref<GameObject> player;
+    Ref<GameObject> ModePar;
+    Ref<GameObject> characterModePar;
+    Ref<GameObject> zaiJuModePar;
+    // The girl's model ("playerMode(Clone)" under characterModePar) and its animator.
+    Ref<GameObject> charaMode;
+    Ref<engine::Animator> animator;
+    // Bone nodes of the model.
+    Ref<GameObject> nodes, upBody1, upBody2, head, downBody, leftThigh, rightThigh, leftBigArm, rightBigArm, leftHand,
+        rightHand;
+    // The model's "Render" node and its outfit slot groups.
+    Ref<GameObject> Render, downClothing, Hair, Face, HeadCover, Shoe, upClothing, hat, mask, wings, glasses,
+        yanYingAndKouHongs;
+    // Every body-skin mesh of the model plus the face mesh.
+    ObjList allSkins;
+    // Tears anchor, long-skirt rig, tails rig and cloak rig, as the model build returns them.
+    Ref<GameObject> tx_yanLei_parNode, longSkits, OtherDownBodys, cloak;
+    Vector3 headNodeOriginLocalPos;
+    Vector3 headNodeDeChuangMoLocalPos;
+
+    // ==== movement and steering (units and degrees per second) ====
+    float playerSumMoveSpeed = 5.33f;
+    float playSumSlefStartSpeend = 5.33f;
+    float lastPlayerSumMoveSpeed = 5.33f;
+    float playSumRotaSpeed = 150;
+    Vector3 playerSumMoveDir;
+    Vector3 playerSumTurnAngle;
+    float playModeMoveSpeed = 4.2f;
+    float playModeRotaSpeed = 150;
+    float playerModeLimitX_max = 1.6f;
+    float playerModeLimitX_min = -1.6f;
+    // Steering gain and its line through (0.1, min) and (1, max).
+    float deltaPlayMoveSpeed = 1;
+    float deltaPlayMoveSpeed_min = 0.3f;
+    float deltaPlayMoveSpeed_max = 0.8f;
+    float deltaPlayMoveSpeed_k = 1;
+    float deltaPlayMoveSpeed_b = 0;
+    // Speed factor of the steering child.
+    float deltaPlayModeSpeed_curr = 1;
+    float deltaPlayModeSpeed_min = 1;
+    float deltaPlayModeSpeed_max = 10;
+    bool canControl = false;
+    bool canControlPlayer = false;
+    bool canMove = false;
+    bool auToRun = false;
+    bool isArriveZhongDian = false;
+    bool canPlayUpdateAni = true;
+    // The running re-centring of player's yaw.
+    engine::Tween playerRotaTween;
+    bool playerHasOperator = false;
+    // Engine hold timer, 0 to 3.
+    float pressTimer = 0;
+    CharacterBodyState bodyState = CharacterBodyState::Normal;
+
+    // ==== camera ====
+    bool camFollowPos = true;
+    bool camFollowRota = true;
+    Vector3 cameraOffset = Vector3(0, 3.2f, -6.3f);
+    Vector3 camRotaOffset = Vector3(15, 0, 0);
+    // The offset and the camera's world angles at set-up.
+    Vector3 camraOriginOffset;
+    Vector3 cameraOriginWorldAngle;
+    Vector3 cameraOffset_normalLevel = Vector3(0, 3.2f, -6.3f);
+    Vector3 cameraAngle_normalLevel = Vector3(15, 0, 0);
+    float cameraFov_normal = 60;
+    Vector3 cameraOffset_carLevel = Vector3(0, 5.2f, -5.9f);
+    Vector3 cameraAngle_carLevel = Vector3(33, 0, 0);
+    float cameraFov_carLevel = 70;
+    // Running camera offset and angle tweens; they advance only while the finger is held.
+    engine::Tween cameraOffset_tween;
+    engine::Tween cameraAngle_tween;
+    // The camera place remembered before a set piece.
+    Vector3 lastCameraWorldPos;
+    Vector3 lastCameraWorldAngle;
+    // The finish's winner point and camera point.
+    Ref<GameObject> winStatePoint;
+    Ref<GameObject> camLastStatePoint;
+    // Wind effect under the camera's "fengTxPar" (player).
+    Ref<GameObject> camFengTx;
+
+    // ==== counters of the egg, money and snowball levels ====
+    int32_t danVal = 10;
+    // The carried egg (or wings, ears); later also the barrel or snowball at the finish.
+    Ref<GameObject> playerBeiEgg;
+    int32_t jianQianMode_curMoney = 500;
+    int32_t jianQianMode_minMoney = 100;
+    int32_t jianQianMode_maxViewMoney = 2000;
+    float minQianTongScale = 0.4f;
+    float maxQianTongScale = 1;
+    float minCharacterModeLocalPosY = 0.4f;
+    float maxCharacterModeLocalPosY = 1;
+
+    // ==== rides and vehicles ====
+    // Current ride: car, plane, UFO, boat, mount, money barrel or snowball.
+    Ref<GameObject> zuoQiMode;
+    Ref<GameObject> carMode;
+    Ref<GameObject> flyToolMode;
+    Ref<GameObject> chuangMode;
+    // The car pool, and car id to the house-car template.
+    ObjList carPrefabs;
+    std::map<int32_t, Ref<GameObject>> originCarModeDict;
+    int32_t currCarColor = -1;
+    int32_t currTieZhi = -1;
+    // Neck length and hand size steps.
+    int32_t currBoZiChangDu = 0;
+    int32_t currHandScale = 0;
+    int32_t zaiJuHP = 6;
+    int32_t zaiJuFullHP = 6;
+    // Car ornament n fitted (n 1 to 21).
+    std::array<bool, 22> isShowingShiPins{};
+    int32_t curShiPin_17_danceCharacter = 1;
+    int32_t currCarAttackShiPinId = -1;
+    // The ride left for a boat, and the boat timer.
+    std::string lastZaiJuName;
+    float lastChuangMoveTime = -1;
+    // Body and wheel scale of the car being replaced.
+    float lastCarMode_carBody_localScale_x = 0;
+    float lastCarMode_carCheLun_localScale_x = 0;
+    Vector3 enter_carLevel_jiangLiLevel_before_playerSum_worldPos;
+    bool isCarChangeing = false;
+    bool isShowCarAddShiPinAniing = false;
+    bool isCarBodyZhenDongingOnEquic = false;
+    bool daPaoIsTweenging = false;
+    bool canCheckBirthWaterWave = false;
+    // The wheels spin.
+    bool canLunZiZhuan = false;
+    // Mud and pests of the car.
+    bool cheLunIsZhanNi = false;
+    bool carIsZhanNi = false;
+    bool HasCaChuWuZhi = false;
+    bool hasZhan_zhangLang = false;
+    bool hasZhan_laoShu = false;
+    // Active wheels, all wheels, wheel tweens.
+    ObjList allLunZis;
+    ObjList sumAllLunZis;
+    TweenList chiLunTweens;
+    Ref<GameObject> carDoor, xiaCheDian, tieZhis, carDoor_tieZhis;
+    // Ornament hooks, set when an ornament is fitted and driven each frame.
+    Ref<engine::AudioSource> shiPin_11_yinXiangAudioSource;
+    engine::Tween shiPin_11_yinXiang_Tween;
+    Ref<Rotation> shiPin_14_rotation, shiPin_21_rotation_1, shiPin_21_rotation_2;
+    Ref<GameObject> shiPin_2_chiBangWeiLiu_1, shiPin_2_chiBangWeiLiu_2;
+    Ref<engine::Animator> shiPin_19_denglong_Ani1, shiPin_19_denglong_Ani2;
+    Ref<engine::ParticleSystem> carPaoPaoTx_1, carPaoPaoTx_2, carPaoPaoTx_3, carPaoPaoTx_4;
+
+    // ==== body, outfit and effects ====
+    bool hasHuDun = false;
+    Ref<GameObject> huDunObj;
+    bool isShinengHuDun = false;
+    Ref<GameObject> fuZhuJingLingObj;
+    Ref<GameObject> huaZhuanTaiSunObj;
+    bool clotherIsZhanNi = false;
+    std::map<std::string, Ref<GameObject>> charaModeResDict;
+    int32_t lastSkinMateiialId = 0;
+    // The level started in the long-skirt or the tails rig.
+    bool isStartDressLongSkit = false;
+    bool isStartDressOtherDownbodys = false;
+    Ref<GameObject> xianHuaTx, chouYouTx;
+    // Pools of the bubble, body-shatter and light-burst effects.
+    ObjList tx_maoPaos, tx_bodyPoSuis, tx_jianModeToolShangGuangs;
+    Ref<GameObject> caiHongQiaoXingXingTx;
+    Ref<GameObject> caiHongTangGuoTx;
+    bool canPlayCaiHongTangGuoTx = false;
+    float lastTriggerZhangAiTime = 0;
+    std::string lastLevelToolEventReportPlayerLineHang;
+    int32_t curDestroyIndex = 0;
+
+    // ==== sound sources (each none until first needed; none while the sound is off) ====
+    Ref<engine::AudioSource> faDongJiAudioSource;
+    Ref<engine::AudioSource> OtherZaiJuFaDongJiAudioSource;
+    Ref<engine::AudioSource> jiaoBuAudioSource;
+    Ref<engine::AudioSource> zhiBangAudioSource;
+    Ref<engine::AudioSource> zuoQiRunAudioSource;
+    Ref<engine::AudioSource> meiRenYuAudioSource;
+    bool canPlayMeiRenYuZouLu = false;
+    Ref<engine::AudioSource> youYongAudioSource;
+    Ref<engine::AudioSource> haiDiWaterAudioSource;
+    // The level's ambient sound objects.
+    ObjList levelAudioSourceObjs;
+
+    // Every tween and delay the runner keeps; killed when the runner is destroyed with its level.
+    TweenList allTweens;
+
+    void VisitFields(engine::FieldVisitor& v) override;
+
+    // ---- what the character model service reads of a runner ----
+    int32_t CharaModeSkinId() const override { return lastSkinMateiialId; }
+    bool CharaModeClothesMuddy() const override { return clotherIsZhanNi; }
+    engine::AudioSource* CharaModeFootsteps() const override;
+    void CharaModeSetStartDress(bool longSkirt, bool tails) override {
+        isStartDressLongSkit = longSkirt;
+        isStartDressOtherDownbodys = tails;
+    }
+
+    // ==== set-up and start look (LevelCharacter_SetUp.cpp) ====
+    // The on-foot tuning of level kinds 0 and 3; also used when a car-level set piece takes the girl out.
+    void InitNormalLevelPlayerData();
+    // The car tuning.
+    void InitCarLevelPlayerData();
+    // Seats the girl beside the start car in car levels; nothing in other levels.
+    void StartCarLevelScene();
+
+    // ==== running and camera (LevelCharacter_Run.cpp) ====
+    // Starts the runner; the HUD calls it for the player's runner, then for the rival's.
+    void StartGame();
+    // Tweens the camera to the normal or the car view; the offset advances only while the finger is held.
+    void ChangeCamareView(CameraViewMode cameraViewMode, float tweenTime);
+    // Gives control back after a mini game.
+    void ResumeGameNoramLState();
+    // A car is set and active and its engine source exists.
+    bool canCheckFaDongJiSound() const;
+
+    // ==== locomotion and sounds (LevelCharacter_Locomotion.cpp) ====
+    void PlayRunAni();
+    void PlayIdleAni();
+    void PlayNormalRunJiaoBuSheng();
+    void StopNormalRunJiaoBuSheng();
+    // The mount's calls, repeating while the sound is on and there is a ride.
+    void LuJiao();
+    void NiaoJiao();
+    // player back to the lane centre and straight in time.
+    void PlayerGuiWei(float time);
+    void PlayOtherZaiJuFaDongJiSound();
+    void StopOtherZaiJuFaDongJiSound();
+    void PlayLevelAudioSourceObjs();
+    void StopLevelAudioSourceObjs();
+    void PlayShiPin_11_YinXiang();
+    void StopShiPin_11_YinXiang();
+
+    // ==== counters (LevelCharacter_Counters.cpp) ====
+    // Clamps danVal to 3..100 and sizes the egg (at once when isInit, else by a tween).
+    void SetDanVal(bool isInit);
+    // Clamps the money value and sizes the barrel and the girl's height on it.
+    void SetJianQianMode();
+    // The same for the snowball.
+    void SetGunXunQiuMode();
+
+    // ==== rival's path nodes (LevelCharacter_PathNodes.cpp) ====
+    // The last section of a contact: a rival touching an "aiPathNode" slides to its lane and leans. Answers
+    // whether it acted.
+    bool HandleAiPathNode(const TriggerContext& context, const std::string& tag);
+
+    // ==== shared effects: shield flash, effect pools, rainbow stars, tears, the rival's mud
+    //      (LevelCharacter_Effects.cpp) ====
+    void PlayHuDunShineEffect();
+    void ShowMaoPaoTx();
+    void ShowBodyPoSuiTx();
+    void ShowJianModeToolShangGuang();
+    void ShowJianModeToolShangGuang_carLevel(float x, float y, float z);
+    void PlayCaiHongQiaoXingXingTx();
+    void Cry();
+    void StopCry();
+    void DirtAiClothes();
+
+    // ==== contacts: dispatch and the two chains (LevelCharacter_Contacts.cpp) ====
+
+    // ==== gate items (LevelCharacter_GateItems.cpp) ====
+
+    // ==== dressing (LevelCharacter_Dressing.cpp) ====
+
+    // ==== body (LevelCharacter_Body.cpp) ====
+
+    // ==== scoring and effects (LevelCharacter_Scoring.cpp) ====
+
+    // ==== finishes (LevelCharacter_Finishes.cpp) ====
+
+    // ==== track keywords (LevelCharacter_TrackKeywords.cpp) ====
+
+    // ==== pickups (LevelCharacter_Pickups.cpp) ====
+
+    // ==== shield and sprite (LevelCharacter_Shield.cpp) ====
+
+    // ==== dirt (LevelCharacter_Dirt.cpp) ====
+
+    // ==== cars: pool (LevelCharacter_CarPool.cpp) ====
+    // Builds the car pool for the level's start car and car gates.
+    void InitCarPrefabs();
+    void AddCarPresfab(const std::string& carResName);
+    // A car for a template name: a free pool copy, or a new copy under the level object.
+    GameObject* GetCarPrefab(const std::string& carResName);
+    // Gives the current car's highlights one shared copy of their material.
+    void CloneCarHightMatarials();
+    // Full hit points and smoke off (car levels only).
+    void ResetZaiJuHP();
+
+    // ==== cars: change (LevelCharacter_CarChange.cpp) ====
+    // Binds the current car.
+    void OnChangeCar(bool canPlayerCarAni, bool isBianHuiChe);
+    // Colours a car (the current car when null) with currCarColor and switches the car light.
+    void SetCarCoor(GameObject* carModeArag);
+    // Seats the girl for the current car (seat table).
+    void SetCharacterPosWhenCarScaleIsOne();
+    // The seated pose for the current car; nothing without a car.
+    void PlayCarSitAni();
+
+    // ==== cars: ornaments (LevelCharacter_CarOrnaments.cpp) ====
+
+    // ==== cars: wheels and size (LevelCharacter_CarWheels.cpp) ====
+    // The wind effect and ornament 2's wing trails while a car drives.
+    void ShowCarWeiLiu();
+    void HideCarWeiLiu();
+
+    // ==== cars: hit points and melee (LevelCharacter_CarMelee.cpp) ====
+
+    // ==== cars: in and out (LevelCharacter_CarInOut.cpp) ====
+    // The girl's jump into the start car; control comes when she sits.
+    void EnterCarStartGame();
+
+    // ==== offers (LevelCharacter_Offers.cpp) ====
+
+    // ==== rides (LevelCharacter_Rides.cpp) ====
+
+    // ==== stunts (LevelCharacter_Stunts.cpp) ====
+
+    // ==== cannon and portals (LevelCharacter_Cannon.cpp) ====
+
+    // ==== shooting (LevelCharacter_Shooting.cpp) ====
+
+protected:
+    // Activation: the once-per-level set-up, then the start look (LevelCharacter_SetUp.cpp).
+    void OnEnable() override;
+    // The steering gain line (LevelCharacter_Run.cpp).
+    void Start() override;
+    // The run step, and the camera after the frame (LevelCharacter_Run.cpp).
+    void Update() override;
+    void LateUpdate() override;
+    // Deactivation hands the audio listener back; destruction releases the loops and kills allTweens
+    // (LevelCharacter.cpp).
+    void OnDisable() override;
+    void OnDestroy() override;
+
+private:
+    // ---- set-up steps (LevelCharacter_SetUp.cpp) ----
+    void SetUpOncePerLevel(int32_t n);
+    void SetUpWindEffect();
+    void SetUpTuning(int32_t n);
+    void ParkStarterCar();
+    void BindModel();
+    void SetUpRide(int32_t n);
+    void SetUpStartCar(int32_t n);
+    void SetUpEgg(int32_t n);
+    void SetUpMoneyRide(int32_t n);
+    void SetUpMount(int32_t n);
+    void PlaceStartCamera();
+    void DressStartLook(int32_t n);
+
+    // ---- run steps (LevelCharacter_Run.cpp) ----
+    void RunPlayer(float dt);
+    void RunRival(float dt);
+    void Steer(float axis, float dt);
+    void DriveEngineAndOrnaments();
+    void CrossFadeMountOnRelease();
+
+    // ---- shared helpers ----
+    // The saved sound switch.
+    static bool SoundOn();
+    // A looping or one-shot source of a clip from "Prefabs/OtherRes/..." (none while the sound is off).
+    static engine::AudioSource* PlayOtherResSound(const std::string& path, bool loop, float volume, float pitch);
+    // The HUD's level kind as an integer (0 before the HUD exists).
+    int32_t LevelKind() const;
+    bool ManRunLevel() const;
+    // The ride is set and active in the scene.
+    bool RideActive() const;
+    // The loaded level's root.
+    static GameObject* LevelObj();
+    // The loaded layout's number.
+    static int32_t LocalLevel();
+};

@@ -1,0 +1,111 @@
+// The car pool of a car level: one inactive copy per car the level can hand out, and the clean house-car
+// templates by car id.
+#include <algorithm>
+
+#include "engine/render/Renderer.h"
+#include "foundation/AssestBundleManager.h"
+#include "foundation/MyGameManager.h"
+#include "foundation/MyTool.h"
+#include "foundation/ProjectCommonFun.h"
+#include "foundation/StringConversion.h"
+#include "runner/CarCatalogue.h"
+#include "runner/LevelCharacter.h"
+#include "runner/RunnerTools.h"
+#include "screens/KO_GameUI.h"
+
+using namespace engine;
+using runnertools::Child;
+
+namespace {
+
+// The car id in a gate name "door_right_car_<id>...": its fourth "_" part, 0 when it does not parse.
+int32_t GateCarId(const std::string& name) {
+    size_t start = 0;
+    for (int i = 0; i < 3; ++i) {
+        size_t cut = name.find('_', start);
+        if (cut == std::string::npos) return 0;
+        start = cut + 1;
+    }
+    size_t end = name.find('_', start);
+    int32_t id = 0;
+    StringConversion::TryParseInt(name.substr(start, end == std::string::npos ? std::string::npos : end - start), id);
+    return id;
+}
+
+void ScanLine(GameObject* line, std::vector<int32_t>& ids) {
+    if (!line) return;
+    auto take = [&ids](GameObject* go) {
+        if (go->name.find("door_right_car_") != std::string::npos) ids.push_back(GateCarId(go->name));
+    };
+    for (Transform* row : line->transform()->children()) {
+        for (Transform* item : row->children()) {
+            GameObject* go = item->gameObject();
+            take(go);
+            // A turntable holds its gates one level deeper.
+            if (go->name.find("lunPan") != std::string::npos) {
+                for (Transform* sub : item->children()) take(sub->gameObject());
+            }
+        }
+    }
+}
+
+}  // namespace
+
+void LevelCharacter::InitCarPrefabs() {
+    std::vector<int32_t> ids;
+    if (LocalLevel() == 2)
+        ids.push_back(2);
+    else
+        ids.push_back(MyGameManager::test_setCar != -1 ? MyGameManager::test_setCar : 1);
+    GameObject* level = LevelObj();
+    ScanLine(Child(level, "GameTools/GameTools_1/playerLine"), ids);
+    ScanLine(Child(level, "SpecialChangeScene/before/playerLine"), ids);
+    std::vector<std::string> names;
+    for (int32_t id : ids) {
+        const std::string& name = runnercars::CarTemplateName(id);
+        if (std::find(names.begin(), names.end(), name) == names.end()) names.push_back(name);
+    }
+    for (const std::string& name : names) {
+        ProjectCommonFun::AddOriginCarMode(name, originCarModeDict);
+        AddCarPresfab(name);
+    }
+}
+
+void LevelCharacter::AddCarPresfab(const std::string& carResName) {
+    auto* tpl = MyTool::LoadRes<GameObject>("Prefabs/zaiJus/" + carResName, AssestBundleManager::prefab_bundle.get());
+    GameObject* level = LevelObj();
+    if (!tpl || !level) return;
+    GameObject* car = Instantiate(tpl, level->transform());
+    car->SetActive(false);
+    carPrefabs.emplace_back(car);
+}
+
+GameObject* LevelCharacter::GetCarPrefab(const std::string& carResName) {
+    for (Ref<GameObject>& slot : carPrefabs) {
+        GameObject* car = slot.get();
+        if (!car || car->name.find(carResName) == std::string::npos || car->activeInHierarchy()) continue;
+        slot = nullptr;
+        return car;
+    }
+    auto* tpl = MyTool::LoadRes<GameObject>("Prefabs/zaiJus/" + carResName, AssestBundleManager::prefab_bundle.get());
+    GameObject* level = LevelObj();
+    if (!tpl) return nullptr;
+    return Instantiate(tpl, level ? level->transform() : nullptr);
+}
+
+void LevelCharacter::CloneCarHightMatarials() {
+    GameObject* highlights = Child(carMode.get(), "addObjs/mainCarBody/carBody/Highlights");
+    if (!highlights || highlights->transform()->childCount() == 0) return;
+    auto* first = highlights->transform()->GetChild(0)->gameObject()->GetComponent<MeshRenderer>();
+    if (!first || first->sharedMaterials().empty()) return;
+    std::vector<Ref<Material>> copy = MyTool::CopyInstanceNewMateriasl({first->sharedMaterials()[0]});
+    for (Transform* child : highlights->transform()->children()) {
+        if (auto* r = child->gameObject()->GetComponent<MeshRenderer>()) r->sharedMaterials(copy);
+    }
+}
+
+void LevelCharacter::ResetZaiJuHP() {
+    if (LevelKind() != static_cast<int32_t>(LevelType::carLevel)) return;
+    zaiJuHP = zaiJuFullHP;
+    if (GameObject* smoke = Child(zuoQiMode.get(), "addObjs/mainCarBody/txs/yan")) smoke->SetActive(false);
+}
