@@ -1,5 +1,7 @@
 #pragma once
-// The in-level HUD, on "GameCanvas/gameUI". The global root binds it at start-up; its behaviour is its own screen's.
+// The in-level HUD, on "GameCanvas/gameUI": level number, coins and keys, the per-level dress-up score tables the
+// runners fill and the catwalk sums, the coin pulse and the car levels' pest overlays. Activating it for a new
+// level starts the level.
 #include <cstdint>
 #include <map>
 #include <string>
@@ -7,6 +9,7 @@
 
 #include "engine/core/Core.h"
 #include "engine/ui/Graphic.h"
+#include "foundation/MyTool.h"
 
 // The kind of the loaded level; the runner, the HUD, the target panel, the catwalk and the result screen pick
 // their per-kind rules by it.
@@ -22,46 +25,75 @@ enum class LevelType {
 
 class KO_GameUI : public engine::Behaviour {
     RW_COMPONENT(KO_GameUI, engine::Behaviour)
-    // The kind of the running level, written by the level loader before the runners are enabled.
-    LevelType levelType = LevelType::matchClother_normal;
-    // The repeating hint object; the player's run step hides it at the first press.
-    engine::Ref<engine::GameObject> tipOreapeater;
-    // When false, activating the HUD restores it without re-initialising the level's data.
-    bool canEnableInit = true;
-    // The coin panel (target of coin bursts), the box icon and the key counter text.
-    engine::Ref<engine::GameObject> coinPanel;
-    engine::Ref<engine::GameObject> boxImg;
-    engine::Ref<engine::Text> keyText;
-    // The collection progress panel (children "Text" and "bar").
-    engine::Ref<engine::GameObject> shouJiPinJunPanel;
-    // Gift boxes picked up in the running level.
-    int32_t currLevelAddBox = 0;
+    template <class T>
+    using Ref = engine::Ref<T>;
+    using GameObject = engine::GameObject;
+
+    // Top bar, placed for the screen ratio on creation.
+    Ref<GameObject> upUIPanel;
+    // The hold-to-run hint of the first level; the player's runner hides it at the first press.
+    Ref<GameObject> tipOreapeater;
+    // "Level " followed by the level counter.
+    Ref<engine::Text> levelText;
+    // The coin panel (children "icon" and "Text"): the pulse and the coin bursts animate it.
+    Ref<GameObject> coinPanel;
+    Ref<engine::Text> coinText;
+    // The key counter; its parent holds the child "icon", the target of the key fly-in.
+    Ref<engine::Text> keyText;
+    // Target of the gift-box fly-in.
+    Ref<GameObject> boxImg;
+    std::vector<Ref<GameObject>> cnObjs;
+    std::vector<Ref<GameObject>> enObjs;
+    // The slot names the catwalk adds up, in display order.
+    std::vector<std::string> levelclothersOrder;
     // Slot name to score of each runner, filled when the HUD is set up for the level.
     std::map<std::string, int32_t> scorces_player;
     std::map<std::string, int32_t> scorces_ai;
-    // Points of a slot dressed right for the level.
+    // Written per level, read by nothing; kept with the score table.
+    int32_t fullScore_Line = 100;
+    // Points of a slot dressed right; half of it (integer division) for a slot dressed wrong.
     int32_t eachRightScore = 10;
-    // The slot names the catwalk adds up, in display order.
-    std::vector<std::string> levelclothersOrder;
-    engine::Ref<engine::GameObject> nongYeAni;
-    engine::Ref<engine::GameObject> laoShus;
-    engine::Ref<engine::GameObject> zhangLangs;
+    bool gameIsStart = false;
+    // The kind of the running level, written by the level loader before the runners are enabled.
+    LevelType levelType = LevelType::matchClother_normal;
+    TweenList allTweens;
+    // When false, activating the HUD restores it without re-initialising the level's data.
+    bool canEnableInit = true;
+    // The collection progress panel (children "Text" and "bar").
+    Ref<GameObject> shouJiPinJunPanel;
+    // Collection pieces won in the running level.
+    int32_t currLevelAddBox = 0;
+    // The splat overlay (a UI skeleton animation), the mouse and the cockroach overlays (children "1" and "2").
+    Ref<GameObject> nongYeAni;
+    Ref<GameObject> laoShus;
+    Ref<GameObject> zhangLangs;
+    Ref<GameObject> showTipAni_slide_left;
+    Ref<GameObject> showTipAni_slide_lefthand;
+    Ref<GameObject> showTipAni_slide_right;
+    Ref<GameObject> showTipAni_slide_righthand;
 
-    void VisitFields(engine::FieldVisitor& v) override {
-        Super::VisitFields(v);
-        v("levelType", levelType);
-        v("tipOreapeater", tipOreapeater);
-        v("canEnableInit", canEnableInit);
-        v("coinPanel", coinPanel);
-        v("boxImg", boxImg);
-        v("keyText", keyText);
-        v("shouJiPinJunPanel", shouJiPinJunPanel);
-        v("currLevelAddBox", currLevelAddBox);
-        v("eachRightScore", eachRightScore);
-        v("levelclothersOrder", levelclothersOrder);
-        v("nongYeAni", nongYeAni);
-        v("laoShus", laoShus);
-        v("zhangLangs", zhangLangs);
-        // The score maps are filled at run time for the running level.
-    }
+    KO_GameUI() = default;
+    // A copy takes the settings and references, not the running tweens.
+    KO_GameUI(const KO_GameUI& o);
+
+    void VisitFields(engine::FieldVisitor& v) override;
+
+    // "Level " + the shown level, the saved coins and keys.
+    void SetUI();
+    // The coin panel pulses to 1.3 and back when it is at rest (scale 1); otherwise nothing.
+    void PlayCoinPanelAni();
+    // The girl runs on foot or rides (kinds 0, 2, 3, 5, 6), rather than driving or pushing money (1, 4).
+    bool IsManRunLevel() const;
+    // The car levels' overlays: each shows for 0.67 s and is dropped while it shows.
+    void PlayNongYeAni();
+    void PlayLaoShu();
+    void PlayZhangLang();
+    // Fills the order list, both score maps and the two score values from the score table for the loaded layout.
+    void FillScoreTables(int32_t localLevelNum, LevelType type);
+
+protected:
+    void Awake() override;
+
+private:
+    void PlayPestOverlay(GameObject* overlay);
 };

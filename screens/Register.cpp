@@ -1,5 +1,8 @@
 #include "screens/Register.h"
 
+#include "foundation/ProjectStart.h"
+#include "foundation/ScreenHooks.h"
+
 #include "screens/KO_MainUI.h"
 #include "screens/KO_Main_GameUI.h"
 #include "screens/KO_GameUI.h"
@@ -49,4 +52,10 @@ void RegisterScreensTypes() {
     engine::TypeRegistry::Add<KO_DaPaoUI>();
     engine::TypeRegistry::Add<KO_HaoPingUI>();
     RegisterEndLevelHandlers();
+
+    // The rewarded-video entry's success and failure texts go through the tip overlay.
+    ScreenHooks::showCommonTip = [](bool isGood, const std::string& tipText) {
+        ProjectStart* root = ProjectStart::Instance.get();
+        if (root && root->tipUI) root->tipUI->ShowCommonTip(isGood, tipText);
+    };
 }

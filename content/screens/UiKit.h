@@ -35,6 +35,21 @@ inline engine::Text* Label(engine::GameObject* parent, const std::string& name, 
     return engine::uibuild::AddText(Ui(name, parent, {400, 80}, position), text, size, engine::Color::white());
 }
 
+// Hides a node made by one of these helpers and answers it.
+inline engine::GameObject* Hidden(engine::GameObject* go) {
+    go->SetActive(false);
+    return go;
+}
+
+// The Chinese and English variants of a label, "name_cn" and "name_en", appended to a screen's language lists.
+inline void LanguagePair(engine::GameObject* parent, const std::string& name, const std::string& cn,
+                         const std::string& en, engine::Vector2 position,
+                         std::vector<engine::Ref<engine::GameObject>>& cnObjs,
+                         std::vector<engine::Ref<engine::GameObject>>& enObjs) {
+    cnObjs.emplace_back(Label(parent, name + "_cn", cn, position)->gameObject());
+    enObjs.emplace_back(Label(parent, name + "_en", en, position)->gameObject());
+}
+
 // A button calling handler's method; intArgument >= 0 passes that integer.
 inline engine::GameObject* ButtonTo(engine::GameObject* parent, const std::string& name, engine::Vector2 position,
                                     engine::GameObject* handler, const std::string& method, int intArgument = -1) {

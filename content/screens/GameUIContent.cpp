@@ -1,0 +1,79 @@
+// The HUD's children: the top bar with the level, coin and key counters, the box icon and the restart button; the
+// collection panel; the hold-to-run hint; the pest overlays of the car levels.
+#include "content/screens/UiKit.h"
+#include "foundation/FoundationContent.h"
+#include "foundation/UiEffects.h"
+#include "screens/KO_GameUI.h"
+
+using namespace engine;
+using namespace content::uikit;
+
+namespace {
+
+constexpr float kWidth = 1080, kHeight = 2400;
+
+// A counter panel: an icon on the left and its number in "Text".
+GameObject* CounterPanel(const std::string& name, GameObject* parent, Vector2 position, Color iconColor, Text** text) {
+    GameObject* panel = Ui(name, parent, {260, 90}, position);
+    uibuild::AddImage(panel, Color(0, 0, 0, 0.35f), false);
+    uibuild::AddImage(Ui("icon", panel, {80, 80}, {-90, 0}), iconColor, false);
+    *text = Label(panel, "Text", "0", {40, 0}, 44);
+    return panel;
+}
+
+GameObject* Overlay(const std::string& name, GameObject* parent) {
+    GameObject* go = Hidden(Ui(name, parent, {kWidth, kHeight}));
+    for (const char* child : {"1", "2"})
+        uibuild::AddImage(Ui(child, go, {700, 700}), Color(0.3f, 0.2f, 0.1f, 0.8f), false);
+    return go;
+}
+
+void FillGameUI(GameObject* screen) {
+    auto* hud = screen->GetComponent<KO_GameUI>();
+    GameObject* up = Ui("upUIPanel", screen, {kWidth, 240}, {0, 1060});
+    hud->upUIPanel = up;
+    hud->levelText = Label(up, "levelText", "Level 1", {0, 40}, 52);
+    Text* coinText = nullptr;
+    hud->coinPanel = CounterPanel("coinPanel", up, {-360, 40}, Color(1, 0.85f, 0.2f, 1), &coinText);
+    hud->coinText = coinText;
+    Text* keyText = nullptr;
+    CounterPanel("keyPanel", up, {360, 40}, Color(1, 0.8f, 0.1f, 1), &keyText);
+    hud->keyText = keyText;
+    hud->boxImg = Ui("boxImg", up, {90, 90}, {360, -70});
+    uibuild::AddImage(hud->boxImg.get(), Color(0.9f, 0.5f, 0.9f, 1), false);
+
+    GameObject* collection = Hidden(Ui("shouJiPinJunPanel", screen, {500, 80}, {0, 880}));
+    uibuild::AddImage(collection, Color(0, 0, 0, 0.4f), false);
+    Image* fill = uibuild::AddImage(Ui("bar", collection, {480, 40}, {0, -10}), Color(1, 0.5f, 0.7f, 1), false);
+    fill->type(ImageType::Filled);
+    fill->fillMethod(FillMethod::Horizontal);
+    Label(collection, "Text", "0/20", {0, 25}, 36);
+    hud->shouJiPinJunPanel = collection;
+
+    GameObject* hint = Hidden(Ui("tipOreapeater", screen, {600, 300}, {0, -600}));
+    LanguagePair(hint, "holdToRun", "按住屏幕开始跑", "Hold to run", {0, 100}, hud->cnObjs, hud->enObjs);
+    auto* repeater = hint->AddComponent<TipOreapeater>();
+    GameObject* hand = Ui("hand", hint, {120, 120}, {0, -40});
+    uibuild::AddImage(hand, Color::white(), false);
+    repeater->hand = hand;
+    hud->tipOreapeater = hint;
+
+    GameObject* splat = Hidden(Ui("nongYeAni", screen, {kWidth, kHeight}));
+    UiSkeleton(splat, "nongYeAni", {{"animation", 0.67f}});
+    hud->nongYeAni = splat;
+    hud->laoShus = Overlay("laoShus", screen);
+    hud->zhangLangs = Overlay("zhangLangs", screen);
+
+    const char* hints[] = {"showTipAni_slide_left", "showTipAni_slide_lefthand", "showTipAni_slide_right",
+                           "showTipAni_slide_righthand"};
+    Ref<GameObject>* fields[] = {&hud->showTipAni_slide_left, &hud->showTipAni_slide_lefthand,
+                                 &hud->showTipAni_slide_right, &hud->showTipAni_slide_righthand};
+    for (int i = 0; i < 4; ++i) *fields[i] = Hidden(Ui(hints[i], screen, {200, 200}, {0, -300}));
+}
+
+const bool registered = [] {
+    foundationcontent::AddScreenFiller("gameUI", FillGameUI);
+    return true;
+}();
+
+}  // namespace

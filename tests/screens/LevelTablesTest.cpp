@@ -1,0 +1,135 @@
+#include <gtest/gtest.h>
+
+#include <map>
+#include <set>
+#include <string>
+
+#include "screens/LevelTables.h"
+
+using namespace leveltables;
+
+namespace {
+
+TEST(LevelTables, EveryLocalLevelHasExactlyOneKindAndNoOtherNumberHasOne) {
+    std::map<LevelType, int> counts;
+    for (int32_t n : AllLocalLevels()) {
+        auto type = LevelTypeOf(n);
+        ASSERT_TRUE(type) << n;
+        ++counts[*type];
+    }
+    EXPECT_EQ(AllLocalLevels().size(), 127u);
+    const std::map<LevelType, int> expected = {
+        {LevelType::matchClother_normal, 33},       {LevelType::carLevel, 60},
+        {LevelType::randomSelectClother_alone, 2},  {LevelType::danRenJianDanMode, 14},
+        {LevelType::danRenJianQianMode, 2},         {LevelType::danRenZuoQiMode, 9},
+        {LevelType::randomSelectClother_playerAi, 7}};
+    EXPECT_EQ(counts, expected);
+    for (int32_t n : {0, -1, 127, 500, 502}) EXPECT_FALSE(LevelTypeOf(n)) << n;
+    EXPECT_EQ(LevelTypeOf(17), LevelType::matchClother_normal);
+}
+
+// The platform's kind follows the level's kind; the scene-change rows hold clothes races and car levels.
+std::string PlatformKind(LevelType t) {
+    switch (t) {
+        case LevelType::matchClother_normal: return "endTai_normal";
+        case LevelType::carLevel: return "endTai_car";
+        case LevelType::randomSelectClother_alone: return "endTai_noTu_aloneRoad";
+        case LevelType::danRenJianDanMode:
+        case LevelType::danRenJianQianMode: return "endTai_smallTai_aloneRoad2";
+        case LevelType::danRenZuoQiMode: return "endTai_smallTai_aloneRoad3";
+        case LevelType::randomSelectClother_playerAi: return "endTai_noTu_playerAi";
+    }
+    return "";
+}
+
+TEST(LevelTables, EveryLocalLevelHasTheFinishPlatformOfItsKind) {
+    int changeScene = 0;
+    for (int32_t n : AllLocalLevels()) {
+        FinishPlatforms p = FinishPlatformsOf(n);
+        ASSERT_NE(p.before, nullptr) << n;
+        std::string before = p.before;
+        std::string kind = PlatformKind(*LevelTypeOf(n));
+        if (p.after) {
+            ++changeScene;
+            EXPECT_EQ(before, "SpecialChangeScene/before/" + kind) << n;
+            EXPECT_EQ(std::string(p.after), "SpecialChangeScene/after/" + kind) << n;
+        } else {
+            EXPECT_EQ(before, "GameTools/" + kind) << n;
+        }
+    }
+    EXPECT_EQ(changeScene, 30);
+    EXPECT_EQ(std::string(FinishPlatformsOf(17).before), "GameTools/endTai_normal");
+    EXPECT_EQ(FinishPlatformsOf(0).before, nullptr);
+    EXPECT_EQ(FinishPlatformsOf(127).before, nullptr);
+}
+
+TEST(LevelTables, TheViewTableHas120RowsInLevelOrderWithSkiesAndRoadsInRange) {
+    auto rows = LevelViewTable();
+    ASSERT_EQ(rows.size(), 120u);
+    std::vector<int32_t> order;
+    for (int32_t n = 1; n <= 121; ++n)
+        if (n != 12 && n != 33) order.push_back(n);
+    order.push_back(501);
+    const std::set<int32_t> skies = {1, 2, 3, 4, 5, 6, 7, 8, 10};
+    for (size_t i = 0; i < rows.size(); ++i) {
+        EXPECT_EQ(rows[i].level, order[i]);
+        EXPECT_TRUE(skies.count(rows[i].sky)) << rows[i].level;
+        LevelType t = *LevelTypeOf(rows[i].level);
+        // Random-outfit levels alone keep their roads; their row says road 1.
+        if (t == LevelType::randomSelectClother_alone)
+            EXPECT_EQ(rows[i].road, 1);
+        else
+            EXPECT_LE(rows[i].road, RoadIdCount(t)) << rows[i].level;
+        EXPECT_GE(rows[i].road, 1);
+    }
+    for (int32_t n : {12, 33, 122, 126}) {
+        EXPECT_EQ(LevelViewOf(n).sky, 1) << n;
+        EXPECT_EQ(LevelViewOf(n).road, 1) << n;
+    }
+    EXPECT_EQ(LevelViewOf(121).sky, 10);
+    EXPECT_EQ(LevelViewOf(121).road, 7);
+}
+
+TEST(LevelTables, ScoreRowsNameKnownSlotsAndBelongToTheirKind) {
+    std::set<std::string> keys(SlotKeys().begin(), SlotKeys().end());
+    for (int32_t n : AllLocalLevels()) {
+        for (LevelType t : {LevelType::matchClother_normal, LevelType::randomSelectClother_playerAi}) {
+            const ScoreRow* row = ScoreRowOf(t, n);
+            if (!row) continue;
+            EXPECT_EQ(*LevelTypeOf(n), t) << n;
+            for (const SlotScore& s : row->slots) EXPECT_TRUE(keys.count(s.slot)) << s.slot;
+        }
+    }
+    EXPECT_EQ(ScoreRowOf(LevelType::carLevel, 1), nullptr);
+}
+
+struct CounterCase {
+    int32_t counter;
+    int32_t layout;
+    int32_t bundle;
+};
+
+class Counter : public ::testing::TestWithParam<CounterCase> {};
+
+TEST_P(Counter, ChoosesTheLayoutAndItsBundle) {
+    const CounterCase& c = GetParam();
+    int32_t layout = LayoutForCounter(c.counter, 120);
+    EXPECT_EQ(layout, c.layout);
+    EXPECT_EQ(LevelBundleOf(layout), c.bundle);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, Counter,
+                         ::testing::Values(CounterCase{1, 1, 1}, CounterCase{30, 30, 1}, CounterCase{31, 31, 2},
+                                           CounterCase{120, 120, 4}, CounterCase{121, 2, 1},
+                                           CounterCase{150, 31, 2}, CounterCase{239, 120, 4},
+                                           CounterCase{240, 2, 1}, CounterCase{0, 1, 1}, CounterCase{-5, 1, 1}));
+
+TEST(LevelTables, TheHelpButtonShowsOnItsEightLevels) {
+    int shown = 0;
+    for (int32_t n : AllLocalLevels()) shown += ShowsHelpButton(n) ? 1 : 0;
+    EXPECT_EQ(shown, 8);
+    EXPECT_TRUE(ShowsHelpButton(10));
+    EXPECT_FALSE(ShowsHelpButton(11));
+}
+
+}  // namespace

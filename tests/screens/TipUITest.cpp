@@ -1,0 +1,190 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "engine/audio/Audio.h"
+#include "engine/ui/Ui.h"
+#include "foundation/KO_AudioManager.h"
+#include "foundation/KO_SavaManager.h"
+#include "foundation/ScreenHooks.h"
+#include "screens/KO_GameUI.h"
+#include "screens/KO_TipUI.h"
+#include "tests/screens/EndLevelWorld.h"
+
+using namespace engine;
+using screenstest::EndLevelWorld;
+
+namespace {
+
+class TipUI : public EndLevelWorld {
+protected:
+    void SetUp() override {
+        EndLevelWorld::SetUp();
+        tip = root->tipUI.get();
+    }
+    GameObject* Child(const std::string& path) const {
+        Transform* t = tip->transform()->Find(path);
+        return t ? t->gameObject() : nullptr;
+    }
+    int ActiveCoins() const {
+        int n = 0;
+        for (Transform* c : tip->aniMoneys->transform()->children()) n += c->gameObject()->activeSelf() ? 1 : 0;
+        return n;
+    }
+    std::string PanelText(GameObject* panel) const {
+        return panel->transform()->Find("Text")->gameObject()->GetComponent<Text>()->text();
+    }
+    KO_TipUI* tip = nullptr;
+};
+
+struct BurstCase {
+    int addVal;
+    int coins;
+    float spread;
+    float scatterSeconds;
+};
+
+class CoinBurst : public TipUI, public ::testing::WithParamInterface<BurstCase> {};
+
+TEST_P(CoinBurst, ScattersFliesAndCountsThePanelUpToTheSavedCoins) {
+    const BurstCase& c = GetParam();
+    GameObject* panel = root->gameUI->coinPanel.get();
+    root->gameUI->gameObject()->SetActive(true);
+    root->saveManager->CurrMoney(10000);
+    Vector3 start = tip->centerPoint->transform()->position();
+    int finished = 0;
+    tip->Play_Money_Add_FanGun_UI_TweenAni(start, c.addVal, panel, [&] { ++finished; });
+    EXPECT_EQ(ActiveCoins(), c.coins);
+    EXPECT_FALSE(tip->can_Play_Money_Add_FanGun_UI_TweenAni);
+    if (c.coins > 1) {
+        Seconds(c.scatterSeconds);
+        for (int i = 0; i < c.coins; ++i) {
+            Vector3 p = tip->aniMoneys->transform()->GetChild(i)->position();
+            EXPECT_LE(std::fabs(p.x - start.x), c.spread + 0.01f);
+            EXPECT_LE(std::fabs(p.y - start.y), c.spread + 0.01f);
+        }
+    }
+    Seconds(0.5f);  // counting: the text lies between the old and the new total
+    int shown = std::stoi(PanelText(panel));
+    EXPECT_GE(shown, 10000 - c.addVal);
+    EXPECT_LE(shown, 10000);
+    Seconds(0.6f);
+    EXPECT_EQ(finished, 1);
+    EXPECT_EQ(PanelText(panel), "10000");
+    EXPECT_EQ(ActiveCoins(), 0);
+    EXPECT_EQ(panel->transform()->localScale(), Vector3::one());
+    EXPECT_TRUE(tip->can_Play_Money_Add_FanGun_UI_TweenAni);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, CoinBurst,
+                         ::testing::Values(BurstCase{199, 1, 0, 0}, BurstCase{200, 2, 80, 0.3f},
+                                           BurstCase{450, 4, 130, 0.5f}, BurstCase{5000, 20, 130, 0.5f}));
+
+TEST_F(TipUI, ASecondCoinBurstOnlyRunsItsFinishAtOnce) {
+    GameObject* panel = root->gameUI->coinPanel.get();
+    int first = 0, second = 0;
+    tip->Play_Money_Add_FanGun_UI_TweenAni({}, 500, panel, [&] { ++first; });
+    tip->Play_Money_Add_FanGun_UI_TweenAni({}, 300, panel, [&] { ++second; });
+    EXPECT_EQ(second, 1);
+    EXPECT_EQ(ActiveCoins(), 5);
+    Seconds(1.6f);
+    EXPECT_EQ(first, 1);
+    EXPECT_EQ(second, 1);
+}
+
+TEST_F(TipUI, ASecondKeyFlyInIsDroppedButTellsItsCallerAtOnce) {
+    Vector3 target(100, 200, 0);
+    int arrived = 0, dropped = 0;
+    tip->ShowAddKeyAni(target, [&] { ++arrived; }, [&] { ++dropped; });
+    EXPECT_TRUE(tip->keyImg->activeSelf());
+    EXPECT_EQ(tip->keyImg->transform()->localScale(), Vector3::one() * 2.0f);
+    tip->ShowAddKeyAni(target, [&] { arrived += 10; }, [&] { ++dropped; });
+    EXPECT_EQ(dropped, 1);
+    Seconds(0.5f);
+    EXPECT_EQ(arrived, 0);
+    Seconds(0.3f);
+    EXPECT_EQ(arrived, 1);
+    EXPECT_EQ(dropped, 1);
+    EXPECT_FALSE(tip->keyImg->activeSelf());
+    // Without a dropped action the call is silently dropped.
+    tip->ShowAddKeyAni(target, {});
+    tip->ShowAddKeyAni(target, [&] { arrived += 10; });
+    Seconds(0.8f);
+    EXPECT_EQ(arrived, 1);
+}
+
+TEST_F(TipUI, TheBoxFlyInEndsWithItsSoundWhenSoundIsOn) {
+    root->saveManager->IsOpenSound(true);
+    int arrived = 0;
+    tip->ShowAddBoxAni(root->gameUI->boxImg->transform()->position(), [&] { ++arrived; });
+    Seconds(0.72f);
+    EXPECT_EQ(arrived, 1);
+    EXPECT_FALSE(tip->boxImg->activeSelf());
+    bool played = false;
+    for (const auto& s : root->audioManager->soundAudioSources)
+        if (s && s->clip() && s->clip()->name == "baoXiangUIClip" && s->isPlaying()) played = true;
+    EXPECT_TRUE(played);
+}
+
+TEST_F(TipUI, AToastStartedDuringAnotherFreezesItAndANamedTipHidesIt) {
+    tip->ShowTip_AddNum("X1.5");
+    GameObject* num = Child("tipPanel/tip_num_add");
+    EXPECT_EQ(num->transform()->Find("Text")->gameObject()->GetComponent<Text>()->text(), "X1.5");
+    Seconds(0.2f);
+    tip->ShowTip_AddMoney(300);
+    GameObject* money = Child("tipPanel/tip_money_add");
+    EXPECT_EQ(money->transform()->Find("Text")->gameObject()->GetComponent<Text>()->text(), "+300");
+    float frozenY = num->transform()->localPosition().y;
+    EXPECT_GT(frozenY, 50.0f);
+    EXPECT_LT(frozenY, 200.0f);
+    Seconds(0.6f);
+    EXPECT_TRUE(num->activeSelf());
+    EXPECT_EQ(num->transform()->localPosition().y, frozenY);
+    EXPECT_FALSE(money->activeSelf());  // its own move ended
+
+    tip->ShowTip_AddMoney(50);
+    Seconds(0.1f);
+    tip->ShowTip("tip_huoQuChengGong_en");
+    EXPECT_FALSE(money->activeSelf());
+    EXPECT_FALSE(num->activeSelf());
+    GameObject* named = Child("tipPanel/tip_huoQuChengGong_en");
+    EXPECT_TRUE(named->activeSelf());
+    Seconds(1.02f);
+    EXPECT_FALSE(named->activeSelf());
+    EXPECT_FLOAT_EQ(named->transform()->localPosition().y, 300.0f);
+}
+
+TEST_F(TipUI, TheRewardedVideoTipsGoThroughTheTextTipWhichReplacesARunningOne) {
+    ASSERT_TRUE(ScreenHooks::showCommonTip);
+    ScreenHooks::showCommonTip(true, "获取成功");
+    EXPECT_TRUE(tip->goodTip->activeSelf());
+    Seconds(0.5f);
+    ScreenHooks::showCommonTip(false, "failed");
+    EXPECT_FALSE(tip->goodTip->activeSelf());
+    EXPECT_TRUE(tip->badTip->activeSelf());
+    EXPECT_EQ(tip->badTip->transform()->localPosition(), Vector3::zero());
+    EXPECT_EQ(tip->badTip->transform()->Find("bg/Text")->gameObject()->GetComponent<Text>()->text(), "failed");
+    Seconds(1.02f);
+    EXPECT_FALSE(tip->badTip->activeSelf());
+}
+
+TEST_F(TipUI, APraiseImageShowsAloneAndDropsCallsUntilItHasShrunkAway) {
+    tip->ShowGuLiYuAni(3);
+    GameObject* three = Child("guLiYus/Image_3");
+    auto* image = three->GetComponent<Image>();
+    EXPECT_TRUE(three->activeSelf());
+    EXPECT_NEAR(image->color().a, 100.0f / 255.0f, 1e-6);
+    EXPECT_EQ(three->transform()->localScale(), Vector3::one() * 0.5f);
+    tip->ShowGuLiYuAni(5);
+    EXPECT_FALSE(Child("guLiYus/Image_5")->activeSelf());
+    Seconds(0.6f);  // grown and held
+    EXPECT_FLOAT_EQ(image->color().a, 1.0f);
+    EXPECT_EQ(three->transform()->localScale(), Vector3::one());
+    Seconds(0.7f);  // 0.4 + 0.5 + 0.28 s
+    EXPECT_FALSE(three->activeSelf());
+    EXPECT_FALSE(tip->isShowingGuLiYuTween);
+    tip->ShowGuLiYuAni(5);
+    EXPECT_TRUE(Child("guLiYus/Image_5")->activeSelf());
+}
+
+}  // namespace
