@@ -54,19 +54,27 @@ T Read(std::string_view key, T defaultValue) {
 
 }  // namespace
 
-bool PlayerPrefs::Open(const std::string& path) {
+PrefsOpenResult PlayerPrefs::TryOpen(const std::string& path, std::string* error) {
     Install(nullptr);  // release the old file before opening, in case it is the same one
-    std::string error;
-    std::unique_ptr<SqlitePrefsStore> store = SqlitePrefsStore::Open(path, &error);
+    std::string reason;
+    bool locked = false;
+    std::unique_ptr<SqlitePrefsStore> store = SqlitePrefsStore::Open(path, &reason, &locked);
     if (!store) {
-        Log("PlayerPrefs: " + error + "; keeping preferences in memory");
-        Install(std::make_unique<MemoryPrefsStore>());
-        return false;
+        if (error) *error = reason;
+        return locked ? PrefsOpenResult::Locked : PrefsOpenResult::Unusable;
     }
     if (store->journalMode() != "wal")
         Log("PlayerPrefs: " + path + " runs in journal mode " + store->journalMode() + " instead of wal");
     Install(std::move(store));
-    return true;
+    return PrefsOpenResult::Opened;
+}
+
+bool PlayerPrefs::Open(const std::string& path) {
+    std::string error;
+    if (TryOpen(path, &error) == PrefsOpenResult::Opened) return true;
+    Log("PlayerPrefs: " + error + "; keeping preferences in memory");
+    Install(std::make_unique<MemoryPrefsStore>());
+    return false;
 }
 
 void PlayerPrefs::UseMemory() { Install(std::make_unique<MemoryPrefsStore>()); }

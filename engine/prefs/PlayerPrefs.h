@@ -9,6 +9,8 @@
 
 namespace engine {
 
+enum class PrefsOpenResult { Opened, Unusable, Locked };
+
 // The game's saved state: typed entries by key, over a pluggable PrefsStore.
 // A read answers the caller's default when the key is missing or holds another type; a write
 // replaces the entry whatever its type. Failures are logged and play goes on. Main thread only.
@@ -17,6 +19,9 @@ public:
     // Opens (or creates, with its folders) the SQLite file at path. When it cannot be opened the
     // reason is logged and a fresh in-memory store takes its place; answers whether the file opened.
     static bool Open(const std::string& path);
+    // Opens like Open but falls back to nothing: on failure no store is open and *error says why (Locked: another
+    // store, in this process or another, holds the file).
+    static PrefsOpenResult TryOpen(const std::string& path, std::string* error = nullptr);
     // Switches to a fresh in-memory store.
     static void UseMemory();
     // Switches to the given backend (null closes).

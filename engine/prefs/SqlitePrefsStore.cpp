@@ -1,8 +1,13 @@
 #include "engine/prefs/SqlitePrefsStore.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/file.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <limits>
 #include <system_error>
@@ -37,7 +42,8 @@ std::string Message(sqlite3* db, const std::string& context) {
 
 }  // namespace
 
-std::unique_ptr<SqlitePrefsStore> SqlitePrefsStore::Open(const std::string& path, std::string* error) {
+std::unique_ptr<SqlitePrefsStore> SqlitePrefsStore::Open(const std::string& path, std::string* error, bool* locked) {
+    if (locked) *locked = false;
     auto fail = [&](const std::string& message) -> std::unique_ptr<SqlitePrefsStore> {
         if (error) *error = message;
         return nullptr;
@@ -50,8 +56,20 @@ std::unique_ptr<SqlitePrefsStore> SqlitePrefsStore::Open(const std::string& path
         if (ec) return fail("cannot open " + path + ": cannot create folder " + parent.string() + ": " + ec.message());
     }
 
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) return fail("cannot open " + path + ": it is a folder");
     std::unique_ptr<SqlitePrefsStore> store(new SqlitePrefsStore());
     store->path_ = path;
+    // The lock comes first, so a second process never touches the file. The kernel drops it with the process.
+    const std::string lockPath = path + ".lock";
+    store->lockFd_ = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (store->lockFd_ < 0) return fail("cannot open " + path + ": cannot create " + lockPath + ": " + std::strerror(errno));
+    if (flock(store->lockFd_, LOCK_EX | LOCK_NB) != 0) {
+        if (errno != EWOULDBLOCK) return fail("cannot open " + path + ": cannot lock " + lockPath + ": " + std::strerror(errno));
+        if (locked) *locked = true;
+        return fail("cannot open " + path + ": it is in use by another process");
+    }
+
     int rc = sqlite3_open_v2(path.c_str(), &store->db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (rc != SQLITE_OK) return fail(Message(store->db_, "cannot open " + path));
     // SQLite quietly opens an unwritable file read-only; a store that cannot keep writes is not open.
@@ -59,7 +77,19 @@ std::unique_ptr<SqlitePrefsStore> SqlitePrefsStore::Open(const std::string& path
     sqlite3_extended_result_codes(store->db_, 1);
     sqlite3_busy_timeout(store->db_, 2000);
 
-    // The first statement reads the header, so a file that is not a database fails here.
+    // Checked before anything writes, so a file that is not ours stays as it was. Reading the schema reads the
+    // header, so a file that is not a database fails here; a "prefs" table must have our columns.
+    sqlite3_stmt* check = nullptr;
+    rc = sqlite3_prepare_v2(store->db_,
+                            "SELECT count(*) FROM sqlite_schema WHERE name = 'prefs' AND "
+                            "(SELECT count(*) FROM pragma_table_info('prefs') WHERE name IN ('key', 'type', 'value')) < 3",
+                            -1, &check, nullptr);
+    if (rc == SQLITE_OK) rc = sqlite3_step(check);
+    const bool foreign = rc == SQLITE_ROW && sqlite3_column_int(check, 0) != 0;
+    sqlite3_finalize(check);
+    if (rc != SQLITE_ROW) return fail(Message(store->db_, "cannot open " + path));
+    if (foreign) return fail("cannot open " + path + ": its prefs table is not a preference store");
+
     sqlite3_stmt* mode = nullptr;
     rc = sqlite3_prepare_v2(store->db_, "PRAGMA journal_mode=WAL", -1, &mode, nullptr);
     if (rc == SQLITE_OK) {
@@ -105,6 +135,7 @@ SqlitePrefsStore::~SqlitePrefsStore() {
     for (sqlite3_stmt* stmt : {get_, upsert_, has_, delete_, deleteAll_}) sqlite3_finalize(stmt);
     // The last connection to close checkpoints the WAL into the main file.
     if (db_) sqlite3_close(db_);
+    if (lockFd_ >= 0) ::close(lockFd_);
 }
 
 void SqlitePrefsStore::Fail(const char* what) { ReportError(Message(db_, std::string(what) + " in " + path_)); }

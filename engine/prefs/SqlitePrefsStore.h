@@ -18,8 +18,11 @@ namespace engine {
 class SqlitePrefsStore final : public PrefsStore {
 public:
     // Opens or creates the file, creating missing parent folders. Null with *error set on failure
-    // (unwritable folder, a file that is not a database, ...).
-    static std::unique_ptr<SqlitePrefsStore> Open(const std::string& path, std::string* error = nullptr);
+    // (unwritable folder, a file that is not a database or not a store, ...); a file that fails is left
+    // untouched. The store holds a kernel lock on path + ".lock" while it is open, so one file has one store
+    // at a time across processes; a file held elsewhere fails with *locked set.
+    static std::unique_ptr<SqlitePrefsStore> Open(const std::string& path, std::string* error = nullptr,
+                                                  bool* locked = nullptr);
     ~SqlitePrefsStore() override;
 
     SqlitePrefsStore(const SqlitePrefsStore&) = delete;
@@ -52,6 +55,7 @@ private:
     sqlite3_stmt* has_ = nullptr;
     sqlite3_stmt* delete_ = nullptr;
     sqlite3_stmt* deleteAll_ = nullptr;
+    int lockFd_ = -1;
 };
 
 }  // namespace engine

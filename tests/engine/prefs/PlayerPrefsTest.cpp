@@ -245,6 +245,60 @@ TEST(SqlitePrefs, UnopenableStoreFallsBackToMemoryAndSaysWhy) {
     EXPECT_EQ(fs::file_size(garbage), 4096u);
 }
 
+std::string Bytes(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// A database that is not a store of ours (here another program's "prefs" table) is refused before anything is
+// written to it: not even its journal mode changes.
+TEST(SqlitePrefs, AFileThatFailsValidationIsLeftByteForByte) {
+    TempDir dir;
+    fs::path file = dir.path / "prefs.sqlite";
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "CREATE TABLE prefs(name TEXT, data BLOB); INSERT INTO prefs VALUES('a', x'00')",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(other);
+    const std::string before = Bytes(file);
+
+    std::string error;
+    PrefsOpenResult result = PlayerPrefs::TryOpen(file.string(), &error);
+    EXPECT_EQ(result, PrefsOpenResult::Unusable);
+    EXPECT_NE(error.find(file.string()), std::string::npos) << error;
+    EXPECT_FALSE(PlayerPrefs::IsPersistent());
+    PlayerPrefs::Close();
+    EXPECT_TRUE(Bytes(file) == before) << "the file changed";
+    EXPECT_FALSE(fs::exists(file.string() + "-wal"));
+    EXPECT_EQ(QueryText(file, "PRAGMA journal_mode"), "delete");
+}
+
+// One store per file: a second opening, from this process or another, is refused while the first holds it, and
+// the kernel releases the hold when the holder ends, however it ends.
+TEST(SqlitePrefs, ASecondOpeningOfAHeldFileIsRefused) {
+    TempDir dir;
+    fs::path file = dir.path / "prefs.sqlite";
+    std::string error;
+    auto first = SqlitePrefsStore::Open(file.string(), &error);
+    ASSERT_TRUE(first) << error;
+    first->Set("coins", PrefsValue(int32_t{7}));
+
+    bool locked = false;
+    EXPECT_FALSE(SqlitePrefsStore::Open(file.string(), &error, &locked));
+    EXPECT_TRUE(locked);
+    EXPECT_NE(error.find("in use by another process"), std::string::npos) << error;
+    EXPECT_EQ(PlayerPrefs::TryOpen(file.string(), &error), PrefsOpenResult::Locked);
+    EXPECT_FALSE(PlayerPrefs::IsPersistent());
+
+    // The refused opening touched nothing: the holder goes on.
+    EXPECT_TRUE(first->Set("coins", PrefsValue(int32_t{8})));
+    first.reset();
+    EXPECT_EQ(PlayerPrefs::TryOpen(file.string(), &error), PrefsOpenResult::Opened) << error;
+    EXPECT_EQ(PlayerPrefs::GetInt("coins"), 8);
+    PlayerPrefs::Close();
+}
+
 TEST(SqlitePrefs, FailedWriteIsLoggedAndPlayGoesOn) {
     TempDir dir;
     fs::path file = dir.path / "prefs.db";
