@@ -1,5 +1,10 @@
 #include "engine/core/Object.h"
 
+#include <cxxabi.h>
+
+#include <cstdlib>
+#include <memory>
+
 namespace engine {
 
 std::vector<HandleTable::Entry>& HandleTable::entries() {
@@ -49,7 +54,10 @@ Object& Object::operator=(const Object& other) {
 Object::~Object() { HandleTable::Unregister(slot_); }
 
 std::string NullRefMessage(const char* type) {
-    return std::string("NullReferenceException: the object of type '") + type +
+    // The compiler's type name is mangled ("9KO_MainUI"); the message names the class as it is written.
+    int status = 0;
+    std::unique_ptr<char, void (*)(void*)> readable(abi::__cxa_demangle(type, nullptr, nullptr, &status), std::free);
+    return std::string("NullReferenceException: the object of type '") + (status == 0 ? readable.get() : type) +
            "' is missing or has been destroyed but is still accessed";
 }
 

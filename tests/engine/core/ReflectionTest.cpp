@@ -88,6 +88,13 @@ TEST(Handles, EmptyAfterDestroyAndSlotReuseDoesNotRevive) {
     EXPECT_TRUE(Ref<GameObject>(b));
     Ref<Transform> none;
     EXPECT_THROW(none->position(), NullReferenceError);
+    // The error names the type as it is written.
+    try {
+        ra->SetActive(true);
+        ADD_FAILURE() << "no error";
+    } catch (const NullReferenceError& e) {
+        EXPECT_NE(std::string(e.what()).find("of type 'engine::GameObject'"), std::string::npos) << e.what();
+    }
     World::Reset();
 }
 
