@@ -58,6 +58,13 @@ void VellToolNativeAndroid::ReportLevel(const std::string& levelStatus, int32_t 
 
 void VellToolDebug::init(const engine::JsonValue&) {
     if (!VellUtils::openAd) return;
+    // Without a server address (our setting, empty by default) a login could not be sent: say so once and go
+    // on as after a failed login. The editor's login sends nothing and answers at once.
+    if (!PlatUtils::isDebug() && VellUtils::mainUrl().empty()) {
+        VellUtils::showLog("analytics off: no analytics server address is set; starting without a login");
+        VellUtils::emitServerInit();
+        return;
+    }
     VellGameAnalytics::login([](bool ok, const std::string&) {
         if (ok)
             VellUtils::showLog("测试模式拉取配置成功");

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/Core.h"
+#include "engine/net/Http.h"
 #include "engine/platform/Platform.h"
 #include "sdk/PlatUtils.h"
 #include "sdk/VellAdManager.h"
@@ -45,6 +46,26 @@ TEST_F(FacadeTest, InTheEditorTheSdkIsReadyBeforeLaunchReturns) {
     EXPECT_TRUE(log.Contains("测试模式拉取配置成功"));
     EXPECT_TRUE(log.Contains("[VellCommon]:组件初始化成功！"));
     EXPECT_TRUE(log.Contains("组件配置初始化完成，执行广告配置初始化！"));
+}
+
+// No analytics server address (the default): no login is started, one line says analytics is off, and the SDK
+// becomes ready as after a failed login.
+TEST_F(FacadeTest, WithoutAnAnalyticsAddressTheDesktopSdkIsReadyWithoutALogin) {
+    UsePlatform(RuntimePlatform::LinuxPlayer);
+    VellSettings s;
+    s.configText = sdktest::ConfigText("{}");
+    VellUtils::ApplySettings(s);
+    VellUtils::directShowLog = true;
+    LogCapture log;
+    Launch();
+    EXPECT_TRUE(VellUtils::commonIsInit);
+    EXPECT_EQ(Http::PendingCount(), 0u);
+    EXPECT_FALSE(log.Contains("调用登录接口"));
+    EXPECT_FALSE(log.Contains("测试模式拉取配置失败"));
+    EXPECT_EQ(log.Count(LogType::Error), 0);
+    int off = 0;
+    for (const auto& line : log.lines()) off += line.text.find("analytics off") != std::string::npos;
+    EXPECT_EQ(off, 1);
 }
 
 TEST_F(FacadeTest, OnAndroidTheNativeToolMakesTheSdkReadyAtOnce) {
