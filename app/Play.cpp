@@ -1,22 +1,23 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <optional>
 #include <thread>
 
 #include "app/PlayOptions.h"
+#include "app/RunOutput.h"
 #include "content/Registration.h"
 #include "engine/Engine.h"
+#include "engine/assets/AssetBundle.h"
 #include "engine/assets/Resources.h"
 #include "engine/core/Core.h"
+#include "engine/net/Http.h"
 #include "engine/platform/Application.h"
 #include "engine/prefs/PlayerPrefs.h"
-#include "engine/assets/AssetBundle.h"
-#include "engine/net/Http.h"
 #include "foundation/Boot.h"
 #include "foundation/KO_SavaManager.h"
+#include "foundation/LoadingUI_game.h"
 #include "foundation/ProjectStart.h"
 #include "screens/KO_MainUI.h"
 #include "sdk/VellSdk.h"
@@ -33,7 +34,7 @@ std::optional<RuntimePlatform> PlatformOf(const std::string& name) {
     return ParseRuntimePlatform(name);
 }
 
-// The content folder: as asked, else next to the executable, else in the build tree.
+// The content folder: as asked, else $RUNWAY_CONTENT, else next to the executable, else in the build tree.
 std::string FindContent(const std::string& asked) {
     if (!asked.empty()) return asked;
     if (const char* env = std::getenv("RUNWAY_CONTENT"); env && *env) return env;
@@ -44,85 +45,163 @@ std::string FindContent(const std::string& asked) {
     return (exe / "content").string();
 }
 
+// The SDK joins paths to the server address, so it must end in "/"; given with or without it.
+std::string ServerAddress(std::string url) {
+    if (!url.empty() && url.back() != '/') url += '/';
+    return url;
+}
+
+enum class SaveOutcome { Kept, InMemory, Refused, InUse };
+
+// Opens the saved state in its folder. An explicitly given folder must be usable; the default one falls back to
+// memory with a warning. Either way one process at a time holds a folder.
+SaveOutcome OpenSavedState(const std::string& dir, bool explicitlyGiven, RunOutput& out) {
+    std::error_code ec;
+    fs::create_directories(dir, ec);
+    std::string error;
+    PrefsOpenResult result = PrefsOpenResult::Unusable;
+    if (ec) {
+        error = "cannot create the folder: " + ec.message();
+    } else if (!fs::is_directory(dir, ec)) {
+        error = "it is not a folder";
+    } else {
+        result = PlayerPrefs::TryOpen((fs::path(dir) / "prefs.sqlite").string(), &error);
+    }
+    switch (result) {
+        case PrefsOpenResult::Opened: return SaveOutcome::Kept;
+        case PrefsOpenResult::Locked:
+            out.Fail("the save folder " + dir + " is in use by another runway process");
+            return SaveOutcome::InUse;
+        case PrefsOpenResult::Unusable: break;
+    }
+    if (explicitlyGiven) {
+        out.Fail("cannot use the save folder " + dir + ": " + error);
+        return SaveOutcome::Refused;
+    }
+    Debug::LogWarning("runway: cannot keep the saved state in " + dir + " (" + error +
+                      "); playing without saving");
+    PlayerPrefs::UseMemory();
+    return SaveOutcome::InMemory;
+}
+
+// Whether the start-up can still bring the start screen up: the start-up object is there and its loading bar
+// is still filling, or the bundles it waits for are still on their way. Every download ends at the latest at
+// the transport time-out.
+bool StartUpCanGoOn(std::string& why) {
+    ProjectStart* root = ProjectStart::Instance.get();
+    if (!root) {
+        why = "the scene \"Main\" has no start-up object";
+        return false;
+    }
+    if (AssetBundle::PendingDownloads() > 0) return true;
+    LoadingUI_game* loading = root->loadingUI_game.get();
+    if (!loading) {
+        why = "the scene \"Main\" has no loading screen";
+        return false;
+    }
+    if (loading->gameObject()->activeInHierarchy() && loading->curProgress < loading->actionProgre) return true;
+    why = "the start-up could not bind the start screen (see the errors above)";
+    return false;
+}
+
+bool StartScreenUp() {
+    ProjectStart* root = ProjectStart::Instance.get();
+    return root && root->mainUI && root->mainUI->gameObject()->activeInHierarchy();
+}
+
 }  // namespace
 
 int RunPlay(const PlayOptions& o) {
-    Debug::SetQuiet(o.quiet);
-    std::unique_ptr<std::ofstream> trace;
-    if (!o.traceFile.empty()) {
-        trace = std::make_unique<std::ofstream>(o.traceFile);
-        if (!*trace) {
-            std::fprintf(stderr, "runway: cannot write the trace file %s\n", o.traceFile.c_str());
-            return 2;
-        }
-        std::ofstream* out = trace.get();
-        bool quiet = o.quiet;
-        Debug::SetSink([out, quiet](LogType type, const std::string& line) {
-            const char* tag = type == LogType::Error ? "E " : (type == LogType::Warning ? "W " : "I ");
-            *out << Time::frameCount << ' ' << tag << line << '\n';
-            if (!quiet || type == LogType::Error) std::fprintf(stderr, "%s\n", line.c_str());
-        });
-    }
+    RunOutput out(o.quiet);
+    // Every option is checked before anything is written, the trace file included.
     auto platform = PlatformOf(o.platform);
     if (!platform) {
-        std::fprintf(stderr, "runway: unknown platform %s (desktop, android, editor or web)\n", o.platform.c_str());
-        return 2;
+        out.Fail("--platform: unknown platform " + o.platform + " (" + std::string(kPlatformNames) + ")");
+        return kExitUsage;
     }
-    Application::platform(*platform);
+    std::optional<SystemLanguage> language;
     if (!o.language.empty()) {
-        auto lang = ParseSystemLanguage(o.language);
-        if (!lang) {
-            std::fprintf(stderr, "runway: unknown language %s\n", o.language.c_str());
-            return 2;
+        language = ParseSystemLanguage(o.language);
+        if (!language) {
+            out.Fail("--language: unknown language " + o.language + " (a name such as ChineseSimplified or a locale tag such as zh_CN)");
+            return kExitUsage;
         }
-        Application::systemLanguage(*lang);
     }
+    if (!o.traceFile.empty() && !out.OpenTrace(o.traceFile)) {
+        out.Fail("cannot write the trace file " + o.traceFile);
+        return kExitUsage;
+    }
+
+    Application::platform(*platform);
+    if (language) Application::systemLanguage(*language);
     if (!o.saveDir.empty()) Application::persistentDataPath(o.saveDir);
     Random::InitState(o.seed);
     SystemRandom::SetSeedSource(o.seed);
     content::RegisterAllTypes();
 
-    std::string saveDir = Application::persistentDataPath();
-    Application::EnsurePersistentDataPath();
-    PlayerPrefs::Open((fs::path(saveDir) / "prefs.sqlite").string());
-    std::string content = FindContent(o.contentDir);
+    // The store's own lines belong in the game's log from the start.
+    PlayerPrefs::SetLogSink([](const std::string& line) { Debug::LogError(line); });
+    const std::string saveDir = Application::persistentDataPath();
+    const SaveOutcome save = OpenSavedState(saveDir, !o.saveDir.empty(), out);
+    if (save == SaveOutcome::Refused) return kExitUsage;
+    if (save == SaveOutcome::InUse) return kExitInUse;
+    const std::string content = FindContent(o.contentDir);
     Resources::SetContentRoot(content);
     Debug::Log("runway: content " + content + ", saved state " + saveDir);
 
     // The SDK's settings first: the start-up of "Main" brings it up.
     VellSettings sdk;
-    if (!o.analyticsUrl.empty()) sdk.mainUrl = o.analyticsUrl;
+    if (!o.analyticsUrl.empty()) sdk.mainUrl = ServerAddress(o.analyticsUrl);
     VellSdk::Configure(sdk);
     FoundationBootSettings boot;
     boot.bundleServerUrl = o.bundlesUrl;
     if (!BootMain(boot)) {
-        std::fprintf(stderr, "runway: the scene \"Main\" could not be loaded from %s\n", content.c_str());
+        out.Fail("the scene \"Main\" could not be loaded from " + content);
         PlayerPrefs::Close();
-        return 1;
+        return kExitFailed;
     }
     // Frames run on the virtual clock; only while a download is in flight does the loop wait for the network.
-    int frame = 0, startFrame = -1;
+    // A start-up that can no longer go on is given up after a short grace, so a late step is not missed.
+    constexpr int kStallFrames = 30;
+    int frame = 0, startFrame = -1, stalled = 0;
+    std::string why;
     while (frame < o.maxFrames) {
         World::Step(o.frameSeconds);
         ++frame;
         if (Http::PendingCount() > 0 || AssetBundle::PendingDownloads() > 0)
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        ProjectStart* root = ProjectStart::Instance.get();
-        if (startFrame < 0 && root && root->mainUI && root->mainUI->gameObject()->activeInHierarchy()) {
-            startFrame = frame;
-            std::printf("start screen up at frame %d (%.2f s of game time)\n", frame, Time::time);
+        if (startFrame < 0) {
+            if (StartScreenUp()) {
+                startFrame = frame;
+                char line[96];
+                std::snprintf(line, sizeof line, "start screen up at frame %d (%.2f s of game time)", frame, Time::time);
+                out.Event(line);
+            } else if (StartUpCanGoOn(why)) {
+                stalled = 0;
+            } else if (++stalled >= kStallFrames) {
+                break;
+            }
+            continue;
         }
         // A little longer after the start screen, so the SDK's login can answer.
-        if (startFrame >= 0 && frame - startFrame >= 180 && Http::PendingCount() == 0) break;
+        if (frame - startFrame >= 180 && Http::PendingCount() == 0) break;
     }
-    if (startFrame < 0) std::printf("the start screen did not come up within %d frames\n", frame);
-    std::printf("sdk ready: %s\n", VellUtils::checkCommonIsInit() ? "yes" : "no");
+    if (startFrame < 0) {
+        if (stalled < kStallFrames) why = "not within " + std::to_string(frame) + " frames";
+        out.Fail("the start screen did not come up: " + why);
+        PlayerPrefs::Close();
+        return kExitFailed;
+    }
+    out.Event(std::string("sdk ready: ") + (VellUtils::checkCommonIsInit() ? "yes" : "no"));
     // Levels are played once the level runner and the level flow exist; the start screen is as far as the game goes.
-    std::printf("levels played: 0 of %d requested\n", o.levels);
+    out.Event("levels played: 0 of " + std::to_string(o.levels) + " requested", true);
     if (ProjectStart* root = ProjectStart::Instance.get(); root && root->saveManager) {
-        KO_SavaManager* save = root->saveManager.get();
-        std::printf("saved state: level %d, coins %d, keys %d\n", save->CuurrLevel(), save->CurrMoney(), save->CurrKey());
+        KO_SavaManager* state = root->saveManager.get();
+        out.Event("saved state: level " + std::to_string(state->CuurrLevel()) + ", coins " +
+                      std::to_string(state->CurrMoney()) + ", keys " + std::to_string(state->CurrKey()) +
+                      (save == SaveOutcome::InMemory ? " (not saved: kept in memory only)" : ""),
+                  true);
     }
     PlayerPrefs::Close();
-    return 0;
+    return kExitPlayed;
 }

@@ -18,4 +18,15 @@ struct PlayOptions {
     float frameSeconds = 1.0f / 60.0f;
 };
 
+// Exit statuses of `runway`.
+constexpr int kExitPlayed = 0;  // played as asked
+constexpr int kExitFailed = 1;  // the game could not be started: "Main" not loaded, or the start screen never came up
+constexpr int kExitUsage = 2;   // a refused option, an unusable save folder or trace file: nothing was played
+constexpr int kExitInUse = 3;   // another runway process holds the save folder
+
+// The names --platform takes (any case).
+constexpr const char* kPlatformNames =
+    "desktop, player, android, editor, web, webgl, ios, iphone, or a full name: LinuxPlayer, LinuxEditor, "
+    "WindowsPlayer, WindowsEditor, OSXPlayer, OSXEditor, IPhonePlayer, Android, WebGLPlayer";
+
 int RunPlay(const PlayOptions& options);

@@ -1,25 +1,59 @@
 // runway: the game, played headless by its autoplayer.
 #include <CLI/CLI.hpp>
 
+#include <charconv>
+#include <cstdio>
+#include <limits>
+
 #include "app/PlayOptions.h"
+#include "foundation/MyGameManager.h"
+
+namespace {
+
+// A whole number from low to high; anything else is refused with `words`, said as a person would.
+CLI::Validator WholeNumber(uint64_t low, uint64_t high, const std::string& words) {
+    return CLI::Validator(
+        [low, high, words](std::string& text) -> std::string {
+            uint64_t v = 0;
+            const char* end = text.data() + text.size();
+            auto [p, ec] = std::from_chars(text.data(), end, v);
+            if (text.empty() || ec != std::errc() || p != end || v < low) return words;
+            if (v > high) return "a whole number of at most " + std::to_string(high);
+            return "";
+        },
+        words);
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     CLI::App cli{"runway: a casual 3D runner and dress-up game, played headless"};
     cli.require_subcommand(1);
+    cli.set_version_flag("--version", "runway " + MyGameManager::locationVersionNum);
     PlayOptions o;
+    const auto intMax = static_cast<uint64_t>(std::numeric_limits<int>::max());
+    const std::string atLeastOne = "a whole number of at least 1";
     CLI::App* play = cli.add_subcommand("play", "Boot the game and let the autoplayer play level after level");
-    play->add_option("-n,--levels", o.levels, "Levels to play")->check(CLI::NonNegativeNumber);
-    play->add_option("-s,--seed", o.seed, "Random seed (a run is repeatable for a seed)");
+    play->add_option("-n,--levels", o.levels, "Levels to play")->check(WholeNumber(1, intMax, atLeastOne));
+    play->add_option("-s,--seed", o.seed, "Random seed (a run is repeatable for a seed)")
+        ->check(WholeNumber(0, std::numeric_limits<uint64_t>::max(),
+                            "a whole number from 0 to " + std::to_string(std::numeric_limits<uint64_t>::max())));
     play->add_option("--save", o.saveDir, "Folder of the saved state (default: $XDG_DATA_HOME/runway)");
-    play->add_option("--content", o.contentDir, "Content folder (default: next to the executable)");
-    play->add_option("--platform", o.platform, "Platform identity: desktop, android, editor or web");
+    play->add_option("--content", o.contentDir, "Content folder (default: $RUNWAY_CONTENT, else next to the executable)");
+    play->add_option("--platform", o.platform, std::string("Platform identity: ") + kPlatformNames);
     play->add_option("--language", o.language, "System language (a name or a locale tag such as zh_CN)");
-    play->add_option("--trace", o.traceFile, "Write every log line and event to this file");
+    play->add_option("--trace", o.traceFile, "Write every log line and event, with its frame number, to this file");
     play->add_option("--bundles", o.bundlesUrl, "Load the content from asset bundles served at this base URL");
     play->add_option("--analytics", o.analyticsUrl, "Analytics server address (overrides the SDK configuration)");
     play->add_option("--max-frames", o.maxFrames, "Stop after this many frames at the latest")
-        ->check(CLI::PositiveNumber);
+        ->check(WholeNumber(1, intMax, atLeastOne));
     play->add_flag("-q,--quiet", o.quiet, "Print only the level lines, the final state and errors");
-    CLI11_PARSE(cli, argc, argv);
+    try {
+        cli.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        if (e.get_exit_code() == 0) return cli.exit(e);  // --help, --version
+        std::fprintf(stderr, "runway: %s\nRun with --help for more information.\n", e.what());
+        return kExitUsage;
+    }
     return RunPlay(o);
 }

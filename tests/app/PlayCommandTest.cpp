@@ -1,0 +1,273 @@
+// `runway play` as its user meets it: refused options, save folders, a folder held by another run, start-ups
+// that cannot reach the start screen, and what the trace holds.
+#include <gtest/gtest.h>
+#include <httplib.h>
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <mutex>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "engine/prefs/SqlitePrefsStore.h"
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+namespace {
+
+struct TempDir {
+    fs::path path;
+    TempDir() {
+        std::string pattern = (fs::temp_directory_path() / "runway-app-XXXXXX").string();
+        EXPECT_NE(mkdtemp(pattern.data()), nullptr);
+        path = pattern;
+    }
+    ~TempDir() {
+        std::error_code ec;
+        fs::permissions(path, fs::perms::owner_all, fs::perm_options::add, ec);
+        fs::remove_all(path, ec);
+    }
+};
+
+std::string ReadFile(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+struct Outcome {
+    int status = -1;
+    std::string out, err;
+};
+
+// Runs runway with the arguments; `env` entries ("NAME=value") are added to this process's environment.
+Outcome Runway(const std::vector<std::string>& args, const fs::path& scratch, const std::vector<std::string>& env = {}) {
+    const fs::path outFile = scratch / "stdout.txt", errFile = scratch / "stderr.txt";
+    pid_t child = fork();
+    if (child == 0) {
+        int out = open(outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        int err = open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        dup2(out, 1);
+        dup2(err, 2);
+        for (const std::string& e : env) putenv(const_cast<char*>(e.c_str()));
+        std::vector<char*> argv{const_cast<char*>(RUNWAY_EXE)};
+        for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        execv(RUNWAY_EXE, argv.data());
+        _exit(127);
+    }
+    Outcome r;
+    int status = 0;
+    waitpid(child, &status, 0);
+    r.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    r.out = ReadFile(outFile);
+    r.err = ReadFile(errFile);
+    return r;
+}
+
+bool Has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+// The frame number of the trace's last line.
+int LastFrame(const std::string& trace) {
+    std::istringstream in(trace);
+    std::string line;
+    int last = -1;
+    while (std::getline(in, line))
+        if (!line.empty()) last = std::stoi(line);
+    return last;
+}
+
+TEST(PlayCommand, RefusedOptionsSayWhatIsExpectedAndLeaveTheTraceAlone) {
+    struct Case {
+        std::vector<std::string> args;
+        const char* says;
+    } cases[] = {
+        {{"-n", "abc"}, "--levels: a whole number of at least 1"},
+        {{"-n", "-1"}, "--levels: a whole number of at least 1"},
+        {{"-n", "0"}, "--levels: a whole number of at least 1"},
+        {{"--max-frames", "0"}, "--max-frames: a whole number of at least 1"},
+        {{"--seed", "-3"}, "--seed: a whole number from 0 to 18446744073709551615"},
+        {{"--seed", "1e3"}, "--seed: a whole number from 0 to 18446744073709551615"},
+        {{"--platform", "phone"}, "--platform: unknown platform phone (desktop, "},
+        {{"--language", "Klingon"}, "--language: unknown language Klingon"},
+        {{"--frobnicate"}, "--frobnicate"},
+    };
+    TempDir dir;
+    const fs::path trace = dir.path / "trace.txt";
+    for (const auto& c : cases) {
+        std::ofstream(trace) << "an earlier run\n";
+        std::vector<std::string> args{"play", "--trace", trace.string(), "--save", (dir.path / "save").string()};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        Outcome r = Runway(args, dir.path);
+        EXPECT_EQ(r.status, 2) << c.says;
+        EXPECT_TRUE(Has(r.err, c.says)) << r.err;
+        EXPECT_EQ(r.out, "") << c.says;
+        EXPECT_EQ(ReadFile(trace), "an earlier run\n") << c.says;
+    }
+    Outcome v = Runway({"--version"}, dir.path);
+    EXPECT_EQ(v.status, 0);
+    EXPECT_TRUE(Has(v.out, "runway 1.")) << v.out;
+}
+
+TEST(PlayCommand, AnExplicitSaveFolderThatCannotBeUsedIsAnErrorBeforePlay) {
+    TempDir dir;
+    const fs::path file = dir.path / "a-file";
+    std::ofstream(file) << "x";
+    const fs::path readOnly = dir.path / "read-only";
+    fs::create_directories(readOnly);
+    fs::permissions(readOnly, fs::perms::owner_read | fs::perms::owner_exec);
+    struct Case {
+        const char* name;
+        fs::path folder;
+    } cases[] = {{"a file", file}, {"below a file", file / "save"}, {"read-only", readOnly}};
+    for (const auto& c : cases) {
+        if (c.folder == readOnly && geteuid() == 0) continue;  // permissions do not hold back root
+        Outcome r = Runway({"play", "--save", c.folder.string()}, dir.path);
+        EXPECT_EQ(r.status, 2) << c.name;
+        EXPECT_TRUE(Has(r.err, "runway: cannot use the save folder " + c.folder.string())) << r.err;
+        EXPECT_FALSE(Has(r.out, "start screen up")) << c.name;
+    }
+}
+
+TEST(PlayCommand, TheDefaultSaveFolderFallsBackToMemoryAndTheLastLineSaysSo) {
+    TempDir dir;
+    std::ofstream(dir.path / "a-file") << "x";
+    Outcome r = Runway({"play"}, dir.path, {"XDG_DATA_HOME=" + (dir.path / "a-file").string()});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(Has(r.err, "playing without saving")) << r.err;
+    EXPECT_TRUE(Has(r.out, "saved state: level 1, coins 1500, keys 0 (not saved: kept in memory only)")) << r.out;
+}
+
+TEST(PlayCommand, ASaveFolderHeldByAnotherRunIsRefused) {
+    TempDir dir;
+    std::string error;
+    auto held = engine::SqlitePrefsStore::Open((dir.path / "prefs.sqlite").string(), &error);
+    ASSERT_TRUE(held) << error;
+    held->Set("KO_CurrMoney", engine::PrefsValue(int32_t{77}));
+    Outcome r = Runway({"play", "-q", "--save", dir.path.string()}, dir.path);
+    EXPECT_EQ(r.status, 3);
+    EXPECT_TRUE(Has(r.err, "runway: the save folder " + dir.path.string() + " is in use by another runway process"))
+        << r.err;
+    EXPECT_EQ(r.out, "");
+    held.reset();
+    r = Runway({"play", "-q", "--save", dir.path.string()}, dir.path);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(Has(r.out, "coins 77")) << r.out;
+}
+
+TEST(PlayCommand, TheTraceHoldsTheLogAndTheRunsEventsWithTheirFrames) {
+    TempDir dir;
+    const fs::path trace = dir.path / "trace.txt";
+    Outcome r = Runway({"play", "-q", "--save", (dir.path / "save").string(), "--trace", trace.string()}, dir.path);
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::string t = ReadFile(trace);
+    EXPECT_TRUE(Has(t, "0 I runway: content ")) << t;
+    EXPECT_TRUE(Has(t, " I 本地包版本号：")) << t;
+    for (const char* event : {" R start screen up at frame ", " R sdk ready: yes", " R levels played: 0 of 3",
+                              " R saved state: level 1, coins 1500, keys 0"})
+        EXPECT_TRUE(Has(t, event)) << event;
+    // Quiet: only the final lines on stdout; no Error lines on a default run.
+    EXPECT_FALSE(Has(r.out, "start screen up"));
+    EXPECT_TRUE(Has(r.out, "saved state: level 1"));
+    EXPECT_FALSE(Has(t, " E ")) << t;
+    EXPECT_EQ(r.err, "");
+}
+
+// Serves a copy of the build's bundle tree, with the scene root's bundle removed or altered.
+class BundleServer {
+public:
+    BundleServer(const fs::path& folder) {
+        server_.set_mount_point("/", folder.string());
+        port_ = server_.bind_to_any_port("127.0.0.1");
+        thread_ = std::thread([this] { server_.listen_after_bind(); });
+        for (int i = 0; i < 5000 && !server_.is_running(); ++i) std::this_thread::sleep_for(1ms);
+    }
+    ~BundleServer() {
+        server_.stop();
+        thread_.join();
+    }
+    std::string address() const { return "http://127.0.0.1:" + std::to_string(port_); }
+
+private:
+    httplib::Server server_;
+    std::thread thread_;
+    int port_ = 0;
+};
+
+TEST(PlayCommand, AStartScreenThatCannotComeUpEndsTheRunAtOnceWithStatus1) {
+    TempDir dir;
+    const fs::path empty = dir.path / "empty-content";
+    fs::create_directories(empty);
+    std::ofstream(empty / "Main.scene.json") << R"({"roots": []})";
+    const fs::path served = dir.path / "served";
+    fs::copy(fs::path(RUNWAY_BINARY_DIR) / "content" / "bundles", served, fs::copy_options::recursive);
+    const fs::path sceneBundle = served / "test/win64/morrowglen/v108/win64.morrowglen.v108.res/StreamingAssets/scene_root";
+    const std::string sceneBytes = ReadFile(sceneBundle);
+    ASSERT_FALSE(sceneBytes.empty());
+    BundleServer server(served);
+
+    struct Case {
+        const char* name;
+        std::vector<std::string> args;
+        std::function<void()> prepare;
+        const char* says;
+    } cases[] = {
+        {"an empty scene", {"--content", empty.string()}, [] {}, "has no start-up object"},
+        {"a dead bundle server", {"--bundles", "http://127.0.0.1:1"}, [] {}, "could not bind the start screen"},
+        {"a missing scene bundle", {"--bundles", server.address()}, [&] { fs::remove(sceneBundle); },
+         "could not bind the start screen"},
+        {"a refused scene bundle", {"--bundles", server.address()},
+         [&] { std::ofstream(sceneBundle, std::ios::binary) << sceneBytes.substr(0, sceneBytes.size() - 1) << 'x'; },
+         "could not bind the start screen"},
+    };
+    for (const auto& c : cases) {
+        c.prepare();
+        const fs::path trace = dir.path / "trace.txt";
+        std::vector<std::string> args{"play", "--save", (dir.path / "save").string(), "--trace", trace.string()};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        Outcome r = Runway(args, dir.path);
+        EXPECT_EQ(r.status, 1) << c.name << "\n" << r.err;
+        EXPECT_TRUE(Has(r.err, "runway: the start screen did not come up: ")) << c.name << "\n" << r.err;
+        EXPECT_TRUE(Has(r.err, c.says)) << c.name << "\n" << r.err;
+        EXPECT_FALSE(Has(r.out, "levels played")) << c.name;
+        const int last = LastFrame(ReadFile(trace));
+        EXPECT_GT(last, 0) << c.name;
+        EXPECT_LT(last, 200) << c.name << ": the run went on after the failure was final";
+    }
+}
+
+// The analytics address is taken with or without its trailing slash.
+TEST(PlayCommand, TheAnalyticsAddressNeedsNoTrailingSlash) {
+    TempDir dir;
+    httplib::Server server;
+    std::mutex mutex;
+    std::vector<std::string> paths;
+    server.Post(".*", [&](const httplib::Request& req, httplib::Response& res) {
+        std::lock_guard<std::mutex> lock(mutex);
+        paths.push_back(req.path);
+        res.set_content(R"({"code":1})", "application/json");
+    });
+    int port = server.bind_to_any_port("127.0.0.1");
+    std::thread thread([&] { server.listen_after_bind(); });
+    for (int i = 0; i < 5000 && !server.is_running(); ++i) std::this_thread::sleep_for(1ms);
+    Outcome r = Runway({"play", "-q", "--save", (dir.path / "save").string(), "--analytics",
+                    "http://127.0.0.1:" + std::to_string(port)},
+                   dir.path);
+    server.stop();
+    thread.join();
+    EXPECT_EQ(r.status, 0) << r.err;
+    std::lock_guard<std::mutex> lock(mutex);
+    ASSERT_FALSE(paths.empty());
+    EXPECT_EQ(paths[0], "/as/login/v2");
+}
+
+}  // namespace
