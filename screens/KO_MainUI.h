@@ -28,6 +28,15 @@ class KO_MainUI : public engine::Behaviour {
     std::vector<engine::Ref<engine::GameObject>> otherLevelAudioSource;
     // The stands of the show-model scene; a screen showing a model there shows only its own stand.
     engine::Ref<engine::GameObject> showModelPars;
+    // The remote switch "isDirectEndLevel": a won level skips the dance party.
+    bool isDirectEndLevel = false;
+
+    // The finish platform in use: the first when it is set and active, else the second, else none.
+    engine::GameObject* CurLeiTai() const {
+        if (endLeiTai_1 && endLeiTai_1->activeInHierarchy()) return endLeiTai_1.get();
+        if (endLeiTai_2 && endLeiTai_2->activeInHierarchy()) return endLeiTai_2.get();
+        return nullptr;
+    }
 
     void VisitFields(engine::FieldVisitor& v) override {
         Super::VisitFields(v);

@@ -29,6 +29,11 @@ void RegisterEndLevelHandlers() {
     MethodRegistry::Add<KO_HaoPingUI>("OneStart", &KO_HaoPingUI::OneStart);
     MethodRegistry::Add<KO_HaoPingUI>("FiveStart", &KO_HaoPingUI::FiveStart);
     MethodRegistry::Add<KO_HaoPingUI>("Btn_Close", &KO_HaoPingUI::Btn_Close);
+    MethodRegistry::Add<KO_MatchUI>("Btn_VedioGet", &KO_MatchUI::Btn_VedioGet);
+    MethodRegistry::Add<KO_MatchUI>("Btn_NoThanks", &KO_MatchUI::Btn_NoThanks);
+    MethodRegistry::Add<KO_ReviveUI>("Btn_Vedio_Revive", &KO_ReviveUI::Btn_Vedio_Revive);
+    MethodRegistry::Add<KO_ReviveUI>("Btn_Vedio_SkipLevel", &KO_ReviveUI::Btn_Vedio_SkipLevel);
+    MethodRegistry::Add<KO_ReviveUI>("Btn_NoThanks", &KO_ReviveUI::Btn_NoThanks);
 }
 
 }  // namespace

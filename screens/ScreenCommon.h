@@ -1,6 +1,9 @@
 #pragma once
 // Small helpers the screens share.
+#include <string>
+
 #include "engine/core/Core.h"
+#include "foundation/MyGameManager.h"
 
 namespace screens {
 
@@ -8,6 +11,15 @@ namespace screens {
 // transform or object).
 inline engine::Component* AsComponent(const engine::RefBase& ref) {
     return dynamic_cast<engine::Component*>(ref.getObject());
+}
+
+// The tip name for the language: the Chinese one, the English one, or "" (no tip) for the language empty.
+inline std::string LanguageTip(const std::string& cnName, const std::string& enName) {
+    switch (MyGameManager::language) {
+        case MyLanguage::Chinese: return cnName;
+        case MyLanguage::English: return enName;
+        default: return "";
+    }
 }
 
 }  // namespace screens

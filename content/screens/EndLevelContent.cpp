@@ -4,12 +4,73 @@
 #include "content/Writer.h"
 #include "content/screens/UiKit.h"
 #include "foundation/FoundationContent.h"
+#include "content/screens/EndLevelContent.h"
+#include "screens/KO_MatchUI.h"
 #include "screens/KO_MaskTipUI.h"
 
 using namespace engine;
 using namespace content::uikit;
 
 namespace {
+
+// Every sound the end-of-level screens play, with its length.
+const std::pair<const char*, float> kClips[] = {
+    {"Prefabs/OtherRes/shengli", 2.0f},      {"Prefabs/OtherRes/shibai", 2.0f},
+    {"Prefabs/OtherRes/jinbi", 0.8f},        {"Prefabs/OtherRes/baoZhaClip", 1.2f},
+    {"Prefabs/OtherRes/jiFenPaiClip", 0.4f}, {"Prefabs/OtherRes/compareSound", 0.4f},
+    {"Prefabs/OtherRes/fanQianClip", 0.5f},  {"Prefabs/OtherRes/jiDanClip", 0.5f},
+    {"Prefabs/OtherRes/shiqu", 0.3f},        {"Prefabs/OtherRes/huDongUI_jinDu_finish", 0.8f},
+    {"Prefabs/OtherRes/danceMusic_1", 30},   {"Prefabs/OtherRes/danceMusic_2", 30},
+    {"Prefabs/OtherRes/danceMusic_3", 30},   {"Prefabs/OtherRes/danceMusic_4", 30},
+    {"Prefabs/OtherRes/danceMusic_5", 30},
+};
+
+GameObject* BuildThrowEffect(const char* name) {
+    GameObject* root = GameObject::Create(name, false);
+    Node("splash", root);
+    return root;
+}
+
+void FillMatch(GameObject* screen) {
+    auto* ui = screen->GetComponent<KO_MatchUI>();
+    GameObject* up = Ui("upUIPanel", screen, {1080, 160}, {0, 850});
+    ui->upUIPanel = up;
+    ui->levelText = Label(up, "levelText", "Level 1", {-350, 0});
+    ui->coinText = Label(up, "coinText", "0", {100, 0});
+    ui->keyText = Label(up, "keyText", "0", {380, 0});
+    ui->targetRawImg = Ui("targetRawImg", screen, {300, 300}, {-350, 600});
+    GameObject* names = Ui("aiNames", screen, {400, 80}, {300, 500});
+    for (int n = 1; n <= 5; ++n) Label(names, "aiName_" + std::to_string(n), "Rival " + std::to_string(n), {0, 0});
+    ui->aiNames = names;
+    ui->playScore = Label(screen, "playScore", "0", {-300, 400}, 60);
+    ui->aiScore = Label(screen, "aiScore", "0", {300, 400}, 60);
+    GameObject* light = Ui("playerLight", screen, {600, 600}, {-300, 0});
+    UiSkeleton(light, "matchPlayerLight", {{"animation1", 0.5f}, {"animation2", 1.0f}});
+    ui->playerLightSkeletonObj = light;
+    GameObject* defeated = Ui("defeatedPanel", screen, {900, 500}, {0, -600});
+    ButtonTo(defeated, "btn_vedioGet", {0, 80}, screen, "Btn_VedioGet");
+    ButtonTo(defeated, "btn_noThanks", {0, -120}, screen, "Btn_NoThanks");
+    ui->defeatedPanel = defeated;
+    ui->playerCheckPointsObj = Ui("playerCheckPoints", screen, {10, 10});
+    ui->aiCheckPointsObj = Ui("aiCheckPoints", screen, {10, 10});
+    ui->startPosYObj = Ui("startPosY", screen, {10, 10}, {0, -1500});
+    ui->targetPosYObj = Ui("targetPosY", screen, {10, 10}, {0, -700});
+    for (int i = 0; i < 3; ++i) {
+        GameObject* board = Ui("paiZi_" + std::to_string(i + 1), screen, {240, 320}, {-300.0f + 300 * i, -1500});
+        GameObject* score = Ui("score", board, {200, 100}, {6, 197});
+        uibuild::AddText(score, "0", 60, Color::white());
+        GameObject* ani = Ui("ani", board, {240, 320});
+        UiSkeleton(ani, "matchPaiZi", {{"z1", 0.7f}, {"z2", 0.7f}});
+        ui->paiZis.emplace_back(board);
+    }
+}
+
+void FillRevive(GameObject* screen) {
+    uibuild::AddImage(Ui("mask", screen, {1080, 2400}), Color(0, 0, 0, 0.6f), true);
+    ButtonTo(screen, "btn_vedioRevive", {0, 200}, screen, "Btn_Vedio_Revive");
+    ButtonTo(screen, "btn_vedioSkipLevel", {0, 0}, screen, "Btn_Vedio_SkipLevel");
+    ButtonTo(screen, "btn_noThanks", {0, -250}, screen, "Btn_NoThanks");
+}
 
 void FillHaoPing(GameObject* screen) {
     uibuild::AddImage(Ui("mask", screen, {1080, 2400}), Color(0, 0, 0, 0.6f), true);
@@ -37,9 +98,37 @@ void FillMaskTip(GameObject* screen) {
 const bool registered = [] {
     foundationcontent::AddScreenFiller("haoPingUI", FillHaoPing);
     foundationcontent::AddScreenFiller("maskTipUI", FillMaskTip);
+    foundationcontent::AddScreenFiller("matchUI", FillMatch);
+    foundationcontent::AddScreenFiller("reviveUI", FillRevive);
     return true;
 }();
 
 }  // namespace
 
-RW_CONTENT_BUILDER(endlevel_content) {}
+GameObject* endlevelcontent::BuildCatwalkTopState(GameObject* platform) {
+    GameObject* top = Node("topState", platform);
+    GameObject* stage = Node("Stage", top);
+    GameObject* lamps = Node("Deng", stage);
+    GameObject* big = Node("daDeng", lamps, {0, 4, 0});
+    Node("Lamp_Left", big, {-2, 0, 0});
+    Node("Lamp_right", big, {2, 0, 0});
+    lamps->SetActive(false);
+    GameObject* curtain = Node("muBu", stage);
+    Node("bu", curtain, {0, 3, 2})->transform()->localScale({1, 0, 1});
+    curtain->SetActive(false);
+    GameObject* front = Node("qianPai", Node("aniGuanZhongs", top), {0, 0, -3});
+    for (int n = 1; n <= 3; ++n) {
+        GameObject* spectator = Node(std::to_string(n), front, {-2.0f + 2 * (n - 1), 0, 0});
+        auto* skeleton = spectator->AddComponent<SkeletonPlayer>();
+        skeleton->skeletonData = SkeletonOf("guanZhong", {{"animation", 1.0f}, {"ren", 1.0f}, {"animation2", 1.0f}});
+        skeleton->startingAnimation = "animation";
+        skeleton->startingLoop = true;
+    }
+    return top;
+}
+
+RW_CONTENT_BUILDER(endlevel_content) {
+    for (const auto& [path, length] : kClips) ClipOf(path, length);
+    content::WritePrefab("Prefabs/OtherRes/tx_jiDan", BuildThrowEffect("tx_jiDan"));
+    content::WritePrefab("Prefabs/OtherRes/tx_xiHongShi", BuildThrowEffect("tx_xiHongShi"));
+}
