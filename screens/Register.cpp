@@ -34,6 +34,10 @@ void RegisterEndLevelHandlers() {
     MethodRegistry::Add<KO_ReviveUI>("Btn_Vedio_Revive", &KO_ReviveUI::Btn_Vedio_Revive);
     MethodRegistry::Add<KO_ReviveUI>("Btn_Vedio_SkipLevel", &KO_ReviveUI::Btn_Vedio_SkipLevel);
     MethodRegistry::Add<KO_ReviveUI>("Btn_NoThanks", &KO_ReviveUI::Btn_NoThanks);
+    MethodRegistry::Add<KO_BoxUI>("Btn_OpenBox", &KO_BoxUI::Btn_OpenBox);
+    MethodRegistry::Add<KO_BoxUI>("Btn_VedioGetKey", &KO_BoxUI::Btn_VedioGetKey);
+    MethodRegistry::Add<KO_BoxUI>("Btn_Back", &KO_BoxUI::Btn_Back);
+    MethodRegistry::Add<KO_DaPaoUI>("Btn_Shoot", &KO_DaPaoUI::Btn_Shoot);
 }
 
 }  // namespace
@@ -51,6 +55,7 @@ void RegisterScreensTypes() {
     engine::TypeRegistry::Add<KO_HuDongUI>();
     engine::TypeRegistry::Add<KO_ResultUI>();
     engine::TypeRegistry::Add<KO_BoxUI>();
+    engine::TypeRegistry::Add<KO_BoxTool>();
     engine::TypeRegistry::Add<KO_TipUI>();
     engine::TypeRegistry::Add<KO_MaskTipUI>();
     engine::TypeRegistry::Add<KO_GuideUI>();

@@ -5,6 +5,8 @@
 #include "content/screens/UiKit.h"
 #include "foundation/FoundationContent.h"
 #include "content/screens/EndLevelContent.h"
+#include "screens/KO_BoxUI.h"
+#include "screens/KO_HuDongUI.h"
 #include "screens/KO_MatchUI.h"
 #include "screens/KO_MaskTipUI.h"
 
@@ -65,6 +67,73 @@ void FillMatch(GameObject* screen) {
     }
 }
 
+// A coin counter panel with the children the coin bursts need.
+GameObject* CoinPanel(GameObject* parent, Vector2 position, Ref<Text>& text) {
+    GameObject* panel = Ui("coinPanel", parent, {300, 100}, position);
+    Ui("icon", panel, {80, 80}, {-100, 0});
+    text = Label(panel, "Text", "0", {40, 0});
+    return panel;
+}
+
+void FillBox(GameObject* screen) {
+    auto* ui = screen->GetComponent<KO_BoxUI>();
+    GameObject* up = Ui("upUIPanel", screen, {1080, 160}, {0, 850});
+    ui->upUIPanel = up;
+    ui->coinPanel = CoinPanel(up, {-200, 0}, ui->coinText);
+    ui->keyText = Label(up, "keyText", "0", {300, 0});
+    GameObject* boxes = Ui("boxsPar", screen, {900, 700});
+    for (int i = 1; i <= 6; ++i) {
+        GameObject* box = ButtonTo(boxes, "box_" + std::to_string(i),
+                                   {-300.0f + 300 * ((i - 1) % 3), 200.0f - 400 * ((i - 1) / 3)}, screen,
+                                   "Btn_OpenBox", i);
+        UiSkeleton(Ui("boxAni", box, {200, 200}), "boxAni", {{"daiji", 1.0f}, {"kai", 1.5f}});
+        GameObject* val = Ui("val", box, {200, 200});
+        GameObject* icons = Ui("moneyIcons", val, {100, 100});
+        for (int k = 1; k <= 3; ++k) Ui(std::to_string(k), icons, {100, 100});
+        GameObject* nums = Ui("numImgs", val, {100, 60}, {0, -80});
+        for (int k = 1; k <= 6; ++k) Ui(std::to_string(k), nums, {100, 60});
+    }
+    ui->boxsPar = boxes;
+    ui->vedioGetKeyBtnObj = ButtonTo(screen, "btn_vedioGetKey", {-200, -700}, screen, "Btn_VedioGetKey");
+    ButtonTo(screen, "btn_back", {200, -700}, screen, "Btn_Back");
+}
+
+void FillHuDong(GameObject* screen) {
+    auto* ui = screen->GetComponent<KO_HuDongUI>();
+    GameObject* up = Ui("upUIPanel", screen, {1080, 160}, {0, 850});
+    ui->upUIPanel = up;
+    ui->levelText = Label(up, "levelText", "Level 1", {-350, 0});
+    ui->coinPanel = CoinPanel(up, {50, 0}, ui->coinText);
+    ui->keyText = Label(up, "keyText", "0", {380, 0});
+    ui->tipAni = Ui("tipAni", screen, {400, 200}, {0, -400});
+    GameObject* scene = Ui("uiScene", screen, {1080, 2400});
+    ui->uiScene = scene;
+    for (int i = 0; i < 5; ++i) {
+        GameObject* tap = Ui("tapStartAni_" + std::to_string(i + 1), screen, {150, 150});
+        UiSkeleton(tap, "tapStartAni", {{"animation", 0.75f}});
+        ui->tapStartAnis.emplace_back(tap);
+    }
+    GameObject* bar = Ui("progress", screen, {870, 60}, {0, 600});
+    GameObject* fill = Ui("progress_valImg", bar, {870, 60});
+    Image* image = uibuild::AddImage(fill, Color(1, 0.5f, 0.7f, 1), false);
+    image->type(ImageType::Filled);
+    image->fillMethod(FillMethod::Horizontal);
+    ui->progress_valImgObj = fill;
+    ui->progress_titleImgObj = Ui("progress_titleImg", bar, {80, 80}, {-420, 0});
+    const float stateX[] = {-163.5f, 93, 435};
+    for (int k = 0; k < 3; ++k) {
+        ui->states.emplace_back(Ui("state_" + std::to_string(k + 1), bar, {40, 40}, {stateX[k], 0}));
+        ui->moneyNews.emplace_back(Ui("moneyNew_" + std::to_string(k + 1), bar, {60, 60}, {stateX[k], 70}));
+        ui->lights.emplace_back(Ui("light_" + std::to_string(k + 1), bar, {60, 60}, {stateX[k], -70}));
+        ui->addMoneyValIcons.emplace_back(Label(bar, "addMoneyVal_" + std::to_string(k + 1), "+5", {stateX[k], 130})->gameObject());
+    }
+    for (int i = 0; i < 12; ++i) {
+        GameObject* star = Ui("clickStart_" + std::to_string(i + 1), screen, {60, 60});
+        Ui("weiBa", star, {40, 120});
+        ui->clickStarts.emplace_back(star);
+    }
+}
+
 void FillRevive(GameObject* screen) {
     uibuild::AddImage(Ui("mask", screen, {1080, 2400}), Color(0, 0, 0, 0.6f), true);
     ButtonTo(screen, "btn_vedioRevive", {0, 200}, screen, "Btn_Vedio_Revive");
@@ -100,6 +169,8 @@ const bool registered = [] {
     foundationcontent::AddScreenFiller("maskTipUI", FillMaskTip);
     foundationcontent::AddScreenFiller("matchUI", FillMatch);
     foundationcontent::AddScreenFiller("reviveUI", FillRevive);
+    foundationcontent::AddScreenFiller("boxUI", FillBox);
+    foundationcontent::AddScreenFiller("huDongUI", FillHuDong);
     return true;
 }();
 

@@ -1,0 +1,167 @@
+#include "screens/KO_BoxUI.h"
+
+#include "foundation/KO_AudioManager.h"
+#include "foundation/KO_SavaManager.h"
+#include "foundation/ProjectCommonFun.h"
+#include "foundation/ProjectStart.h"
+#include "screens/KO_GameUI.h"
+#include "screens/KO_MainUI.h"
+#include "screens/KO_TipUI.h"
+#include "screens/ScreenCommon.h"
+
+using namespace engine;
+
+namespace {
+
+// Each prize and its pictures: the coin pile under "val/moneyIcons" and the figure under "val/numImgs".
+struct PrizePicture {
+    int32_t prize;
+    const char* moneyIcon;
+    const char* numImg;
+};
+constexpr PrizePicture kPrizePictures[] = {
+    {100, "1", "1"}, {200, "1", "2"}, {500, "2", "3"}, {1000, "2", "4"}, {1500, "3", "5"}, {2000, "3", "6"},
+};
+
+const PrizePicture* PictureOf(int32_t prize) {
+    for (const PrizePicture& p : kPrizePictures)
+        if (p.prize == prize) return &p;
+    return nullptr;
+}
+
+GameObject* Child(GameObject* parent, const char* path) {
+    Transform* t = parent ? parent->transform()->Find(path) : nullptr;
+    return t ? t->gameObject() : nullptr;
+}
+
+}  // namespace
+
+const std::vector<int32_t>& KO_BoxUI::Prizes() {
+    static const std::vector<int32_t> prizes = [] {
+        std::vector<int32_t> p;
+        for (const PrizePicture& pic : kPrizePictures) p.push_back(pic.prize);
+        return p;
+    }();
+    return prizes;
+}
+
+void KO_BoxUI::Awake() {
+    ProjectCommonFun::Adjust_UI_UpPanel(upUIPanel.get());
+    canClickAddMoney = true;
+}
+
+void KO_BoxUI::OnEnable() {
+    canClickAddMoney = true;
+    ResetUI();
+    SetUI();
+    ProjectCommonFun::HideLoadingUI();
+}
+
+void KO_BoxUI::OnDisable() {
+    KillTweenList(allTweens);
+    // The key of a box still opening was spent: its prize is paid rather than lost.
+    if (openingIndex_ > 0) {
+        KO_SavaManager* save = ProjectStart::Instance->saveManager.get();
+        save->CurrMoney(save->CurrMoney() + moneyList[static_cast<size_t>(openingIndex_ - 1)]);
+        openingIndex_ = 0;
+    }
+}
+
+void KO_BoxUI::ResetUI() {
+    moneyList = Prizes();
+    MyTool_Static::ShuffleList(moneyList);
+    vedioGetKeyBtnObj->SetActive(true);
+    boxs.clear();
+    for (Transform* t : boxsPar->transform()->children()) boxs.emplace_back(t->gameObject());
+    for (const Ref<GameObject>& box : boxs) {
+        MyTool::PlayUiSkeletonAnimation(Child(box.get(), "boxAni"), "daiji", true, {}, 0, nullptr);
+        Child(box.get(), "val")->SetActive(false);
+        box->GetComponent<Button>()->interactable(true);
+    }
+}
+
+void KO_BoxUI::SetUI() {
+    KO_SavaManager* save = ProjectStart::Instance->saveManager.get();
+    coinText->text(std::to_string(save->CurrMoney()));
+    keyText->text(std::to_string(save->CurrKey()));
+}
+
+void KO_BoxUI::Btn_OpenBox(int index) {
+    ProjectStart* root = ProjectStart::Instance.get();
+    KO_SavaManager* save = root->saveManager.get();
+    root->audioManager->PlaySound_Click_1();
+    if (save->CurrKey() == 0) {
+        std::string tip = screens::LanguageTip("tip_keyBuZu_cn", "tip_shuEBuZu_en");
+        if (!tip.empty()) root->tipUI->ShowTip(tip);
+        return;
+    }
+    if (!canClickAddMoney) return;
+    if (index < 1 || index > static_cast<int>(boxs.size())) {
+        Debug::LogError("Btn_OpenBox: no box " + std::to_string(index));
+        return;
+    }
+    GameObject* box = boxs[static_cast<size_t>(index - 1)].get();
+    save->CurrKey(save->CurrKey() - 1);
+    SetUI();
+    box->GetComponent<Button>()->interactable(false);
+    canClickAddMoney = false;
+    openingIndex_ = index;
+    MyTool::PlayUiSkeletonAnimation(Child(box, "boxAni"), "kai", false, {}, 0, nullptr);
+    MyTool::DelayToDo([this, index] { RevealBox(index); }, 1.5f, &allTweens);
+}
+
+void KO_BoxUI::RevealBox(int index) {
+    ProjectStart* root = ProjectStart::Instance.get();
+    KO_SavaManager* save = root->saveManager.get();
+    openingIndex_ = 0;
+    GameObject* box = boxs[static_cast<size_t>(index - 1)].get();
+    Child(box, "boxAni")->SetActive(false);
+    GameObject* val = Child(box, "val");
+    val->SetActive(true);
+    int32_t prize = moneyList[static_cast<size_t>(index - 1)];
+    if (const PrizePicture* pic = PictureOf(prize)) {
+        MyTool::ShowObjTargetChildObj(Child(val, "moneyIcons"), pic->moneyIcon);
+        MyTool::ShowObjTargetChildObj(Child(val, "numImgs"), pic->numImg);
+    }
+    save->CurrMoney(save->CurrMoney() + prize);
+    root->audioManager->PlaySound(ProjectCommonFun::LoadOtherRes<AudioClip>("Prefabs/OtherRes/jinbi"));
+    Ref<KO_BoxUI> self(this);
+    root->tipUI->Play_Money_Add_FanGun_UI_TweenAni(box->transform()->position(), prize, coinPanel.get(), [self] {
+        if (!self) return;
+        self->canClickAddMoney = true;
+        self->SetUI();
+    });
+}
+
+void KO_BoxUI::Btn_VedioGetKey() {
+    ProjectStart* root = ProjectStart::Instance.get();
+    root->audioManager->PlaySound_Click_1();
+    Ref<KO_BoxUI> self(this);
+    MyGameManager::ShowVideoAd(
+        [self] {
+            if (!self) return;
+            ProjectStart* r = ProjectStart::Instance.get();
+            self->vedioGetKeyBtnObj->SetActive(false);
+            std::string tip = screens::LanguageTip("tip_huoQuChengGong_cn", "tip_huoQuChengGong_en");
+            if (!tip.empty()) r->tipUI->ShowTip(tip);
+            r->saveManager->CurrKey(r->saveManager->CurrKey() + 3);
+            self->SetUI();
+        },
+        "", "", nullptr, true);
+}
+
+void KO_BoxUI::Btn_Back() {
+    ProjectStart* root = ProjectStart::Instance.get();
+    KO_SavaManager* save = root->saveManager.get();
+    gameObject()->SetActive(false);
+    save->ShouJiPinNum(save->ShouJiPinNum() + root->gameUI->currLevelAddBox);
+    if (save->ShouJiPinNum() < 20)
+        root->mainUI->gameObject()->SetActive(true);
+    else if (Component* collection = screens::AsComponent(root->shouJiFinishUI))
+        collection->gameObject()->SetActive(true);
+    root->audioManager->PlaySound_Click_1();
+}
+
+void KO_BoxTool::OnEnable() {
+    if (ProjectStart::Instance->saveManager->ShouJiPinJinDu() > 1) gameObject()->SetActive(false);
+}

@@ -1,0 +1,68 @@
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "screens/KO_BoxUI.h"
+#include "screens/KO_GameUI.h"
+#include "screens/KO_MainUI.h"
+#include "tests/screens/EndLevelWorld.h"
+
+using namespace engine;
+
+namespace {
+
+class Boxes : public screenstest::EndLevelWorld {
+protected:
+    void SetUp() override {
+        EndLevelWorld::SetUp();
+        box = root->boxUI.get();
+    }
+    KO_BoxUI* box = nullptr;
+};
+
+TEST_F(Boxes, ThreeKeysOpenThreeBoxesWithDistinctPrizes) {
+    save->CurrKey(3);
+    save->CurrMoney(0);
+    box->gameObject()->SetActive(true);
+    EXPECT_EQ(std::set<int32_t>(box->moneyList.begin(), box->moneyList.end()),
+              (std::set<int32_t>{100, 200, 500, 1000, 1500, 2000}));
+    int32_t expected = 0;
+    for (int i = 1; i <= 3; ++i) {
+        box->Btn_OpenBox(i);
+        box->Btn_OpenBox(i + 3);  // pressed during the opening: ignored, no key spent
+        EXPECT_EQ(save->CurrKey(), 3 - i);
+        Seconds(1.6f);
+        expected += box->moneyList[static_cast<size_t>(i - 1)];
+        EXPECT_EQ(save->CurrMoney(), expected);
+        Seconds(2.5f);  // the coin burst has ended
+        EXPECT_TRUE(box->canClickAddMoney);
+    }
+    box->Btn_OpenBox(4);
+    EXPECT_EQ(save->CurrKey(), 0);
+    EXPECT_EQ(save->CurrMoney(), expected);
+}
+
+TEST_F(Boxes, LeavingDuringAnOpeningPaysThatBox) {
+    save->CurrKey(1);
+    save->CurrMoney(0);
+    box->gameObject()->SetActive(true);
+    box->Btn_OpenBox(2);
+    int32_t prize = box->moneyList[1];
+    box->Btn_Back();
+    EXPECT_EQ(save->CurrMoney(), prize);
+    Seconds(2);
+    EXPECT_EQ(save->CurrMoney(), prize);
+}
+
+TEST_F(Boxes, LeavingWithAFullCollectionOpensItsScreen) {
+    save->ShouJiPinNum(16);
+    root->gameUI->currLevelAddBox = 4;
+    box->gameObject()->SetActive(true);
+    box->Btn_Back();
+    EXPECT_FALSE(box->gameObject()->activeSelf());
+    // The collection screen opened and completed the collection.
+    EXPECT_EQ(save->ShouJiPinNum(), 0);
+    EXPECT_EQ(save->ShouJiPinJinDu(), 1);
+}
+
+}  // namespace
