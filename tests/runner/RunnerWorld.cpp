@@ -1,0 +1,139 @@
+#include "tests/runner/RunnerWorld.h"
+
+#include <filesystem>
+#include <unistd.h>
+
+#include "content/Registration.h"
+#include "content/Writer.h"
+#include "content/character/CharacterContent.h"
+#include "content/levels/LayoutBuilders.h"
+#include "content/runner/RunnerContent.h"
+#include "engine/Engine.h"
+#include "engine/assets/Resources.h"
+#include "engine/audio/Audio.h"
+#include "engine/prefs/PlayerPrefs.h"
+#include "engine/render/Camera.h"
+#include "foundation/KO_AudioManager.h"
+#include "foundation/KO_SavaManager.h"
+#include "foundation/MyGameManager.h"
+#include "foundation/ProjectStart.h"
+#include "foundation/character/GuoGuanLevelPlayerModePar.h"
+#include "screens/KO_MainUI.h"
+#include "screens/KO_Main_GameUI.h"
+#include "screens/KO_MatchUI.h"
+
+using namespace engine;
+
+namespace runnertest {
+
+namespace {
+
+std::string contentDir;
+
+class ContentEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override {
+        content::RegisterAllTypes();
+        contentDir = (std::filesystem::temp_directory_path() / ("runway_runner_" + std::to_string(getpid()))).string();
+        std::filesystem::remove_all(contentDir);
+        content::SetOutputRoot(contentDir);
+        content::character::WriteGirlContent();
+        content::character::WriteVehicleContent();
+        content::character::WriteAnimalContent();
+        content::runner::WriteRunnerContent();
+        ASSERT_EQ(content::Finish(), 0);
+        World::Reset();
+        Resources::SetContentRoot(contentDir);
+    }
+    void TearDown() override {
+        World::Reset();
+        std::filesystem::remove_all(contentDir);
+    }
+};
+
+const auto* const kEnvironment = ::testing::AddGlobalTestEnvironment(new ContentEnvironment);
+
+void ClearScene() {
+    std::vector<Ref<GameObject>> roots(World::roots().begin(), World::roots().end());
+    for (const Ref<GameObject>& r : roots)
+        if (r) DestroyImmediate(r.get());
+}
+
+template <class T>
+T* Screen(const char* name) {
+    GameObject* go = GameObject::Create(name);
+    go->SetActive(false);
+    return go->AddComponent<T>();
+}
+
+}  // namespace
+
+void RunnerTest::SetUp() {
+    ClearScene();
+    PlayerPrefs::UseMemory();
+    MyGameManager::ResetToBuildDefaults();
+    ProjectStart::Instance = {};
+    GuoGuanLevelPlayerModePar::Instance = {};
+    input = std::make_shared<ScriptedInput>();
+    Input::SetSource(input);
+
+    GameObject* host = GameObject::Create("ProjectStart");
+    host->SetActive(false);
+    root = host->AddComponent<ProjectStart>();
+    root->saveManager = host->AddComponent<KO_SavaManager>();
+    ProjectStart::Instance = root;
+    GameObject* audio = GameObject::Create("AudioManager");
+    GameObject::Create("AudioSources_sound")->transform()->SetParent(audio->transform(), false);
+    audio->AddComponent<AudioListener>();
+    root->audioManager = audio->AddComponent<KO_AudioManager>();
+    mainUI = Screen<KO_MainUI>("mainUI");
+    root->mainUI = mainUI;
+    gameUI = Screen<KO_GameUI>("gameUI");
+    root->gameUI = gameUI;
+    root->matchUI = Screen<KO_MatchUI>("matchUI");
+    root->main_Game_UI = Screen<KO_Main_GameUI>("main_Game_UI");
+    camera = GameObject::Create("Main Camera");
+    camera->tag = "MainCamera";
+    camera->AddComponent<Camera>();
+    GameObject::Create("fengTxPar")->transform()->SetParent(camera->transform(), false);
+}
+
+void RunnerTest::TearDown() {
+    Input::SetSource(nullptr);
+    ClearScene();
+    ProjectStart::Instance = {};
+    GuoGuanLevelPlayerModePar::Instance = {};
+}
+
+void RunnerTest::LoadLevel(int32_t localLevelNum, LevelType kind, bool withRival) {
+    GameObject* tpl = content::levels::BuildTestLayout(localLevelNum, withRival);
+    level = Instantiate(tpl);
+    DestroyImmediate(tpl);
+    mainUI->levelObj = level;
+    mainUI->currLocalLevelNum = localLevelNum;
+    gameUI->levelType = kind;
+    player = level->transform()->Find("playerSum/player")->gameObject()->GetComponent<LevelCharacter>();
+    mainUI->levelPlayer = player;
+    Transform* ai = level->transform()->Find("aiSum/ai");
+    rival = ai ? ai->gameObject()->GetComponent<LevelCharacter>() : nullptr;
+    mainUI->levelAI = rival;
+    player->enabled(true);
+    if (rival) rival->enabled(true);
+}
+
+void RunnerTest::StartPlay() {
+    player->StartGame();
+    if (rival) rival->StartGame();
+}
+
+void RunnerTest::DestroyLevel() {
+    Destroy(level);
+    level = nullptr;
+    player = rival = nullptr;
+}
+
+void RunnerTest::Frames(int n, float dt) {
+    for (int i = 0; i < n; ++i) World::Step(dt);
+}
+
+}  // namespace runnertest

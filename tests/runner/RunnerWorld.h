@@ -1,0 +1,44 @@
+#pragma once
+// Fixtures of the runner's tests: the character and runner content written once per test binary, a global root
+// with the screens and services the runner reaches (never started up), a main camera, and small layouts built
+// with the layout builders, loaded as the level loader loads them.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "engine/core/Core.h"
+#include "engine/input/Input.h"
+#include "runner/LevelCharacter.h"
+#include "screens/KO_GameUI.h"
+
+class ProjectStart;
+class KO_MainUI;
+
+namespace runnertest {
+
+class RunnerTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Loads a test layout for the local level number and kind, binds its runners and enables them (their
+    // activation); the rival only when withRival.
+    void LoadLevel(int32_t localLevelNum, LevelType kind, bool withRival = false);
+    // Both runners start, as the HUD starts them.
+    void StartPlay();
+    // Destroys the loaded level at the end of the next frame, as leaving a level does.
+    void DestroyLevel();
+    // Frames of 1/60 s.
+    void Frames(int n, float dt = 1.0f / 60);
+
+    ProjectStart* root = nullptr;
+    KO_MainUI* mainUI = nullptr;
+    KO_GameUI* gameUI = nullptr;
+    engine::GameObject* camera = nullptr;
+    engine::GameObject* level = nullptr;
+    LevelCharacter* player = nullptr;
+    LevelCharacter* rival = nullptr;
+    std::shared_ptr<engine::ScriptedInput> input;
+};
+
+}  // namespace runnertest

@@ -1,0 +1,195 @@
+// The runner's activation: tuning per level kind, rides, the start look, and the teardown with its level.
+#include "engine/audio/Audio.h"
+#include "engine/physics/Collider.h"
+#include "engine/render/Camera.h"
+#include "foundation/KO_AudioManager.h"
+#include "foundation/MyTool.h"
+#include "foundation/ProjectStart.h"
+#include "runner/LevelCharacter.h"
+#include "runner/TriggerContext.h"
+#include "screens/KO_MainUI.h"
+#include "screens/KO_MatchUI.h"
+#include "tests/runner/RunnerWorld.h"
+
+using namespace engine;
+using runnertest::RunnerTest;
+
+namespace {
+
+GameObject* At(GameObject* go, const std::string& path) {
+    Transform* t = go ? go->transform()->Find(path) : nullptr;
+    return t ? t->gameObject() : nullptr;
+}
+
+std::vector<std::string> Shown(GameObject* group) {
+    std::vector<std::string> out;
+    for (Transform* c : group->transform()->children())
+        if (c->gameObject()->activeSelf()) out.push_back(c->gameObject()->name);
+    return out;
+}
+
+struct TuningCase {
+    int32_t level;
+    LevelType kind;
+    float playerSpeed, rivalSpeed, playerSideways, rivalSideways;
+    Vector3 playerOffset;
+};
+
+class Tuning : public RunnerTest, public ::testing::WithParamInterface<TuningCase> {};
+
+TEST_P(Tuning, EachLevelKindTunesBothRunners) {
+    const TuningCase& c = GetParam();
+    LoadLevel(c.level, c.kind, true);
+    EXPECT_FLOAT_EQ(player->playerSumMoveSpeed, c.playerSpeed);
+    EXPECT_FLOAT_EQ(rival->playerSumMoveSpeed, c.rivalSpeed);
+    EXPECT_FLOAT_EQ(player->playModeMoveSpeed, c.playerSideways);
+    EXPECT_FLOAT_EQ(rival->playModeMoveSpeed, c.rivalSideways);
+    EXPECT_EQ(player->cameraOffset, c.playerOffset);
+    EXPECT_FLOAT_EQ(player->playerModeLimitX_min, -1.6f);
+    EXPECT_FLOAT_EQ(player->playerModeLimitX_max, 1.6f);
+    EXPECT_FLOAT_EQ(player->playSumSlefStartSpeend, c.playerSpeed);
+    EXPECT_EQ(player->camraOriginOffset, player->cameraOffset);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, Tuning,
+    ::testing::Values(TuningCase{4, LevelType::matchClother_normal, 5, 6.5f, 3, 4.2f, Vector3(0, 3.2f, -6.3f)},
+                      TuningCase{6, LevelType::danRenJianDanMode, 5, 6.5f, 3, 4.2f, Vector3(0, 3.2f, -6.3f)},
+                      TuningCase{3, LevelType::carLevel, 35, 35, 8, 8, Vector3(0, 5.2f, -5.9f)},
+                      TuningCase{5, LevelType::randomSelectClother_alone, 4, 4, 3, 3, Vector3(0, 3.2f, -6.3f)},
+                      TuningCase{18, LevelType::danRenJianQianMode, 7, 7, 3, 3, Vector3(0, 3.2f, -6.3f)},
+                      TuningCase{7, LevelType::danRenZuoQiMode, 7, 7, 3, 3, Vector3(0, 3.2f, -6.3f)},
+                      TuningCase{14, LevelType::danRenZuoQiMode, 10, 10, 3, 3, Vector3(0, 4, -6.3f)},
+                      TuningCase{8, LevelType::randomSelectClother_playerAi, 4, 4.4f, 3, 3, Vector3(0, 3.2f, -6.3f)}));
+
+class SetUp : public RunnerTest {};
+
+TEST_F(SetUp, ACarLevelReportsFullScoreAndPlacesTheCameraInTheCarView) {
+    LoadLevel(3, LevelType::carLevel);
+    EXPECT_EQ(root->matchUI->playerSumScore, 100);
+    Camera* cam = Camera::main();
+    EXPECT_NEAR(cam->fieldOfView(), 70, 1e-4);
+    EXPECT_NEAR(player->cameraOriginWorldAngle.x, 33, 1e-3);
+    // Level 3 is not a start-car level: no car, and the girl still stands beside the car place.
+    EXPECT_FALSE(player->carMode);
+}
+
+TEST_F(SetUp, LevelTwoStartsOnTheMotorbike) {
+    LoadLevel(2, LevelType::carLevel);
+    ASSERT_TRUE(player->carMode);
+    EXPECT_EQ(player->carMode->name, "car_2_motuo_1(Clone)");
+    EXPECT_EQ(player->zuoQiMode, player->carMode);
+    EXPECT_EQ(player->carMode->transform()->parent(), player->zaiJuModePar->transform());
+    EXPECT_EQ(player->characterModePar->transform()->localEulerAngles(), Vector3(0, 90, 0));
+    const int32_t c = player->currCarColor;
+    EXPECT_TRUE(c == 2 || c == 3 || c == 5 || c == 6);
+    EXPECT_EQ(player->zaiJuHP, 6);
+}
+
+TEST_F(SetUp, LevelOneParksAStarterCarOnBothLinesColouredPerRunner) {
+    LoadLevel(1, LevelType::matchClother_normal, true);
+    GameObject* mine = At(level, "GameTools/GameTools_1/playerLine/7/carPar/car_1_xiaoJiaoChe_1(Clone)");
+    GameObject* theirs = At(level, "GameTools/GameTools_1/aiLine/7/carPar/car_1_xiaoJiaoChe_1(Clone)");
+    ASSERT_TRUE(mine);
+    ASSERT_TRUE(theirs);
+    EXPECT_EQ(player->currCarColor, 3);
+    EXPECT_EQ(rival->currCarColor, 2);
+    EXPECT_TRUE(At(mine, "addObjs/mainCarBody/carBody")->GetComponent<BoxCollider>());
+}
+
+TEST_F(SetUp, TheModelIsBuiltAndBound) {
+    LoadLevel(4, LevelType::matchClother_normal);
+    ASSERT_TRUE(player->charaMode);
+    EXPECT_EQ(player->charaMode->name, "playerMode(Clone)");
+    EXPECT_TRUE(player->animator);
+    for (GameObject* bound : {player->upBody2.get(), player->head.get(), player->leftHand.get(), player->rightThigh.get(),
+                              player->Shoe.get(), player->yanYingAndKouHongs.get(), player->longSkits.get(),
+                              player->OtherDownBodys.get(), player->cloak.get(), player->tx_yanLei_parNode.get()})
+        EXPECT_TRUE(bound);
+    EXPECT_FALSE(player->allSkins.empty());
+    EXPECT_EQ(player->allSkins.back()->name, "face");
+    EXPECT_EQ(player->headNodeDeChuangMoLocalPos, Vector3(-0.4f, -9.3f, -0.7f));
+}
+
+TEST_F(SetUp, TheListenerRidesWithThePlayerAndGoesBackWhenSheIsSwitchedOff) {
+    LoadLevel(4, LevelType::matchClother_normal);
+    auto* own = player->GetComponent<AudioListener>();
+    auto* soundPlayer = root->audioManager->GetComponent<AudioListener>();
+    EXPECT_TRUE(own->enabled());
+    EXPECT_FALSE(soundPlayer->enabled());
+    player->enabled(false);
+    EXPECT_TRUE(soundPlayer->enabled());
+}
+
+TEST_F(SetUp, ASecondActivationReDressesButKeepsTuningModelAndRide) {
+    LoadLevel(7, LevelType::danRenZuoQiMode);
+    GameObject* model = player->charaMode.get();
+    GameObject* mount = player->zuoQiMode.get();
+    ASSERT_TRUE(mount);
+    const std::vector<std::string> look = Shown(player->upClothing.get());
+    player->playerSumMoveSpeed = 12;
+    MyTool::ShowObjTargetChildObj(player->upClothing.get(), "upClothing_3");
+    ASSERT_NE(Shown(player->upClothing.get()), look);
+    player->enabled(false);
+    player->enabled(true);
+    EXPECT_EQ(player->charaMode.get(), model);
+    EXPECT_EQ(player->zuoQiMode.get(), mount);
+    EXPECT_FLOAT_EQ(player->playerSumMoveSpeed, 12);
+    EXPECT_FLOAT_EQ(player->playSumSlefStartSpeend, 12);
+    EXPECT_EQ(Shown(player->upClothing.get()), look);
+}
+
+struct MountCase {
+    int32_t level;
+    const char* mount;
+    const char* bone;  // the girl's holder's new parent; null: she stays under ModePar
+};
+
+class Mounts : public RunnerTest, public ::testing::WithParamInterface<MountCase> {};
+
+TEST_P(Mounts, TheMountIsRiddenFromItsBone) {
+    const MountCase& c = GetParam();
+    LoadLevel(c.level, LevelType::danRenZuoQiMode);
+    ASSERT_TRUE(player->zuoQiMode);
+    EXPECT_EQ(player->zuoQiMode->name, std::string(c.mount) + "(Clone)");
+    Transform* parent = player->characterModePar->transform()->parent();
+    EXPECT_EQ(parent->gameObject()->name, c.bone);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, Mounts,
+                         ::testing::Values(MountCase{7, "Turtle", "Bone_Turtle_001"}, MountCase{14, "Bird", "Bip01"},
+                                           MountCase{21, "Snowman", "ModePar"},
+                                           MountCase{107, "chongWuZuoQi_5_ma", "Bone006"},
+                                           MountCase{117, "chongWuZuoQi_6_luoTuo", "joint2"}));
+
+TEST_F(SetUp, EggLevelsWithoutAnEggRowCarryTheDefaultEgg) {
+    for (int32_t n : {6, 122}) {
+        LoadLevel(n, LevelType::danRenJianDanMode);
+        ASSERT_TRUE(player->playerBeiEgg) << n;
+        EXPECT_EQ(player->playerBeiEgg->name, n == 6 ? "model_right_egg_2_20(Clone)" : "model_right_egg_4_20(Clone)");
+        EXPECT_EQ(player->playerBeiEgg->transform()->parent(), player->nodes->transform());
+        EXPECT_NEAR(player->playerBeiEgg->transform()->localScale().x, 0.118f, 1e-4);
+        EXPECT_FALSE(player->playerBeiEgg->GetComponent<Collider>()->enabled());
+        DestroyImmediate(level);
+    }
+}
+
+TEST_F(SetUp, ALevelDestroyedInTheMiddleOfARunLeavesNothingBehind) {
+    LoadLevel(14, LevelType::danRenZuoQiMode, true);
+    Frames(1);
+    StartPlay();
+    input->PointerDown(Vector2(500, 500)).Wait();
+    Frames(20);
+    player->ShowMaoPaoTx();
+    player->ChangeCamareView(CameraViewMode::CarLevel, 1);
+    TriggerContext node{rival, nullptr, "aiPathNode_3_1.2"};
+    rival->HandleAiPathNode(node, "aiPathNode");
+    player->StopLevelAudioSourceObjs();
+    Ref<LevelCharacter> gone(player);
+    DestroyLevel();
+    // The bird's first call (1 s after the start, in no list) and every kept tween come due after the level went.
+    Frames(180);
+    EXPECT_FALSE(gone);
+}
+
+}  // namespace
