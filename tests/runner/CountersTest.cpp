@@ -10,14 +10,10 @@
 #include "tests/runner/RunnerWorld.h"
 
 using namespace engine;
+using runnertest::At;
 using runnertest::RunnerTest;
 
 namespace {
-
-GameObject* At(GameObject* go, const std::string& path) {
-    Transform* t = go ? go->transform()->Find(path) : nullptr;
-    return t ? t->gameObject() : nullptr;
-}
 
 struct EggCase {
     int32_t set;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 
 #include "engine/core/Core.h"
 #include "engine/input/Input.h"
@@ -15,6 +16,12 @@ class ProjectStart;
 class KO_MainUI;
 
 namespace runnertest {
+
+// The object at a child path below go (null when missing).
+inline engine::GameObject* At(engine::GameObject* go, const std::string& path) {
+    engine::Transform* t = go ? go->transform()->Find(path) : nullptr;
+    return t ? t->gameObject() : nullptr;
+}
 
 class RunnerTest : public ::testing::Test {
 protected:
