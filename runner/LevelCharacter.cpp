@@ -63,15 +63,19 @@ AudioSource* LevelCharacter::PlayOtherResSound(const std::string& path, bool loo
     return root->audioManager->PlaySound(ProjectCommonFun::LoadOtherRes<AudioClip>(path), loop, volume, pitch);
 }
 
+KO_GameUI* LevelCharacter::Hud() const {
+    if (KO_GameUI* hud = gameUI.get()) return hud;
+    return ProjectStart::Instance ? ProjectStart::Instance->gameUI.get() : nullptr;
+}
+
 int32_t LevelCharacter::LevelKind() const {
-    KO_GameUI* hud = gameUI.get();
-    if (!hud && ProjectStart::Instance) hud = ProjectStart::Instance->gameUI.get();
+    KO_GameUI* hud = Hud();
     return hud ? static_cast<int32_t>(hud->levelType) : 0;
 }
 
 bool LevelCharacter::ManRunLevel() const {
-    int32_t kind = LevelKind();
-    return kind == 0 || kind == 2 || kind == 3 || kind == 5 || kind == 6;
+    KO_GameUI* hud = Hud();
+    return hud && hud->IsManRunLevel();
 }
 
 bool LevelCharacter::RideActive() const { return zuoQiMode && zuoQiMode->activeInHierarchy(); }

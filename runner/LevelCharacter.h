@@ -420,6 +420,8 @@ private:
     static bool SoundOn();
     // A looping or one-shot source of a clip from "Prefabs/OtherRes/..." (none while the sound is off).
     static engine::AudioSource* PlayOtherResSound(const std::string& path, bool loop, float volume, float pitch);
+    // The HUD (the global root's until the first activation took it).
+    KO_GameUI* Hud() const;
     // The HUD's level kind as an integer (0 before the HUD exists).
     int32_t LevelKind() const;
     bool ManRunLevel() const;
