@@ -8,6 +8,8 @@
 #include <memory>
 #include <set>
 
+#include "engine/json/Json.h"
+
 namespace engine {
 
 using json = nlohmann::json;
@@ -78,6 +80,12 @@ bool AssetMatchesType(const Asset& asset, const RefType& type) {
 }
 
 std::optional<json> ParseContentJson(std::string_view text, const std::string& file) {
+    // Deeper files would exhaust the stack of whatever walks them, from the builder to an error message.
+    if (!JsonValue::NestingWithin(text, ContentLimits::kMaxJsonDepth)) {
+        Debug::LogError(file + ": refused: JSON nesting deeper than " + std::to_string(ContentLimits::kMaxJsonDepth) +
+                        " levels");
+        return std::nullopt;
+    }
     try {
         return json::parse(text.begin(), text.end());
     } catch (const json::exception& e) {
@@ -191,12 +199,118 @@ bool ReadInt(const json& j, int& out) {
     return true;
 }
 
-void WarnUnknownKeys(const json& object, std::initializer_list<const char*> known, const std::string& where) {
+// Where a log line points: made only when a line is written, so building never holds a path per object.
+using Place = std::function<std::string()>;
+
+void WarnUnknownKeys(const json& object, std::initializer_list<const char*> known, const Place& where) {
     for (auto it = object.begin(); it != object.end(); ++it) {
         bool ok = false;
         for (const char* k : known) ok = ok || it.key() == k;
-        if (!ok) Debug::LogWarning(where + ": unknown key '" + it.key() + "' (ignored)");
+        if (!ok) Debug::LogWarning(where() + ": unknown key '" + it.key() + "' (ignored)");
     }
+}
+
+constexpr size_t kExcerptLength = 80;
+
+void AppendExcerpt(const json& j, std::string& out) {
+    if (out.size() > kExcerptLength) return;
+    const auto dump = [](const json& v) { return v.dump(-1, ' ', false, json::error_handler_t::replace); };
+    if (j.is_object()) {
+        out += '{';
+        bool first = true;
+        for (auto it = j.begin(); it != j.end() && out.size() <= kExcerptLength; ++it) {
+            if (!first) out += ',';
+            first = false;
+            out += dump(json(it.key().substr(0, kExcerptLength))) + ':';
+            AppendExcerpt(*it, out);
+        }
+        out += '}';
+    } else if (j.is_array()) {
+        out += '[';
+        for (size_t i = 0; i < j.size() && out.size() <= kExcerptLength; ++i) {
+            if (i) out += ',';
+            AppendExcerpt(j[i], out);
+        }
+        out += ']';
+    } else if (j.is_string()) {
+        out += dump(json(j.get_ref<const std::string&>().substr(0, kExcerptLength)));
+    } else {
+        out += dump(j);
+    }
+}
+
+// A JSON value as a log line quotes it: at most about 80 characters, however large or deep the value (each
+// level writes a character before it goes deeper, so the walk is as shallow as the excerpt is short).
+std::string Excerpt(const json& j) {
+    std::string out;
+    AppendExcerpt(j, out);
+    if (out.size() > kExcerptLength) out = out.substr(0, kExcerptLength) + "...";
+    return out;
+}
+
+// What the outermost content load in progress has built so far, shared by the loads it starts (the prefabs of
+// its instances, the resources its fields name), so that one load is bounded as a whole.
+struct LoadBudget {
+    int nesting = -1;  // -1: no load in progress
+    int objects = 0;
+    bool refused = false;
+};
+
+LoadBudget& Budget() {
+    static LoadBudget b;
+    return b;
+}
+
+// Marks the outermost load in progress, for its whole length.
+class LoadScope {
+public:
+    LoadScope() : outermost_(Budget().nesting < 0) {
+        if (outermost_) Budget() = LoadBudget{0, 0, false};
+    }
+    ~LoadScope() {
+        if (outermost_) Budget().nesting = -1;
+    }
+    LoadScope(const LoadScope&) = delete;
+    LoadScope& operator=(const LoadScope&) = delete;
+
+private:
+    bool outermost_;
+};
+
+// Gives up the whole load in progress, once: every load it started answers missing too.
+void Refuse(const std::string& where, const std::string& what) {
+    if (Budget().refused) return;
+    Budget().refused = true;
+    Debug::LogError(where + ": refused: " + what + "; the load answers missing");
+}
+
+bool Refused() { return Budget().refused; }
+
+// A load that the load in progress needs, one level deeper.
+template <class T, class F>
+T* LoadNested(const Place& where, F&& load) {
+    LoadBudget& b = Budget();
+    if (b.nesting + 1 > ContentLimits::kMaxNesting) {
+        Refuse(where(), "more than " + std::to_string(ContentLimits::kMaxNesting) +
+                            " nested loads (prefab instances and resources named by fields)");
+        return nullptr;
+    }
+    const int nesting = b.nesting;
+    b.nesting = std::max(nesting, 0) + 1;
+    T* loaded = load();
+    b.nesting = nesting;
+    return b.refused ? nullptr : loaded;
+}
+
+// Counts objects about to be built against the limit of one load.
+bool TakeObjects(int count, const Place& where) {
+    LoadBudget& b = Budget();
+    if (count > ContentLimits::kMaxObjectsPerLoad - b.objects) {
+        Refuse(where(), "more than " + std::to_string(ContentLimits::kMaxObjectsPerLoad) + " objects in one load");
+        return false;
+    }
+    b.objects += count;
+    return true;
 }
 
 // ---- the field reader ----
@@ -210,7 +324,7 @@ public:
     // Sets `ref` from a reference value; false with a reason when it cannot.
     using Resolver = std::function<bool(const json& value, RefBase& ref, const RefType& type, std::string& why)>;
 
-    FieldReader(const json& fields, Pass pass, std::string where, Resolver resolver)
+    FieldReader(const json& fields, Pass pass, Place where, Resolver resolver)
         : pass_(pass), where_(std::move(where)), resolver_(std::move(resolver)) {
         scopes_.push_back({&fields, {}, ""});
     }
@@ -351,24 +465,24 @@ private:
         std::string path;
         const json* j = Take(n, path);
         if (!j || pass_ != Pass::Values) return;
-        if (!read(*j)) Problem(path, std::string("expected ") + expected + ", got " + j->dump());
+        if (!read(*j)) Problem(path, std::string("expected ") + expected + ", got " + Excerpt(*j));
     }
 
     void Problem(const std::string& path, const std::string& what) {
         ++problems_;
-        Debug::LogError(where_ + ": field '" + path + "': " + what + " (skipped)");
+        Debug::LogError(where_() + ": field '" + path + "': " + what + " (skipped)");
     }
 
     void WarnUnused(const Scope& s) {
         for (auto it = s.object->begin(); it != s.object->end(); ++it)
             if (!s.used.count(it.key())) {
                 std::string path = s.path.empty() ? it.key() : s.path + "." + it.key();
-                Debug::LogWarning(where_ + ": '" + path + "' is not a declared field (ignored)");
+                Debug::LogWarning(where_() + ": '" + path + "' is not a declared field (ignored)");
             }
     }
 
     Pass pass_;
-    std::string where_;
+    Place where_;
     Resolver resolver_;
     std::vector<Scope> scopes_;
     const json* element_ = nullptr;
@@ -383,7 +497,10 @@ bool ResolveResource(const json& value, RefBase& ref, const RefType& type, Conte
     auto it = value.find("res");
     if (it == value.end() || !it->is_string()) return false;
     const std::string path = it->get<std::string>();
-    Object* o = source ? source->Resolve(path, type) : nullptr;
+    Object* o = source ? LoadNested<Object>([&path] { return "resource '" + path + "'"; },
+                                            [&] { return source->Resolve(path, type); })
+                       : nullptr;
+    if (Refused()) return true;  // the load in progress is given up; nothing more to say here
     if (!o) {
         why = "resource '" + path + "' is missing or is no " + TypeLabel(type);
         return false;
@@ -401,30 +518,32 @@ public:
     TreeBuilder(const std::string& file, ContentSource& source) : file_(file), source_(source) {}
 
     GameObject* BuildRoot(const json& node, const std::function<void(GameObject*)>& onRoot) {
-        GameObject* root = BuildNode(node, nullptr, "", nullptr);
+        GameObject* root = BuildNode(node, nullptr, 1, nullptr);
         if (root && onRoot) onRoot(root);
         return root;
     }
 
-    std::vector<GameObject*> BuildScene(const json& doc) {
+    // Nothing for a malformed scene (no roots, roots that are not a list).
+    std::optional<std::vector<GameObject*>> BuildScene(const json& doc) {
         scene_ = true;
         const json* roots = &doc;
         if (doc.is_object()) {
             auto it = doc.find("roots");
             if (it == doc.end()) {
                 Debug::LogError(file_ + ": a scene needs \"roots\": [...]");
-                return {};
+                return std::nullopt;
             }
-            WarnUnknownKeys(doc, {"roots"}, file_);
+            WarnUnknownKeys(doc, {"roots"}, [this] { return file_; });
             roots = &*it;
         }
         if (!roots->is_array()) {
-            Debug::LogError(file_ + ": the scene's roots must be a JSON array");
-            return {};
+            Debug::LogError(file_ + ": the scene's roots must be a JSON array, got " + Excerpt(*roots));
+            return std::nullopt;
         }
         std::vector<GameObject*> out;
         for (const json& node : *roots) {
-            if (GameObject* go = BuildNode(node, nullptr, "", nullptr)) {
+            if (Refused()) break;
+            if (GameObject* go = BuildNode(node, nullptr, 1, nullptr)) {
                 out.push_back(go);
                 sceneRoots_.emplace_back(go);
             }
@@ -435,10 +554,12 @@ public:
     // Once every object of the file exists.
     void ResolveRefs() {
         for (auto& p : pending_) {
+            if (Refused()) break;
             Component* c = p.component.get();
             if (!c) continue;
             GameObject* treeRoot = p.treeRoot.get();
-            FieldReader reader(*p.fields, FieldReader::Pass::Refs, p.where,
+            FieldReader reader(*p.fields, FieldReader::Pass::Refs,
+                               [this, c, type = p.type] { return Where(c->gameObject()) + ": " + type; },
                                [this, treeRoot](const json& v, RefBase& ref, const RefType& type, std::string& why) {
                                    return ResolveRef(v, ref, type, treeRoot, why);
                                });
@@ -451,115 +572,159 @@ private:
     struct Pending {
         Ref<Component> component;
         const json* fields;
-        std::string where;
+        std::string type;
         Ref<GameObject> treeRoot;
     };
 
-    std::string Where(const std::string& treePath) const {
-        return file_ + ": " + (treePath.empty() ? std::string("(root)") : treePath);
-    }
-    void Error(const std::string& treePath, const std::string& what) const {
-        Debug::LogError(Where(treePath) + ": " + what);
-    }
-
-    static std::string Join(const std::string& parentPath, const std::string& name) {
-        return parentPath.empty() ? name : parentPath + "/" + name;
-    }
-
-    GameObject* BuildNode(const json& node, Transform* parent, const std::string& parentPath, GameObject* treeRoot) {
-        if (!node.is_object()) {
-            Error(parentPath, "an object node must be a JSON object, got " + node.dump() + " (skipped)");
-            return nullptr;
+    // The object names from the top of the tree being built down to `go` ("car/front/hub").
+    static std::string PathOf(const GameObject* go) {
+        std::vector<const std::string*> names;
+        for (const Transform* t = go ? go->transform() : nullptr; t; t = t->parent()) names.push_back(&t->gameObject()->name);
+        std::string path;
+        for (size_t i = names.size(); i-- > 0;) {
+            path += *names[i];
+            if (i) path += '/';
         }
-        if (node.contains("prefab")) return BuildInstance(node, parent, parentPath, treeRoot);
-        std::string name = "GameObject";
-        if (auto it = node.find("name"); it != node.end()) {
-            if (it->is_string())
-                name = it->get<std::string>();
-            else
-                Error(Join(parentPath, name), "\"name\" must be a string");
-        }
+        return path;
+    }
+    std::string Where(const GameObject* go) const { return file_ + ": " + (go ? PathOf(go) : std::string("(root)")); }
+    Place PlaceOf(const GameObject* go) const {
+        return [this, go] { return Where(go); };
+    }
+    void Error(const GameObject* at, const std::string& what) const { Debug::LogError(Where(at) + ": " + what); }
+
+    // A new object of the tree at `depth` (1: a root); null once the load is refused.
+    GameObject* NewObject(const std::string& name, Transform* parent, int depth) {
+        const Place where = PlaceOf(parent ? parent->gameObject() : nullptr);
+        if (!CheckDepth(depth, where) || !TakeObjects(1, where)) return nullptr;
         GameObject* go = GameObject::Create(name, false);
         if (parent) go->transform()->SetParent(parent, false);
-        if (!treeRoot) treeRoot = go;
-        const std::string path = Join(parentPath, name);
-        WarnUnknownKeys(node, {"name", "tag", "layer", "active", "static", "position", "rotation", "scale", "components",
-                               "children"},
-                        Where(path));
-        ApplyCommon(go, node, path);
-        ApplyComponents(go, node, path, treeRoot, false);
-        BuildChildren(go, node, path, treeRoot);
         return go;
     }
 
+    static bool CheckDepth(int depth, const Place& where) {
+        if (depth <= ContentLimits::kMaxObjectDepth) return true;
+        Refuse(where(), "objects nested deeper than " + std::to_string(ContentLimits::kMaxObjectDepth) + " objects");
+        return false;
+    }
+
+    GameObject* BuildNode(const json& node, Transform* parent, int depth, GameObject* treeRoot) {
+        GameObject* parentObject = parent ? parent->gameObject() : nullptr;
+        if (!node.is_object()) {
+            Error(parentObject, "an object node must be a JSON object, got " + Excerpt(node) + " (skipped)");
+            return nullptr;
+        }
+        if (node.contains("prefab")) return BuildInstance(node, parent, depth, treeRoot);
+        GameObject* go = NewObject("GameObject", parent, depth);
+        if (!go) return nullptr;
+        if (auto it = node.find("name"); it != node.end()) {
+            if (it->is_string())
+                go->name = it->get<std::string>();
+            else
+                Error(go, "\"name\" must be a string");
+        }
+        if (!treeRoot) treeRoot = go;
+        WarnUnknownKeys(node, {"name", "tag", "layer", "active", "static", "position", "rotation", "scale", "components",
+                               "children"},
+                        PlaceOf(go));
+        ApplyCommon(go, node);
+        ApplyComponents(go, node, treeRoot, false);
+        BuildChildren(go, node, depth, treeRoot);
+        return go;
+    }
+
+    // The number of objects of a tree and its depth (1: the root alone).
+    static void Measure(const GameObject* root, int& objects, int& height) {
+        objects = 0;
+        height = 0;
+        std::vector<std::pair<const Transform*, int>> work{{root->transform(), 1}};
+        while (!work.empty()) {
+            auto [t, d] = work.back();
+            work.pop_back();
+            ++objects;
+            height = std::max(height, d);
+            for (const Transform* c : t->children()) work.emplace_back(c, d + 1);
+        }
+    }
+
     // A copy of another prefab, with overrides.
-    GameObject* BuildInstance(const json& node, Transform* parent, const std::string& parentPath, GameObject* treeRoot) {
+    GameObject* BuildInstance(const json& node, Transform* parent, int depth, GameObject* treeRoot) {
+        GameObject* parentObject = parent ? parent->gameObject() : nullptr;
         const json& ref = node["prefab"];
         if (!ref.is_string()) {
-            Error(parentPath, "\"prefab\" must be a resource path string (skipped)");
+            Error(parentObject, "\"prefab\" must be a resource path string (skipped)");
             return nullptr;
         }
         const std::string prefabPath = ref.get<std::string>();
-        GameObject* original = source_.PrefabForInstance(prefabPath);
+        GameObject* original = LoadNested<GameObject>(PlaceOf(parentObject),
+                                                      [&] { return source_.PrefabForInstance(prefabPath); });
+        if (Refused()) return nullptr;
         if (!original) {
-            Error(parentPath, "prefab '" + prefabPath + "' is missing or unusable (instance skipped)");
+            Error(parentObject, "prefab '" + prefabPath + "' is missing or unusable (instance skipped)");
             return nullptr;
         }
+        int objects = 0, height = 0;
+        Measure(original, objects, height);
+        const Place where = PlaceOf(parentObject);
+        if (!CheckDepth(depth + height - 1, where) || !TakeObjects(objects, where)) return nullptr;
         GameObject* go = CopyInert(original, parent);
         go->name = original->name;
         if (auto it = node.find("name"); it != node.end()) {
             if (it->is_string())
                 go->name = it->get<std::string>();
             else
-                Error(Join(parentPath, go->name), "\"name\" must be a string");
+                Error(go, "\"name\" must be a string");
         }
         if (!treeRoot) treeRoot = go;
-        const std::string path = Join(parentPath, go->name);
         WarnUnknownKeys(node, {"prefab", "name", "tag", "layer", "active", "static", "position", "rotation", "scale",
                                "components", "children", "overrides"},
-                        Where(path));
-        ApplyCommon(go, node, path);
-        ApplyComponents(go, node, path, treeRoot, true);
-        BuildChildren(go, node, path, treeRoot);
+                        PlaceOf(go));
+        ApplyCommon(go, node);
+        ApplyComponents(go, node, treeRoot, true);
+        BuildChildren(go, node, depth, treeRoot);
         if (auto it = node.find("overrides"); it != node.end()) {
             if (!it->is_array()) {
-                Error(path, "\"overrides\" must be a JSON array");
+                Error(go, "\"overrides\" must be a JSON array");
             } else {
-                for (const json& o : *it) ApplyOverride(go, o, path, treeRoot);
+                for (const json& o : *it) {
+                    if (Refused()) break;
+                    ApplyOverride(go, o, depth, treeRoot);
+                }
             }
         }
         return go;
     }
 
     // An edit of an object inside an instance, found by its path below the instance.
-    void ApplyOverride(GameObject* instance, const json& o, const std::string& instancePath, GameObject* treeRoot) {
+    void ApplyOverride(GameObject* instance, const json& o, int instanceDepth, GameObject* treeRoot) {
         if (!o.is_object() || !o.contains("path") || !o["path"].is_string()) {
-            Error(instancePath, "an override needs {\"path\": \"a/b\", ...} (skipped)");
+            Error(instance, "an override needs {\"path\": \"a/b\", ...} (skipped)");
             return;
         }
         const std::string sub = o["path"].get<std::string>();
         GameObject* target = instance;
+        int depth = instanceDepth;
         if (!sub.empty()) {
             Transform* t = instance->transform()->Find(sub);
             if (!t) {
-                Error(instancePath, "override path '" + sub + "' names no object in the instance (skipped)");
+                Error(instance, "override path '" + sub + "' names no object in the instance (skipped)");
                 return;
             }
             target = t->gameObject();
+            for (const Transform* up = t; up != instance->transform(); up = up->parent()) ++depth;
         }
-        const std::string path = sub.empty() ? instancePath : instancePath + "/" + sub;
         if (auto it = o.find("name"); it != o.end()) {
             if (it->is_string())
                 target->name = it->get<std::string>();
             else
-                Error(path, "\"name\" must be a string");
+                Error(target, "\"name\" must be a string");
         }
         WarnUnknownKeys(o, {"path", "name", "tag", "layer", "active", "static", "position", "rotation", "scale",
                             "components", "children"},
-                        Where(path));
-        ApplyCommon(target, o, path);
-        ApplyComponents(target, o, path, treeRoot, true);
-        BuildChildren(target, o, path, treeRoot);
+                        PlaceOf(target));
+        ApplyCommon(target, o);
+        ApplyComponents(target, o, treeRoot, true);
+        BuildChildren(target, o, depth, treeRoot);
     }
 
     static GameObject* CopyInert(GameObject* original, Transform* parent) {
@@ -572,20 +737,21 @@ private:
         return copy;
     }
 
-    void ApplyCommon(GameObject* go, const json& node, const std::string& path) {
+    void ApplyCommon(GameObject* go, const json& node) {
         if (auto it = node.find("tag"); it != node.end()) {
             if (it->is_string())
                 go->tag = it->get<std::string>();
             else
-                Error(path, "\"tag\" must be a string");
+                Error(go, "\"tag\" must be a string");
         }
         if (auto it = node.find("layer"); it != node.end()) {
             int layer = -1;
             if (it->is_string()) {
                 layer = LayerMask::NameToLayer(it->get<std::string>());
-                if (layer < 0) Error(path, "unknown layer name " + it->dump() + " (layer left at " + std::to_string(go->layer) + ")");
+                if (layer < 0)
+                    Error(go, "unknown layer name " + Excerpt(*it) + " (layer left at " + std::to_string(go->layer) + ")");
             } else if (!ReadInt(*it, layer) || layer < 0 || layer > 31) {
-                Error(path, "\"layer\" must be 0..31 or a layer name, got " + it->dump());
+                Error(go, "\"layer\" must be 0..31 or a layer name, got " + Excerpt(*it));
                 layer = -1;
             }
             if (layer >= 0) go->layer = layer;
@@ -594,7 +760,7 @@ private:
             if (it->is_boolean())
                 go->isStatic = it->get<bool>();
             else
-                Error(path, "\"static\" must be true or false");
+                Error(go, "\"static\" must be true or false");
         }
         Transform* t = go->transform();
         if (auto it = node.find("position"); it != node.end()) {
@@ -602,14 +768,14 @@ private:
             if (ReadVector3(*it, v))
                 t->localPosition(v);
             else
-                Error(path, "\"position\" must be [x, y, z], got " + it->dump());
+                Error(go, "\"position\" must be [x, y, z], got " + Excerpt(*it));
         }
         if (auto it = node.find("rotation"); it != node.end()) {
             Quaternion q;
             if (ReadRotation(*it, q))
                 t->localRotation(q);
             else
-                Error(path, "\"rotation\" must be Euler angles [x, y, z] in degrees, got " + it->dump());
+                Error(go, "\"rotation\" must be Euler angles [x, y, z] in degrees, got " + Excerpt(*it));
         }
         if (auto it = node.find("scale"); it != node.end()) {
             Vector3 v;
@@ -618,40 +784,39 @@ private:
             else if (ReadVector3(*it, v))
                 t->localScale(v);
             else
-                Error(path, "\"scale\" must be [x, y, z] or a number, got " + it->dump());
+                Error(go, "\"scale\" must be [x, y, z] or a number, got " + Excerpt(*it));
         }
         if (auto it = node.find("active"); it != node.end()) {
             if (it->is_boolean())
                 go->SetActive(it->get<bool>());
             else
-                Error(path, "\"active\" must be true or false");
+                Error(go, "\"active\" must be true or false");
         }
     }
 
-    void ApplyComponents(GameObject* go, const json& node, const std::string& path, GameObject* treeRoot, bool merge) {
+    void ApplyComponents(GameObject* go, const json& node, GameObject* treeRoot, bool merge) {
         auto listIt = node.find("components");
         if (listIt == node.end()) return;
         if (!listIt->is_array()) {
-            Error(path, "\"components\" must be a JSON array");
+            Error(go, "\"components\" must be a JSON array");
             return;
         }
         int index = 0;
         for (const json& entry : *listIt) {
             ++index;
-            const std::string label = "component #" + std::to_string(index);
             if (!entry.is_object() || !entry.contains("type") || !entry["type"].is_string()) {
-                Error(path, label + " needs {\"type\": \"Name\", ...} (skipped)");
+                Error(go, "component #" + std::to_string(index) + " needs {\"type\": \"Name\", ...} (skipped)");
                 continue;
             }
             const std::string type = entry["type"].get<std::string>();
-            const std::string where = Where(path) + ": " + type;
+            const Place where = [this, go, &type] { return Where(go) + ": " + type; };
             WarnUnknownKeys(entry, {"type", "enabled", "fields"}, where);
             Component* c = merge ? go->GetComponent(type) : nullptr;
             if (!c && (type == "Transform" || type == go->transform()->GetTypeName())) c = go->transform();
             if (!c) {
                 std::unique_ptr<Component> made = TypeRegistry::Create(type);
                 if (!made) {
-                    Error(path, "unknown component type '" + type + "' (skipped)");
+                    Error(go, "unknown component type '" + type + "' (skipped)");
                     continue;
                 }
                 c = go->AddComponent(std::move(made));
@@ -660,29 +825,32 @@ private:
                 if (it->is_boolean())
                     c->enabled(it->get<bool>());
                 else
-                    Debug::LogError(where + ": \"enabled\" must be true or false");
+                    Debug::LogError(where() + ": \"enabled\" must be true or false");
             }
             auto fieldsIt = entry.find("fields");
             if (fieldsIt == entry.end()) continue;
             if (!fieldsIt->is_object()) {
-                Debug::LogError(where + ": \"fields\" must be a JSON object (skipped)");
+                Debug::LogError(where() + ": \"fields\" must be a JSON object (skipped)");
                 continue;
             }
             FieldReader reader(*fieldsIt, FieldReader::Pass::Values, where, {});
             c->VisitFields(reader);
             reader.Finish();
-            pending_.push_back({Ref<Component>(c), &*fieldsIt, where, Ref<GameObject>(treeRoot)});
+            pending_.push_back({Ref<Component>(c), &*fieldsIt, type, Ref<GameObject>(treeRoot)});
         }
     }
 
-    void BuildChildren(GameObject* go, const json& node, const std::string& path, GameObject* treeRoot) {
+    void BuildChildren(GameObject* go, const json& node, int depth, GameObject* treeRoot) {
         auto it = node.find("children");
         if (it == node.end()) return;
         if (!it->is_array()) {
-            Error(path, "\"children\" must be a JSON array");
+            Error(go, "\"children\" must be a JSON array");
             return;
         }
-        for (const json& child : *it) BuildNode(child, go->transform(), path, treeRoot);
+        for (const json& child : *it) {
+            if (Refused()) return;
+            BuildNode(child, go->transform(), depth + 1, treeRoot);
+        }
     }
 
     // "" is the root of the tree holding the field; in a prefab other paths start below the root, in a scene
@@ -708,7 +876,7 @@ private:
 
     bool ResolveRef(const json& v, RefBase& ref, const RefType& type, GameObject* treeRoot, std::string& why) {
         if (!v.is_object()) {
-            why = std::string(kRefShapes) + ", got " + v.dump();
+            why = std::string(kRefShapes) + ", got " + Excerpt(v);
             return false;
         }
         if (auto it = v.find("path"); it != v.end()) {
@@ -739,7 +907,7 @@ private:
             if (why.empty()) why = "\"res\" must be a string";
             return false;
         }
-        why = std::string(kRefShapes) + ", got " + v.dump();
+        why = std::string(kRefShapes) + ", got " + Excerpt(v);
         return false;
     }
 
@@ -754,16 +922,28 @@ private:
 
 GameObject* BuildPrefabTree(const json& doc, const std::string& file, ContentSource& source,
                             const std::function<void(GameObject*)>& onRoot) {
+    LoadScope scope;
     TreeBuilder builder(file, source);
     GameObject* root = builder.BuildRoot(doc, onRoot);
-    if (root) builder.ResolveRefs();
+    if (root && !Refused()) builder.ResolveRefs();
+    if (root && Refused()) {
+        // Nothing half-built stays, in the world or in a cache that already holds the root.
+        DestroyImmediate(root);
+        return nullptr;
+    }
     return root;
 }
 
-std::vector<GameObject*> BuildSceneRoots(const json& doc, const std::string& file, ContentSource& source) {
+std::optional<std::vector<GameObject*>> BuildSceneRoots(const json& doc, const std::string& file,
+                                                        ContentSource& source) {
+    LoadScope scope;
     TreeBuilder builder(file, source);
     auto roots = builder.BuildScene(doc);
-    builder.ResolveRefs();
+    if (roots && !Refused()) builder.ResolveRefs();
+    if (roots && Refused()) {
+        for (GameObject* go : *roots) DestroyImmediate(go);
+        return std::nullopt;
+    }
     return roots;
 }
 
@@ -773,17 +953,19 @@ int ReadFieldsFromJson(const std::function<void(FieldVisitor&)>& visitFields, co
         Debug::LogError(where + ": \"fields\" must be a JSON object (skipped)");
         return 1;
     }
-    FieldReader values(fields, FieldReader::Pass::Values, where, {});
+    LoadScope scope;
+    const Place place = [&where] { return where; };
+    FieldReader values(fields, FieldReader::Pass::Values, place, {});
     visitFields(values);
     values.Finish();
-    FieldReader refs(fields, FieldReader::Pass::Refs, where,
+    FieldReader refs(fields, FieldReader::Pass::Refs, place,
                      [source](const json& v, RefBase& ref, const RefType& type, std::string& why) {
                          if (v.is_object() && v.contains("path")) {
                              why = "a path can only name objects of the same prefab or scene";
                              return false;
                          }
                          if (ResolveResource(v, ref, type, source, why)) return true;
-                         if (why.empty()) why = std::string("expected null or {\"res\": \"Folder/name\"}, got ") + v.dump();
+                         if (why.empty()) why = std::string("expected null or {\"res\": \"Folder/name\"}, got ") + Excerpt(v);
                          return false;
                      });
     visitFields(refs);
@@ -802,7 +984,8 @@ Asset* BuildAssetFromJson(const json& doc, const std::string& file, const std::s
         Debug::LogError(file + ": unknown asset type '" + type + "' (skipped)");
         return nullptr;
     }
-    WarnUnknownKeys(doc, {"type", "name", "fields"}, file);
+    LoadScope scope;
+    WarnUnknownKeys(doc, {"type", "name", "fields"}, [&file] { return file; });
     Asset* asset = made.get();
     asset->name = name;
     if (auto it = doc.find("name"); it != doc.end() && it->is_string()) asset->name = it->get<std::string>();
@@ -810,6 +993,10 @@ Asset* BuildAssetFromJson(const json& doc, const std::string& file, const std::s
     if (onCreated) onCreated(asset);
     if (auto it = doc.find("fields"); it != doc.end())
         ReadFieldsFromJson([asset](FieldVisitor& v) { asset->VisitFields(v); }, *it, file + ": " + type, &source);
+    if (Refused()) {
+        DestroyImmediate(asset);
+        return nullptr;
+    }
     World::Guard("OnLoaded", [asset] { asset->OnLoaded(); });
     return asset;
 }

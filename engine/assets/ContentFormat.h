@@ -15,6 +15,18 @@
 
 namespace engine {
 
+// What one load may build: generous bounds far above the game's own content (its deepest file nests 23 JSON
+// levels and 12 objects, its largest prefab holds 269 objects, its nested loads go 1 deep), so that a
+// hostile file or bundle cannot exhaust the stack or the memory. A file nested deeper than kMaxJsonDepth is
+// refused as it is read; past any other bound the whole load is refused with one logged line and answers
+// missing, and nothing of it stays built or cached.
+struct ContentLimits {
+    static constexpr int kMaxJsonDepth = 256;        // JSON levels of one file (the document model's limit)
+    static constexpr int kMaxObjectDepth = 128;      // objects from a root down, through nested instances
+    static constexpr int kMaxNesting = 16;           // loads inside loads: prefab instances, resources named by fields
+    static constexpr int kMaxObjectsPerLoad = 20000; // objects one load builds, its nested loads and copies included
+};
+
 // What a content file holds, told by its extension.
 enum class ResourceKind { None, Prefab, Asset, Text, Scene };
 
@@ -47,8 +59,10 @@ GameObject* BuildPrefabTree(const nlohmann::json& doc, const std::string& file, 
                             const std::function<void(GameObject*)>& onRoot = {});
 
 // Builds the roots of a scene document ({"roots": [...]} or a bare array) as inert trees, in file order,
-// with references resolved across the whole scene. The caller attaches them to the world.
-std::vector<GameObject*> BuildSceneRoots(const nlohmann::json& doc, const std::string& file, ContentSource& source);
+// with references resolved across the whole scene. The caller attaches them to the world. Nothing (logged)
+// for a malformed scene: no roots, roots that are not an array, a load past the limits.
+std::optional<std::vector<GameObject*>> BuildSceneRoots(const nlohmann::json& doc, const std::string& file,
+                                                        ContentSource& source);
 
 // Builds a registered asset type from {"type": ..., "fields": {...}}, owned by the world, named `name`
 // unless the document gives a "name"; OnLoaded runs last. `onCreated` sees it before its references are

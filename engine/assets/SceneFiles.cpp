@@ -23,8 +23,10 @@ bool LoadSceneFromContent(const std::string& sceneName) {
     }
     auto doc = ParseContentJson(text.str(), file);
     if (!doc) return false;
+    auto built = BuildSceneRoots(*doc, file, Resources::Source());
+    if (!built) return false;
     std::vector<Ref<GameObject>> roots;
-    for (GameObject* go : BuildSceneRoots(*doc, file, Resources::Source())) roots.emplace_back(go);
+    for (GameObject* go : *built) roots.emplace_back(go);
     // Listed first, so that a root's Awake finds the roots after it.
     for (auto& r : roots) World::RootAdded(r.get());
     for (auto& r : roots) {

@@ -50,8 +50,10 @@ std::string FormatDouble(double d) {
     return std::string(buffer, result.ptr);
 }
 
-// Bracket nesting depth, outside strings, stopping as soon as the limit is passed.
-bool NestingWithin(std::string_view text, int limit) {
+
+}  // namespace
+
+bool JsonValue::NestingWithin(std::string_view text, int limit) {
     int depth = 0;
     bool inString = false;
     for (std::size_t i = 0; i < text.size(); ++i) {
@@ -69,8 +71,6 @@ bool NestingWithin(std::string_view text, int limit) {
     }
     return true;
 }
-
-}  // namespace
 
 JsonValue::JsonValue(std::nullptr_t) : json_(nullptr), empty_(false) {}
 JsonValue::JsonValue(bool value) : json_(value), empty_(false) {}

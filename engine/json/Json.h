@@ -27,6 +27,9 @@ public:
     static constexpr std::string_view ArrayText = "JSON array";
     // Deeper documents are refused by the parser so that writing and copying them stays within the stack.
     static constexpr int MaxParseDepth = 256;
+    // Whether the bracket nesting of a JSON text (outside strings) stays within `limit` levels; it stops
+    // reading as soon as it does not, so a deep text is refused before any parser sees it.
+    static bool NestingWithin(std::string_view text, int limit);
 
     JsonValue() = default;  // the empty value
     JsonValue(std::nullptr_t);
