@@ -428,7 +428,7 @@ struct BundleDownloads {
                 return;
             }
             std::string why;
-            AssetBundle* b = AssetBundle::LoadChecked(h.text(), r->expectedSha256_, expectedName, r->url_, why);
+            AssetBundle* b = AssetBundle::LoadChecked(h.TakeBody(), r->expectedSha256_, expectedName, r->url_, why);
             Finish(*r, b, b ? "" : why);
         });
         return r;

@@ -21,6 +21,7 @@ struct State {
     std::vector<std::shared_ptr<HttpRequest>> toReport;
     float timeoutSeconds = Http::kDefaultTimeoutSeconds;
     float connectTimeoutSeconds = Http::kDefaultConnectTimeoutSeconds;
+    size_t maxBodyBytes = Http::kDefaultMaxBodyBytes;
     bool stepping = false;
     std::function<void(const std::string&)> sink;
 };
@@ -41,10 +42,6 @@ void Log(const std::string& message) {
 
 long Milliseconds(float seconds) { return seconds > 0 ? std::max(1L, std::lround(seconds * 1000.0f)) : 0L; }
 
-size_t OnBody(char* data, size_t size, size_t count, void* user) {
-    static_cast<std::string*>(user)->append(data, size * count);
-    return size * count;
-}
 
 // Keeps the last status line, so after redirects and interim answers it is the final one.
 size_t OnHeader(char* data, size_t size, size_t count, void* user) {
@@ -60,6 +57,18 @@ size_t OnHeader(char* data, size_t size, size_t count, void* user) {
 }  // namespace
 
 struct HttpRequest::Private {
+    // Past the limit the transfer stops at once (a short count ends it as a write error).
+    static size_t OnBody(char* data, size_t size, size_t count, void* user) {
+        auto* request = static_cast<HttpRequest*>(user);
+        const size_t n = size * count;
+        if (request->maxBody_ && n > request->maxBody_ - request->body_.size()) {
+            request->tooLarge_ = true;
+            return 0;
+        }
+        request->body_.append(data, n);
+        return n;
+    }
+
     static std::shared_ptr<HttpRequest> Make(const std::string& url) {
         return std::shared_ptr<HttpRequest>(new HttpRequest(url));
     }
@@ -109,8 +118,11 @@ struct HttpRequest::Private {
         set(CURLOPT_MAXREDIRS, 10L);
         set(CURLOPT_TIMEOUT_MS, Milliseconds(s.timeoutSeconds));
         set(CURLOPT_CONNECTTIMEOUT_MS, Milliseconds(s.connectTimeoutSeconds));
+        request->maxBody_ = s.maxBodyBytes;
         set(CURLOPT_WRITEFUNCTION, &OnBody);
-        set(CURLOPT_WRITEDATA, &request->body_);
+        set(CURLOPT_WRITEDATA, request.get());
+        // A reply that announces more is refused before its body comes.
+        if (request->maxBody_) set(CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(request->maxBody_));
         set(CURLOPT_HEADERFUNCTION, &OnHeader);
         set(CURLOPT_HEADERDATA, &request->statusLine_);
         if (form && rc == CURLE_OK) {
@@ -176,7 +188,11 @@ struct HttpRequest::Private {
         long code = 0;
         curl_easy_getinfo(request.easy_, CURLINFO_RESPONSE_CODE, &code);
         request.responseCode_ = code;
-        if (rc != CURLE_OK) {
+        if (request.tooLarge_ || rc == CURLE_FILESIZE_EXCEEDED) {
+            request.error_ = "the reply is larger than the limit of " + std::to_string(request.maxBody_) + " bytes";
+            request.result_ = HttpResult::ConnectionError;
+            std::string().swap(request.body_);
+        } else if (rc != CURLE_OK) {
             request.error_ = ErrorText(request, rc);
             request.result_ = HttpResult::ConnectionError;
         } else if (code >= 400) {
@@ -278,6 +294,9 @@ void Http::SetTimeoutSeconds(float seconds) { state().timeoutSeconds = seconds; 
 float Http::TimeoutSeconds() { return state().timeoutSeconds; }
 void Http::SetConnectTimeoutSeconds(float seconds) { state().connectTimeoutSeconds = seconds; }
 float Http::ConnectTimeoutSeconds() { return state().connectTimeoutSeconds; }
+
+void Http::SetMaxBodyBytes(size_t bytes) { state().maxBodyBytes = bytes; }
+size_t Http::MaxBodyBytes() { return state().maxBodyBytes; }
 
 size_t Http::PendingCount() { return state().running.size() + state().toReport.size(); }
 

@@ -43,6 +43,8 @@ public:
     // Empty on success; the transport's message for a connection error; the status line
     // ("HTTP/1.1 404 Not Found", or "HTTP 404" when there is none) for an error status.
     const std::string& error() const { return error_; }
+    // Moves the body out (a large download handed on without a copy); text() is empty afterwards.
+    std::string TakeBody() { return std::move(body_); }
 
     // Called once, from Http::Step, when the request ends (at the next Step if it already has ended).
     // An aborted request never calls it.
@@ -64,6 +66,8 @@ private:
     std::string statusLine_;
     Completion completion_;
     bool aborted_ = false;
+    size_t maxBody_ = 0;       // 0: no limit
+    bool tooLarge_ = false;
     void* easy_ = nullptr;     // the transfer while it runs
     void* headers_ = nullptr;  // its request headers
     std::unique_ptr<char[]> errorBuffer_;
@@ -92,6 +96,12 @@ public:
     static float ConnectTimeoutSeconds();
     static constexpr float kDefaultTimeoutSeconds = 15.0f;
     static constexpr float kDefaultConnectTimeoutSeconds = 10.0f;
+    // Largest reply body a request keeps, for requests made from now on; 0 means no limit. A larger reply
+    // fails as a ConnectionError "the reply is larger than the limit of N bytes" and keeps no body. The
+    // default leaves room many times over for the largest bundle the build packs (a test holds it to that).
+    static void SetMaxBodyBytes(size_t bytes);
+    static size_t MaxBodyBytes();
+    static constexpr size_t kDefaultMaxBodyBytes = size_t(64) << 20;
 
     // Requests not yet finished by Step.
     static size_t PendingCount();

@@ -65,6 +65,21 @@ public:
             res.status = std::stoi(req.matches[1]);
             if (res.status != 204) res.set_content("status " + std::string(req.matches[1]), "text/plain");
         });
+        // /size/N answers N bytes, with a Content-Length; /chunked/N the same in chunks without one.
+        server_.Get(R"(/size/(\d+))", [](const httplib::Request& req, httplib::Response& res) {
+            res.set_content(std::string(std::stoul(req.matches[1]), 'b'), "application/octet-stream");
+        });
+        server_.Get(R"(/chunked/(\d+))", [](const httplib::Request& req, httplib::Response& res) {
+            const size_t total = std::stoul(req.matches[1]);
+            res.set_chunked_content_provider("application/octet-stream", [total](size_t offset, httplib::DataSink& sink) {
+                if (offset >= total) {
+                    sink.done();
+                    return true;
+                }
+                const std::string chunk(std::min<size_t>(1000, total - offset), 'c');
+                return sink.write(chunk.data(), chunk.size());
+            });
+        });
         server_.Post("/form", [](const httplib::Request& req, httplib::Response& res) {
             std::string problems;
             if (req.get_header_value("Content-Type") != "application/x-www-form-urlencoded")
@@ -185,6 +200,7 @@ protected:
     void TearDown() override {
         Http::Shutdown();
         Http::SetTimeoutSeconds(Http::kDefaultTimeoutSeconds);
+        Http::SetMaxBodyBytes(Http::kDefaultMaxBodyBytes);
         Http::SetLogSink({});
     }
 
@@ -210,6 +226,36 @@ TEST_F(HttpTest, GetAnswersTheBodyAsTextAndBytes) {
     const std::vector<uint8_t> expected = {0x00, 0x01, 0xff, 0x00, 'z'};
     EXPECT_EQ(std::vector<uint8_t>(bytes->data().begin(), bytes->data().end()), expected);
     EXPECT_EQ(Http::PendingCount(), 0u);
+}
+
+// A reply body larger than the limit fails the request with the limit's error, whether its size is announced
+// or not, and nothing of it is kept.
+TEST_F(HttpTest, AReplyLargerThanTheBodyLimitFailsTheRequest) {
+    Http::SetMaxBodyBytes(4096);
+    struct Case {
+        const char* path;
+        bool fits;
+    } cases[] = {{"/size/4096", true},  {"/size/4097", false},   {"/size/1000000", false},
+                 {"/chunked/4000", true}, {"/chunked/5000", false}, {"/chunked/1000000", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        auto r = Http::Get(server->Url(c.path));
+        ASSERT_TRUE(StepUntilDone({r}));
+        if (c.fits) {
+            EXPECT_EQ(r->result(), HttpResult::Success);
+            EXPECT_EQ(r->error(), "");
+            EXPECT_FALSE(r->text().empty());
+        } else {
+            EXPECT_EQ(r->result(), HttpResult::ConnectionError);
+            EXPECT_EQ(r->error(), "the reply is larger than the limit of 4096 bytes");
+            EXPECT_EQ(r->text(), "");
+        }
+    }
+    // The limit is taken when a request is made; 0 means none.
+    Http::SetMaxBodyBytes(0);
+    auto unbounded = Http::Get(server->Url("/size/1000000"));
+    ASSERT_TRUE(StepUntilDone({unbounded}));
+    EXPECT_EQ(unbounded->text().size(), 1000000u);
 }
 
 TEST_F(HttpTest, PostFormSendsEveryFieldEscaped) {
