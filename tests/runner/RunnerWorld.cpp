@@ -8,6 +8,7 @@
 #include "content/character/CharacterContent.h"
 #include "content/levels/LayoutBuilders.h"
 #include "content/runner/RunnerContent.h"
+#include "content/runner/SetPieceContent.h"
 #include "engine/Engine.h"
 #include "engine/assets/Resources.h"
 #include "engine/audio/Audio.h"
@@ -41,6 +42,7 @@ public:
         content::character::WriteVehicleContent();
         content::character::WriteAnimalContent();
         content::runner::WriteRunnerContent();
+        content::setpieces::WriteSetPieceResources();
         ASSERT_EQ(content::Finish(), 0);
         World::Reset();
         Resources::SetContentRoot(contentDir);

@@ -1,0 +1,78 @@
+#include "tests/runner/SetPieceWorld.h"
+
+#include "engine/anim/AnimatorController.h"
+#include "engine/json/Json.h"
+#include "sdk/VellTool.h"
+#include "sdk/VellUtils.h"
+
+using namespace engine;
+
+namespace setpiecetest {
+
+namespace {
+
+std::vector<std::string>& KnownStates() {
+    static std::vector<std::string> states;
+    return states;
+}
+
+void SdkUp(const std::string& configJson, bool ready) {
+    VellUtils::openAd = true;
+    VellUtils::vellTool = std::make_shared<VellToolDebug>();
+    VellUtils::configJsonData = JsonValue::Parse(configJson);
+    VellUtils::serverInitEvents.clear();
+    VellUtils::commonIsInit = ready;
+}
+
+}  // namespace
+
+void SdkReady(const std::string& configJson) { SdkUp(configJson, true); }
+void SdkNotReady(const std::string& configJson) { SdkUp(configJson, false); }
+void EmitReady() { VellUtils::emitServerInit(); }
+
+void SdkReset() {
+    VellUtils::ResetStatics();
+    VellUtils::openAd = true;
+}
+
+std::shared_ptr<HeldVideoAgent> HoldVideos() {
+    SdkReady();
+    auto agent = std::make_shared<HeldVideoAgent>();
+    VellUtils::adManager = std::make_shared<VellAdManager>();
+    VellUtils::adManager->adAgent = agent;
+    agent->manager = VellUtils::adManager.get();
+    return agent;
+}
+
+void GrantVideo() { VellUtils::adManager->finishRewardVideo(1, ""); }
+void RefuseVideo() { VellUtils::adManager->finishRewardVideo(0, "no video"); }
+
+GameObject* Node(GameObject* parent, const std::string& name) {
+    GameObject* go = GameObject::Create(name);
+    if (parent) go->transform()->SetParent(parent->transform(), false);
+    return go;
+}
+
+Animator* AnimatorWith(GameObject* go, std::initializer_list<const char*> states) {
+    AnimatorController* c = AnimatorController::Create(go->name + "_controller");
+    c->AddLayer("Base Layer");
+    for (const char* s : states) {
+        c->AddState(0, s, 1, true);
+        if (std::find(KnownStates().begin(), KnownStates().end(), s) == KnownStates().end())
+            KnownStates().push_back(s);
+    }
+    auto* animator = go->AddComponent<Animator>();
+    animator->runtimeAnimatorController(c);
+    return animator;
+}
+
+std::string StateOf(Animator* animator) {
+    if (!animator) return "";
+    const AnimatorStateInfo info = animator->GetCurrentAnimatorStateInfo(0);
+    for (const std::string& s : KnownStates()) {
+        if (info.IsName(s)) return s;
+    }
+    return "";
+}
+
+}  // namespace setpiecetest
