@@ -8,6 +8,7 @@
 #include "screens/KO_GameUI.h"
 #include "screens/KO_HuaZhuangUI.h"
 #include "screens/KO_QiCheCaCuUI.h"
+#include "screens/ErasedMaterialMapToolTest.h"
 #include "screens/KO_ReviveUI.h"
 #include "screens/KO_MatchUI.h"
 #include "screens/KO_HomeUI.h"
@@ -40,6 +41,14 @@ void RegisterEndLevelHandlers() {
     MethodRegistry::Add<KO_DaPaoUI>("Btn_Shoot", &KO_DaPaoUI::Btn_Shoot);
 }
 
+// The mini games' buttons.
+void RegisterMiniGameHandlers() {
+    using engine::MethodRegistry;
+    MethodRegistry::Add<KO_HuaZhuangUI, engine::GameObject>("Btn_ClickBtn", &KO_HuaZhuangUI::Btn_ClickBtn);
+    MethodRegistry::Add<KO_HuaZhuangUI>("Btn_Sure", &KO_HuaZhuangUI::Btn_Sure);
+    MethodRegistry::Add<KO_HuaZhuangUI>("PlayCoinPanelAni", &KO_HuaZhuangUI::PlayCoinPanelAni);
+}
+
 }  // namespace
 
 void RegisterScreensTypes() {
@@ -48,6 +57,9 @@ void RegisterScreensTypes() {
     engine::TypeRegistry::Add<KO_GameUI>();
     engine::TypeRegistry::Add<KO_HuaZhuangUI>();
     engine::TypeRegistry::Add<KO_QiCheCaCuUI>();
+    engine::TypeRegistry::Add<ErasedMaterialMapTool>();
+    engine::TypeRegistry::Add<ErasedMaterialMapToolTest>();
+    engine::TypeRegistry::Add<EraseObjGameControl>();
     engine::TypeRegistry::Add<KO_ReviveUI>();
     engine::TypeRegistry::Add<KO_MatchUI>();
     engine::TypeRegistry::Add<KO_HomeUI>();
@@ -62,6 +74,7 @@ void RegisterScreensTypes() {
     engine::TypeRegistry::Add<KO_DaPaoUI>();
     engine::TypeRegistry::Add<KO_HaoPingUI>();
     RegisterEndLevelHandlers();
+    RegisterMiniGameHandlers();
 
     // The rewarded-video entry's success and failure texts go through the tip overlay.
     ScreenHooks::showCommonTip = [](bool isGood, const std::string& tipText) {

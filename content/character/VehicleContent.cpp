@@ -7,6 +7,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Renderer.h"
 #include "foundation/character/Register.h"
@@ -214,13 +215,27 @@ GameObject* BuildCar(const CarInfo& car) {
     Particles(Node(txs, "yan", false));
     Particles(Node(txs, "huoHua", false));
     GameObject* dirt = Node(body, "wuZhis", false);
-    Draw(Node(dirt, "maBu"), {Mat("maBu", Color(0.9f, 0.9f, 1, 1))});
+    Draw(At(Node(dirt, "maBu"), {0, 1.2f, 0.6f}), {Mat("maBu", Color(0.9f, 0.9f, 1, 1))});
     GameObject* pile = Node(dirt, "wuZhi_1");
-    Node(pile, "CameraPoint");
+    // The car-wash view: above and behind the hood, looking down onto the dirt.
+    At(Node(pile, "CameraPoint"), {0, 2.6f, -0.8f})->transform()->localEulerAngles({45, 0, 0});
     GameObject* wuZhi = Node(pile, "wuZhi");
     Draw(wuZhi, {Mat("wuZhi", Color(0.35f, 0.25f, 0.1f, 1))});
-    Node(wuZhi, "checkCubes");
-    Node(wuZhi, "zangs");
+    GameObject* cubes = Node(wuZhi, "checkCubes");
+    // The cubes are a body of their own, so that the runner's body does not carry them into track triggers.
+    auto* cubeBody = cubes->AddComponent<Rigidbody>();
+    cubeBody->isKinematic = true;
+    cubeBody->useGravity = false;
+    GameObject* pieces = Node(wuZhi, "zangs");
+    // Twelve dirt pieces on the hood, four across and three along, each with its check cube.
+    for (int n = 1; n <= 12; ++n) {
+        Vector3 p(-0.45f + 0.3f * static_cast<float>((n - 1) % 4), 0.8f, 0.6f + 0.4f * static_cast<float>((n - 1) / 4));
+        GameObject* cube = At(Node(cubes, "checkCaChuCube_" + std::to_string(n)), p);
+        cube->AddComponent<BoxCollider>()->size = Vector3(0.28f, 0.1f, 0.38f);
+        GameObject* piece = At(Node(pieces, std::to_string(n)), p);
+        piece->transform()->localScale({0.28f, 0.02f, 0.38f});
+        Draw(piece, {Mat("zang", Color(0.3f, 0.2f, 0.1f, 1))});
+    }
     GameObject* pests = Node(body, "zhangLangLaoShus", false);
     Node(pests, "zhangLang");
     Node(pests, "laoShu");

@@ -57,7 +57,7 @@ const std::string& ContentDir() {
         content::SetOutputRoot(d.string());
         for (const auto& b : content::Builders())
             if (b.name == "foundation_content" || b.name == "sdk_content" || b.name == "home_content" ||
-                b.name == "endlevel_content")
+                b.name == "endlevel_content" || b.name == "minigames_content")
                 b.build();
         content::Finish();
         World::Reset();

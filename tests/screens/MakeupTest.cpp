@@ -1,0 +1,286 @@
+#include <gtest/gtest.h>
+
+#include "content/screens/MiniGameContent.h"
+#include "engine/ui/Ui.h"
+#include "foundation/KO_SavaManager.h"
+#include "screens/ErasedMaterialMapTool.h"
+#include "screens/KO_HuaZhuangUI.h"
+#include "screens/TouchToWorld.h"
+#include "sdk/VellUtils.h"
+#include "tests/screens/MiniGameWorld.h"
+
+using namespace engine;
+
+namespace {
+
+struct PercentCase {
+    int32_t done, total;
+    const char* text;
+};
+
+class Percent : public ::testing::TestWithParam<PercentCase> {};
+
+// Single precision: double would show 68 and 57 for the first two.
+TEST_P(Percent, TwoDecimalsReadBackTimesAHundred) {
+    const PercentCase& c = GetParam();
+    EXPECT_EQ(screens::PercentText(static_cast<float>(c.done) / static_cast<float>(c.total)), c.text);
+}
+
+INSTANTIATE_TEST_SUITE_P(Bars, Percent,
+                         ::testing::Values(PercentCase{11, 16, "69%"}, PercentCase{7, 12, "58%"},
+                                           PercentCase{15, 16, "94%"}, PercentCase{0, 12, "0%"},
+                                           PercentCase{12, 12, "100%"}));
+
+struct OffsetCase {
+    int width, height;
+    Vector2 eyeShadow, lipstick, carWash;
+};
+
+class Offsets : public ::testing::TestWithParam<OffsetCase> {
+protected:
+    void TearDown() override { Screen::SetSize(1080, 2400); }
+};
+
+TEST_P(Offsets, ScalePerAxisWithTheScreen) {
+    const OffsetCase& c = GetParam();
+    Screen::SetSize(c.width, c.height);
+    const Vector3 eye = KO_HuaZhuangUI::KindOf(HuaZhungType::YanYing).referenceOffset;
+    const Vector3 lips = KO_HuaZhuangUI::KindOf(HuaZhungType::KouHong).referenceOffset;
+    Vector2 e = screens::ReferenceOffset(eye.x, eye.y), l = screens::ReferenceOffset(lips.x, lips.y);
+    Vector2 w = wipe::InputOffset();
+    EXPECT_NEAR(e.x, c.eyeShadow.x, 1e-3);
+    EXPECT_NEAR(e.y, c.eyeShadow.y, 1e-3);
+    EXPECT_NEAR(l.x, c.lipstick.x, 1e-3);
+    EXPECT_NEAR(l.y, c.lipstick.y, 1e-3);
+    EXPECT_NEAR(w.x, c.carWash.x, 1e-3);
+    EXPECT_NEAR(w.y, c.carWash.y, 1e-3);
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, Offsets,
+                         ::testing::Values(OffsetCase{1080, 2400, {-38, 182}, {-38, 250}, {-180, 182}},
+                                           OffsetCase{1080, 1920, {-38, 145.6f}, {-38, 200}, {-180, 145.6f}},
+                                           OffsetCase{540, 2400, {-19, 182}, {-19, 250}, {-90, 182}}));
+
+TEST(MakeupTable, ColourIdsByLayoutAndButton) {
+    const MakeupSet* eleven = KO_HuaZhuangUI::MakeupSetOf(11);
+    ASSERT_NE(eleven, nullptr);
+    EXPECT_EQ(eleven->kind, HuaZhungType::KouHong);
+    EXPECT_EQ(eleven->ids[1], 4);  // coin button
+    const MakeupSet* thirtyTwo = KO_HuaZhuangUI::MakeupSetOf(32);
+    ASSERT_NE(thirtyTwo, nullptr);
+    EXPECT_EQ(thirtyTwo->ids[0], 9);  // free button
+    EXPECT_EQ(KO_HuaZhuangUI::MakeupSetOf(5), nullptr);
+    // Every layout appears once.
+    std::vector<int32_t> seen;
+    for (const MakeupSet& s : KO_HuaZhuangUI::MakeupSets())
+        for (int32_t layout : s.layouts) {
+            EXPECT_EQ(std::count(seen.begin(), seen.end(), layout), 0) << layout;
+            seen.push_back(layout);
+        }
+    EXPECT_EQ(seen.size(), 24u);
+}
+
+class Makeup : public screenstest::MiniGameWorld {
+protected:
+    void Open(int32_t layout) {
+        if (!table) {
+            table = Instantiate(minigamecontent::BuildMakeupTable(nullptr));
+            Transform* point = table->transform()->Find("point/cameraPos");
+            Camera::main()->transform()->position(point->position());
+            Camera::main()->transform()->rotation(point->rotation());
+        }
+        root->mainUI->currLocalLevelNum = layout;
+        ui = root->huaZhuangUI.get();
+        ui->HuazhuangtaiSunObj = table;
+        ui->gameObject()->SetActive(true);
+        Steps(1);
+    }
+    GameObject* Set() const {
+        for (Transform* t : table->transform()->Find("mode/huaZhuangPins")->children())
+            if (t->gameObject()->activeSelf()) return t->gameObject();
+        return nullptr;
+    }
+    std::vector<GameObject*> CheckPoints() const {
+        std::vector<GameObject*> out;
+        for (Transform* t : Set()->transform()->Find("checkColliders")->children()) out.push_back(t->gameObject());
+        return out;
+    }
+    // The pointer that puts the paint point on a world point.
+    Vector2 Aim(Vector3 world) const {
+        Vector2 s = ScreenOf(world);
+        return {s.x - ui->inputOffset.x, s.y - ui->inputOffset.y};
+    }
+    void Brush(GameObject* target) { Tap(Aim(target->transform()->position())); }
+    void BrushAll(size_t count) {
+        std::vector<GameObject*> points = CheckPoints();
+        for (size_t i = 0; i < count && i < points.size(); ++i) Brush(points[i]);
+    }
+    static int Painted(RenderTexture* rt) {
+        int n = 0;
+        for (int y = 0; y < rt->height(); ++y)
+            for (int x = 0; x < rt->width(); ++x)
+                if (rt->GetPixel(x, y).r > 0.5f) ++n;
+        return n;
+    }
+    void ClickButton(int index) {
+        ui->Btn_ClickBtn(ui->btns[static_cast<size_t>(index)].get());
+    }
+
+    GameObject* table = nullptr;
+    KO_HuaZhuangUI* ui = nullptr;
+};
+
+struct FinishCase {
+    int32_t layout;
+    size_t checkPoints, needed;
+};
+
+class MakeupFinish : public Makeup, public ::testing::WithParamInterface<FinishCase> {};
+
+TEST_P(MakeupFinish, TheLastNeededCheckPointPaintsAllAndTheNextFrameShowsAHundred) {
+    const FinishCase& c = GetParam();
+    Open(c.layout);
+    ASSERT_EQ(CheckPoints().size(), c.checkPoints);
+    BrushAll(c.needed - 1);
+    EXPECT_FALSE(ui->isFinishiShowAll);
+    EXPECT_LT(ui->curProgress, 0.9f);
+    Brush(CheckPoints()[c.needed - 1]);
+    EXPECT_TRUE(ui->isFinishiShowAll);
+    EXPECT_TRUE(ui->isFinishi);  // the frame after the release
+    EXPECT_EQ(ui->progtessText->text(), "100%");
+    EXPECT_FLOAT_EQ(ui->progreImg->fillAmount(), 1);
+    EXPECT_FALSE(ui->tool->activeSelf());
+    const size_t first = c.layout == 9 ? 2 : 0, last = c.layout == 9 ? 2 : 1;
+    for (size_t i = first; i <= last; ++i) {
+        RenderTexture* rt = ui->renderTextures[i].get();
+        EXPECT_EQ(Painted(rt), rt->width() * rt->height()) << i;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, MakeupFinish,
+                         ::testing::Values(FinishCase{4, 16, 15}, FinishCase{9, 5, 5}));
+
+TEST_F(Makeup, TheDabLandsAtTheOffsetPointWhileTheToolStaysUnderTheFinger) {
+    Open(4);
+    RenderTexture* left = ui->renderTextures[0].get();
+    EXPECT_EQ(Painted(left), 0);
+    GameObject* surface = Set()->transform()->Find("yanYing_1_L_1")->gameObject();
+    // A corner of the surface, clear of the check points.
+    Vector3 target = surface->transform()->TransformPoint({-0.45f, -0.45f, 0});
+    Vector2 pointer = Aim(target);
+    Press(pointer);
+    int painted = Painted(left);
+    EXPECT_GT(painted, 0);
+    EXPECT_GT(left->GetPixel(static_cast<int>(0.05f * left->width()), static_cast<int>(0.05f * left->height())).r, 0.5f);
+    EXPECT_EQ(Painted(ui->renderTextures[1].get()), 0);
+    Vector2 tool = ScreenOf(ui->tool->transform()->position());
+    EXPECT_NEAR(tool.x, pointer.x, 0.05f);
+    EXPECT_NEAR(tool.y, pointer.y, 0.05f);
+    Release();
+    // A new make-up starts unpainted.
+    ui->gameObject()->SetActive(false);
+    Open(4);
+    EXPECT_EQ(Painted(left), 0);
+}
+
+TEST_F(Makeup, AFingerOnTheButtonsPaintsNothing) {
+    Open(4);
+    Vector2 button = ScreenOf(ui->btns[1]->transform()->position());
+    Press(button);
+    Steps(5);
+    Release();
+    for (const auto& rt : ui->renderTextures) EXPECT_EQ(Painted(rt.get()), 0);
+}
+
+TEST_F(Makeup, TheCoinColourIsPaidOncePerMakeUp) {
+    save->CurrMoney(1200);
+    Open(11);
+    ClickButton(1);
+    EXPECT_EQ(save->CurrMoney(), 700);
+    EXPECT_EQ(ui->huaZhuangFinishi_kouHongId, 4);
+    EXPECT_FALSE(ui->btns[1]->transform()->Find("moneyIcon")->gameObject()->activeSelf());
+    ClickButton(0);
+    ClickButton(1);
+    EXPECT_EQ(save->CurrMoney(), 700);
+    EXPECT_EQ(ui->curSelect, 2);
+
+    ui->gameObject()->SetActive(false);
+    Open(11);
+    EXPECT_EQ(ui->curSelect, 1);
+    ClickButton(1);
+    EXPECT_EQ(save->CurrMoney(), 200);
+    ClickButton(0);
+    ui->hasBuy = false;  // a third make-up, with too few coins
+    ClickButton(1);
+    EXPECT_EQ(save->CurrMoney(), 200);
+    EXPECT_EQ(ui->curSelect, 1);
+}
+
+TEST_F(Makeup, AWatchedVideoColourIsFreeAfterwards) {
+    VellUtils::openAd = false;  // the reward comes at once
+    Open(12);
+    ClickButton(2);
+    EXPECT_TRUE(ui->hasVedioWatch);
+    EXPECT_EQ(ui->curSelect, 3);
+    EXPECT_EQ(ui->huaZhuangFinishi_yanYingId, 7);
+    VellUtils::openAd = true;
+    MyGameManager::isTest_Simulate_watchVedioTime = true;
+    ClickButton(0);
+    ClickButton(2);  // no video this time
+    EXPECT_EQ(ui->curSelect, 3);
+}
+
+TEST_F(Makeup, TheFinishColoursTheGirlAndHandsBackAfterTwoSeconds) {
+    Open(32);
+    BrushAll(15);
+    ASSERT_TRUE(ui->isFinishi);
+    ClickButton(1);  // ignored once finished
+    EXPECT_EQ(ui->curSelect, 1);
+    Seconds(1.9f);
+    EXPECT_TRUE(ui->gameObject()->activeSelf());
+    Seconds(0.2f);
+    EXPECT_FALSE(ui->gameObject()->activeSelf());
+    GameObject* eye = player->yanYingAndKouHongs->transform()->Find("Eye shadow_2")->gameObject();
+    EXPECT_TRUE(eye->activeSelf());
+    EXPECT_EQ(eye->GetComponent<SkinnedMeshRenderer>()->sharedMaterial()->name, "playModeYanYingMateriasl_9");
+}
+
+TEST_F(Makeup, WithoutAutoFinishTheColourCanStillChangeUntilConfirmed) {
+    save->CurrMoney(600);
+    Open(11);
+    ui->autoFinishMakeup = false;
+    BrushAll(5);
+    ASSERT_TRUE(ui->isFinishi);
+    Seconds(2.1f);
+    EXPECT_TRUE(ui->gameObject()->activeSelf());
+    EXPECT_TRUE(ui->btn_Sure->activeSelf());
+    ClickButton(1);
+    EXPECT_EQ(save->CurrMoney(), 100);
+    ui->Btn_Sure();
+    EXPECT_FALSE(ui->gameObject()->activeSelf());
+    GameObject* lips = player->yanYingAndKouHongs->transform()->Find("Lips")->gameObject();
+    EXPECT_EQ(lips->GetComponent<SkinnedMeshRenderer>()->sharedMaterial()->name, "playModeKouHongMateriasl_4");
+}
+
+TEST_F(Makeup, LeavingBeforeTheDelayFinishesNothing) {
+    Open(4);
+    BrushAll(15);
+    ui->gameObject()->SetActive(false);
+    Seconds(3);
+    EXPECT_FALSE(player->yanYingAndKouHongs->transform()->Find("Eye shadow_2")->gameObject()->activeSelf());
+}
+
+TEST_F(Makeup, AnUnlistedLayoutPaintsAndColoursNothing) {
+    Open(4);
+    ui->gameObject()->SetActive(false);
+    table->transform()->Find("mode/huaZhuangPins/Level_4")->gameObject()->name = "Level_5";
+    Open(5);  // keeps the eye-shadow kind, uses set 5
+    EXPECT_EQ(ui->huaZhuangFinishi_yanYingId, -1);
+    BrushAll(15);
+    EXPECT_TRUE(ui->isFinishi);
+    Seconds(2.1f);
+    EXPECT_FALSE(ui->gameObject()->activeSelf());
+    EXPECT_FALSE(player->yanYingAndKouHongs->transform()->Find("Eye shadow_2")->gameObject()->activeSelf());
+}
+
+}  // namespace
