@@ -1,0 +1,208 @@
+#include <gtest/gtest.h>
+
+#include "engine/audio/Audio.h"
+#include "engine/physics/Physics.h"
+#include "screens/ErasedMaterialMapTool.h"
+#include "screens/ErasedMaterialMapToolTest.h"
+#include "screens/KO_QiCheCaCuUI.h"
+#include "tests/screens/MiniGameWorld.h"
+
+using namespace engine;
+
+namespace {
+
+class CarWash : public screenstest::MiniGameWorld {
+protected:
+    // A dirt node 5 units in front of the camera: cubes "checkCaChuCube_<n>" with dirt pieces "<n>", the rag.
+    // Cube n sits at (x of its column, 0, 5 + depth).
+    struct Spot {
+        float x, depth;
+    };
+    void HandOver(const std::vector<Spot>& cubes, bool withSound = true) {
+        Camera::main()->transform()->position(Vector3::zero());
+        Camera::main()->transform()->rotation(Quaternion::identity());
+        dirt = GameObject::Create("wuZhi");
+        GameObject* checks = Child(dirt, "checkCubes");
+        GameObject* pieces = Child(dirt, "zangs");
+        for (size_t i = 0; i < cubes.size(); ++i) {
+            std::string n = std::to_string(i + 1);
+            GameObject* cube = Child(checks, ("checkCaChuCube_" + n).c_str());
+            cube->transform()->position({cubes[i].x, 0, 5 + cubes[i].depth});
+            cube->AddComponent<BoxCollider>()->size = Vector3(0.2f, 0.2f, 0.2f);
+            Child(pieces, n.c_str());
+        }
+        rag = Child(dirt, "maBu");
+        rag->transform()->position({0, 0, 4});
+        ui = root->qiCheCaCuUI.get();
+        tool = ui->erasedMaterialMapTool.get();
+        tool->checkCubeObjsPar = checks;
+        tool->erasedObj = dirt;
+        tool->maBu = rag;
+        tool->zangs = pieces;
+        tool->qiCheCaChuAudioSource = {};
+        if (withSound) {
+            scrub = Child(dirt, "scrub")->AddComponent<AudioSource>();
+            scrub->clip(AudioClip::Create("caCheClip", 1));
+            scrub->loop(true);
+            tool->qiCheCaChuAudioSource = scrub;
+        }
+        ui->gameObject()->SetActive(true);
+        Steps(1);
+    }
+    // The finger that puts the touch point on cube i (0-based).
+    Vector2 On(size_t i) const {
+        Vector2 s = ScreenOf(Cube(i)->transform()->position());
+        return s - tool->inputOffset;
+    }
+    GameObject* Cube(size_t i) const { return tool->checkCubeObjsPar->transform()->GetChild(static_cast<int>(i))->gameObject(); }
+    GameObject* Piece(size_t i) const { return tool->zangs->transform()->GetChild(static_cast<int>(i))->gameObject(); }
+
+    GameObject* dirt = nullptr;
+    GameObject* rag = nullptr;
+    KO_QiCheCaCuUI* ui = nullptr;
+    ErasedMaterialMapTool* tool = nullptr;
+    AudioSource* scrub = nullptr;
+};
+
+TEST_F(CarWash, OneRayRemovesEveryCubeAlongItWithItsDirt) {
+    HandOver({{0, 0}, {0, 1}, {0, 2}, {1, 0}});
+    Press(On(0));
+    for (size_t i = 0; i < 3; ++i) {
+        EXPECT_FALSE(Cube(i)->activeSelf()) << i;
+        EXPECT_FALSE(Piece(i)->activeSelf()) << i;
+    }
+    EXPECT_TRUE(Cube(3)->activeSelf());
+    EXPECT_FALSE(ui->tipAni->activeSelf());
+}
+
+TEST_F(CarWash, AStillFingerRemovesNothingAfterThePressAndPausesTheScrub) {
+    HandOver({{0, 0}, {1, 0}});
+    Press(On(0));
+    EXPECT_FALSE(Cube(0)->activeSelf());
+    Cube(0)->SetActive(true);  // back under the finger: only a moving finger wipes it
+    Seconds(0.3f);
+    EXPECT_TRUE(Cube(0)->activeSelf());
+    MoveTo(On(0) + Vector2(1, 0));
+    EXPECT_FALSE(Cube(0)->activeSelf());
+    EXPECT_TRUE(scrub->isPlaying());
+    Seconds(0.6f);
+    EXPECT_FALSE(scrub->isPlaying());  // paused after half a second at rest
+    // The rag sits under the touch point.
+    Vector2 at = ScreenOf(rag->transform()->position());
+    EXPECT_NEAR(at.x, On(0).x + 1 + tool->inputOffset.x, 0.05f);
+    EXPECT_NEAR(at.y, On(0).y + tool->inputOffset.y, 0.05f);
+}
+
+TEST_F(CarWash, LiftingStopsTheScrubAndANewPressWaitsForMovement) {
+    HandOver({{0, 0}, {1, 0}, {-1, 0}});
+    Press(On(0));
+    MoveTo(On(0) + Vector2(2, 0));
+    ASSERT_TRUE(scrub->isPlaying());
+    Release();
+    EXPECT_FALSE(scrub->isPlaying());
+    Press(On(1));
+    Steps(2);
+    EXPECT_FALSE(scrub->isPlaying());
+    MoveTo(On(1) + Vector2(0.2f, 0));
+    EXPECT_TRUE(scrub->isPlaying());
+}
+
+TEST_F(CarWash, TheBarCountsHiddenCubesOverAllCubes) {
+    std::vector<Spot> row;
+    for (int i = 0; i < 12; ++i) row.push_back({-2.2f + 0.4f * static_cast<float>(i), 0});
+    HandOver(row);
+    Press(On(0));
+    for (size_t i = 1; i < 7; ++i) MoveTo(On(i));
+    EXPECT_EQ(ui->progreessText->text(), "58%");
+    EXPECT_NEAR(ui->progreessImg->fillAmount(), 7.0f / 12, 1e-6);
+    EXPECT_FALSE(tool->isFinish);
+}
+
+TEST_F(CarWash, TheLastCubeFinishesOnTheReleaseAndHandsBackASecondLater) {
+    HandOver({{0, 0}}, false);
+    Press(On(0));
+    Seconds(1);
+    EXPECT_FALSE(tool->isFinish);  // a still finger skips the check
+    Release();
+    EXPECT_TRUE(tool->isFinish);
+    EXPECT_EQ(ui->progreessText->text(), "100%");
+    EXPECT_FALSE(dirt->activeSelf());
+    Seconds(0.9f);
+    EXPECT_TRUE(ui->gameObject()->activeSelf());
+    Seconds(0.2f);
+    EXPECT_FALSE(ui->gameObject()->activeSelf());  // the runner closed it
+    EXPECT_TRUE(player->HasCaChuWuZhi);
+}
+
+TEST_F(CarWash, ATouchOnTheUiWipesNothing) {
+    HandOver({{0, 0}});
+    // A button under the touch point.
+    Vector2 touch = ScreenOf(Cube(0)->transform()->position());
+    GameObject* blocker = GameObject::Create("blocker");
+    blocker->layer = 5;
+    blocker->transform()->SetParent(ui->transform(), false);
+    auto* rect = blocker->AddComponent<RectTransform>();
+    rect->sizeDelta({100, 100});
+    blocker->transform()->position({touch.x, touch.y, 0});
+    blocker->AddComponent<Image>();
+    Press(On(0));
+    MoveTo(On(0) + Vector2(1, 1));
+    EXPECT_TRUE(Cube(0)->activeSelf());
+}
+
+TEST_F(CarWash, AnEmptyCubeParentFinishesAtOnceAndAGoneRunnerIsNoFault) {
+    HandOver({});
+    Steps(1);
+    EXPECT_TRUE(tool->isFinish);
+    EXPECT_EQ(ui->progreessText->text(), "100%");
+    DestroyImmediate(player->gameObject());
+    Seconds(1.2f);
+    EXPECT_TRUE(ui->gameObject()->activeSelf());
+}
+
+// ---- the pixel-erasing tool ----
+
+TEST(PixelEraser, TheEllipseStaysInsideTheTexture) {
+    World::Reset();
+    Texture2D* t = Texture2D::New(64, 64, Color::white());
+    ErasedMaterialMapToolTest::EraseEllipse(t, 2, 62, 30, 25);
+    EXPECT_EQ(t->GetPixel(2, 62).a, 0);
+    EXPECT_EQ(t->GetPixel(31, 62).a, 0);
+    EXPECT_EQ(t->GetPixel(33, 62).a, 1);  // beyond the x radius
+    EXPECT_EQ(t->GetPixel(2, 36).a, 1);   // beyond the y radius
+    World::Reset();
+}
+
+class PixelWipe : public CarWash {};
+
+TEST_F(PixelWipe, StrokesEraseTheDirtTextureClippedAtItsEdgesAndLeavingRestoresIt) {
+    Camera::main()->transform()->position(Vector3::zero());
+    Camera::main()->transform()->rotation(Quaternion::identity());
+    ui = root->qiCheCaCuUI.get();
+    GameObject* host = GameObject::Create("eraser");
+    host->SetActive(false);
+    auto* eraser = host->AddComponent<ErasedMaterialMapToolTest>();
+    GameObject* surface = GameObject::Create("qiCheWuZhi");
+    surface->transform()->position({0, 0, 5});
+    surface->transform()->localScale({4, 4, 1});
+    surface->AddComponent<MeshFilter>()->sharedMesh(Mesh::NewQuad());
+    surface->AddComponent<MeshCollider>();
+    Texture2D* map = Texture2D::New(64, 64, Color::white());
+    eraser->erasedMaterialMap = map;
+    GameObject* checks = GameObject::Create("checkCubes");
+    Child(checks, "checkCaChuCube_1")->AddComponent<BoxCollider>();
+    eraser->checkCubeObjsPar = checks;
+    host->SetActive(true);
+    Steps(1);
+    // Touch near the top right corner: uv (0.99, 0.99).
+    Vector2 corner = ScreenOf(surface->transform()->TransformPoint({0.49f, 0.49f, 0})) - eraser->inputOffset;
+    Press(corner - Vector2(30, 30));
+    MoveTo(corner);
+    EXPECT_EQ(map->uploaded()[size_t(63) * 64 + 63].a, 0);  // the stamp reached the corner and stopped there
+    EXPECT_EQ(map->GetPixel(0, 0).a, 1);
+    host->SetActive(false);
+    EXPECT_EQ(map->GetPixel(63, 63).a, 1);
+    EXPECT_EQ(map->uploaded()[size_t(63) * 64 + 63].a, 255);
+}
+
+}  // namespace
