@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "app/MiniGamePlayer.h"
+
 #include "engine/audio/Audio.h"
 #include "engine/physics/Physics.h"
 #include "screens/ErasedMaterialMapTool.h"
@@ -158,6 +160,20 @@ TEST_F(CarWash, AnEmptyCubeParentFinishesAtOnceAndAGoneRunnerIsNoFault) {
     DestroyImmediate(player->gameObject());
     Seconds(1.2f);
     EXPECT_TRUE(ui->gameObject()->activeSelf());
+}
+
+TEST_F(CarWash, TheAutoplayerRubsEveryCubeAwayThroughThePointer) {
+    std::vector<Spot> grid;
+    for (int i = 0; i < 12; ++i) grid.push_back({-0.6f + 0.4f * static_cast<float>(i % 4), 0.3f * static_cast<float>(i / 4)});
+    HandOver(grid);
+    autoplay::MiniGamePlayer hands;
+    for (int frames = 0; frames < 300 && ui->gameObject()->activeSelf(); ++frames) {
+        hands.Drive(*input);
+        Steps(1);
+    }
+    EXPECT_FALSE(ui->gameObject()->activeSelf());
+    EXPECT_TRUE(tool->isFinish);
+    for (size_t i = 0; i < 12; ++i) EXPECT_FALSE(Piece(i)->activeSelf()) << i;
 }
 
 // ---- the pixel-erasing tool ----

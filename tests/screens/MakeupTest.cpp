@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "app/MiniGamePlayer.h"
 #include "content/screens/MiniGameContent.h"
 #include "engine/ui/Ui.h"
 #include "foundation/KO_SavaManager.h"
@@ -281,6 +282,23 @@ TEST_F(Makeup, AnUnlistedLayoutPaintsAndColoursNothing) {
     Seconds(2.1f);
     EXPECT_FALSE(ui->gameObject()->activeSelf());
     EXPECT_FALSE(player->yanYingAndKouHongs->transform()->Find("Eye shadow_2")->gameObject()->activeSelf());
+}
+
+TEST_F(Makeup, TheAutoplayerBrushesTheMakeUpThroughThePointer) {
+    Open(16);
+    ui->autoFinishMakeup = false;  // it confirms too
+    autoplay::MiniGamePlayer hands;
+    int frames = 0;
+    for (; frames < 400 && ui->gameObject()->activeSelf(); ++frames) {
+        EXPECT_TRUE(hands.Drive(*input));
+        Steps(1);
+    }
+    EXPECT_FALSE(ui->gameObject()->activeSelf());
+    EXPECT_EQ(ui->hasCheckColliders, 15);
+    EXPECT_GT(Painted(ui->renderTextures[0].get()), 0);
+    GameObject* eye = player->yanYingAndKouHongs->transform()->Find("Eye shadow_2")->gameObject();
+    EXPECT_EQ(eye->GetComponent<SkinnedMeshRenderer>()->sharedMaterial()->name, "playModeYanYingMateriasl_1");
+    EXPECT_FALSE(hands.Drive(*input));
 }
 
 }  // namespace
