@@ -335,6 +335,9 @@ class LevelCharacter : public engine::Behaviour, public CharaModeRunner {
     // ==== shield and sprite (LevelCharacter_Shield.cpp) ====
 
     // ==== dirt (LevelCharacter_Dirt.cpp) ====
+    // The end of the make-up stop: the player's camera goes back and the make-up screen closes, the rival gets
+    // the level's make-up; the table sinks and the runner plays on.
+    void OnFinishHuaZhuang();
 
     // ==== cars: pool (LevelCharacter_CarPool.cpp) ====
     // Builds the car pool for the level's start car and car gates.
@@ -365,6 +368,11 @@ class LevelCharacter : public engine::Behaviour, public CharaModeRunner {
     void HideCarWeiLiu();
 
     // ==== cars: hit points and melee (LevelCharacter_CarMelee.cpp) ====
+
+    // ==== cars: care (LevelCharacter_CarCare.cpp) ====
+    // The car-wash screen's call once the car is clean: the dirt goes for the rest of the level, the ornaments
+    // come back, and the camera returns before control does.
+    void CaQiCheFinish();
 
     // ==== cars: in and out (LevelCharacter_CarInOut.cpp) ====
     // The girl's jump into the start car; control comes when she sits.

@@ -93,6 +93,7 @@ protected:
         root->mainUI->currLocalLevelNum = layout;
         ui = root->huaZhuangUI.get();
         ui->HuazhuangtaiSunObj = table;
+        player->huaZhuanTaiSunObj = table;
         ui->gameObject()->SetActive(true);
         Steps(1);
     }
@@ -244,6 +245,10 @@ TEST_F(Makeup, TheFinishColoursTheGirlAndHandsBackAfterTwoSeconds) {
     GameObject* eye = player->yanYingAndKouHongs->transform()->Find("Eye shadow_2")->gameObject();
     EXPECT_TRUE(eye->activeSelf());
     EXPECT_EQ(eye->GetComponent<SkinnedMeshRenderer>()->sharedMaterial()->name, "playModeYanYingMateriasl_9");
+    // The runner sinks the table and plays on.
+    Seconds(1.1f);
+    EXPECT_FALSE(table->activeSelf());
+    EXPECT_TRUE(player->canControl);
 }
 
 TEST_F(Makeup, WithoutAutoFinishTheColourCanStillChangeUntilConfirmed) {

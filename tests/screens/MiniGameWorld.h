@@ -23,7 +23,8 @@ protected:
         engine::GameObject* host = engine::GameObject::Create("player");
         host->SetActive(false);  // its level set-up never runs: the screens only call into it
         player = host->AddComponent<LevelCharacter>();
-        engine::GameObject* model = Child(host, "playerMode");
+        // The model stays in the scene (her face shown), apart from the switched-off runner.
+        engine::GameObject* model = engine::GameObject::Create("playerMode");
         engine::GameObject* render = Child(model, "Render");
         Child(render, "Face");
         engine::GameObject* makeup = Child(render, "Eye shadow");
