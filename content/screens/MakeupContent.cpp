@@ -158,9 +158,9 @@ const PaintAssets& Paint() {
         }
         assets.textures[i] = rts[i].get();
     }
-    // The brush: a small opaque square that each dab scales up; the blank: opaque black, "nothing painted".
+    // The brush: one opaque texel that each dab scales up to its size in pixels; the blank: opaque black, "nothing painted".
     assets.brush = Once<Texture2D>(brush, "Textures/minigames/huaZhuang_brush",
-                                   [] { return Texture2D::New(3, 3, Color::white(), "huaZhuang_brush"); });
+                                   [] { return Texture2D::New(1, 1, Color::white(), "huaZhuang_brush"); });
     assets.blank = Once<Texture2D>(blank, "Textures/minigames/huaZhuang_blank",
                                    [] { return Texture2D::New(1, 1, Color::black(), "huaZhuang_blank"); });
     return assets;

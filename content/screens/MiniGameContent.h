@@ -9,7 +9,7 @@ namespace minigamecontent {
 
 inline constexpr const char* kScrubClip = "Prefabs/OtherRes/caCheClip";
 inline constexpr const char* kMakeupDoneClip = "Prefabs/OtherRes/huaWanZhuangClip";
-// The paint textures' side in pixels: the final 3000-times dab of the 3 x 3 brush covers them from any point.
+// The paint textures' side in pixels: the final 3000-pixel dab of the one-texel brush covers them from any point.
 inline constexpr int kPaintTextureSize = 512;
 
 // The top bar with the level text, the coin panel and the key counter.
