@@ -3,6 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include "content/Registration.h"
+#include "content/Writer.h"
 #include "content/screens/MiniGameContent.h"
 #include "engine/Engine.h"
 #include "engine/physics/Physics.h"
@@ -17,6 +18,7 @@ namespace {
 // 32 dabs across the left eye's texture at the eye-shadow brush size (100 pixels).
 void BM_MakeupStroke(benchmark::State& state) {
     content::RegisterAllTypes();
+    content::SetOutputRoot("");  // the paint assets are made in memory only
     World::Reset();
     GameObject* host = GameObject::Create("huaZhuangUI");
     host->SetActive(false);
