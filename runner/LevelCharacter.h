@@ -333,8 +333,46 @@ class LevelCharacter : public engine::Behaviour, public CharaModeRunner {
     // ==== pickups (LevelCharacter_Pickups.cpp) ====
 
     // ==== shield and sprite (LevelCharacter_Shield.cpp) ====
+    // The shield object, when the runner has one.
+    void ShowHuDun();
+    void HideHuDun();
+    // The start screen's help reward: the level's helper sprite flies with the runner.
+    void VedioGetFuZhuJingLing();
+    // The sprite trigger: the first row from the one it names that still holds obstacles is shot clear.
+    void OnTouchJingLingDestoryTriger(GameObject* triggetObj);
+    // An obstacle the sprite and the car weapons can clear: active, and "_error" in its name or one of the
+    // track's hazards.
+    static bool IsChildCanBeDestroy(GameObject* obj);
+    // The weapons one sprite trigger fires with, decided once for all the shots of its row: the helper sprite,
+    // and the car's cannon ornament (attack id 4) or rocket ornament (8, which wins when both are fitted).
+    struct ShotWeapon {
+        bool isEquciFuZhuJingLing = false;
+        bool isCarEquicDaPaoActive = false;
+        int32_t attatckId = -1;
+        Ref<GameObject> shiPin_4, shiPin_8;
+    };
+    // The weapons the runner has now; none armed when neither flag is set.
+    ShotWeapon CurrentShotWeapon() const;
+
+    // ==== small effects and set-piece hand-over (LevelCharacter_HandOver.cpp) ====
+    // Hides a gate's rings "quan", "quan_right" and "quan_error".
+    void HideClothModeToolQuan(GameObject* ClothModeTool);
+    // A random cheer 1 to 7 with its praise image.
+    void PlaySelectRightAudioClip();
+    // A set piece takes control at its start (the runner runs by herself, protected, her shield on her body)
+    // and gives it back at its end.
+    void DoActionBefor();
+    void DoActionAfter();
+    // Called first for every contact: remembers the track row of the player's line the runner reached.
+    void LevelToolEventReport(GameObject* touchTriggerObj);
+    // The girl's model plays the state on its base layer (her rigs re-posed for it).
+    void PlayCharacterAni(const std::string& aniName);
 
     // ==== dirt (LevelCharacter_Dirt.cpp) ====
+    // Mud on every dirtiable outfit piece that shows.
+    void DirtClothes();
+    // Every dirtiable piece gets its own clean materials back; the skin too.
+    void ClearClothes();
     // The end of the make-up stop: the player's camera goes back and the make-up screen closes, the rival gets
     // the level's make-up; the table sinks and the runner plays on.
     void OnFinishHuaZhuang();
@@ -387,6 +425,9 @@ class LevelCharacter : public engine::Behaviour, public CharaModeRunner {
     // ==== cannon and portals (LevelCharacter_Cannon.cpp) ====
 
     // ==== shooting (LevelCharacter_Shooting.cpp) ====
+    // One shot of a sprite trigger's row at one target: the sprite's fire, the cannon's shell or a copy of the
+    // rocket flies to it, blows up there and the target is hidden. Nothing of it is kept in a list.
+    void Shoot(GameObject* target, const ShotWeapon& weapon);
 
 protected:
     // Activation: the once-per-level set-up, then the start look (LevelCharacter_SetUp.cpp).

@@ -5,16 +5,13 @@
 #include "foundation/MyTool.h"
 #include "foundation/StringConversion.h"
 #include "runner/LevelCharacter.h"
+#include "runner/RunnerTools.h"
 
 using namespace engine;
 
 bool LevelCharacter::HandleAiPathNode(const TriggerContext& context, const std::string& tag) {
     if (tag != "aiPathNode" || isPlayer || !player) return false;
-    std::vector<std::string> parts;
-    size_t start = 0;
-    for (size_t cut; (cut = context.objName.find('_', start)) != std::string::npos; start = cut + 1)
-        parts.push_back(context.objName.substr(start, cut - start));
-    parts.push_back(context.objName.substr(start));
+    const std::vector<std::string> parts = runnertools::Split(context.objName);
     float x = 0;
     if (parts.size() > 2) StringConversion::TryParseFloat(parts[2], x);
     GameObject* body = player.get();

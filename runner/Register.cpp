@@ -6,9 +6,12 @@
 #include "runner/props/CarOrnamentProps.h"
 #include "runner/props/ChangPianJi.h"
 #include "runner/props/ClothesLevelPropCatalog.h"
+#include "runner/props/GameTool_Left_Right_Move.h"
 #include "runner/props/GameTools.h"
+#include "runner/props/NiBaRen.h"
 #include "runner/props/SmallProps.h"
 #include "runner/props/VedioGetTargetChara.h"
+#include "runner/props/ZhaDan.h"
 
 void RegisterRunnerTypes() {
     engine::TypeRegistry::Add<LevelCharacter>();
@@ -28,4 +31,7 @@ void RegisterRunnerTypes() {
     engine::TypeRegistry::Add<CarShiPin_17_CharacterDance>();
     engine::TypeRegistry::Add<ChangPianJi>();
     engine::TypeRegistry::Add<ClothesLevelPropCatalog>();
+    engine::TypeRegistry::Add<GameTool_Left_Right_Move>();
+    engine::TypeRegistry::Add<NiBaRen>();
+    engine::TypeRegistry::Add<ZhaDan>();
 }

@@ -30,6 +30,8 @@ class KO_MainUI : public engine::Behaviour {
     engine::Ref<engine::GameObject> showModelPars;
     // The remote switch "isDirectEndLevel": a won level skips the dance party.
     bool isDirectEndLevel = false;
+    // The remote switch "isUseNiBaRen": the mud men stand on the track, else their alternatives do.
+    bool isUseNiBaRen = true;
 
     // The finish platform in use: the first when it is set and active, else the second, else none.
     engine::GameObject* CurLeiTai() const {

@@ -32,6 +32,8 @@ RunnerNodes AddRunner(GameObject* level, bool isPlayer, float laneX) {
     r.modePar = Node(r.body, "ModePar");
     r.characterModePar = Node(r.modePar, "characterModePar");
     r.zaiJuModePar = Node(r.modePar, "zaiJuModePar");
+    // Where the helper sprite flies beside the girl.
+    Node(r.modePar, "jingLingPar", Vector3(0.6f, 1.6f, 0));
     auto* box = r.body->AddComponent<BoxCollider>();
     box->center = Vector3(0, 0.9f, 0);
     box->size = Vector3(0.44f, 1.8f, 0.33f);

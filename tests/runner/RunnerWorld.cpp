@@ -9,6 +9,7 @@
 #include "content/levels/LayoutBuilders.h"
 #include "content/runner/RunnerContent.h"
 #include "content/runner/SetPieceContent.h"
+#include "content/runner/TrackContent.h"
 #include "engine/Engine.h"
 #include "engine/assets/Resources.h"
 #include "engine/audio/Audio.h"
@@ -43,6 +44,7 @@ public:
         content::character::WriteAnimalContent();
         content::runner::WriteRunnerContent();
         content::setpieces::WriteSetPieceResources();
+        content::track::WriteTrackContent();
         ASSERT_EQ(content::Finish(), 0);
         World::Reset();
         Resources::SetContentRoot(contentDir);
@@ -107,8 +109,10 @@ void RunnerTest::TearDown() {
     GuoGuanLevelPlayerModePar::Instance = {};
 }
 
-void RunnerTest::LoadLevel(int32_t localLevelNum, LevelType kind, bool withRival) {
+void RunnerTest::LoadLevel(int32_t localLevelNum, LevelType kind, bool withRival,
+                           const std::function<void(GameObject*)>& addToLayout) {
     GameObject* tpl = content::levels::BuildTestLayout(localLevelNum, withRival);
+    if (addToLayout) addToLayout(tpl);
     level = Instantiate(tpl);
     DestroyImmediate(tpl);
     mainUI->levelObj = level;

@@ -4,6 +4,7 @@
 // with the layout builders, loaded as the level loader loads them.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -29,8 +30,9 @@ protected:
     void TearDown() override;
 
     // Loads a test layout for the local level number and kind, binds its runners and enables them (their
-    // activation); the rival only when withRival.
-    void LoadLevel(int32_t localLevelNum, LevelType kind, bool withRival = false);
+    // activation); the rival only when withRival. addToLayout puts more pieces into the layout first.
+    void LoadLevel(int32_t localLevelNum, LevelType kind, bool withRival = false,
+                   const std::function<void(engine::GameObject*)>& addToLayout = {});
     // Both runners start, as the HUD starts them.
     void StartPlay();
     // Destroys the loaded level at the end of the next frame, as leaving a level does.

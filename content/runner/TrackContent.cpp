@@ -1,0 +1,158 @@
+// The track pieces of the layouts and the resources of the runner's track steps.
+#include "content/runner/TrackContent.h"
+
+#include "content/Builder.h"
+#include "content/Writer.h"
+#include "content/screens/UiKit.h"
+#include "engine/anim/Anim.h"
+#include "engine/audio/Audio.h"
+#include "engine/physics/Collider.h"
+#include "engine/render/Material.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/Renderer.h"
+#include "runner/props/NiBaRen.h"
+
+using namespace engine;
+
+namespace content::track {
+
+namespace {
+
+GameObject* Node(GameObject* parent, const std::string& name, Vector3 localPos = {}, bool active = true) {
+    GameObject* go = GameObject::Create(name, parent ? parent->inWorld() : false);
+    if (parent) go->transform()->SetParent(parent->transform(), false);
+    go->transform()->localPosition(localPos);
+    go->SetActive(active);
+    return go;
+}
+
+GameObject* ChildOrNew(GameObject* parent, const std::string& name) {
+    if (Transform* t = parent->transform()->Find(name)) return t->gameObject();
+    return Node(parent, name);
+}
+
+void Trigger(GameObject* go, Vector3 size, Vector3 center = {0, 1, 0}) {
+    auto* box = go->AddComponent<BoxCollider>();
+    box->isTrigger = true;
+    box->center = center;
+    box->size = size;
+}
+
+// An effect: a particle system whose first child plays too.
+GameObject* Effect(GameObject* parent, const std::string& name, bool active) {
+    GameObject* fx = Node(parent, name, {}, active);
+    fx->AddComponent<ParticleSystem>();
+    Node(fx, "glow")->AddComponent<ParticleSystem>();
+    return fx;
+}
+
+// The states the track props play.
+AnimatorController* PropController() {
+    static Ref<AnimatorController> made;
+    if (!made) {
+        AnimatorController* c = AnimatorController::Create("trackPropAniControl");
+        c->AddLayer("Base Layer").defaultState = "idle";
+        for (const char* loop : {"idle", "Idle", "run", "Fly", "Little girl_1"}) c->AddState(0, loop, 1.0f, true);
+        c->AddState(0, "Attack", 1.44f, false);
+        c->AddState(0, "Little girl_2", 1.0f, false);
+        c->AddState(0, "Little girl_3", 1.0f, true);
+        made = Ref<AnimatorController>(c);
+    }
+    return made.get();
+}
+
+Animator* Animated(GameObject* go) {
+    auto* a = go->AddComponent<Animator>();
+    a->runtimeAnimatorController(PropController());
+    return a;
+}
+
+// The sounds of the track steps under "Prefabs/OtherRes/", with their lengths.
+struct ClipRow {
+    const char* name;
+    float length;
+};
+constexpr ClipRow kClips[] = {
+    {"shiqu", 0.5f},        {"cuowu", 0.6f},        {"jinbi", 0.6f},         {"lieKaiClip", 1.2f},
+    {"baoZhaClip", 1.5f},   {"touchMenClip", 0.8f}, {"touchJianQianKaiGuanClip", 0.5f},
+    {"renBeiZhuangClip", 0.8f}, {"nibaBaoZha", 1.2f}, {"waterJump", 1.0f},   {"bianShengClip", 1.5f},
+    {"MaoluPaoPapClip", 1.0f},
+};
+
+// The rival's make-up materials.
+constexpr const char* kMakeUpMaterials[] = {
+    "playModeKouHongMateriasl_1",  "playModeKouHongMateriasl_4",  "playModeYanYingMateriasl_1",
+    "playModeYanYingMateriasl_2",  "playModeYanYingMateriasl_5",  "playModeYanYingMateriasl_9",
+};
+
+}  // namespace
+
+void WriteTrackContent() {
+    for (const ClipRow& clip : kClips) uikit::ClipOf(std::string("Prefabs/OtherRes/") + clip.name, clip.length);
+    for (int n = 1; n <= 7; ++n) uikit::ClipOf("Prefabs/OtherRes/selectRight_" + std::to_string(n), 1.0f);
+    for (const char* name : kMakeUpMaterials) {
+        Material* m = Material::New(name, "Lit");
+        WriteAsset(std::string("Prefabs/OtherRes/") + name, m);
+    }
+    WritePrefab("Prefabs/OtherRes/tx_smoke", Effect(nullptr, "tx_smoke", true));
+    WritePrefab("Prefabs/OtherRes/tx_jingLingBaoZha", Effect(nullptr, "tx_jingLingBaoZha", true));
+    WritePrefab("Prefabs/niBaBaoZhaTx", Effect(nullptr, "niBaBaoZhaTx", true));
+    WriteAsset("Prefabs/OtherRes/trackPropAniControl", PropController());
+}
+
+GameObject* AddPiece(GameObject* row, const std::string& name, float x) {
+    GameObject* piece = Node(row, name, {x, 0, 0});
+    Trigger(piece, {0.8f, 2, 0.4f});
+    Node(piece, "mode");
+    return piece;
+}
+
+GameObject* AddHelperSprite(GameObject* level) {
+    GameObject* sprite = Node(ChildOrNew(level, "hideRes"), "Spirit", {0, 3, 0}, false);
+    Animated(sprite)->Play("Fly");
+    GameObject* tx = Node(sprite, "tx");
+    GameObject* shots = Node(tx, "penHuos");
+    GameObject* blasts = Node(tx, "baoZhas");
+    for (int i = 1; i <= 2; ++i) {
+        Effect(shots, "penHuo_" + std::to_string(i), false);
+        Effect(blasts, "baoZha_" + std::to_string(i), false);
+    }
+    return sprite;
+}
+
+GameObject* AddSpriteTrigger(GameObject* level, int32_t firstRow, float z) {
+    GameObject* tools = ChildOrNew(ChildOrNew(level, "GameTools"), "GameTools_1");
+    GameObject* group = Node(tools, "jingLingTrigger_" + std::to_string(static_cast<int>(z)), {0, 0, z});
+    GameObject* trigger = Node(group, "jingLingDestoryTriger_" + std::to_string(firstRow));
+    Trigger(trigger, {4, 2, 0.2f});
+    return trigger;
+}
+
+GameObject* AddMakeUpTable(GameObject* row) {
+    GameObject* table = Node(row, "HuazhuangtaiTool");
+    Node(table, "mode", {0, 0.8f, 0});
+    Node(Node(table, "point"), "cameraPos", {0, 1.6f, -1.2f})->transform()->localEulerAngles(Vector3(20, 0, 0));
+    Effect(Node(table, "txs"), "huaZhuangTaiFallTx", false);
+    Trigger(Node(table, "HuazhuangtaiToolTrigget"), {4, 2, 0.4f});
+    return table;
+}
+
+GameObject* AddMudManSlot(GameObject* row, float x) {
+    GameObject* slot = Node(row, "niBaRenSlot", {x, 0, 0});
+    GameObject* group = Node(slot, "niBaRen");
+    GameObject* mode = Node(group, "mode", {0, 0, 4});
+    auto* mudMan = mode->AddComponent<NiBaRen>();
+    mudMan->animator = Animated(mode);
+    GameObject* sign = Node(mode, "warnImg", {0, 2.4f, 0});
+    sign->AddComponent<SpriteRenderer>();
+    mudMan->warnImgObj = sign;
+    Trigger(Node(mode, "niBaTool_2_error"), {0.8f, 2, 0.8f});
+    Node(mode, "txPos", {0, 1, 0});
+    Trigger(Node(group, "niBaRen_checkPlayer", {0, 0, -6}), {4, 2, 0.2f});
+    AddPiece(slot, "zhangAiWus_shiTou_1_notCloseCollider");
+    return slot;
+}
+
+}  // namespace content::track
+
+RW_CONTENT_BUILDER(track_resources) { content::track::WriteTrackContent(); }

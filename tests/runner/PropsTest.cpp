@@ -1,0 +1,128 @@
+// The track props the runner's steps use: the side-to-side mover, the mud man and the dynamite's sounds.
+#include "content/levels/LayoutBuilders.h"
+#include "content/runner/TrackContent.h"
+#include "engine/audio/Audio.h"
+#include "runner/LevelCharacter.h"
+#include "runner/props/GameTool_Left_Right_Move.h"
+#include "runner/props/NiBaRen.h"
+#include "runner/props/ZhaDan.h"
+#include "screens/KO_MainUI.h"
+#include "tests/runner/TrackWorld.h"
+
+using namespace engine;
+using runnertest::At;
+using runnertest::TrackTest;
+
+namespace {
+
+class Props : public TrackTest {
+protected:
+    GameObject* Row(const char* line, int r) { return At(level, std::string("GameTools/GameTools_1/") + line + "/" + std::to_string(r)); }
+};
+
+TEST_F(Props, AMoverPassesItsTurningPointByAStepAndComesBack) {
+    LoadLevel(5, LevelType::matchClother_normal);
+    GameObject* coin = content::track::AddPiece(Row("playerLine", 2), "money_levelMode_1");
+    auto* mover = coin->AddComponent<GameTool_Left_Right_Move>();
+    mover->target = coin;
+    mover->canMove = true;
+    mover->max_LocalPos_x = 0.5f;
+    mover->moveSpeed = 6;
+    Frames(5);
+    // 5 steps of 0.1: the fifth reaches 0.5 and turns; the next goes back.
+    EXPECT_NEAR(coin->transform()->localPosition().x, 0.5f, 1e-4);
+    EXPECT_FALSE(mover->isMoveRight);
+    Frames(1);
+    EXPECT_NEAR(coin->transform()->localPosition().x, 0.4f, 1e-4);
+}
+
+TEST_F(Props, AMoverOnTheRivalsLineStandsStill) {
+    LoadLevel(5, LevelType::matchClother_normal, true);
+    GameObject* coin = content::track::AddPiece(Row("aiLine", 2), "money_levelMode_1");
+    // As the layout has it: set up, then activated with the level.
+    coin->SetActive(false);
+    auto* mover = coin->AddComponent<GameTool_Left_Right_Move>();
+    mover->target = coin;
+    mover->canMove = true;
+    coin->SetActive(true);
+    Frames(5);
+    EXPECT_FALSE(mover->canMove);
+    EXPECT_EQ(coin->transform()->localPosition().x, 0);
+}
+
+TEST_F(Props, ASpinningMoverTurnsItsFacingObjectsAtTheHalfTurn) {
+    LoadLevel(5, LevelType::matchClother_normal);
+    GameObject* prop = content::track::AddPiece(Row("playerLine", 2), "zhangAiWus_spin_1_notCloseCollider");
+    GameObject* face = At(prop, "mode");
+    auto* mover = prop->AddComponent<GameTool_Left_Right_Move>();
+    mover->canRotaSelf = true;
+    mover->rotaObj = prop;
+    mover->rotaSpeed = 90 * 60;  // 90 degrees a frame
+    mover->turnDirObjs.emplace_back(face);
+    Frames(1);
+    EXPECT_NEAR(face->transform()->localEulerAngles().y, 180, 1e-3);
+    Frames(2);
+    EXPECT_NEAR(face->transform()->localEulerAngles().y, 0, 1e-3);
+}
+
+class MudMan : public Props {
+protected:
+    GameObject* Slot() {
+        std::string path;
+        LoadLevel(5, LevelType::matchClother_normal, false, [&path](GameObject* tpl) {
+            GameObject* slot = content::track::AddMudManSlot(At(tpl, "GameTools/GameTools_1/playerLine/2"));
+            path = "GameTools/GameTools_1/playerLine/2/" + slot->name;
+        });
+        Frames(1);
+        return At(level, path);
+    }
+};
+
+TEST_F(MudMan, HeChasesTheGirlAndBlowsUpSixSecondsLater) {
+    GameObject* slot = Slot();
+    GameObject* group = At(slot, "niBaRen");
+    auto* mudMan = At(group, "mode")->GetComponent<NiBaRen>();
+    EXPECT_FALSE(mudMan->warnImgObj->activeSelf());
+    EXPECT_FALSE(At(slot, "zhangAiWus_shiTou_1_notCloseCollider")->activeSelf());
+    const float before = (mudMan->transform()->position() - player->transform()->position()).magnitude();
+    mudMan->StartChasePlayer();
+    EXPECT_TRUE(mudMan->warnImgObj->activeSelf());
+    Seconds(2);
+    EXPECT_NEAR((mudMan->transform()->position() - player->transform()->position()).magnitude(), before - 3, 0.05f);
+    Seconds(4.05f);
+    EXPECT_FALSE(group->activeSelf());
+    GameObject* blast = At(level, "niBaBaoZhaTx(Clone)");
+    ASSERT_NE(blast, nullptr);
+    EXPECT_TRUE(blast->activeSelf());
+    // The player's runner puts the blast out: the mud man is gone by then.
+    Seconds(2.05f);
+    EXPECT_FALSE(blast->activeSelf());
+}
+
+TEST_F(MudMan, WithTheSwitchOffTheAlternativesStandInstead) {
+    mainUI->isUseNiBaRen = false;
+    GameObject* slot = Slot();
+    EXPECT_FALSE(At(slot, "niBaRen")->activeSelf());
+    EXPECT_TRUE(At(slot, "zhangAiWus_shiTou_1_notCloseCollider")->activeSelf());
+}
+
+TEST_F(Props, TheDynamitesSoundsJoinTheLevelsOnThePlayersLineOnly) {
+    LoadLevel(5, LevelType::matchClother_normal, true);
+    GameObject* mine = content::track::AddPiece(Row("playerLine", 2), "zhaYao_1_error");
+    GameObject* theirs = content::track::AddPiece(Row("aiLine", 2), "zhaYao_1_error");
+    for (GameObject* d : {mine, theirs}) {
+        d->AddComponent<AudioSource>()->Play();
+        d->AddComponent<ZhaDan>();
+    }
+    Frames(1);
+    auto* sound = mine->GetComponent<ZhaDan>();
+    ASSERT_EQ(sound->audioSources.size(), 1u);
+    EXPECT_NEAR(mine->GetComponent<AudioSource>()->volume(), 0.6f, 1e-6);
+    EXPECT_EQ(mainUI->otherLevelAudioSource.back().get(), mine);
+    sound->StopSound();
+    EXPECT_FALSE(mine->GetComponent<AudioSource>()->isPlaying());
+    EXPECT_TRUE(theirs->GetComponent<ZhaDan>()->audioSources.empty());
+    EXPECT_NEAR(theirs->GetComponent<AudioSource>()->volume(), 1, 1e-6);
+}
+
+}  // namespace

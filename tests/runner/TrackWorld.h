@@ -1,0 +1,27 @@
+#pragma once
+// The runner fixture with the screens the track steps open or fill: the tip overlay's fly-in icons, coin sprites
+// and praise images, the HUD's key, coin and collection panels, and the result, make-up, revive and spotlight
+// screens (bare: they are only activated).
+#include "tests/runner/RunnerWorld.h"
+
+class KO_TipUI;
+class KO_ResultUI;
+
+namespace runnertest {
+
+class TrackTest : public RunnerTest {
+protected:
+    void SetUp() override;
+
+    // A trigger contact as the contact handler records it.
+    TriggerContextPtr Contact(LevelCharacter* runner, engine::GameObject* obj) const;
+    // A shield object on a runner: "huDun" under the girl's holder, with its blinking first child.
+    engine::GameObject* GiveShield(LevelCharacter* runner, const std::string& name = "huDun");
+    // Seconds of frames of 1/60 s.
+    void Seconds(float s) { Frames(static_cast<int>(s * 60 + 0.5f)); }
+
+    KO_TipUI* tipUI = nullptr;
+    KO_ResultUI* resultUI = nullptr;
+};
+
+}  // namespace runnertest
