@@ -1,18 +1,76 @@
-// Dirt, clean-up and make-up results: the end of the make-up stop.
+// Mud on the girl's clothes, the clean-up, and the end of a make-up stop with the rival's make-up.
+#include <algorithm>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/render/Render.h"
 #include "foundation/MyTool.h"
 #include "foundation/ProjectCommonFun.h"
 #include "foundation/ProjectStart.h"
+#include "foundation/character/AutoLoadCharaModeRes.h"
+#include "foundation/character/KO_Res_Other.h"
 #include "runner/LevelCharacter.h"
 #include "runner/RunnerTools.h"
 #include "screens/KO_HuaZhuangUI.h"
 
 using namespace engine;
 using runnertools::Child;
+using runnertools::Contains;
+using runnertools::Parent;
 
 namespace {
+
+// Make-up, hair, face, masks, glasses and head covers never get muddy.
+bool Dirtiable(GameObject* node) {
+    const std::string& name = node->name;
+    if (name == "face" || name == "Face") return false;
+    for (const char* part : {"Head cover_", "Eye shadow", "Lips", "mask_", "glasses_"}) {
+        if (Contains(name, part)) return false;
+    }
+    GameObject* parent = Parent(node);
+    return !(parent && Contains(parent->name, "Head cover"));
+}
+
+// The skinned renderers of the dirtiable pieces that show: under the outfit, the tails and the long skirt, each
+// node once.
+std::vector<SkinnedMeshRenderer*> DirtiableRenderers(GameObject* render, GameObject* tails, GameObject* longSkirt) {
+    std::vector<GameObject*> nodes;
+    for (GameObject* group : {render, tails, longSkirt}) {
+        if (group) MyTool::GetObjAllChild(group, nodes);
+    }
+    std::vector<SkinnedMeshRenderer*> out;
+    std::unordered_set<GameObject*> seen;
+    for (GameObject* node : nodes) {
+        if (!seen.insert(node).second || !Dirtiable(node) || !node->activeInHierarchy()) continue;
+        auto* skin = node->GetComponent<SkinnedMeshRenderer>();
+        if (skin && skin->enabled()) out.push_back(skin);
+    }
+    return out;
+}
+
+Material* SharedMud() {
+    ProjectStart* root = ProjectStart::Instance.get();
+    KO_Res_Other* res = root ? root->resOther.get() : nullptr;
+    if (!res) res = ProjectCommonFun::LoadOtherRes<KO_Res_Other>("Prefabs/OtherRes");
+    return res ? res->GetMaterial_NiBa() : nullptr;
+}
+
+// The clean source of a piece in the level's piece cache: the entry of its own key, else the child of the same
+// name in its parent's entry; null when the cache holds neither.
+SkinnedMeshRenderer* CleanSource(GameObject* node, CharaModeResCache* cache) {
+    if (!cache) return nullptr;
+    auto entry = [cache](const std::string& key) -> GameObject* {
+        auto it = cache->charaModeResDict.find(key);
+        return it == cache->charaModeResDict.end() ? nullptr : it->second.get();
+    };
+    GameObject* source = entry(AutoLoadCharaModeRes::ResKey(node));
+    if (!source) {
+        GameObject* parent = Parent(node);
+        if (GameObject* parentSource = parent ? entry(AutoLoadCharaModeRes::ResKey(parent)) : nullptr)
+            source = Child(parentSource, node->name);
+    }
+    return source ? source->GetComponent<SkinnedMeshRenderer>() : nullptr;
+}
 
 // The rival's make-up by layout: the node shown under the make-up group and its material.
 struct RivalMakeUp {
@@ -41,6 +99,34 @@ const RivalMakeUp* RivalMakeUpOf(int32_t level) {
 }
 
 }  // namespace
+
+void LevelCharacter::DirtClothes() {
+    Material* mud = SharedMud();
+    for (SkinnedMeshRenderer* skin : DirtiableRenderers(Render.get(), OtherDownBodys.get(), longSkits.get())) {
+        skin->sharedMaterials(std::vector<Ref<Material>>(skin->sharedMaterials().size(), Ref<Material>(mud)));
+    }
+    clotherIsZhanNi = true;
+    if (xianHuaTx) xianHuaTx->SetActive(false);
+}
+
+void LevelCharacter::ClearClothes() {
+    if (isPlayer && SoundOn()) PlayOtherResSound("Prefabs/OtherRes/MaoluPaoPapClip", false, 1, 1);
+    CharaModeResCache* cache = CharaModeResCache::Of(LevelObj());
+    for (SkinnedMeshRenderer* skin : DirtiableRenderers(Render.get(), OtherDownBodys.get(), longSkits.get())) {
+        // A piece with nothing cached to copy from keeps what it wears rather than going blank.
+        if (SkinnedMeshRenderer* source = CleanSource(skin->gameObject(), cache))
+            skin->sharedMaterials(MyTool::CopyInstanceNewMateriasl(source->sharedMaterials()));
+    }
+    clotherIsZhanNi = false;
+    lastSkinMateiialId = 0;
+    if (GameObject* model = charaMode.get()) {
+        for (int i = 0; i < model->transform()->childCount(); ++i) {
+            GameObject* child = model->transform()->GetChild(i)->gameObject();
+            if (Contains(child->name, "tx_niQiPao")) child->SetActive(false);
+        }
+    }
+    if (chouYouTx) chouYouTx->SetActive(false);
+}
 
 void LevelCharacter::OnFinishHuaZhuang() {
     ProjectStart* root = ProjectStart::Instance.get();

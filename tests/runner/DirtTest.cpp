@@ -1,0 +1,152 @@
+// Mud on the clothes, the clean-up, and the end of the make-up stop.
+#include "content/levels/LayoutBuilders.h"
+#include "content/runner/TrackContent.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Material.h"
+#include "engine/render/Renderer.h"
+#include "foundation/ProjectCommonFun.h"
+#include "foundation/ProjectStart.h"
+#include "foundation/character/AutoLoadCharaModeRes.h"
+#include "foundation/character/KO_Res_Other.h"
+#include "runner/LevelCharacter.h"
+#include "screens/KO_HuaZhuangUI.h"
+#include "screens/KO_MainUI.h"
+#include "tests/runner/TrackWorld.h"
+
+using namespace engine;
+using runnertest::At;
+using runnertest::TrackTest;
+
+namespace {
+
+class Dirt : public TrackTest {
+protected:
+    GameObject* Piece(const std::string& path) {
+        GameObject* p = At(player->charaMode.get(), "Render/" + path);
+        p->SetActive(true);
+        return p;
+    }
+    static const std::vector<Ref<Material>>& Materials(GameObject* piece) {
+        return piece->GetComponent<SkinnedMeshRenderer>()->sharedMaterials();
+    }
+    static Material* Mud() {
+        return ProjectCommonFun::LoadOtherRes<KO_Res_Other>("Prefabs/OtherRes")->GetMaterial_NiBa();
+    }
+    static bool AllMud(GameObject* piece) {
+        const auto& m = Materials(piece);
+        return !m.empty() && std::all_of(m.begin(), m.end(), [](const Ref<Material>& x) { return x.get() == Mud(); });
+    }
+    static bool AnyMud(GameObject* piece) {
+        const auto& m = Materials(piece);
+        return std::any_of(m.begin(), m.end(), [](const Ref<Material>& x) { return x.get() == Mud(); });
+    }
+};
+
+TEST_F(Dirt, MudCoversWhatShowsAndSparesTheHeadAndTheMakeUp) {
+    LoadLevel(5, LevelType::matchClother_normal);
+    GameObject* top = Piece("upClothing/upClothing_12");
+    std::vector<GameObject*> spared{Piece("Head cover/Head cover_3"), Piece("mask/mask_1"), Piece("glasses/glasses_1"),
+                                    Piece("Eye shadow/Lips"), Piece("Face/face")};
+    GameObject* hidden = At(player->charaMode.get(), "Render/upClothing/upClothing_13");
+    hidden->SetActive(false);
+    player->DirtClothes();
+    player->DirtClothes();
+    EXPECT_TRUE(player->clotherIsZhanNi);
+    EXPECT_TRUE(AllMud(top));
+    for (GameObject* piece : spared) EXPECT_FALSE(AnyMud(piece)) << piece->name;
+    EXPECT_FALSE(AnyMud(hidden));
+    // A piece first shown while she is muddy comes muddy.
+    hidden->SetActive(true);
+    EXPECT_TRUE(AllMud(hidden));
+}
+
+TEST_F(Dirt, CleaningGivesEveryPieceItsOwnMaterialsAndTheTemplatesSkin) {
+    LoadLevel(5, LevelType::matchClother_normal);
+    player->lastSkinMateiialId = 2;
+    GameObject* top = Piece("upClothing/upClothing_12");
+    GameObject* skirt = Piece("downClothing/downClothing_32");
+    GameObject* skin = At(skirt, "bodySkin_32");
+    ASSERT_EQ(Materials(skin)[0]->name, "skin_2");
+    player->DirtClothes();
+    player->ClearClothes();
+    EXPECT_FALSE(player->clotherIsZhanNi);
+    EXPECT_EQ(player->lastSkinMateiialId, 0);
+    auto& cache = CharaModeResCache::Of(level)->charaModeResDict;
+    EXPECT_EQ(Materials(top)[0]->name, Materials(cache.at("upClothing_12").get())[0]->name);
+    EXPECT_NE(Materials(top)[0].get(), Materials(cache.at("upClothing_12").get())[0].get());
+    EXPECT_EQ(Materials(skin)[0]->name, Materials(At(cache.at("downClothing_32").get(), "bodySkin_32"))[0]->name);
+    EXPECT_FALSE(AnyMud(top));
+}
+
+struct MakeUpCase {
+    int32_t level;
+    const char* node;      // null: no make-up
+    const char* material;
+};
+
+class RivalMakeUp : public Dirt, public ::testing::WithParamInterface<MakeUpCase> {};
+
+TEST_P(RivalMakeUp, TheRivalGetsTheLevelsMakeUpAtTheEndOfHerStop) {
+    const MakeUpCase& c = GetParam();
+    LoadLevel(c.level, LevelType::matchClother_normal, true);
+    GameObject* makeUp = rival->yanYingAndKouHongs.get();
+    for (const char* node : {"Lips", "Eye shadow_2"}) At(makeUp, node)->SetActive(false);
+    rival->OnFinishHuaZhuang();
+    if (!c.node) {
+        EXPECT_FALSE(At(makeUp, "Lips")->activeSelf());
+        EXPECT_FALSE(At(makeUp, "Eye shadow_2")->activeSelf());
+        return;
+    }
+    GameObject* node = At(makeUp, c.node);
+    EXPECT_TRUE(node->activeSelf());
+    EXPECT_EQ(node->GetComponent<SkinnedMeshRenderer>()->sharedMaterial()->name, c.material);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, RivalMakeUp,
+                         ::testing::Values(MakeUpCase{11, "Lips", "playModeKouHongMateriasl_4"},
+                                           MakeUpCase{33, "Lips", "playModeKouHongMateriasl_1"},
+                                           MakeUpCase{12, "Eye shadow_2", "playModeYanYingMateriasl_5"},
+                                           MakeUpCase{114, "Eye shadow_2", "playModeYanYingMateriasl_1"},
+                                           MakeUpCase{13, nullptr, nullptr}));
+
+class MakeUpStop : public Dirt {
+protected:
+    GameObject* Table() {
+        GameObject* table = content::track::AddMakeUpTable(At(level, "GameTools/GameTools_1/playerLine/3"));
+        player->huaZhuanTaiSunObj = table;
+        return table;
+    }
+};
+
+TEST_F(MakeUpStop, TheCameraComesBackTheTableSinksAndPlayResumes) {
+    LoadLevel(5, LevelType::matchClother_normal);
+    GameObject* table = Table();
+    player->lastCameraWorldPos = Vector3(1, 2, 3);
+    player->lastCameraWorldAngle = Vector3(10, 0, 0);
+    root->huaZhuangUI->gameObject()->SetActive(true);
+    player->canControl = false;
+    player->OnFinishHuaZhuang();
+    EXPECT_FALSE(root->huaZhuangUI->gameObject()->activeSelf());
+    Seconds(0.5f);
+    EXPECT_TRUE(At(table, "txs/huaZhuangTaiFallTx")->activeSelf());
+    EXPECT_FALSE(player->canControl);
+    Seconds(0.6f);
+    EXPECT_FALSE(table->activeSelf());
+    EXPECT_NEAR(At(table, "mode")->transform()->localPosition().y, 0.8f - 2.7f, 1e-4);
+    EXPECT_TRUE(player->canControl);
+    EXPECT_TRUE(player->camFollowPos);
+    // The camera has turned back; from here it follows the girl again.
+    EXPECT_NEAR(Camera::main()->transform()->eulerAngles().x, 10, 1e-3);
+}
+
+TEST_F(MakeUpStop, LeavingTheLevelWhileTheTableSinksIsClean) {
+    LoadLevel(5, LevelType::matchClother_normal);
+    Table();
+    player->OnFinishHuaZhuang();
+    Seconds(0.3f);
+    DestroyLevel();
+    Seconds(1.5f);
+    SUCCEED();
+}
+
+}  // namespace
