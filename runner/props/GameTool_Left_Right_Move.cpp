@@ -4,6 +4,7 @@
 
 #include "engine/core/Time.h"
 #include "runner/RunnerTools.h"
+#include "runner/props/PropTools.h"
 
 using namespace engine;
 
@@ -23,7 +24,7 @@ void GameTool_Left_Right_Move::VisitFields(FieldVisitor& v) {
 }
 
 void GameTool_Left_Right_Move::OnEnable() {
-    GameObject* grandParent = runnertools::Parent(runnertools::Parent(gameObject()));
+    GameObject* grandParent = proptools::Ancestor(gameObject(), 2);
     if (grandParent && runnertools::Contains(grandParent->name, "aiLine")) canMove = false;
 }
 

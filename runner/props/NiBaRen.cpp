@@ -14,7 +14,6 @@
 
 using namespace engine;
 using runnertools::Child;
-using runnertools::Parent;
 
 void NiBaRen::VisitFields(FieldVisitor& v) {
     Super::VisitFields(v);
@@ -26,8 +25,8 @@ void NiBaRen::VisitFields(FieldVisitor& v) {
 void NiBaRen::Start() {
     runnertools::SetActive(warnImgObj.get(), false);
     // The slot holds the mud man's group and its alternatives; the remote switch picks which stay.
-    GameObject* group = Parent(gameObject());
-    GameObject* slot = Parent(group);
+    GameObject* group = proptools::Ancestor(gameObject(), 1);
+    GameObject* slot = proptools::Ancestor(gameObject(), 2);
     if (!slot) return;
     ProjectStart* root = ProjectStart::Instance.get();
     const bool useMudMan = !root || !root->mainUI || root->mainUI->isUseNiBaRen;
@@ -58,7 +57,7 @@ void NiBaRen::StartChasePlayer() {
 void NiBaRen::BlowUp() {
     runnertools::SetActive(Child(gameObject(), "niBaTool_2_error"), false);
     ProjectStart* root = ProjectStart::Instance.get();
-    GameObject* level = root && root->mainUI ? root->mainUI->levelObj.get() : nullptr;
+    GameObject* level = proptools::LevelObj();
     GameObject* txPos = Child(gameObject(), "txPos");
     if (root && root->audioManager)
         root->audioManager->PlaySound(ProjectCommonFun::LoadOtherRes<AudioClip>("Prefabs/OtherRes/nibaBaoZha"));
@@ -73,7 +72,7 @@ void NiBaRen::BlowUp() {
         MyTool::DelayToDo([blastRef] { runnertools::SetActive(blastRef.get(), false); }, 2,
                           player ? &player->allTweens : nullptr);
     }
-    runnertools::SetActive(Parent(gameObject()), false);
+    runnertools::SetActive(proptools::Ancestor(gameObject(), 1), false);
 }
 
 void NiBaRen::Update() {

@@ -2,7 +2,7 @@
 // The mud man: a slot on the track holds him (or, with the remote switch off, his alternatives); touched, he
 // chases the girl with a warning sign over his head and blows up in mud 6 s later, wherever he is.
 #include "engine/core/Core.h"
-#include "foundation/MyTool.h"
+#include "runner/props/PropTools.h"
 
 namespace engine {
 class Animator;
@@ -12,17 +12,11 @@ class NiBaRen : public engine::Behaviour {
     RW_COMPONENT(NiBaRen, engine::Behaviour)
     engine::Ref<engine::GameObject> warnImgObj;
     engine::Ref<engine::Animator> animator;
-    TweenList allTweens;
+    proptools::OwnTweenList allTweens;
     bool canChase = false;
     bool canLastCheck = true;
     // Units per second.
     float chaseSpeed = 1.5f;
-
-    NiBaRen() = default;
-    // A copy takes the settings, not the running tweens.
-    NiBaRen(const NiBaRen& o)
-        : Behaviour(o), warnImgObj(o.warnImgObj), animator(o.animator), canLastCheck(o.canLastCheck),
-          chaseSpeed(o.chaseSpeed) {}
 
     void VisitFields(engine::FieldVisitor& v) override;
 

@@ -2,14 +2,13 @@
 
 #include "engine/audio/Audio.h"
 #include "foundation/ProjectStart.h"
-#include "runner/RunnerTools.h"
+#include "runner/props/PropTools.h"
 #include "screens/KO_MainUI.h"
 
 using namespace engine;
 
 void ZhaDan::Start() {
-    GameObject* grandParent = runnertools::Parent(runnertools::Parent(gameObject()));
-    if (!grandParent || grandParent->name != "playerLine") return;
+    if (!proptools::AncestorNamed(gameObject(), 2, "playerLine")) return;
     ProjectStart* root = ProjectStart::Instance.get();
     if (root && root->mainUI) root->mainUI->otherLevelAudioSource.emplace_back(gameObject());
     for (AudioSource* source : gameObject()->GetComponents<AudioSource>()) {
