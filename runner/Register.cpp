@@ -6,6 +6,7 @@
 #include "runner/props/CarOrnamentProps.h"
 #include "runner/props/ChangPianJi.h"
 #include "runner/props/ClothesLevelPropCatalog.h"
+#include "runner/props/DoorProps.h"
 #include "runner/props/GameTool_Left_Right_Move.h"
 #include "runner/props/GameTools.h"
 #include "runner/props/NiBaRen.h"
@@ -21,7 +22,10 @@ void RegisterRunnerTypes() {
     engine::TypeRegistry::Add<ClothesLevel_Boom>();
     engine::TypeRegistry::Add<AcitveObjWhenMove>();
     engine::TypeRegistry::Add<ShiPinTool>();
+    engine::TypeRegistry::Add<AdPointLevel_5>();
     engine::TypeRegistry::Add<ShowKouHongToolColor>();
+    engine::TypeRegistry::Add<GameLineTool>();
+    engine::TypeRegistry::Add<HuaZhuanTai>();
     engine::TypeRegistry::Add<ActiveDynamianBone>();
     engine::TypeRegistry::Add<CarLevel_LuRen>();
     engine::TypeRegistry::Add<VedioGetTargetChara>();

@@ -1,10 +1,14 @@
 #pragma once
 // The start screen and level loader, on "GameCanvas/mainUI". The global root binds it at start-up; its behaviour is its own screen's.
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "engine/core/Core.h"
 
+namespace engine {
+class Material;
+}
 class LevelCharacter;
 
 class KO_MainUI : public engine::Behaviour {
@@ -32,6 +36,15 @@ class KO_MainUI : public engine::Behaviour {
     bool isDirectEndLevel = false;
     // The remote switch "isUseNiBaRen": the mud men stand on the track, else their alternatives do.
     bool isUseNiBaRen = true;
+    // The remote switch "rightDoorColor": "green" colours the correct gates green, anything else blue; the gate
+    // materials of both colours.
+    std::string rightDoorColor = "green";
+    engine::Ref<engine::Material> door_1_material_blue;
+    engine::Ref<engine::Material> door_1_material_green;
+    engine::Ref<engine::Material> door_2_material_blue;
+    engine::Ref<engine::Material> door_2_material_green;
+    // The remote switch "isOpenAdPoint_Level_5": which of the two ad-point variants stays.
+    bool isOpenAdPoint_Level_5 = false;
 
     // The finish platform in use: the first when it is set and active, else the second, else none.
     engine::GameObject* CurLeiTai() const {

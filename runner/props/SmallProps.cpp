@@ -8,6 +8,7 @@
 #include "engine/tween/Tweens.h"
 #include "foundation/ProjectStart.h"
 #include "foundation/character/BonePhysics.h"
+#include "runner/props/GameTool_Left_Right_Move.h"
 #include "screens/KO_MainUI.h"
 
 using namespace engine;
@@ -22,7 +23,7 @@ void niBaTool_1::Start() {
     GameObject* parent = proptools::Ancestor(gameObject(), 1);
     if (parent && parent->name == "lunPan" && proptools::AncestorNamed(gameObject(), 3, "aiLine")) {
         // The turntable on the rival's line stands still.
-        if (Component* mover = parent->GetComponent("GameTool_Left_Right_Move")) mover->enabled(false);
+        if (auto* mover = parent->GetComponent<GameTool_Left_Right_Move>()) mover->enabled(false);
     }
 }
 
@@ -64,6 +65,18 @@ void ShiPinTool::OnEnable() {
 }
 
 void ShiPinTool::OnDisable() { KillTweenList(allTweens); }
+
+void AdPointLevel_5::Start() {
+    ProjectStart* root = ProjectStart::Instance.get();
+    const bool open = root && root->mainUI && root->mainUI->isOpenAdPoint_Level_5;
+    Transform* parent = transform()->parent();
+    if (parent) {
+        for (Transform* sibling : std::vector<Transform*>(parent->children())) {
+            if (sibling != transform()) sibling->gameObject()->SetActive(!open);
+        }
+    }
+    if (!open) gameObject()->SetActive(false);
+}
 
 bool ShowKouHongToolColor::IsLipstickLayout(int32_t localLevelNum) {
     static constexpr int32_t kLayouts[] = {9, 11, 33, 63, 64, 73, 108, 110, 118, 119};

@@ -57,6 +57,15 @@ protected:
     void OnDisable() override;
 };
 
+// One of two ad-point variants: with the remote switch "isOpenAdPoint_Level_5" this one stays and its siblings
+// go; without it this one goes and its siblings stay.
+class AdPointLevel_5 : public engine::Behaviour {
+    RW_COMPONENT(AdPointLevel_5, engine::Behaviour)
+
+protected:
+    void Start() override;
+};
+
 // A lipstick tool shows its lipstick colour on the lipstick make-up layouts.
 class ShowKouHongToolColor : public engine::Behaviour {
     RW_COMPONENT(ShowKouHongToolColor, engine::Behaviour)
