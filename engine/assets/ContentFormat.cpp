@@ -1,7 +1,5 @@
 #include "engine/assets/ContentFormat.h"
 
-#include <cxxabi.h>
-
 #include <cmath>
 #include <cstdlib>
 #include <limits>
@@ -59,15 +57,6 @@ const std::vector<std::string>& ExtensionsOf(ResourceKind kind) {
 std::string LeafName(std::string_view path) {
     auto slash = path.rfind('/');
     return std::string(slash == std::string_view::npos ? path : path.substr(slash + 1));
-}
-
-std::string ReadableTypeName(const std::type_info& type) {
-    int status = 0;
-    std::unique_ptr<char, void (*)(void*)> demangled(abi::__cxa_demangle(type.name(), nullptr, nullptr, &status),
-                                                      std::free);
-    std::string name = status == 0 && demangled ? demangled.get() : type.name();
-    if (name.rfind("engine::", 0) == 0) name = name.substr(8);
-    return name;
 }
 
 bool AssetMatchesType(const Asset& asset, const std::type_info& type) {

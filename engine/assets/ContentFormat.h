@@ -84,7 +84,4 @@ bool AssetMatchesType(const Asset& asset, const std::type_info& type);
 // The same for a reference field: its own cast decides, so a field of a base type takes any derived asset.
 bool AssetMatchesType(const Asset& asset, const RefType& type);
 
-// A readable name of a C++ type, for log lines.
-std::string ReadableTypeName(const std::type_info& type);
-
 }  // namespace engine

@@ -53,11 +53,17 @@ Object& Object::operator=(const Object& other) {
 }
 Object::~Object() { HandleTable::Unregister(slot_); }
 
-std::string NullRefMessage(const char* type) {
-    // The compiler's type name is mangled ("9KO_MainUI"); the message names the class as it is written.
+std::string ReadableTypeName(const std::type_info& type) {
     int status = 0;
-    std::unique_ptr<char, void (*)(void*)> readable(abi::__cxa_demangle(type, nullptr, nullptr, &status), std::free);
-    return std::string("NullReferenceException: the object of type '") + (status == 0 ? readable.get() : type) +
+    std::unique_ptr<char, void (*)(void*)> demangled(abi::__cxa_demangle(type.name(), nullptr, nullptr, &status),
+                                                      std::free);
+    std::string name = status == 0 && demangled ? demangled.get() : type.name();
+    if (name.rfind("engine::", 0) == 0) name = name.substr(8);
+    return name;
+}
+
+std::string NullRefMessage(const std::type_info& type) {
+    return "NullReferenceException: the object of type '" + ReadableTypeName(type) +
            "' is missing or has been destroyed but is still accessed";
 }
 

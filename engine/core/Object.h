@@ -3,6 +3,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <typeinfo>
 #include <type_traits>
 #include <vector>
 
@@ -76,7 +77,9 @@ protected:
     uint32_t slot_ = 0, generation_ = 0;
 };
 
-std::string NullRefMessage(const char* type);
+std::string NullRefMessage(const std::type_info& type);
+// A C++ type's name as it is written, for log lines ("KO_MainUI", "GameObject": the engine's namespace left out).
+std::string ReadableTypeName(const std::type_info& type);
 
 // A handle to an engine object that reads as empty once the object is destroyed.
 template <class T>
@@ -92,7 +95,7 @@ public:
     T* get() const { return static_cast<T*>(getObject()); }
     T* operator->() const {
         T* p = get();
-        if (!p) throw NullReferenceError(NullRefMessage(typeid(T).name()));
+        if (!p) throw NullReferenceError(NullRefMessage(typeid(T)));
         return p;
     }
     T& operator*() const { return *operator->(); }

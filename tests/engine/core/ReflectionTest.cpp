@@ -93,7 +93,7 @@ TEST(Handles, EmptyAfterDestroyAndSlotReuseDoesNotRevive) {
         ra->SetActive(true);
         ADD_FAILURE() << "no error";
     } catch (const NullReferenceError& e) {
-        EXPECT_NE(std::string(e.what()).find("of type 'engine::GameObject'"), std::string::npos) << e.what();
+        EXPECT_NE(std::string(e.what()).find("of type 'GameObject'"), std::string::npos) << e.what();
     }
     World::Reset();
 }
