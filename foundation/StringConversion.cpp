@@ -190,11 +190,14 @@ struct DateParser {
     std::string_view in;
     size_t pos = 0;
 
+    // A field too long for an int fails rather than wrapping into a plausible value.
     bool Digits(int minCount, int maxCount, int& value) {
         value = 0;
         int n = 0;
         while (n < maxCount && pos < in.size() && IsDigit(in[pos])) {
-            value = value * 10 + (in[pos] - '0');
+            const int digit = in[pos] - '0';
+            if (value > (std::numeric_limits<int>::max() - digit) / 10) return false;
+            value = value * 10 + digit;
             ++pos;
             ++n;
         }
@@ -240,10 +243,9 @@ bool ParseExact(std::string_view input, std::string_view pattern, DateTime& resu
             case 'y': {
                 int v;
                 if (run <= 2) {
-                    size_t start = p.pos;
-                    if (!p.Digits(1, 2, v)) return false;
-                    // Two-digit years: 00-49 are 2000s, 50-99 1900s.
-                    if (p.pos - start <= 2) v += v < 50 ? 2000 : 1900;
+                    // "y" takes one or two digits, "yy" exactly two: 00-49 are 2000s, 50-99 1900s.
+                    if (!p.Digits(static_cast<int>(run), 2, v)) return false;
+                    v += v < 50 ? 2000 : 1900;
                 } else if (!p.Digits(static_cast<int>(run), static_cast<int>(run), v)) {
                     return false;
                 }
@@ -590,11 +592,14 @@ bool StringConversion::TryParseDecimal(std::string_view input, Decimal& result) 
     }
     if (!digits) return false;
     if (roundUp) {
-        if (d.mantissa + 1 > kMax) {
-            d.mantissa = (d.mantissa + 1) / 10;
+        if (d.mantissa < kMax) {
+            ++d.mantissa;
+        } else if (d.scale > 0) {
+            // The largest magnitude ends in 5, so one place less it rounds up as well.
+            d.mantissa = kMax / 10 + 1;
             --d.scale;
         } else {
-            ++d.mantissa;
+            return false;  // beyond the decimal's range
         }
     }
     if (i < s.size() && (s[i] == '-' || s[i] == '+')) {

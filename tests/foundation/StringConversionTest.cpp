@@ -105,6 +105,33 @@ TEST(ParseDecimal, TakesGroupsAndATrailingSign) {
     EXPECT_TRUE(StringConversion::TryParseDecimal("79228162514264337593543950335", d));
 }
 
+// At the edge of the 96-bit magnitude, rounding the first dropped digit may need one place less; a value that
+// does not fit even with no places fails.
+TEST(ParseDecimal, RoundsAtTheEdgeOfItsRangeWithinIt) {
+    struct Case {
+        const char* input;
+        const char* value;  // nullptr: fails
+    } cases[] = {
+        {"79228162514264337593543950335.5", nullptr},
+        {"79228162514264337593543950335.4", "79228162514264337593543950335"},
+        {"-79228162514264337593543950335.9", nullptr},
+        {"7922816251426433759354395033.55", "7922816251426433759354395034"},
+        {"7922816251426433759354395033.54", "7922816251426433759354395033.5"},
+        {"7922816251426433759354395033.50", "7922816251426433759354395033.5"},
+        {"0.00000000000000000000000000005", "0.0000000000000000000000000001"},
+        {"0.00000000000000000000000000004", "0.0000000000000000000000000000"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.input);
+        Decimal d;
+        const bool ok = StringConversion::TryParseDecimal(c.input, d);
+        EXPECT_EQ(ok, c.value != nullptr);
+        EXPECT_GE(d.scale, 0);
+        EXPECT_LE(d.scale, 28);
+        EXPECT_EQ(d.ToString(), c.value ? c.value : "0");
+    }
+}
+
 TEST(ParseBool, ReadsTrueAndFalseInAnyCase) {
     bool b = true;
     EXPECT_TRUE(StringConversion::TryParseBool("  TRUE  ", b));
@@ -134,6 +161,25 @@ TEST(ParseDateTime, MatchesThePatternExactly) {
     EXPECT_EQ(d, DateTime::FromParts(2024, 1, 31, 10, 20, 30));
     ASSERT_TRUE(StringConversion::TryParseDateTime("10:20:30.125", "HH:mm:ss.fff", d));
     EXPECT_EQ(d.Millisecond(), 125);
+}
+
+// "yy" takes exactly two digits, "y" one or two; a field too long for any value fails instead of overflowing.
+TEST(ParseDateTime, YearFieldsTakeTheirDigitsAndNeverOverflow) {
+    struct Case {
+        const char* input;
+        const char* pattern;
+        int year;  // 0: fails
+    } cases[] = {
+        {"4-01-31", "yy-MM-dd", 0},          {"04-01-31", "yy-MM-dd", 2004},     {"4-01-31", "y-MM-dd", 2004},
+        {"04-01-31", "y-MM-dd", 2004},       {"99-01-31", "yy-MM-dd", 1999},     {"4294969320", "yyyyyyyyyy", 0},
+        {"0000002024", "yyyyyyyyyy", 2024},  {"99999999999999999999", "yyyyyyyyyyyyyyyyyyyy", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.input) + " as " + c.pattern);
+        DateTime d;
+        EXPECT_EQ(StringConversion::TryParseDateTime(c.input, c.pattern, d), c.year != 0);
+        EXPECT_EQ(d.ticks == 0 ? 0 : d.Year(), c.year);
+    }
 }
 
 TEST(ParseDateTime, TriesEachPatternInOrder) {
