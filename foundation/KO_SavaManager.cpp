@@ -1,7 +1,8 @@
 #include "foundation/KO_SavaManager.h"
 
-#include "engine/prefs/PlayerPrefs.h"
+#include "engine/math/Wrap.h"
 #include "foundation/StringConversion.h"
+#include "sdk/VellLocalStorage.h"
 
 using namespace engine;
 
@@ -76,15 +77,11 @@ void CheckIndex(size_t index, size_t size, const char* what) {
                                 " is outside the list of " + std::to_string(size) + " items");
 }
 
-int32_t GetInt(const char* key, int32_t def) { return PlayerPrefs::GetInt(key, def); }
-void SetInt(const char* key, int32_t v) {
-    PlayerPrefs::SetInt(key, v);
-    PlayerPrefs::Save();
-}
-void SetString(const std::string& key, const std::string& v) {
-    PlayerPrefs::SetString(key, v);
-    PlayerPrefs::Save();
-}
+// Every read and write goes through the SDK's storage door, so its channel rules apply to the saved state too.
+int32_t GetInt(const char* key, int32_t def) { return VellLocalStorage::getIntItem(key, def); }
+void SetInt(const char* key, int32_t v) { VellLocalStorage::setIntItem(key, v); }
+std::string GetString(const std::string& key, const std::string& def) { return VellLocalStorage::getStringItem(key, def); }
+void SetString(const std::string& key, const std::string& v) { VellLocalStorage::setStringItem(key, v); }
 
 }  // namespace
 
@@ -99,7 +96,7 @@ void KO_SavaManager::CurrKey(int32_t v) const { SetInt("KO_CurrKey", v < 0 ? 0 :
 int32_t KO_SavaManager::CurrDance() const { return GetInt("KO_CurrDance", 1); }
 void KO_SavaManager::CurrDance(int32_t v) const { SetInt("KO_CurrDance", v); }
 
-std::string KO_SavaManager::OwnDancesStr() const { return PlayerPrefs::GetString("KO_OwnDancesStr", "1"); }
+std::string KO_SavaManager::OwnDancesStr() const { return GetString("KO_OwnDancesStr", "1"); }
 void KO_SavaManager::OwnDancesStr(const std::string& v) const { SetString("KO_OwnDancesStr", v); }
 
 std::vector<int32_t> KO_SavaManager::OwnDancesList() const {
@@ -110,16 +107,16 @@ std::vector<int32_t> KO_SavaManager::OwnDancesList() const {
 
 void KO_SavaManager::AddOwnDances(int32_t id) const { OwnDancesStr(OwnDancesStr() + "_" + std::to_string(id)); }
 
-bool KO_SavaManager::IsOpenSound() const { return PlayerPrefs::GetString("KO_IsOpenSound", "true") == "true"; }
+bool KO_SavaManager::IsOpenSound() const { return GetString("KO_IsOpenSound", "true") == "true"; }
 void KO_SavaManager::IsOpenSound(bool v) const { SetString("KO_IsOpenSound", v ? "true" : "false"); }
-bool KO_SavaManager::IsOpenVirvate() const { return PlayerPrefs::GetString("KO_IsOpenVirvate", "true") == "true"; }
+bool KO_SavaManager::IsOpenVirvate() const { return GetString("KO_IsOpenVirvate", "true") == "true"; }
 void KO_SavaManager::IsOpenVirvate(bool v) const { SetString("KO_IsOpenVirvate", v ? "true" : "false"); }
 
 // ---- garage ----
 
 std::vector<int32_t> KO_SavaManager::cheKuCars() const {
     std::vector<int32_t> slots(11, -1);
-    std::vector<std::string> items = Split(PlayerPrefs::GetString("KO_GetCars", DefaultCars()));
+    std::vector<std::string> items = Split(GetString("KO_GetCars", DefaultCars()));
     for (size_t i = 0; i < items.size(); ++i) {
         CheckIndex(i, slots.size(), "KO_GetCars");
         slots[i] = Lenient(items[i]);
@@ -147,14 +144,14 @@ void KO_SavaManager::SaveNewCar(int32_t id) const {
 }
 
 int32_t KO_SavaManager::getCarColor(int32_t carId) const {
-    std::vector<std::string> items = Split(PlayerPrefs::GetString("KO_GetCarsColors", DefaultColors()));
+    std::vector<std::string> items = Split(GetString("KO_GetCarsColors", DefaultColors()));
     size_t index = static_cast<size_t>(static_cast<int64_t>(carId) - 1);
     CheckIndex(index, items.size(), "KO_GetCarsColors");
     return Lenient(items[index]);
 }
 
 void KO_SavaManager::SaveCarColor(int32_t carId, int32_t color) const {
-    std::vector<std::string> items = Split(PlayerPrefs::GetString("KO_GetCarsColors", DefaultColors()));
+    std::vector<std::string> items = Split(GetString("KO_GetCarsColors", DefaultColors()));
     size_t index = static_cast<size_t>(static_cast<int64_t>(carId) - 1);
     CheckIndex(index, items.size(), "KO_GetCarsColors");
     items[index] = std::to_string(color);
@@ -164,7 +161,7 @@ void KO_SavaManager::SaveCarColor(int32_t carId, int32_t color) const {
 }
 
 std::vector<int32_t> KO_SavaManager::GetCarSavaShiPins(int32_t carId) const {
-    std::string text = PlayerPrefs::GetString("KO_CarSaveShiPins_" + std::to_string(carId), DefaultShiPins());
+    std::string text = GetString("KO_CarSaveShiPins_" + std::to_string(carId), DefaultShiPins());
     Debug::Log("GetCarSavaShiPins: " + text);
     std::vector<int32_t> out;
     for (const std::string& item : Split(text)) out.push_back(Strict(item));
@@ -196,7 +193,7 @@ void KO_SavaManager::SaveCarShiPins(GameObject* shiPinsObj) const {
 
 std::vector<int32_t> KO_SavaManager::FurnituresCostMoneys() const {
     std::vector<int32_t> out;
-    for (const std::string& item : Split(PlayerPrefs::GetString("KO_FurnituresCostMoneys", DefaultFurnitures())))
+    for (const std::string& item : Split(GetString("KO_FurnituresCostMoneys", DefaultFurnitures())))
         out.push_back(Lenient(item));
     return out;
 }
@@ -205,7 +202,7 @@ void KO_SavaManager::SetFurnituresCostMoneys(int32_t furnitureIndex, int32_t add
     std::vector<int32_t> values = FurnituresCostMoneys();
     size_t index = static_cast<size_t>(static_cast<int64_t>(furnitureIndex));
     CheckIndex(index, values.size(), "KO_FurnituresCostMoneys");
-    values[index] += addMoney;
+    values[index] = WrapAdd(values[index], addMoney);
     std::vector<std::string> items;
     for (int32_t v : values) items.push_back(std::to_string(v));
     SetString("KO_FurnituresCostMoneys", Join(items));

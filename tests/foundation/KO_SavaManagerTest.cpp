@@ -3,6 +3,7 @@
 #include "engine/core/Core.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "foundation/KO_SavaManager.h"
+#include "sdk/PlatUtils.h"
 
 using namespace engine;
 
@@ -16,8 +17,28 @@ protected:
         PlayerPrefs::UseMemory();
         save = GameObject::Create("ProjectStart")->AddComponent<KO_SavaManager>();
     }
-    void TearDown() override { World::Reset(); }
+    void TearDown() override {
+        PlatUtils::channel = VellChannel::None;
+        World::Reset();
+    }
 };
+
+// The saved state goes through the SDK's storage door, so its channel rule holds: on the OPPO quick-game
+// channel writes are dropped while reads still answer from the store.
+TEST_F(SavedState, TheStorageChannelRuleAppliesToTheSavedState) {
+    save->CurrMoney(300);
+    save->IsOpenSound(false);
+    PlatUtils::channel = VellChannel::OppoKyx;
+    save->CurrMoney(900);
+    save->IsOpenSound(true);
+    save->SaveNewCar(4);
+    save->SetFurnituresCostMoneys(3, 10);
+    EXPECT_EQ(save->CurrMoney(), 300);
+    EXPECT_FALSE(save->IsOpenSound());
+    EXPECT_EQ(save->cheKuCars(), std::vector<int32_t>(11, -1));
+    EXPECT_EQ(save->FurnituresCostMoneys(), std::vector<int32_t>(91, 0));
+    EXPECT_FALSE(PlayerPrefs::HasKey("KO_GetCars"));
+}
 
 TEST_F(SavedState, EmptyStoreGivesTheDefaults) {
     EXPECT_EQ(save->CuurrLevel(), 1);
@@ -185,6 +206,12 @@ TEST_F(SavedState, FurniturePaymentsChangeOneItemWithoutBounds) {
     EXPECT_THROW(save->SetFurnituresCostMoneys(91, 1), std::out_of_range);
     EXPECT_THROW(save->SetFurnituresCostMoneys(-1, 1), std::out_of_range);
     EXPECT_EQ(save->FurnituresCostMoneys().back(), -30);
+    // Past the 32-bit range the sum wraps around, as saved data made by the platform may already hold.
+    save->SetFurnituresCostMoneys(0, 2147483647);
+    save->SetFurnituresCostMoneys(0, 1);
+    EXPECT_EQ(save->FurnituresCostMoneys().front(), -2147483647 - 1);
+    save->SetFurnituresCostMoneys(0, -1);
+    EXPECT_EQ(save->FurnituresCostMoneys().front(), 2147483647);
 }
 
 TEST_F(SavedState, OwnedDancesAppendWithoutDuplicateCheck) {
