@@ -6,6 +6,7 @@
 // section of this class.
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -323,6 +324,9 @@ class LevelCharacter : public engine::Behaviour, public CharaModeRunner {
     // ==== dressing (LevelCharacter_Dressing.cpp) ====
 
     // ==== body (LevelCharacter_Body.cpp) ====
+    // Jumps playerSum to a world point (one jump of jumpPower), player back to the lane centre and straight, all
+    // in tweenTime; control is off until it lands, then onFinish (LevelCharacter_JumpToPoint.cpp).
+    void JumpToOnePoint(Vector3 jumpToPointWorldPos, float tweenTime, std::function<void()> onFinish, float jumpPower);
 
     // ==== scoring and effects (LevelCharacter_Scoring.cpp) ====
 
@@ -387,8 +391,29 @@ class LevelCharacter : public engine::Behaviour, public CharaModeRunner {
     void CloneCarHightMatarials();
     // Full hit points and smoke off (car levels only).
     void ResetZaiJuHP();
+    // Ornament shiPinId (1 to 21) of the current car, loaded (active or not as asked) when the car lacks it;
+    // null without a car, for an id out of range or when the template is missing.
+    GameObject* CheckAndLoadShiPin(int32_t shiPinId, bool isActive);
 
     // ==== cars: change (LevelCharacter_CarChange.cpp) ====
+    // Changes the ride to a car (ids 1 to 11, any other id is car 1), a plane or UFO, or a small boat or
+    // speedboat (id 1 only); isBianHuiChe brings the kept car back instead of taking a new one. onFinish runs
+    // once when the change has finished, also when a change is refused.
+    void CarLevel_ChangeZaiJu(const std::string& zaiJuType, int32_t zaiJiId, std::function<void()> onFinish = {},
+                              bool isBianHuiChe = false);
+    // Leaves a plane, UFO or boat and drives on in the kept car, at the car's speed.
+    void ResumeCar();
+    // Paints the current plane, UFO or boat ("colorBase" meshes); the first argument is not used.
+    void SetOtherZaiJuColor(GameObject* otherZaiJuMode, int32_t colorId);
+    // The last steps of a change: the shield onto the new ride, the wheel size carried over, the ride's layers,
+    // the car's final set-up, and the damage smoke by hit points.
+    void GetHuDun(GameObject* changeStartHuDunObj);
+    void ChangeCheLun(GameObject* changeStartHuDunObj, std::function<void()> onFinish);
+    void SetZuoQiModeLayer();
+    void ChangeCarFinish();
+    void OnChangeFinish();
+    // A plane or boat change kept the car's speed for the return.
+    bool hasLastCarSpeed = false;
     // Binds the current car.
     void OnChangeCar(bool canPlayerCarAni, bool isBianHuiChe);
     // Colours a car (the current car when null) with currCarColor and switches the car light.
@@ -399,15 +424,46 @@ class LevelCharacter : public engine::Behaviour, public CharaModeRunner {
     void PlayCarSitAni();
 
     // ==== cars: ornaments (LevelCharacter_CarOrnaments.cpp) ====
+    // Fits ornament specificItemType (1 to 21) to the current car with its show-off flight.
+    void AddCarShiPin(int32_t specificItemType);
+    // The short bounce of the car body when something is fitted.
+    void CarBodyZhenDongOnEquic();
 
     // ==== cars: wheels and size (LevelCharacter_CarWheels.cpp) ====
+    // Swaps to wheel set specificItemType with the fly-in show; refused while a change runs.
+    void Change_CheLunAni(int32_t specificItemType, std::function<void()> onFinish);
+    // The same show with muddy wheels; id 1 makes the wheels muddy.
+    void Change_CheLun_zhanNiAni(int32_t specificItemType, std::function<void()> onFinish);
+    // One wheel size step (+1 or -1) and one body size step; isChangeCar gives the short time of a car change.
+    // Each answers whether its completion will run (false at the top or bottom class and for step 0).
+    bool AdjustScale_CheLun(int32_t specificItemType, bool isChangeCar, float targetCarScaleX,
+                            std::function<void()> onFinish);
+    bool AdjustScale_CarBody(int32_t specificItemType, bool isChangeCar, std::function<void()> cb);
+    // Mud on the active wheels.
+    void LunZiZhanNiFun();
+    // The tyre tracks re-fitted to the rear wheels; hidden and cleared before a teleport.
+    void Adjust_CheHen();
+    void ClearCheHen();
     // The wind effect and ornament 2's wing trails while a car drives.
     void ShowCarWeiLiu();
     void HideCarWeiLiu();
 
     // ==== cars: hit points and melee (LevelCharacter_CarMelee.cpp) ====
+    // A weapon ornament (12, 16 or 18) is shown on the active car.
+    bool canCarJinZhan() const;
+    // The weapon's strike on a touched hazard.
+    void CarShiPinAttck_JinZhan(GameObject* trigerObj);
+    // The current car becomes muddy.
+    void DirtCar();
+    // Contact steps of the car obstacles (two hammers, the gear, the stone) and the pests (mouse, cockroach).
+    // Each answers whether the handling of the contact ends there.
+    bool OnCarObstacleContact(const TriggerContextPtr& context);
+    bool OnCarPestContact(const TriggerContextPtr& context);
 
     // ==== cars: care (LevelCharacter_CarCare.cpp) ====
+    // Contact steps of the water tap and the car-wash station; each answers whether the handling ends there.
+    bool OnShuiLongTouContact(const TriggerContextPtr& context);
+    bool OnQiCheCaCuContact(const TriggerContextPtr& context);
     // The car-wash screen's call once the car is clean: the dirt goes for the rest of the level, the ornaments
     // come back, and the camera returns before control does.
     void CaQiCheFinish();
@@ -415,6 +471,21 @@ class LevelCharacter : public engine::Behaviour, public CharaModeRunner {
     // ==== cars: in and out (LevelCharacter_CarInOut.cpp) ====
     // The girl's jump into the start car; control comes when she sits.
     void EnterCarStartGame();
+    // Getting out at the finish platform and walking onto it; the flying finishes; the car level's win.
+    void XiaChe();
+    void OnCarEndTrigger_FeiXingQi_1(GameObject* endTai_car);
+    void OnCarEndTrigger_ufo_1(GameObject* endTai_car);
+    void CarLevel_Character_InStateCenter();
+    // Contact steps of the level-1 car stretch (player's and rival's triggers alike) and of the return to the
+    // car after a boat stretch; each answers whether the handling ends there.
+    bool OnJumpInCarLevel1Contact(const TriggerContextPtr& context);
+    bool OnOutCarLevel1Contact(const TriggerContextPtr& context);
+    bool OnResumeLastZaiJuContact(const TriggerContextPtr& context);
+
+    // ==== cars: stunts (LevelCharacter_CarStunts.cpp) ====
+    // The small hop and the jump onto the rainbow road; each answers whether the handling ends there.
+    bool OnCarHopContact(const TriggerContextPtr& context);
+    bool OnJumpToCaiHongContact(const TriggerContextPtr& context);
 
     // ==== offers (LevelCharacter_Offers.cpp) ====
 
@@ -480,4 +551,24 @@ private:
     static GameObject* LevelObj();
     // The loaded layout's number.
     static int32_t LocalLevel();
+
+    // ---- cars (LevelCharacter_Car*.cpp) ----
+    // Runs fn on this runner after delay seconds, unless the runner is gone by then.
+    void AfterDelay(float delay, std::function<void(LevelCharacter&)> fn, TweenList* list = nullptr);
+    // The current car's id (0 without a car or when its name has none).
+    int32_t CarId() const;
+    // The current car's child at a path (null without a car).
+    GameObject* CarChild(const std::string& path) const;
+    void HookUpShiPin(int32_t n, GameObject* shiPin, bool whenAdded, engine::Vector3* lightPos);
+    void FinishAddShiPin(int32_t n, engine::Ref<GameObject> shiPinPar, engine::Ref<GameObject> target);
+    void RefreshShiPinFlags();
+    void SetCarPaoPaoTx(bool active);
+    void SmokePuff(float life);
+    void KnockBack(float distance, float time, std::function<void(LevelCharacter&)> onBack);
+    void MaoHuoHua();
+    void CrashRide(const TriggerContextPtr& context);
+    void WheelSwap(int32_t n, std::function<void()> onFinish, bool muddy);
+    void OnCarDoorOpen();
+    void JumpInCarLevel1(const TriggerContextPtr& context);
+    void OutCarLevel1(const TriggerContextPtr& context);
 };

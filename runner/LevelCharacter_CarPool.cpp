@@ -9,6 +9,7 @@
 #include "foundation/ProjectCommonFun.h"
 #include "foundation/StringConversion.h"
 #include "runner/CarCatalogue.h"
+#include "runner/CarTools.h"
 #include "runner/LevelCharacter.h"
 #include "runner/RunnerTools.h"
 #include "screens/KO_GameUI.h"
@@ -94,14 +95,40 @@ GameObject* LevelCharacter::GetCarPrefab(const std::string& carResName) {
 }
 
 void LevelCharacter::CloneCarHightMatarials() {
-    GameObject* highlights = Child(carMode.get(), "addObjs/mainCarBody/carBody/Highlights");
+    GameObject* highlights = CarChild("addObjs/mainCarBody/carBody/Highlights");
     if (!highlights || highlights->transform()->childCount() == 0) return;
     auto* first = highlights->transform()->GetChild(0)->gameObject()->GetComponent<MeshRenderer>();
-    if (!first || first->sharedMaterials().empty()) return;
-    std::vector<Ref<Material>> copy = MyTool::CopyInstanceNewMateriasl({first->sharedMaterials()[0]});
+    // The first piece's own copy (made once, kept by that renderer) is shared by every piece, so a car fitted
+    // again keeps the one copy it has.
+    Material* copy = first ? first->material() : nullptr;
+    if (!copy) return;
     for (Transform* child : highlights->transform()->children()) {
-        if (auto* r = child->gameObject()->GetComponent<MeshRenderer>()) r->sharedMaterials(copy);
+        if (auto* r = child->gameObject()->GetComponent<MeshRenderer>()) r->sharedMaterial(copy);
     }
+}
+
+GameObject* LevelCharacter::CheckAndLoadShiPin(int32_t shiPinId, bool isActive) {
+    GameObject* parent = CarChild("addObjs/mainCarBody/shiPins");
+    if (!parent) return nullptr;
+    // The resource path is built from the car's name: only an ornament and a car id in range name one.
+    if (!runnercars::IsShiPinId(shiPinId)) {
+        Debug::LogError("ornament id out of range: " + std::to_string(shiPinId));
+        return nullptr;
+    }
+    const std::string name = "shiPin_" + std::to_string(shiPinId);
+    if (Transform* have = parent->transform()->Find(name)) return have->gameObject();
+    const int32_t carId = CarId();
+    if (carId < 1 || carId > 11) {
+        Debug::LogError("no ornament templates for the car " + carMode->name);
+        return nullptr;
+    }
+    auto* tpl = MyTool::LoadRes<GameObject>("Prefabs/zaiJus/zaiJuShiPins/car_" + std::to_string(carId) + "/" + name,
+                                            AssestBundleManager::prefab_bundle.get());
+    if (!tpl) return nullptr;
+    GameObject* shiPin = Instantiate(tpl, parent->transform());
+    shiPin->name = name;
+    shiPin->SetActive(isActive);
+    return shiPin;
 }
 
 void LevelCharacter::ResetZaiJuHP() {
@@ -109,3 +136,14 @@ void LevelCharacter::ResetZaiJuHP() {
     zaiJuHP = zaiJuFullHP;
     if (GameObject* smoke = Child(zuoQiMode.get(), "addObjs/mainCarBody/txs/yan")) smoke->SetActive(false);
 }
+
+void LevelCharacter::AfterDelay(float delay, std::function<void(LevelCharacter&)> fn, TweenList* list) {
+    Ref<LevelCharacter> self(this);
+    MyTool::DelayToDo([self, fn = std::move(fn)] {
+        if (LevelCharacter* r = self.get()) fn(*r);
+    }, delay, list);
+}
+
+int32_t LevelCharacter::CarId() const { return runnercars::CarIdOf(carMode.get()); }
+
+GameObject* LevelCharacter::CarChild(const std::string& path) const { return Child(carMode.get(), path); }

@@ -3,6 +3,7 @@
 
 #include "content/Builder.h"
 #include "content/Writer.h"
+#include "content/screens/UiKit.h"
 #include "content/character/CharacterContent.h"
 #include "engine/anim/Animator.h"
 #include "engine/audio/AudioSource.h"
@@ -146,11 +147,15 @@ GameObject* BuildCarOrnament(int n) {
         case 15:
             for (const char* par : {"shiPinPar_1", "shiPinPar_2"}) {
                 GameObject* s = part(par, "shiPin_15");
+                // The bubble machine's hum, played again when the car wash gives the car back.
+                s->AddComponent<AudioSource>()->loop(true);
                 Particles(Node(s, "paoPaoTx1"));
                 Particles(Node(s, "paoPaoTxSon"));
             }
             break;
         case 16: {
+            // The saw's own sound, played when it strikes.
+            o->AddComponent<AudioSource>()->clip(uikit::ClipOf("Prefabs/OtherRes/chiLunClip", 0.8f));
             GameObject* s = part("shiPinPar", "shiPin_16");
             auto* weapon = Node(s, "attackWeaponCollider")->AddComponent<BoxCollider>();
             weapon->isTrigger = true;
@@ -160,7 +165,11 @@ GameObject* BuildCarOrnament(int n) {
         }
         case 17: {
             GameObject* s = part("shiPinPar", "shiPin_17");
-            for (int d = 1; d <= 3; ++d) Node(s, std::to_string(d), d == 1)->AddComponent<Animator>();
+            for (int d = 1; d <= 3; ++d) {
+                GameObject* dancer = Node(s, std::to_string(d), d == 1);
+                dancer->AddComponent<Animator>();
+                At(Node(Node(dancer, "nodes"), "downBody"), {0, 0.4f, 0});
+            }
             break;
         }
         case 18: {
@@ -279,6 +288,7 @@ GameObject* BuildOtherRide(const std::string& name) {
     GameObject* root = Node(nullptr, name);
     GameObject* body = Node(Node(root, "addObjs"), "mainCarBody");
     Particles(Node(Node(body, "txs"), "yan", false));
+    Node(root->transform()->Find("addObjs")->gameObject(), "huDunPoints");
     GameObject* points = Node(root->transform()->Find("addObjs")->gameObject(), "OtherPoints");
     At(Node(points, "point_playerSit"), {0, 0.6f, 0});
     GameObject* colour = Node(root, "colorBase");

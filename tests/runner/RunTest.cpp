@@ -148,6 +148,8 @@ TEST_F(Engine, HoldingThreeSecondsRaisesThePitchAndReleasingBringsItBackInTwo) {
     LoadLevel(2, LevelType::carLevel);
     Frames(1);
     StartPlay();
+    Frames(70, kDt);  // the girl has jumped onto the motorbike
+    ASSERT_TRUE(player->canControl);
     ASSERT_TRUE(player->canCheckFaDongJiSound());
     input->PointerDown(Vector2(500, 500)).Wait();
     Frames(200, kDt);
@@ -168,6 +170,7 @@ TEST_F(Engine, WithTheSoundOffThereIsNoEngineAndStartGameStillStarts) {
     StartPlay();
     EXPECT_FALSE(player->faDongJiAudioSource);
     EXPECT_FALSE(player->jiaoBuAudioSource);
+    Frames(70, kDt);
     EXPECT_TRUE(player->canControl);
     input->PointerDown(Vector2(500, 500)).Wait();
     Frames(10, kDt);

@@ -10,9 +10,11 @@
 #include "content/runner/RunnerContent.h"
 #include "content/runner/SetPieceContent.h"
 #include "content/runner/TrackContent.h"
+#include "content/runner/TrackPieces.h"
 #include "engine/Engine.h"
 #include "engine/assets/Resources.h"
 #include "engine/audio/Audio.h"
+#include "engine/physics/Collider.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/render/Camera.h"
 #include "foundation/KO_AudioManager.h"
@@ -45,6 +47,7 @@ public:
         content::runner::WriteRunnerContent();
         content::setpieces::WriteSetPieceResources();
         content::track::WriteTrackContent();
+        content::trackpieces::WriteCarLevelContent();
         ASSERT_EQ(content::Finish(), 0);
         World::Reset();
         Resources::SetContentRoot(contentDir);
@@ -61,13 +64,6 @@ void ClearScene() {
     std::vector<Ref<GameObject>> roots(World::roots().begin(), World::roots().end());
     for (const Ref<GameObject>& r : roots)
         if (r) DestroyImmediate(r.get());
-}
-
-template <class T>
-T* Screen(const char* name) {
-    GameObject* go = GameObject::Create(name);
-    go->SetActive(false);
-    return go->AddComponent<T>();
 }
 
 }  // namespace
@@ -125,6 +121,18 @@ void RunnerTest::LoadLevel(int32_t localLevelNum, LevelType kind, bool withRival
     mainUI->levelAI = rival;
     player->enabled(true);
     if (rival) rival->enabled(true);
+}
+
+TriggerContextPtr RunnerTest::Contact(LevelCharacter* runner, GameObject* obj) const {
+    auto context = std::make_shared<TriggerContext>();
+    context->runner = runner;
+    context->obj = obj;
+    context->objName = obj->name;
+    context->other = obj->GetComponent<Collider>();
+    context->gameUI = gameUI;
+    context->levelObj = level;
+    context->curLevel = mainUI->currLocalLevelNum;
+    return context;
 }
 
 void RunnerTest::StartPlay() {

@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/Core.h"
 #include "engine/input/Input.h"
@@ -24,6 +25,23 @@ inline engine::GameObject* At(engine::GameObject* go, const std::string& path) {
     return t ? t->gameObject() : nullptr;
 }
 
+// The names of the direct children that are active themselves, in child order.
+inline std::vector<std::string> ShownChildren(engine::GameObject* group) {
+    std::vector<std::string> out;
+    if (!group) return out;
+    for (engine::Transform* c : group->transform()->children())
+        if (c->gameObject()->activeSelf()) out.push_back(c->gameObject()->name);
+    return out;
+}
+
+// A screen of the global root on an inactive host of that name, so that nothing starts up.
+template <class T>
+T* Screen(const char* name) {
+    engine::GameObject* go = engine::GameObject::Create(name);
+    go->SetActive(false);
+    return go->AddComponent<T>();
+}
+
 class RunnerTest : public ::testing::Test {
 protected:
     void SetUp() override;
@@ -33,6 +51,8 @@ protected:
     // activation); the rival only when withRival. addToLayout puts more pieces into the layout first.
     void LoadLevel(int32_t localLevelNum, LevelType kind, bool withRival = false,
                    const std::function<void(engine::GameObject*)>& addToLayout = {});
+    // A trigger contact as the contact handler records it.
+    TriggerContextPtr Contact(LevelCharacter* runner, engine::GameObject* obj) const;
     // Both runners start, as the HUD starts them.
     void StartPlay();
     // Destroys the loaded level at the end of the next frame, as leaving a level does.

@@ -23,13 +23,6 @@ GameObject* Node(GameObject* parent, const std::string& name, bool active = true
     return go;
 }
 
-template <class T>
-T* Screen(const char* name) {
-    GameObject* go = GameObject::Create(name);
-    go->SetActive(false);
-    return go->AddComponent<T>();
-}
-
 // A panel with an "icon" and a "Text".
 GameObject* CounterPanel(GameObject* parent, const std::string& name) {
     GameObject* panel = Node(parent, name);
@@ -70,18 +63,6 @@ void TrackTest::SetUp() {
     root->huaZhuangUI = Screen<KO_HuaZhuangUI>("huaZhuangUI");
     root->reviveUI = Screen<KO_ReviveUI>("reviveUI");
     root->maskTipUI = Screen<KO_MaskTipUI>("maskTipUI");
-}
-
-TriggerContextPtr TrackTest::Contact(LevelCharacter* runner, GameObject* obj) const {
-    auto context = std::make_shared<TriggerContext>();
-    context->runner = runner;
-    context->obj = obj;
-    context->objName = obj->name;
-    context->other = obj->GetComponent<Collider>();
-    context->gameUI = gameUI;
-    context->levelObj = level;
-    context->curLevel = mainUI->currLocalLevelNum;
-    return context;
 }
 
 GameObject* TrackTest::GiveShield(LevelCharacter* runner, const std::string& name) {

@@ -12,9 +12,6 @@ namespace runnertest {
 class TrackTest : public RunnerTest {
 protected:
     void SetUp() override;
-
-    // A trigger contact as the contact handler records it.
-    TriggerContextPtr Contact(LevelCharacter* runner, engine::GameObject* obj) const;
     // A shield object on a runner: "huDun" under the girl's holder, with its blinking first child.
     engine::GameObject* GiveShield(LevelCharacter* runner, const std::string& name = "huDun");
     // Seconds of frames of 1/60 s.

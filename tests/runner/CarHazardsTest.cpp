@@ -1,0 +1,203 @@
+// Car obstacles and hit points, the weapon ornaments' strike, the pests, the water tap and the car wash.
+#include <gmock/gmock.h>
+
+#include "engine/anim/Animator.h"
+#include "engine/physics/Collider.h"
+#include "engine/render/Camera.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/Renderer.h"
+#include "foundation/ProjectStart.h"
+#include "foundation/character/KO_Res_Other.h"
+#include "screens/KO_QiCheCaCuUI.h"
+#include "screens/KO_ReviveUI.h"
+#include "tests/runner/CarWorld.h"
+
+using namespace engine;
+using namespace runnertest;
+using ::testing::ElementsAre;
+
+namespace {
+
+class CarHazards : public CarTest {
+protected:
+    void SetUp() override {
+        CarTest::SetUp();
+        r = StartCarLevel();
+    }
+    GameObject* ShiPin(int n) { return CarAt(r, "addObjs/mainCarBody/shiPins/shiPin_" + std::to_string(n)); }
+    GameObject* Smoke() { return CarAt(r, "addObjs/mainCarBody/txs/yan"); }
+    GameObject* Sparks() { return CarAt(r, "addObjs/mainCarBody/txs/huoHua"); }
+    // A hit on a fresh stone; answers whether the handling ended there.
+    bool HitStone() {
+        GameObject* stone = Piece("shiTou_notCloseCollider", r->playerSum->transform()->position().z + 5);
+        return r->OnCarObstacleContact(Contact(r, stone));
+    }
+    LevelCharacter* r = nullptr;
+};
+
+TEST_F(CarHazards, SixHitsShowSparksThenSmokeAndTheSixthCrashesTheCar) {
+    struct Hit {
+        int hpAfter;
+        bool smoke;
+        float rate;
+    };
+    for (const Hit& h : {Hit{5, false, 0}, Hit{4, false, 0}, Hit{3, true, 5}, Hit{2, true, 15}, Hit{1, true, 50}}) {
+        const float z = r->playerSum->transform()->position().z;
+        EXPECT_FALSE(HitStone());
+        EXPECT_TRUE(Sparks()->activeSelf());
+        EXPECT_EQ(r->zaiJuHP, h.hpAfter);
+        EXPECT_EQ(Smoke()->activeSelf(), h.smoke) << h.hpAfter;
+        if (h.smoke) {
+            EXPECT_EQ(Smoke()->GetComponent<ParticleSystem>()->emission().rateOverTime, h.rate);
+        }
+        EXPECT_FALSE(r->canControl);
+        Seconds(1.02f);
+        EXPECT_FALSE(Sparks()->activeSelf());
+        EXPECT_TRUE(r->canControl);
+        EXPECT_NEAR(r->playerSum->transform()->position().z, z - 20, 1e-3f);
+    }
+    GameObject* stone = Piece("shiTou_notCloseCollider", 200);
+    r->OnCarObstacleContact(Contact(r, stone));
+    EXPECT_EQ(r->playerSum->transform()->localScale(), Vector3::zero());
+    EXPECT_EQ(camera->transform()->parent(), root->transform());
+    EXPECT_FALSE(stone->GetComponent<Collider>()->enabled());
+    Seconds(1.46f);
+    EXPECT_FALSE(root->reviveUI->gameObject()->activeSelf());
+    Seconds(0.06f);
+    EXPECT_TRUE(root->reviveUI->gameObject()->activeSelf());
+    EXPECT_TRUE(stone->GetComponent<Collider>()->enabled());
+}
+
+TEST_F(CarHazards, TheShieldAndTheSmallBoatCostNoHitPoint) {
+    r->hasHuDun = true;
+    EXPECT_TRUE(HitStone());
+    EXPECT_EQ(r->zaiJuHP, 6);
+    r->hasHuDun = false;
+    r->CarLevel_ChangeZaiJu("xiaoChuang", 1);
+    const float z = r->playerSum->transform()->position().z;
+    GameObject* stone = Piece("shiTou_notCloseCollider", z + 3);
+    EXPECT_FALSE(r->OnCarObstacleContact(Contact(r, stone)));
+    EXPECT_TRUE(stone->GetComponent<Collider>()->enabled());
+    Seconds(0.52f);
+    EXPECT_NEAR(r->playerSum->transform()->position().z, z - 10, 1e-3f);
+    EXPECT_TRUE(r->canControl);
+    EXPECT_EQ(r->zaiJuHP, 6);
+    // Outside car levels the name is not a car obstacle.
+    gameUI->levelType = LevelType::matchClother_normal;
+    EXPECT_FALSE(HitStone());
+    EXPECT_EQ(r->zaiJuHP, 6);
+}
+
+TEST_F(CarHazards, TheFlameThrowerStrikesFirstAndTheHazardGoesAfterItsDelay) {
+    ShiPin(12)->SetActive(true);
+    ShiPin(18)->SetActive(true);
+    GameObject* hammer = Piece("carLevelChuiZi_1");
+    GameObject* trigger = At(hammer, "chuiZi/zhangAiWus_carLevelChuiZi_1_notCloseCollider");
+    EXPECT_TRUE(r->OnCarObstacleContact(Contact(r, trigger)));
+    EXPECT_EQ(r->zaiJuHP, 6);
+    Seconds(0.18f);
+    EXPECT_TRUE(hammer->activeSelf());
+    Seconds(0.04f);
+    EXPECT_FALSE(hammer->activeSelf());
+    // The flower did not bite: its neck never grew.
+    EXPECT_EQ(At(ShiPin(18), "shiPinPar/shiRenHua/Bone01/Bone02/Bone03/Bone04/Bone05")->transform()->localScale(), Vector3::one());
+}
+
+TEST_F(CarHazards, TheSawBlowsUpAHammerAtItsHeadAndTheExplosionGoesWhenItEnds) {
+    ShiPin(16)->SetActive(true);
+    GameObject* hammer = Piece("carLevelChuiZi_2");
+    GameObject* trigger = At(hammer, "chuiZi (1)/chuiZi/zhangAiWus_carLevelChuiZi_2_notCloseCollider");
+    const Vector3 head = At(hammer, "chuiZi (1)/chuiZi/centerPoint")->transform()->position();
+    EXPECT_TRUE(r->OnCarObstacleContact(Contact(r, trigger)));
+    GameObject* explosion = nullptr;
+    for (Transform* c : level->transform()->children())
+        if (c->gameObject()->name.find("tx_jingLingBaoZha") == 0) explosion = c->gameObject();
+    ASSERT_NE(explosion, nullptr);
+    EXPECT_TRUE(explosion->activeSelf());
+    EXPECT_EQ(explosion->transform()->position(), head);
+    EXPECT_EQ(explosion->transform()->localScale(), Vector3::one() * 2.0f);
+    EXPECT_TRUE(At(ShiPin(16), "shiPinPar/shiPin_16/huoHua")->activeSelf());
+    Ref<GameObject> gone(explosion);
+    Seconds(1.04f);
+    EXPECT_FALSE(gone);
+    EXPECT_FALSE(hammer->activeSelf());
+    EXPECT_FALSE(At(ShiPin(16), "shiPinPar/shiPin_16/huoHua")->activeSelf());
+    // A struck gate's explosion shows one above it.
+    GameObject* gate = GameObject::Create("door_error_x_1");
+    gate->transform()->SetParent(level->transform(), false);
+    r->CarShiPinAttck_JinZhan(gate);
+    GameObject* blast = nullptr;
+    for (Transform* c : level->transform()->children())
+        if (c->gameObject()->name.find("tx_jingLingBaoZha") == 0) blast = c->gameObject();
+    ASSERT_NE(blast, nullptr);
+    EXPECT_EQ(blast->transform()->position(), Vector3(0, 1, 0));
+}
+
+TEST_F(CarHazards, APestRidesOnTheCarAndTheTapWashesItOff) {
+    GameObject* mouse = Piece("laoShu");
+    EXPECT_FALSE(r->OnCarPestContact(Contact(r, At(mouse, "laoShuTrigger"))));
+    EXPECT_FALSE(At(mouse, "modePar/laoShuTx/befor")->activeSelf());
+    EXPECT_TRUE(At(mouse, "modePar/laoShuTx/after")->activeSelf());
+    EXPECT_TRUE(r->hasZhan_laoShu);
+    EXPECT_TRUE(CarAt(r, "addObjs/mainCarBody/zhangLangLaoShus/laoShu")->activeSelf());
+    r->DirtCar();
+    Material* mud = root->resOther->GetMaterial_NiBa();
+    EXPECT_EQ(CarAt(r, "addObjs/mainCarBody/carBodyBase")->GetComponent<Renderer>()->sharedMaterial(), mud);
+    EXPECT_FALSE(r->OnShuiLongTouContact(Contact(r, Piece("clearCar_shuiLongTou_Tri"))));
+    EXPECT_FALSE(r->carIsZhanNi);
+    EXPECT_NE(CarAt(r, "addObjs/mainCarBody/carBodyBase")->GetComponent<Renderer>()->sharedMaterial(), mud);
+    EXPECT_THAT(ShownChildren(CarAt(r, "addObjs/cheHens")), ElementsAre("cheHen_1"));
+    EXPECT_FALSE(r->hasZhan_laoShu);
+    EXPECT_FALSE(CarAt(r, "addObjs/mainCarBody/zhangLangLaoShus")->activeSelf());
+    // With the shield up a cockroach only flashes it.
+    r->hasHuDun = true;
+    GameObject* roach = Piece("zhangLang");
+    EXPECT_TRUE(r->OnCarPestContact(Contact(r, At(roach, "zhangLangTrigger"))));
+    EXPECT_FALSE(r->hasZhan_zhangLang);
+}
+
+TEST_F(CarHazards, TheTapOnFootCleansTheClothesAndEndsTheContact) {
+    r->carMode->SetActive(false);
+    r->clotherIsZhanNi = true;
+    EXPECT_TRUE(r->OnShuiLongTouContact(Contact(r, Piece("clearCar_shuiLongTou_Tri"))));
+    EXPECT_FALSE(r->clotherIsZhanNi);
+}
+
+TEST_F(CarHazards, TheCarWashHandsTheDirtToTheScreenAndGivesTheCarBack) {
+    for (int n : {2, 9, 15}) r->isShowingShiPins[static_cast<size_t>(n)] = true;
+    for (int n : {2, 9, 15}) ShiPin(n)->SetActive(true);
+    Camera* cam = Camera::main();
+    const Vector3 camAt = cam->transform()->position();
+    GameObject* station = Piece("QiCheCaCu");
+    r->OnQiCheCaCuContact(Contact(r, At(station, "QiCheCaCuTrigger")));
+    EXPECT_FALSE(r->canControl);
+    EXPECT_TRUE(CarAt(r, "addObjs/mainCarBody/wuZhis")->activeSelf());
+    Seconds(1.84f);
+    EXPECT_FALSE(ShiPin(2)->activeSelf());
+    EXPECT_TRUE(ShiPin(9)->activeSelf());
+    Seconds(0.42f);
+    KO_QiCheCaCuUI* wash = root->qiCheCaCuUI.get();
+    EXPECT_TRUE(wash->gameObject()->activeSelf());
+    EXPECT_FALSE(gameUI->gameObject()->activeSelf());
+    ErasedMaterialMapTool* tool = wash->erasedMaterialMapTool.get();
+    EXPECT_EQ(tool->checkCubeObjsPar.get(), CarAt(r, "addObjs/mainCarBody/wuZhis/wuZhi_1/wuZhi/checkCubes"));
+    EXPECT_EQ(tool->zangs.get(), CarAt(r, "addObjs/mainCarBody/wuZhis/wuZhi_1/wuZhi/zangs"));
+    EXPECT_TRUE(tool->maBu->activeSelf());
+    EXPECT_EQ(cam->transform()->position(), CarAt(r, "addObjs/mainCarBody/wuZhis/wuZhi_1/CameraPoint")->transform()->position());
+    EXPECT_EQ(r->lastCameraWorldPos, camAt);
+
+    r->CaQiCheFinish();
+    EXPECT_FALSE(wash->gameObject()->activeSelf());
+    EXPECT_TRUE(ShiPin(2)->activeSelf());
+    EXPECT_TRUE(ShiPin(15)->activeSelf());
+    EXPECT_FALSE(CarAt(r, "addObjs/mainCarBody/wuZhis")->activeSelf());
+    Seconds(0.84f);
+    EXPECT_TRUE(r->canControl);
+    EXPECT_TRUE(r->camFollowPos);
+    EXPECT_TRUE(gameUI->gameObject()->activeSelf());
+    EXPECT_FALSE(gameUI->canEnableInit);
+    // Washed once, the dirt pile never comes back.
+    EXPECT_TRUE(r->HasCaChuWuZhi);
+}
+
+}  // namespace

@@ -1,0 +1,256 @@
+// Getting into and out of the car: the jump in at the start, the get-out walk at the finish, the plane's and
+// the UFO's drop-off, the first level's car stretch for the player and the rival, the hop and the rainbow jump,
+// and a level left in the middle of any of them.
+#include <gmock/gmock.h>
+
+#include "engine/anim/Animator.h"
+#include "engine/audio/Audio.h"
+#include "engine/physics/Collider.h"
+#include "engine/render/Camera.h"
+#include "foundation/ProjectStart.h"
+#include "screens/KO_MainUI.h"
+#include "screens/KO_Main_GameUI.h"
+#include "screens/KO_ResultUI.h"
+#include "tests/runner/CarWorld.h"
+
+using namespace engine;
+using namespace runnertest;
+
+namespace {
+
+GameObject* Node(GameObject* parent, const std::string& name, Vector3 at = Vector3::zero()) {
+    GameObject* go = GameObject::Create(name);
+    go->transform()->SetParent(parent->transform(), false);
+    go->transform()->localPosition(at);
+    return go;
+}
+
+std::string State(LevelCharacter* r) { return r->animator->GetCurrentAnimatorStateInfo(0).name; }
+
+class CarInOut : public CarTest {
+protected:
+    // A finish platform at z with its camera point and both walkways, as the first platform of the level.
+    GameObject* Platform(float z) {
+        GameObject* p = Node(level, "endLeiTai_car", Vector3(0, 0, z));
+        Node(p, "cameraLastPoint", Vector3(0, 4, -6));
+        for (const char* path : {"playerPaths_fourLun", "playerPaths_motuo"}) {
+            GameObject* walk = Node(p, path);
+            for (int i = 0; i < 3; ++i) Node(walk, "p" + std::to_string(i), Vector3(2.0f + i, 0, 0));
+        }
+        GameObject* plane = Node(p, "feiXingQiPoints");
+        Node(plane, "point_1", Vector3(0, 2, -3));
+        Node(plane, "point_2", Vector3(1, 0, 0));
+        GameObject* ufo = Node(p, "ufoPoints");
+        Node(ufo, "point_1", Vector3(0, 2, -3));
+        Node(ufo, "point_2", Vector3(1, 0, 0));
+        mainUI->endLeiTai_1 = p;
+        return p;
+    }
+    void ToCar(LevelCharacter* r, int id) {
+        r->CarLevel_ChangeZaiJu("car", id, {});
+        Seconds(0.02f);
+    }
+};
+
+TEST_F(CarInOut, TheGirlJumpsIntoEachKindOfCarAndGetsControlWhenSeated) {
+    struct Case {
+        int car;
+        bool visible;
+    };
+    for (const Case& c : {Case{2, true}, Case{9, true}, Case{5, false}}) {
+        LoadLevel(22, LevelType::carLevel);
+        ToCar(player, c.car);
+        player->StartCarLevelScene();
+        StartPlay();
+        EXPECT_EQ(State(player), "carJumping");
+        Seconds(1.04f);
+        EXPECT_FALSE(player->canControl) << c.car;
+        Seconds(0.1f);
+        EXPECT_TRUE(player->canControl) << c.car;
+        EXPECT_EQ(player->characterModePar->activeSelf(), c.visible) << c.car;
+        EXPECT_EQ(player->characterModePar->transform()->parent(), player->ModePar->transform()) << c.car;
+        EXPECT_EQ(player->zaiJuModePar->transform()->localPosition(), Vector3::zero()) << c.car;
+        EXPECT_EQ(State(player), c.car == 5 ? "sitInCar_fourLuns_1" : "sitInCar_twoLuns") << c.car;
+        DestroyLevel();
+        Seconds(0.02f);
+    }
+}
+
+TEST_F(CarInOut, GettingOutTakesTheWalkwayOfTheCarKindAndWinsAfterFourSeconds) {
+    struct Case {
+        int car;
+        const char* walkway;
+        const char* animation;
+        float door;
+    };
+    for (const Case& c : {Case{2, "playerPaths_motuo", "xiaChe_twoLuns", 0}, Case{9, "playerPaths_motuo", "xiaChe_twoLuns", 1},
+                          Case{3, "playerPaths_fourLun", "xiaChe_fourceLuns", 1}}) {
+        LevelCharacter* r = StartCarLevel();
+        ToCar(r, c.car);
+        GameObject* platform = Platform(40);
+        root->levelResultUI->isWin = false;
+        r->XiaChe();
+        EXPECT_FALSE(r->faDongJiAudioSource);
+        Seconds(c.door + 0.04f);
+        EXPECT_EQ(State(r), c.animation) << c.car;
+        Seconds(0.5f);
+        EXPECT_EQ(State(r), "Run") << c.car;
+        Seconds(1.4f);
+        const Vector3 last = At(platform, std::string(c.walkway) + "/p2")->transform()->position();
+        EXPECT_NEAR((r->characterModePar->transform()->position() - last).magnitude(), 0, 1e-2f) << c.car;
+        EXPECT_TRUE(root->levelResultUI->isWin);
+        EXPECT_EQ(r->zaiJuModePar->transform()->parent(), r->ModePar->transform());
+        // Door, get-out point, walkway and one second of dancing.
+        Seconds(0.98f);
+        EXPECT_EQ(r->zaiJuModePar->transform()->parent(), level->transform()) << c.car;
+        DestroyLevel();
+        Seconds(0.02f);
+    }
+}
+
+TEST_F(CarInOut, ThePlaneAndTheUfoDropTheGirlOffAndFlyAway) {
+    LevelCharacter* r = StartCarLevel();
+    GameObject* platform = Platform(40);
+    r->CarLevel_ChangeZaiJu("ufo", 1);
+    Ref<GameObject> ufo(r->zuoQiMode);
+    r->OnCarEndTrigger_ufo_1(platform);
+    Seconds(1.02f);
+    EXPECT_TRUE(At(ufo.get(), "others/fall")->activeSelf());
+    Seconds(0.5f);
+    EXPECT_FALSE(At(ufo.get(), "others/fall")->activeSelf());
+    Seconds(1.02f);
+    EXPECT_TRUE(root->levelResultUI->isWin);
+    Seconds(2.5f);
+    EXPECT_FALSE(ufo->activeSelf());
+    EXPECT_NEAR(r->characterModePar->transform()->localScale().x, 1, 1e-3f);
+    EXPECT_NEAR((r->characterModePar->transform()->position() - At(platform, "ufoPoints/point_2")->transform()->position()).magnitude(),
+                0, 1e-3f);
+
+    DestroyLevel();
+    Seconds(0.02f);
+    r = StartCarLevel();
+    platform = Platform(40);
+    r->CarLevel_ChangeZaiJu("feiXingQi", 1);
+    Ref<GameObject> plane(r->zuoQiMode);
+    root->levelResultUI->isWin = false;
+    r->OnCarEndTrigger_FeiXingQi_1(platform);
+    Seconds(1.12f);
+    EXPECT_NEAR((r->player->transform()->position() - At(platform, "feiXingQiPoints/point_2")->transform()->position()).magnitude(),
+                0, 1e-3f);
+    Seconds(0.22f);
+    EXPECT_TRUE(root->levelResultUI->isWin);
+    Seconds(1.3f);
+    EXPECT_FALSE(plane->activeSelf());
+}
+
+TEST_F(CarInOut, TheFirstLevelsCarStretchForThePlayerAndTheRival) {
+    LoadLevel(1, LevelType::matchClother_normal, true);
+    StartPlay();
+    Seconds(0.1f);
+    auto triggers = [&](const char* line, const char* in, const char* out) {
+        GameObject* row = At(level, std::string("GameTools/GameTools_1/") + line + "/7");
+        GameObject* getIn = Node(row, in);
+        Node(getIn, "carMovePoint", Vector3(0, 0, 6));
+        GameObject* getOut = Node(row, out, Vector3(0, 0, 40));
+        Node(getOut, "carFiestMovePoint", Vector3(0, 0, 4));
+        Node(getOut, "targetPoint", Vector3(0, 0, 8));
+        return std::pair{getIn, getOut};
+    };
+    auto [playerIn, playerOut] = triggers("playerLine", "Trigger_JumpInCar_Level_1", "Trigger_OutCar_Level_1");
+    auto [rivalIn, rivalOut] = triggers("aiLine", "Trigger_AiJumpInCar_Level_1", "Trigger_AiOutCar_Level_1");
+    GameObject* playerCar = At(level, "GameTools/GameTools_1/playerLine/7/carPar")->transform()->GetChild(0)->gameObject();
+
+    player->OnJumpInCarLevel1Contact(Contact(player, playerIn));
+    rival->OnJumpInCarLevel1Contact(Contact(rival, rivalIn));
+    EXPECT_FALSE(player->canControl);
+    EXPECT_EQ(State(player), "carJumping");
+    Seconds(0.84f);
+    EXPECT_EQ(player->carMode.get(), playerCar);
+    EXPECT_EQ(playerCar->transform()->parent(), player->zaiJuModePar->transform());
+    EXPECT_FLOAT_EQ(player->playerSumMoveSpeed, 35);
+    EXPECT_TRUE(player->faDongJiAudioSource);
+    EXPECT_FALSE(rival->faDongJiAudioSource);
+    Seconds(0.6f);
+    // The rival's car drives through: its body and the car body collide with nothing until it gets out.
+    EXPECT_TRUE(rival->canMove);
+    EXPECT_FALSE(rival->player->GetComponent<BoxCollider>()->enabled());
+    EXPECT_TRUE(player->canControl);
+    EXPECT_EQ(root->main_Game_UI->transform()->localScale(), Vector3::zero());
+
+    player->OnOutCarLevel1Contact(Contact(player, playerOut));
+    rival->OnOutCarLevel1Contact(Contact(rival, rivalOut));
+    Seconds(0.72f);
+    EXPECT_FALSE(player->carMode);
+    EXPECT_EQ(playerCar->transform()->parent(), level->transform());
+    EXPECT_FLOAT_EQ(player->playerSumMoveSpeed, 5);
+    Seconds(0.72f);
+    EXPECT_TRUE(player->canControl);
+    EXPECT_FALSE(player->canControlPlayer);
+    EXPECT_TRUE(player->auToRun);
+    EXPECT_EQ(root->main_Game_UI->transform()->localScale(), Vector3::one());
+    // At the target point she runs on by herself.
+    EXPECT_NEAR(player->playerSum->transform()->position().z, playerOut->transform()->position().z + 8, 0.3f);
+    EXPECT_TRUE(rival->player->GetComponent<BoxCollider>()->enabled());
+    EXPECT_TRUE(rival->canMove);
+}
+
+TEST_F(CarInOut, TheHopIsQuickerAtHigherSpeed) {
+    for (float speed : {24.0f, 48.0f}) {
+        LevelCharacter* r = StartCarLevel();
+        r->playerSumMoveSpeed = speed;
+        const float t = 24 / speed;
+        const float ground = r->player->transform()->position().y;
+        r->OnCarHopContact(Contact(r, Piece("carLevel_xiangQianXiaoTiao_Left")));
+        EXPECT_TRUE(r->auToRun);
+        EXPECT_FALSE(r->canControlPlayer);
+        Seconds(t * 0.5f);
+        EXPECT_NEAR(r->player->transform()->position().y, ground + 3, 1e-3f) << speed;
+        Seconds(t * 0.5f + 0.02f);
+        EXPECT_NEAR(r->player->transform()->localPosition().y, 0, 1e-3f) << speed;
+        EXPECT_FALSE(r->auToRun) << speed;
+        EXPECT_TRUE(r->canControlPlayer) << speed;
+        DestroyLevel();
+        Seconds(0.02f);
+    }
+}
+
+TEST_F(CarInOut, TheRainbowJumpLandsOnTheSpecialRoad) {
+    LevelCharacter* r = StartCarLevel();
+    GameObject* start = Node(Node(Node(Node(level, "scenes"), "specialRoad"), "road_1"), "Points");
+    start = Node(start, "startPoint", Vector3(2, 3, 30));
+    GameObject* scene = Node(level, "SpecialChangeScene");
+    Node(scene, "before");
+    Node(scene, "after")->SetActive(false);
+    r->OnJumpToCaiHongContact(Contact(r, Piece("carLevel_jumpToCaiHong_1")));
+    EXPECT_FALSE(r->canControl);
+    EXPECT_FALSE(CarAt(r, "addObjs/cheHens")->activeSelf());
+    EXPECT_THAT(ShownChildren(scene), ::testing::ElementsAre("after"));
+    Seconds(1.32f);
+    EXPECT_TRUE(r->canControl);
+    EXPECT_TRUE(r->canPlayCaiHongTangGuoTx);
+    EXPECT_NEAR((r->playerSum->transform()->position() - start->transform()->position()).magnitude(), 0, 1e-3f);
+}
+
+TEST_F(CarInOut, LeavingTheLevelInTheMiddleOfEveryCarStepIsClean) {
+    LevelCharacter* r = StartCarLevel(50);
+    Platform(40);
+    r->carMode->transform()->localScale(Vector3::one() * 1.5f);
+    r->isCarChangeing = true;
+    r->CarLevel_ChangeZaiJu("car", 4, [] {});
+    r->AddCarShiPin(3);
+    r->AddCarShiPin(16);
+    r->CarBodyZhenDongOnEquic();
+    r->OnQiCheCaCuContact(Contact(r, At(Piece("QiCheCaCu"), "QiCheCaCuTrigger")));
+    r->OnCarHopContact(Contact(r, Piece("carLevel_xiangQianXiaoTiao_Left")));
+    r->OnCarObstacleContact(Contact(r, Piece("shiTou_notCloseCollider")));
+    r->OnShuiLongTouContact(Contact(r, Piece("clearCar_shuiLongTou_Tri")));
+    r->XiaChe();
+    Seconds(0.12f);
+    r->isCarChangeing = false;
+    r->Change_CheLunAni(2, {});
+    DestroyLevel();
+    Seconds(5);
+    EXPECT_FALSE(mainUI->levelPlayer);
+}
+
+}  // namespace

@@ -1,0 +1,129 @@
+// Fitting car ornaments: the show-off flight, the ornaments that share a mount place, the flags that carry the
+// fitted set from car to car, the per-ornament set-up and the body's bounce.
+#include <gmock/gmock.h>
+
+#include "engine/audio/Audio.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/platform/Application.h"
+#include "foundation/MyGameManager.h"
+#include "foundation/UiEffects.h"
+#include "tests/runner/CarWorld.h"
+
+using namespace engine;
+using namespace runnertest;
+using ::testing::ElementsAre;
+
+namespace {
+
+class CarOrnaments : public CarTest {
+protected:
+    void SetUp() override {
+        CarTest::SetUp();
+        r = StartCarLevel();
+    }
+    GameObject* ShiPin(int n) { return CarAt(r, "addObjs/mainCarBody/shiPins/shiPin_" + std::to_string(n)); }
+    std::vector<int> Flags() {
+        std::vector<int> on;
+        for (int n = 1; n <= 21; ++n)
+            if (r->isShowingShiPins[static_cast<size_t>(n)]) on.push_back(n);
+        return on;
+    }
+    // Copies in flight under playerSum.
+    int Flying() {
+        int n = 0;
+        for (Transform* c : r->playerSum->transform()->children()) n += c->gameObject()->name.find("shiPin_") == 0;
+        return n;
+    }
+    LevelCharacter* r = nullptr;
+};
+
+TEST_F(CarOrnaments, AFittedOrnamentPushesItsMountNeighboursOffAndTheFlagsFollow) {
+    for (int n : {4, 7, 13, 16, 18}) ShiPin(n)->SetActive(true);
+    r->AddCarShiPin(12);
+    EXPECT_EQ(Flying(), 1);
+    EXPECT_TRUE(r->isShowCarAddShiPinAniing);
+    Seconds(0.6f);
+    EXPECT_FALSE(ShiPin(12)->activeSelf());
+    Seconds(0.16f);
+    EXPECT_EQ(Flying(), 0);
+    EXPECT_TRUE(ShiPin(12)->activeSelf());
+    EXPECT_THAT(Flags(), ElementsAre(12));
+    EXPECT_FALSE(r->isShowCarAddShiPinAniing);
+    // Fitting it again does nothing at all.
+    r->AddCarShiPin(12);
+    EXPECT_EQ(Flying(), 0);
+    EXPECT_FALSE(r->isShowCarAddShiPinAniing);
+}
+
+TEST_F(CarOrnaments, TheDancerNeedsNoFlightAndASecondFlightRisesTwiceAsHigh) {
+    r->AddCarShiPin(17);
+    EXPECT_EQ(Flying(), 0);
+    EXPECT_TRUE(ShiPin(17)->activeSelf());
+    EXPECT_THAT(ShownChildren(At(ShiPin(17), "shiPinPar/shiPin_17")),
+                ElementsAre(std::to_string(r->curShiPin_17_danceCharacter)));
+    r->AddCarShiPin(1);
+    r->AddCarShiPin(5);
+    std::vector<float> heights;
+    for (Transform* c : r->playerSum->transform()->children())
+        if (c->gameObject()->name.find("shiPin_") == 0) heights.push_back(c->localPosition().y);
+    ASSERT_EQ(heights.size(), 2u);
+    Seconds(0.3f);
+    std::vector<float> risen;
+    for (Transform* c : r->playerSum->transform()->children())
+        if (c->gameObject()->name.find("shiPin_") == 0) risen.push_back(c->localPosition().y);
+    ASSERT_EQ(risen.size(), 2u);
+    EXPECT_NEAR(risen[0] - heights[0], 1, 1e-3);
+    EXPECT_NEAR(risen[1] - heights[1], 2, 1e-3);
+    Seconds(0.5f);
+    EXPECT_THAT(Flags(), ElementsAre(1, 5, 17));
+}
+
+TEST_F(CarOrnaments, EveryLaterCarWearsTheFittedSetAndAHiddenCarKeepsIt) {
+    r->AddCarShiPin(11);
+    r->AddCarShiPin(14);
+    Seconds(0.8f);
+    EXPECT_TRUE(r->shiPin_11_yinXiangAudioSource);
+    EXPECT_TRUE(r->shiPin_14_rotation && r->shiPin_14_rotation->enabled());
+    r->CarLevel_ChangeZaiJu("feiXingQi", 1);
+    // On the plane the car is hidden: a gate met now still sees its ornaments fitted.
+    r->AddCarShiPin(14);
+    r->AddCarShiPin(2);
+    Seconds(0.8f);
+    EXPECT_THAT(Flags(), ElementsAre(2, 11, 14));
+    r->ResumeCar();
+    r->isCarChangeing = true;
+    r->CarLevel_ChangeZaiJu("car", 6, [this] { r->isCarChangeing = false; });
+    Seconds(0.1f);
+    EXPECT_EQ(r->carMode->name, "car_6_paoChe_1(Clone)");
+    for (int n : {2, 11, 14}) EXPECT_TRUE(ShiPin(n)->activeSelf()) << n;
+    EXPECT_FALSE(ShiPin(3)->activeSelf());
+    EXPECT_EQ(r->shiPin_2_chiBangWeiLiu_1.get(), At(ShiPin(2), "C_Side wings_1_Par/C_Side wings_1/feiJiChiBangWeiLiu"));
+    EXPECT_EQ(ShiPin(12)->layer, 13);
+}
+
+TEST_F(CarOrnaments, TheBubbleMachineShowsNoBubblesOnTheMiniGameChannels) {
+    Application::platform(RuntimePlatform::WindowsEditor);
+    MyGameManager::testPlatform = RunningPlatform::Pc;
+    r->AddCarShiPin(15);
+    Seconds(0.8f);
+    ASSERT_TRUE(r->carPaoPaoTx_4);
+    EXPECT_TRUE(r->carPaoPaoTx_4->gameObject()->activeSelf());
+    MyGameManager::testPlatform = RunningPlatform::WeChatMiniGame;
+    r->isCarChangeing = true;
+    r->CarLevel_ChangeZaiJu("car", 3, [this] { r->isCarChangeing = false; });
+    EXPECT_FALSE(r->carPaoPaoTx_1->gameObject()->activeSelf());
+}
+
+TEST_F(CarOrnaments, ABounceAsksWhileOneRunsIsDropped) {
+    Transform* body = CarAt(r, "addObjs/mainCarBody")->transform();
+    r->CarBodyZhenDongOnEquic();
+    Seconds(0.1f);
+    EXPECT_NEAR(body->localScale().x, 1.1f, 1e-3);
+    r->CarBodyZhenDongOnEquic();
+    EXPECT_TRUE(r->isCarBodyZhenDongingOnEquic);
+    Seconds(0.12f);
+    EXPECT_FALSE(r->isCarBodyZhenDongingOnEquic);
+    EXPECT_NEAR(body->localScale().x, 1, 1e-4);
+}
+
+}  // namespace

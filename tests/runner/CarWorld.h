@@ -1,0 +1,28 @@
+#pragma once
+// The car levels' fixture: the runner fixture with the screens the car steps open (revive, result, car wash
+// with its wiping tool), the mud material, and helpers for contacts, track pieces and virtual time.
+#include <string>
+#include <vector>
+
+#include "engine/core/Core.h"
+#include "runner/TriggerContext.h"
+#include "tests/runner/RunnerWorld.h"
+
+namespace runnertest {
+
+class CarTest : public RunnerTest {
+protected:
+    void SetUp() override;
+
+    // A car level loaded and started; the girl is seated once the jump into the car is over.
+    LevelCharacter* StartCarLevel(int32_t localLevelNum = 22, bool withRival = false);
+    // Frames of one fixed step each for about that many seconds.
+    void Seconds(float s);
+    // A track piece from the content ("Prefabs/TrackTools/carLevel/" + name), under the level at z, named as the
+    // layouts name it.
+    engine::GameObject* Piece(const std::string& name, float z = 20);
+    // The current car's child at a path.
+    engine::GameObject* CarAt(LevelCharacter* runner, const std::string& path);
+};
+
+}  // namespace runnertest
