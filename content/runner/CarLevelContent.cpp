@@ -90,6 +90,24 @@ GameObject* BuildCarStretchLevel1(bool player) {
     return root;
 }
 
+void AddCarPlatformParts(GameObject* platform) {
+    // The camera looks at the stage from behind and to the right of the parked car.
+    Node(platform, "cameraLastPoint", Vector3(3.5f, 2.6f, 21.5f))->transform()->localEulerAngles(Vector3(20, 0, 0));
+    // From the door (right of the car) onto the stage; the motorbike and the tricycle stop nearer the edge.
+    const Vector3 fourWheels[] = {{1.8f, 0, 24.6f}, {2.8f, 0.3f, 25.6f}, {3.5f, 0.5f, 27}};
+    const Vector3 twoWheels[] = {{1.4f, 0, 24.4f}, {2.6f, 0.3f, 25.4f}, {3.5f, 0.5f, 27}};
+    for (auto [name, points] : {std::pair{"playerPaths_fourLun", fourWheels}, std::pair{"playerPaths_motuo", twoWheels}}) {
+        GameObject* walkway = Node(platform, name);
+        for (int i = 0; i < 3; ++i) Node(walkway, "point_" + std::to_string(i + 1), points[i]);
+    }
+    GameObject* plane = Node(platform, "feiXingQiPoints");
+    Node(plane, "point_1", Vector3(0, 1, 20));
+    Node(plane, "point_2", Vector3(3.5f, 0.5f, 27));
+    GameObject* ufo = Node(platform, "ufoPoints");
+    Node(ufo, "point_1", Vector3(0, 2, 22));
+    Node(ufo, "point_2", Vector3(3.5f, 0.5f, 27));
+}
+
 void WriteCarLevelContent() {
     for (const auto& [clip, length] : std::initializer_list<std::pair<const char*, float>>{
              {"caCheClip", 2}, {"pengClip", 0.4f}, {"penHuoClip", 0.8f}, {"shiRenHuaYaoClip", 0.6f},

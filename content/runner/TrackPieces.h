@@ -23,7 +23,12 @@ engine::GameObject* BuildCarTrigger(const std::string& name);
 // with "carMovePoint" and the get-out trigger with "carFiestMovePoint" and "targetPoint".
 engine::GameObject* BuildCarStretchLevel1(bool player);
 
-// Writes the car levels' effects, sounds and track pieces.
+// What a car finish platform holds for the car's ending, in the platform's frame (the road's last stretch ends at
+// z 24): "cameraLastPoint", the walkways "playerPaths_fourLun" and "playerPaths_motuo" from the car's door onto the
+// stage, and the drop-off points "feiXingQiPoints/point_1", "_2" and "ufoPoints/point_1", "_2".
+void AddCarPlatformParts(engine::GameObject* platform);
+
+// Writes the car levels' sounds and track pieces.
 void WriteCarLevelContent();
 
 }  // namespace content::trackpieces

@@ -7,6 +7,7 @@
 #include "engine/audio/Audio.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/Camera.h"
+#include "content/runner/TrackPieces.h"
 #include "foundation/ProjectStart.h"
 #include "screens/KO_MainUI.h"
 #include "screens/KO_Main_GameUI.h"
@@ -29,20 +30,10 @@ std::string State(LevelCharacter* r) { return r->animator->GetCurrentAnimatorSta
 
 class CarInOut : public CarTest {
 protected:
-    // A finish platform at z with its camera point and both walkways, as the first platform of the level.
+    // A car finish platform at z, as the first platform of the level.
     GameObject* Platform(float z) {
-        GameObject* p = Node(level, "endLeiTai_car", Vector3(0, 0, z));
-        Node(p, "cameraLastPoint", Vector3(0, 4, -6));
-        for (const char* path : {"playerPaths_fourLun", "playerPaths_motuo"}) {
-            GameObject* walk = Node(p, path);
-            for (int i = 0; i < 3; ++i) Node(walk, "p" + std::to_string(i), Vector3(2.0f + i, 0, 0));
-        }
-        GameObject* plane = Node(p, "feiXingQiPoints");
-        Node(plane, "point_1", Vector3(0, 2, -3));
-        Node(plane, "point_2", Vector3(1, 0, 0));
-        GameObject* ufo = Node(p, "ufoPoints");
-        Node(ufo, "point_1", Vector3(0, 2, -3));
-        Node(ufo, "point_2", Vector3(1, 0, 0));
+        GameObject* p = Node(level, "endTai_car", Vector3(0, 0, z));
+        content::trackpieces::AddCarPlatformParts(p);
         mainUI->endLeiTai_1 = p;
         return p;
     }
@@ -96,7 +87,7 @@ TEST_F(CarInOut, GettingOutTakesTheWalkwayOfTheCarKindAndWinsAfterFourSeconds) {
         Seconds(0.5f);
         EXPECT_EQ(State(r), "Run") << c.car;
         Seconds(1.4f);
-        const Vector3 last = At(platform, std::string(c.walkway) + "/p2")->transform()->position();
+        const Vector3 last = At(platform, std::string(c.walkway) + "/point_3")->transform()->position();
         EXPECT_NEAR((r->characterModePar->transform()->position() - last).magnitude(), 0, 1e-2f) << c.car;
         EXPECT_TRUE(root->levelResultUI->isWin);
         EXPECT_EQ(r->zaiJuModePar->transform()->parent(), r->ModePar->transform());
