@@ -1,5 +1,6 @@
 #include "home/KO_ShouJiFinishUI.h"
 
+#include "engine/math/Wrap.h"
 #include "foundation/KO_AudioManager.h"
 #include "foundation/KO_SavaManager.h"
 #include "foundation/ProjectCommonFun.h"
@@ -34,7 +35,7 @@ void KO_ShouJiFinishUI::OnEnable() {
     ProjectStart* root = ProjectStart::Instance.get();
     KO_SavaManager* save = root->saveManager.get();
     save->ShouJiPinNum(0);
-    save->ShouJiPinJinDu(save->ShouJiPinJinDu() + 1);
+    save->ShouJiPinJinDu(WrapAdd(save->ShouJiPinJinDu(), 1));
 
     GameObject* prefab = ProjectCommonFun::LoadOtherRes<GameObject>(StageAnimalPath(save->ShouJiPinJinDu()));
     if (prefab) {

@@ -4,6 +4,7 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/core/Log.h"
+#include "engine/math/Wrap.h"
 #include "foundation/MyTool.h"
 #include "foundation/StringConversion.h"
 #include "runner/LevelCharacter.h"
@@ -95,18 +96,31 @@ void LevelCharacter::OnTouchJingLingDestoryTriger(GameObject* triggetObj) {
     const std::vector<std::string> parts = runnertools::Split(triggetObj->name);
     int32_t first = parts.size() > 1 ? ParseIntOr0(parts[1]) : 0;
     // -1: the row after the last one cleared. An explicit row is taken as named, even below the last one.
-    if (first == -1) first = curDestroyIndex + 1;
+    if (first == -1) first = WrapAdd(curDestroyIndex, 1);
     curDestroyIndex = first;
     Transform* lines = playerLine->transform();
     const int32_t last = ParseIntOr0(lines->GetChild(lines->childCount() - 1)->gameObject()->name);
-    for (int32_t r = first; r <= last; ++r) {
-        std::vector<GameObject*> targets = RowTargets(Child(playerLine, std::to_string(r)));
-        if (targets.empty()) {
-            ++curDestroyIndex;
-            continue;
-        }
-        for (GameObject* target : targets) Shoot(target, weapon);
+    // The walk goes through the numbers from `first` to `last`, counting each row without a target, and
+    // shoots the first row with one: the index ends on that row, or one past `last`. Only the rows that
+    // exist can hold targets, so they are looked at instead of every number between (a row named near the
+    // end of the range would make the walk endless).
+    GameObject* hit = nullptr;
+    int32_t hitRow = 0;
+    for (Transform* t : lines->children()) {
+        const std::string& name = t->gameObject()->name;
+        int32_t r = 0;
+        if (!StringConversion::TryParseInt(name, r) || std::to_string(r) != name) continue;  // no row number
+        if (r < first || r > last || (hit && r >= hitRow)) continue;
+        if (Child(playerLine, name) != t->gameObject()) continue;  // a later row of the same number
+        if (RowTargets(t->gameObject()).empty()) continue;
+        hit = t->gameObject();
+        hitRow = r;
+    }
+    if (hit) {
+        curDestroyIndex = hitRow;
+        for (GameObject* target : RowTargets(hit)) Shoot(target, weapon);
         return;
     }
+    if (first <= last) curDestroyIndex = WrapAdd(last, 1);
     Debug::Log("destryLine == null");
 }

@@ -1,5 +1,6 @@
 #include "screens/KO_BoxUI.h"
 
+#include "engine/math/Wrap.h"
 #include "foundation/KO_AudioManager.h"
 #include "foundation/KO_SavaManager.h"
 #include "foundation/ProjectCommonFun.h"
@@ -62,7 +63,7 @@ void KO_BoxUI::OnDisable() {
     // The key of a box still opening was spent: its prize is paid rather than lost.
     if (openingIndex_ > 0) {
         KO_SavaManager* save = ProjectStart::Instance->saveManager.get();
-        save->CurrMoney(save->CurrMoney() + moneyList[static_cast<size_t>(openingIndex_ - 1)]);
+        save->CurrMoney(WrapAdd(save->CurrMoney(), moneyList[static_cast<size_t>(openingIndex_ - 1)]));
         openingIndex_ = 0;
     }
 }
@@ -101,7 +102,7 @@ void KO_BoxUI::Btn_OpenBox(int index) {
         return;
     }
     GameObject* box = boxs[static_cast<size_t>(index - 1)].get();
-    save->CurrKey(save->CurrKey() - 1);
+    save->CurrKey(WrapSub(save->CurrKey(), 1));
     SetUI();
     box->GetComponent<Button>()->interactable(false);
     canClickAddMoney = false;
@@ -123,7 +124,7 @@ void KO_BoxUI::RevealBox(int index) {
         MyTool::ShowObjTargetChildObj(Child(val, "moneyIcons"), pic->moneyIcon);
         MyTool::ShowObjTargetChildObj(Child(val, "numImgs"), pic->numImg);
     }
-    save->CurrMoney(save->CurrMoney() + prize);
+    save->CurrMoney(WrapAdd(save->CurrMoney(), prize));
     root->audioManager->PlaySound(ProjectCommonFun::LoadOtherRes<AudioClip>("Prefabs/OtherRes/jinbi"));
     Ref<KO_BoxUI> self(this);
     root->tipUI->Play_Money_Add_FanGun_UI_TweenAni(box->transform()->position(), prize, coinPanel.get(), [self] {
@@ -144,7 +145,7 @@ void KO_BoxUI::Btn_VedioGetKey() {
             self->vedioGetKeyBtnObj->SetActive(false);
             std::string tip = screens::LanguageTip("tip_huoQuChengGong_cn", "tip_huoQuChengGong_en");
             if (!tip.empty()) r->tipUI->ShowTip(tip);
-            r->saveManager->CurrKey(r->saveManager->CurrKey() + 3);
+            r->saveManager->CurrKey(WrapAdd(r->saveManager->CurrKey(), 3));
             self->SetUI();
         },
         "", "", nullptr, true);
@@ -154,7 +155,7 @@ void KO_BoxUI::Btn_Back() {
     ProjectStart* root = ProjectStart::Instance.get();
     KO_SavaManager* save = root->saveManager.get();
     gameObject()->SetActive(false);
-    save->ShouJiPinNum(save->ShouJiPinNum() + root->gameUI->currLevelAddBox);
+    save->ShouJiPinNum(WrapAdd(save->ShouJiPinNum(), root->gameUI->currLevelAddBox));
     if (save->ShouJiPinNum() < 20)
         root->mainUI->gameObject()->SetActive(true);
     else if (Component* collection = screens::AsComponent(root->shouJiFinishUI))

@@ -1,6 +1,7 @@
 #include "screens/KO_DaPaoUI.h"
 
 #include "engine/audio/Audio.h"
+#include "engine/math/Wrap.h"
 #include "engine/tween/Tweens.h"
 #include "foundation/KO_AudioManager.h"
 #include "foundation/KO_SavaManager.h"
@@ -72,7 +73,7 @@ void KO_DaPaoUI::Btn_Shoot() {
 
     int32_t prize = 0;
     if (GameObject* marker = TopPrizeMarker(daPaoSumObj.get(), prize)) marker->transform()->parent()->gameObject()->SetActive(false);
-    root->saveManager->CurrMoney(root->saveManager->CurrMoney() + prize);
+    root->saveManager->CurrMoney(WrapAdd(root->saveManager->CurrMoney(), prize));
     root->gameUI->SetUI();
     root->gameUI->PlayCoinPanelAni();
     root->tipUI->ShowTip_AddMoney(prize);

@@ -4,6 +4,7 @@
 
 #include "engine/anim/Anim.h"
 #include "engine/audio/Audio.h"
+#include "engine/math/Wrap.h"
 #include "engine/platform/Application.h"
 #include "engine/input/Input.h"
 #include "engine/render/Render.h"
@@ -304,7 +305,7 @@ void KO_HuDongUI::PlayAddMoneyAni(int index) {
     ProjectStart* root = ProjectStart::Instance.get();
     KO_AudioManager* audio = root->audioManager.get();
     audio->PlaySound(ProjectCommonFun::LoadOtherRes<AudioClip>("Prefabs/OtherRes/huDongUI_jinDu_finish"));
-    root->saveManager->CurrMoney(root->saveManager->CurrMoney() + kMilestoneCoins);
+    root->saveManager->CurrMoney(WrapAdd(root->saveManager->CurrMoney(), kMilestoneCoins));
     audio->PlaySound(ProjectCommonFun::LoadOtherRes<AudioClip>("Prefabs/OtherRes/jinbi"));
     root->tipUI->Play_Money_Add_FanGun_UI_TweenAni(states[static_cast<size_t>(index - 1)]->transform()->position(),
                                                    kMilestoneCoins, coinPanel.get(), nullptr);

@@ -2,6 +2,7 @@
 
 #include "engine/anim/Anim.h"
 #include "engine/audio/Audio.h"
+#include "engine/math/Wrap.h"
 #include "engine/render/Render.h"
 #include "engine/tween/Tweens.h"
 #include "foundation/KO_AudioManager.h"
@@ -297,7 +298,7 @@ void KO_MatchUI::LowerBoard(int i, bool isPlayer, std::function<void()> onDown) 
         int32_t number = 0;
         StringConversion::TryParseInt(scoreRef->GetComponent<Text>()->text(), number);
         int32_t& sum = isPlayer ? self->playerSumSorceCompareNum : self->aiSumSorceCompareNum;
-        sum += number;
+        sum = WrapAdd(sum, number);
         (isPlayer ? self->playScore : self->aiScore)->text(std::to_string(sum));
     }));
     Ref<GameObject> boardRef(board);

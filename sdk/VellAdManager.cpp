@@ -1,5 +1,6 @@
 #include "sdk/VellAdManager.h"
 
+#include "engine/math/Wrap.h"
 #include "sdk/PlatUtils.h"
 #include "sdk/VellAdAgentDebug.h"
 #include "sdk/VellAdAgentNativeAndroid.h"
@@ -206,7 +207,7 @@ void VellAdManager::ShowMoveBtnBanner(int32_t location, GameObject* button) {
             ++moveBtnBannerRequestCount;
             Log("moveBtnBannerRequestCount: " + std::to_string(moveBtnBannerRequestCount));
             // "A multiple of 0" is 0 alone: with the interval at -1 only the first request qualifies.
-            const int32_t step = interval + 1;
+            const int32_t step = engine::WrapAdd(interval, 1);  // the server's interval, wrapping as on the platform
             const int32_t since = moveBtnBannerRequestCount - 1;
             const bool onStep = step == 0 ? since == 0 : since % step == 0;
             if (moveBtnBannerShowCount < max && onStep) {

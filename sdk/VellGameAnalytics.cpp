@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/math/Wrap.h"
+
 #include "sdk/PlatUtils.h"
 #include "sdk/VellAdManager.h"
 #include "sdk/VellConfig.h"
@@ -287,7 +289,7 @@ void VellGameAnalytics::GameStart(int32_t level, const std::string& gameName) {
 
 void VellGameAnalytics::GameWin(int32_t level, bool showAd, const std::string& gameName) {
     if (!VellUtils::openAd) return;
-    VellLocalStorage::setIntItem("levelComplateCount", VellLocalStorage::getIntItem("levelComplateCount", 0) + 1);
+    VellLocalStorage::setIntItem("levelComplateCount", engine::WrapAdd(VellLocalStorage::getIntItem("levelComplateCount", 0), 1));
     VellUtils::showLog(LevelLine("GameWin", level, gameName));
     // The game-over ad is asked for before the report goes out.
     if (showAd) showGameOverAd(LevelStatus::GameWin, level);

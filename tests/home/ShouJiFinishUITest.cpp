@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/prefs/PlayerPrefs.h"
 #include "engine/ui/Ui.h"
 #include "foundation/KO_SavaManager.h"
 #include "foundation/ProjectStart.h"
@@ -56,6 +57,15 @@ TEST_P(CollectionComplete, EmptiesTheCountAdvancesTheStageAndShowsItsAnimal) {
 INSTANTIATE_TEST_SUITE_P(Stages, CollectionComplete,
                          ::testing::Values(StageCase{0, 1, "haiMa", 15}, StageCase{1, 2, "lu", 0},
                                            StageCase{2, 2, "lu", 0}));
+
+// A stored stage at the top of its range wraps around on the next one, as the platform's arithmetic does; no
+// stage has an animal there.
+TEST_F(CollectionComplete, AStoredStageAtTheTopOfItsRangeWrapsAround) {
+    PlayerPrefs::SetInt("ShouJiPinJinDu", 2147483647);
+    screen->gameObject()->SetActive(true);
+    EXPECT_EQ(root->saveManager->ShouJiPinJinDu(), -2147483647 - 1);
+    EXPECT_FALSE(screen->showMode);
+}
 
 TEST_F(CollectionComplete, BackClosesTheSceneDropsTheAnimalAndOpensTheStartScreen) {
     screen->gameObject()->SetActive(true);

@@ -58,7 +58,13 @@ protected:
         });
         line = content::levels::TrackLine(level, "playerLine");
     }
-    GameObject* Row(int r) { return At(line, std::to_string(r)); }
+    // Row r of the player's line, added at its end when the level has none.
+    GameObject* Row(int r) {
+        if (GameObject* row = At(line, std::to_string(r))) return row;
+        GameObject* row = GameObject::Create(std::to_string(r));
+        row->transform()->SetParent(line->transform(), false);
+        return row;
+    }
     GameObject* Target(int r, const std::string& name = "door_error_hair_3_0") {
         return content::track::AddPiece(Row(r), name);
     }
@@ -111,7 +117,13 @@ INSTANTIATE_TEST_SUITE_P(
                       RowCase{"ARowOfInactiveTargetsIsSkippedAndCounted", 0, "jingLingDestoryTriger_1", {2}, {1}, 2, 2},
                       RowCase{"AnExplicitRowBelowTheLastIsTakenAsNamed", 4, "jingLingDestoryTriger_2", {2, 5}, {}, 2, 2},
                       RowCase{"NoRowLeftCountsToThePastTheLast", 0, "jingLingDestoryTriger_4", {}, {}, 0, 6},
-                      RowCase{"ANameWithoutANumberStartsAtRowZero", 0, "jingLingDestoryTriger_x", {1}, {}, 1, 1}),
+                      RowCase{"ANameWithoutANumberStartsAtRowZero", 0, "jingLingDestoryTriger_x", {1}, {}, 1, 1},
+                      // Numbers at the ends of the range: the walk neither overflows nor runs through billions.
+                      RowCase{"AfterTheTopOfTheRangeTheNextRowWrapsAround", 2147483647, "jingLingDestoryTriger_-1", {3},
+                              {}, 3, 3},
+                      RowCase{"ALastRowAtTheTopOfTheRangeEndsTheWalk", 0, "jingLingDestoryTriger_1", {}, {2147483647}, 0,
+                              -2147483647 - 1},
+                      RowCase{"AFirstRowAtTheBottomOfTheRange", 0, "jingLingDestoryTriger_-2147483648", {4}, {}, 4, 4}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Sprite, ATargetInsideAnotherObjectIsFoundAndTheOthersStay) {

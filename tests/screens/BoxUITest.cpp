@@ -2,6 +2,7 @@
 
 #include <set>
 
+#include "engine/prefs/PlayerPrefs.h"
 #include "screens/KO_BoxUI.h"
 #include "screens/KO_GameUI.h"
 #include "screens/KO_MainUI.h"
@@ -52,6 +53,18 @@ TEST_F(Boxes, LeavingDuringAnOpeningPaysThatBox) {
     EXPECT_EQ(save->CurrMoney(), prize);
     Seconds(2);
     EXPECT_EQ(save->CurrMoney(), prize);
+}
+
+// Stored amounts at the top of their range wrap around as the platform's arithmetic does (the sanitizer build
+// stops at an overflow); the money's write rule then stores 0.
+TEST_F(Boxes, AStoredAmountAtTheTopOfItsRangeWrapsAround) {
+    PlayerPrefs::SetInt("KO_CurrMoney", 2147483647);
+    PlayerPrefs::SetInt("KO_CurrKey", 2147483647);
+    box->gameObject()->SetActive(true);
+    box->Btn_OpenBox(1);
+    EXPECT_EQ(save->CurrKey(), 2147483646);
+    Seconds(1.6f);
+    EXPECT_EQ(save->CurrMoney(), 0);
 }
 
 TEST_F(Boxes, LeavingWithAFullCollectionOpensItsScreen) {

@@ -186,6 +186,12 @@ TEST_F(AdManagerTest, TheBannerAvoidingButtonOnTheWechatChannel) {
     Ads().ShowMoveBtnBanner(2, button);  // with the interval at -1 only the first request waits
     EXPECT_FLOAT_EQ(button->transform()->localPosition().y, 430);
     EXPECT_FALSE(Ads().isMoveBtnBanner);
+    // An interval from the server at the top of its range wraps around in the step, as on the platform.
+    VellUtils::configJsonData = JsonValue::Parse(R"({"move_btn_banner_delay_time":1,"move_btn_banner_start_count":0,
+                                                    "move_btn_banner_max_count":2,
+                                                    "move_btn_banner_show_interval":2147483647})");
+    Ads().ShowMoveBtnBanner(2, button);
+    EXPECT_EQ(Ads().moveBtnBannerRequestCount, 3);
 }
 
 TEST_F(AdManagerTest, BannerAndInterstitialComponentsAskOnActivation) {

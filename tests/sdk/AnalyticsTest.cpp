@@ -66,6 +66,15 @@ TEST_F(AnalyticsTest, AGameOverRewardedVideoCarriesNoRequest) {
     EXPECT_EQ(native->CallsTo("showVideoV2")[1].args, NativeArgs{NativeArg::Bool(false)});
 }
 
+// A stored count at the top of its range wraps around, as the platform's arithmetic does, rather than
+// overflowing (the sanitizer build stops at an overflow).
+TEST_F(AnalyticsTest, TheWinCountWrapsAroundAtTheTopOfItsRange) {
+    Launch();
+    VellLocalStorage::setIntItem("levelComplateCount", 2147483647);
+    VellGameAnalytics::GameWin(1, false);
+    EXPECT_EQ(VellLocalStorage::getIntItem("levelComplateCount", 0), -2147483647 - 1);
+}
+
 TEST_F(AnalyticsTest, AnEditorWinCountsAndAsksForTheAdButSendsNothing) {
     Launch();
     LogCapture log;
