@@ -11,6 +11,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Renderer.h"
 #include "runner/props/NiBaRen.h"
+#include "runner/props/ZhaDan.h"
 
 using namespace engine;
 
@@ -151,6 +152,118 @@ GameObject* AddMudManSlot(GameObject* row, float x) {
     Trigger(Node(group, "niBaRen_checkPlayer", {0, 0, -6}), {4, 2, 0.2f});
     AddPiece(slot, "zhangAiWus_shiTou_1_notCloseCollider");
     return slot;
+}
+
+GameObject* AddSlope(GameObject* row, const std::string& slope) {
+    GameObject* slopeObj = Node(row, "upDownPo_" + slope);
+    Trigger(slopeObj, {4, 2, 0.2f});
+    return slopeObj;
+}
+
+GameObject* AddCameraPreset(GameObject* row, int32_t preset) {
+    GameObject* trigger = Node(row, "changeCameOffset_" + std::to_string(preset));
+    Trigger(trigger, {4, 2, 0.2f});
+    return trigger;
+}
+
+GameObject* AddTurn(GameObject* row, const std::string& direction, const std::string& angleOrAxis,
+                    const std::string& side) {
+    GameObject* holder = Node(row, "turn_" + direction);
+    GameObject* trigger = Node(holder, "roadDirPoint_" + direction + "_" + angleOrAxis + "_xiaoWan1_" + side);
+    Trigger(trigger, {4, 2, 0.2f});
+    return trigger;
+}
+
+GameObject* AddWaterJump(GameObject* row, bool intoWater, Vector3 endLocal) {
+    GameObject* holder = Node(row, intoWater ? "waterJump_in" : "waterJump_out");
+    GameObject* trigger = Node(holder, intoWater ? "jumpToOnePoint_1_1" : "jumpToOnePoint_1_2");
+    Trigger(trigger, {4, 2, 0.2f});
+    Node(holder, "endPoint", endLocal);
+    Effect(Node(holder, "txs"), "tx_jumpToWater", false);
+    return trigger;
+}
+
+GameObject* AddLandingPath(GameObject* row, float seconds, const std::vector<Vector3>& pointsLocal) {
+    std::string time = std::to_string(seconds);
+    time.erase(time.find_last_not_of('0') + 1);
+    if (time.back() == '.') time.pop_back();
+    GameObject* trigger = Node(row, "goToLandPoint_1_" + time);
+    Trigger(trigger, {4, 2, 0.2f});
+    GameObject* paths = Node(trigger, "paths");
+    for (size_t i = 0; i < pointsLocal.size(); ++i) Node(paths, "point_" + std::to_string(i + 1), pointsLocal[i]);
+    return trigger;
+}
+
+GameObject* AddCoin(GameObject* row, float x) {
+    GameObject* coin = AddPiece(row, "money_levelMode_1", x);
+    GameObject* tx = Node(coin, "tx", {}, false);
+    Effect(Node(tx, "sparkle"), "glow", true);
+    return coin;
+}
+
+GameObject* AddCoinSwitch(GameObject* row, float dropY) {
+    std::string y = std::to_string(dropY);
+    y.erase(y.find_last_not_of('0') + 1);
+    if (y.back() == '.') y.pop_back();
+    GameObject* sw = Node(row, "moneySwitch_fall_" + y);
+    Trigger(sw, {1.2f, 2, 0.4f});
+    Node(Node(sw, "switch"), "btn", {0, 0.1f, 0});
+    GameObject* coins = Node(sw, "moneys", {0, 4, 3});
+    for (int i = 0; i < 3; ++i) AddCoin(coins, -1.0f + static_cast<float>(i));
+    return sw;
+}
+
+GameObject* AddBomb(GameObject* row, float x) {
+    GameObject* bomb = Node(row, "boom_1__error", {x, 0, 0});
+    auto* box = bomb->AddComponent<BoxCollider>();
+    box->isTrigger = true;
+    box->center = {0, 0.5f, 0};
+    Node(bomb, "modePar");
+    Effect(Node(bomb, "boomTxPar"), "boomTx", false);
+    return bomb;
+}
+
+GameObject* AddDynamite(GameObject* row, float x) {
+    GameObject* dynamite = Node(row, "zhaYao_1_error", {x, 0, 0});
+    auto* box = dynamite->AddComponent<BoxCollider>();
+    box->isTrigger = true;
+    box->center = {0, 0.5f, 0};
+    Node(dynamite, "zhaYao");
+    Effect(dynamite, "boomTxPar", false);
+    auto* fuse = dynamite->AddComponent<AudioSource>();
+    fuse->loop(true);
+    dynamite->AddComponent<ZhaDan>();
+    return dynamite;
+}
+
+GameObject* AddBystander(GameObject* row, float x, Vector3 stepAsideLocal) {
+    GameObject* bystander = AddPiece(row, "carLevel_luRen_1", x);
+    Animated(bystander);
+    Node(Node(bystander, "points"), "point_1", stepAsideLocal);
+    return bystander;
+}
+
+GameObject* AddRoadChange(GameObject* level, GameObject* row) {
+    GameObject* trigger = Node(row, "changeRoad_1");
+    Trigger(trigger, {4, 2, 0.2f});
+    Node(trigger, "adIcon", {0, 1.5f, 2});
+    GameObject* girl = Node(Node(trigger, "Scene"), "Littlegirl", {1.2f, 0, 4});
+    Animated(girl)->Play("Little girl_1");
+    auto* cry = girl->AddComponent<AudioSource>();
+    cry->loop(true);
+    Node(girl, "title", {0, 2, 0});
+    GameObject* txs = Node(girl, "txs");
+    Effect(txs, "hitTeiLian", false);
+    Effect(txs, "tx_yanLei", true);
+    Node(girl, "Iron lock");
+    Node(Node(trigger, "Points"), "targetPoint", {0.8f, 0, 3.4f});
+    GameObject* road = Node(Node(ChildOrNew(level, "scenes"), "specialRoad"), "specialRoad_1", {0, 6, 0});
+    road->transform()->position(trigger->transform()->position() + Vector3(0, 6, 10));
+    Node(Node(road, "Points"), "startPoint");
+    GameObject* scene = ChildOrNew(level, "SpecialChangeScene");
+    Node(scene, "before");
+    Node(scene, "after", {}, false);
+    return trigger;
 }
 
 }  // namespace content::track

@@ -3,6 +3,7 @@
 // object trees, as the layout builders make them); the resources they and the runner's track steps load by path
 // ("Prefabs/OtherRes/...") are written once by WriteTrackContent.
 #include <string>
+#include <vector>
 
 #include "engine/core/Core.h"
 
@@ -29,5 +30,37 @@ engine::GameObject* AddMakeUpTable(engine::GameObject* row);
 // "niBaTool_2_error" and "txPos", and the trigger "niBaRen_checkPlayer") and an alternative obstacle the remote
 // switch shows instead.
 engine::GameObject* AddMudManSlot(engine::GameObject* row, float x = 0);
+
+// ---- pieces on a row (z along the row's local forward, x across the lane) ----
+
+// Slope "upDownPo_<slope>" across the road; its collider stays on for both runners.
+engine::GameObject* AddSlope(engine::GameObject* row, const std::string& slope);
+// Camera preset "changeCameOffset_<preset>".
+engine::GameObject* AddCameraPreset(engine::GameObject* row, int32_t preset);
+// Turn "roadDirPoint_<direction>_<angleOrAxis>_xiaoWan1_<side>" ("right"/"left" with "90", or "guiLing1" with
+// "z"/"x"), under a holder at the straight's line the runner is pulled onto.
+engine::GameObject* AddTurn(engine::GameObject* row, const std::string& direction, const std::string& angleOrAxis,
+                            const std::string& side = "neiCe");
+// A jump into ("jumpToOnePoint_1_1") or out of ("jumpToOnePoint_1_2") the water: the trigger, its "endPoint"
+// at endLocal and the splash "txs/tx_jumpToWater" under one holder.
+engine::GameObject* AddWaterJump(engine::GameObject* row, bool intoWater, engine::Vector3 endLocal);
+// Landing path "goToLandPoint_1_<seconds>" with its points under "paths".
+engine::GameObject* AddLandingPath(engine::GameObject* row, float seconds,
+                                   const std::vector<engine::Vector3>& pointsLocal);
+// A coin "money_levelMode_1": its model "mode" and its sparkle "tx" (particles on tx's first grandchild).
+engine::GameObject* AddCoin(engine::GameObject* row, float x = 0);
+// The coin switch "moneySwitch_fall_<dropY>": the button "switch/btn" and the hanging coins "moneys".
+engine::GameObject* AddCoinSwitch(engine::GameObject* row, float dropY);
+// The bomb "boom_1__error" (model "modePar", blast "boomTxPar") and the dynamite "zhaYao_1_error" (model
+// "zhaYao", blast "boomTxPar", its sound through ZhaDan).
+engine::GameObject* AddBomb(engine::GameObject* row, float x = 0);
+engine::GameObject* AddDynamite(engine::GameObject* row, float x = 0);
+// A bystander "carLevel_luRen_<id>" who steps aside to the first of its "points".
+engine::GameObject* AddBystander(engine::GameObject* row, float x, engine::Vector3 stepAsideLocal);
+// The video rescue "changeRoad_1" in a row of the player's line, with the little girl held in "Scene/Littlegirl",
+// the run point "Points/targetPoint" and the spotlight's icon "adIcon"; the level gets the special road
+// ("scenes/specialRoad", whose first road holds "Points/startPoint") and "SpecialChangeScene" ("before",
+// "after").
+engine::GameObject* AddRoadChange(engine::GameObject* level, engine::GameObject* row);
 
 }  // namespace content::track
