@@ -114,8 +114,11 @@ void LevelCharacter::ClearClothes() {
     CharaModeResCache* cache = CharaModeResCache::Of(LevelObj());
     for (SkinnedMeshRenderer* skin : DirtiableRenderers(Render.get(), OtherDownBodys.get(), longSkits.get())) {
         // A piece with nothing cached to copy from keeps what it wears rather than going blank.
-        if (SkinnedMeshRenderer* source = CleanSource(skin->gameObject(), cache))
-            skin->sharedMaterials(MyTool::CopyInstanceNewMateriasl(source->sharedMaterials()));
+        if (SkinnedMeshRenderer* source = CleanSource(skin->gameObject(), cache)) {
+            // The renderer's own copies: they go with it, so cleaning again and again piles nothing up.
+            skin->sharedMaterials(source->sharedMaterials());
+            skin->materials();
+        }
     }
     clotherIsZhanNi = false;
     lastSkinMateiialId = 0;

@@ -193,6 +193,8 @@ const std::vector<GirlState>& GirlStates() {
             {0, "Run_tiTai", 0.8f, true},
             {0, "idle_for_upClothing_38", 2.0f, true},
             {0, "shengShou", 0.8f, false},
+            {0, "Fly_Start", 0.5f, false},
+            {0, "Fly_Loop", 1.0f, true},
             {0, "juDan", 1.0f, false},
             {0, "carJumping", 0.35f, false},
             {0, "sitInCar_twoLuns", 1.0f, true},

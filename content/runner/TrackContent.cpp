@@ -154,6 +154,13 @@ GameObject* AddMudManSlot(GameObject* row, float x) {
     return slot;
 }
 
+GameObject* AddFinishTrigger(GameObject* platform, const std::string& name) {
+    GameObject* trigger = Node(platform, name, {0, 0, -3});
+    Trigger(trigger, {6, 3, 0.4f});
+    if (name == "zhongDianQiTri") Node(platform, "titles", {0, 3, 0});
+    return trigger;
+}
+
 GameObject* AddSlope(GameObject* row, const std::string& slope) {
     GameObject* slopeObj = Node(row, "upDownPo_" + slope);
     Trigger(slopeObj, {4, 2, 0.2f});

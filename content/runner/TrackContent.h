@@ -31,6 +31,11 @@ engine::GameObject* AddMakeUpTable(engine::GameObject* row);
 // switch shows instead.
 engine::GameObject* AddMudManSlot(engine::GameObject* row, float x = 0);
 
+// The trigger of a finish on its platform: "endJump_leiTai_trigger" (podium), "endJump_leiTai_trigger_2" (egg,
+// barrel, snowball), "endJump_leiTai_trigger_3" (mount), "carEndTrigger" or the flag "zhongDianQiTri" (with its
+// "titles"). The platform holds the finish's points ("playerPoint", "camLastStatePoint", ...).
+engine::GameObject* AddFinishTrigger(engine::GameObject* platform, const std::string& name);
+
 // ---- pieces on a row (z along the row's local forward, x across the lane) ----
 
 // Slope "upDownPo_<slope>" across the road; its collider stays on for both runners.

@@ -72,9 +72,11 @@ TEST_F(Dirt, CleaningGivesEveryPieceItsOwnMaterialsAndTheTemplatesSkin) {
     EXPECT_FALSE(player->clotherIsZhanNi);
     EXPECT_EQ(player->lastSkinMateiialId, 0);
     auto& cache = CharaModeResCache::Of(level)->charaModeResDict;
-    EXPECT_EQ(Materials(top)[0]->name, Materials(cache.at("upClothing_12").get())[0]->name);
-    EXPECT_NE(Materials(top)[0].get(), Materials(cache.at("upClothing_12").get())[0].get());
-    EXPECT_EQ(Materials(skin)[0]->name, Materials(At(cache.at("downClothing_32").get(), "bodySkin_32"))[0]->name);
+    // Copies of the clean pieces' materials, owned by the girl's renderers.
+    EXPECT_EQ(Materials(top)[0]->name, Materials(cache.at("upClothing_12").get())[0]->name + " (Instance)");
+    EXPECT_TRUE(top->GetComponent<SkinnedMeshRenderer>()->OwnsMaterial(Materials(top)[0].get()));
+    EXPECT_EQ(Materials(skin)[0]->name,
+              Materials(At(cache.at("downClothing_32").get(), "bodySkin_32"))[0]->name + " (Instance)");
     EXPECT_FALSE(AnyMud(top));
 }
 

@@ -74,6 +74,8 @@ void RunnerTest::SetUp() {
     MyGameManager::ResetToBuildDefaults();
     ProjectStart::Instance = {};
     GuoGuanLevelPlayerModePar::Instance = {};
+    // A button held at the end of an earlier test is not held in this one.
+    Input::Reset();
     input = std::make_shared<ScriptedInput>();
     Input::SetSource(input);
 
