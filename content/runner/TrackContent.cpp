@@ -47,6 +47,23 @@ GameObject* Effect(GameObject* parent, const std::string& name, bool active) {
     return fx;
 }
 
+// A number as a name part: "1.5", "2", "-0.5".
+std::string NamePart(float v) {
+    std::string text = std::to_string(v);
+    text.erase(text.find_last_not_of('0') + 1);
+    if (text.back() == '.') text.pop_back();
+    return text;
+}
+
+// A hazard that goes off: its box trigger at the road, under the row at x.
+GameObject* Hazard(GameObject* row, const char* name, float x) {
+    GameObject* hazard = Node(row, name, {x, 0, 0});
+    auto* box = hazard->AddComponent<BoxCollider>();
+    box->isTrigger = true;
+    box->center = {0, 0.5f, 0};
+    return hazard;
+}
+
 // The states the track props play.
 AnimatorController* PropController() {
     static Ref<AnimatorController> made;
@@ -191,10 +208,7 @@ GameObject* AddWaterJump(GameObject* row, bool intoWater, Vector3 endLocal) {
 }
 
 GameObject* AddLandingPath(GameObject* row, float seconds, const std::vector<Vector3>& pointsLocal) {
-    std::string time = std::to_string(seconds);
-    time.erase(time.find_last_not_of('0') + 1);
-    if (time.back() == '.') time.pop_back();
-    GameObject* trigger = Node(row, "goToLandPoint_1_" + time);
+    GameObject* trigger = Node(row, "goToLandPoint_1_" + NamePart(seconds));
     Trigger(trigger, {4, 2, 0.2f});
     GameObject* paths = Node(trigger, "paths");
     for (size_t i = 0; i < pointsLocal.size(); ++i) Node(paths, "point_" + std::to_string(i + 1), pointsLocal[i]);
@@ -209,10 +223,7 @@ GameObject* AddCoin(GameObject* row, float x) {
 }
 
 GameObject* AddCoinSwitch(GameObject* row, float dropY) {
-    std::string y = std::to_string(dropY);
-    y.erase(y.find_last_not_of('0') + 1);
-    if (y.back() == '.') y.pop_back();
-    GameObject* sw = Node(row, "moneySwitch_fall_" + y);
+    GameObject* sw = Node(row, "moneySwitch_fall_" + NamePart(dropY));
     Trigger(sw, {1.2f, 2, 0.4f});
     Node(Node(sw, "switch"), "btn", {0, 0.1f, 0});
     GameObject* coins = Node(sw, "moneys", {0, 4, 3});
@@ -221,20 +232,14 @@ GameObject* AddCoinSwitch(GameObject* row, float dropY) {
 }
 
 GameObject* AddBomb(GameObject* row, float x) {
-    GameObject* bomb = Node(row, "boom_1__error", {x, 0, 0});
-    auto* box = bomb->AddComponent<BoxCollider>();
-    box->isTrigger = true;
-    box->center = {0, 0.5f, 0};
+    GameObject* bomb = Hazard(row, "boom_1__error", x);
     Node(bomb, "modePar");
     Effect(Node(bomb, "boomTxPar"), "boomTx", false);
     return bomb;
 }
 
 GameObject* AddDynamite(GameObject* row, float x) {
-    GameObject* dynamite = Node(row, "zhaYao_1_error", {x, 0, 0});
-    auto* box = dynamite->AddComponent<BoxCollider>();
-    box->isTrigger = true;
-    box->center = {0, 0.5f, 0};
+    GameObject* dynamite = Hazard(row, "zhaYao_1_error", x);
     Node(dynamite, "zhaYao");
     Effect(dynamite, "boomTxPar", false);
     auto* fuse = dynamite->AddComponent<AudioSource>();
