@@ -297,6 +297,11 @@ std::vector<GameObject*> BuildMainSceneRoots(const Assets& assets, bool inWorld)
     car->transform()->localEulerAngles({30, 0, 0});
     car->AddComponent<Light>()->intensity(0.6f);
     car->SetActive(false);
+    // The car levels' second light, switched by the level loader.
+    GameObject* carLevel = Obj("carLevelLight2", lights, inWorld, {0, 8, -4});
+    carLevel->transform()->localEulerAngles({60, 0, 0});
+    carLevel->AddComponent<Light>()->intensity(0.5f);
+    carLevel->SetActive(false);
 
     GameObject* audio = BuildAudioManager(assets, inWorld);
     GameObject* events = Obj("EventSystem", nullptr, inWorld);

@@ -329,6 +329,8 @@ class LevelCharacter : public engine::Behaviour, public CharaModeRunner {
     void JumpToOnePoint(Vector3 jumpToPointWorldPos, float tweenTime, std::function<void()> onFinish, float jumpPower);
 
     // ==== scoring and effects (LevelCharacter_Scoring.cpp) ====
+    // Called on each runner after the HUD has filled the score tables; it has nothing to do.
+    void GetCountScore() {}
 
     // ==== finishes (LevelCharacter_Finishes.cpp) ====
 

@@ -18,6 +18,7 @@
 #include "foundation/TestUI.h"
 #include "runner/CarCatalogue.h"
 #include "runner/LevelCharacter.h"
+#include "screens/LevelTables.h"
 #include "runner/RunnerTools.h"
 #include "screens/KO_GameUI.h"
 #include "screens/KO_MainUI.h"
@@ -41,22 +42,7 @@ constexpr KindTuning kKindTunings[] = {
     {6, 4, 4.4f, 3, 150},
 };
 
-// The carried egg of the egg levels; a level without a row carries the default.
-struct EggRow {
-    int32_t level;
-    const char* resource;
-};
-constexpr EggRow kEggs[] = {
-    {6, "Prefabs/OtherRes/model_right_egg_2_20"},
-    {13, "Prefabs/OtherRes/model_right_egg_4_20"},
-    {68, "Prefabs/OtherRes/model_right_egg_4_20"},
-    {112, "Prefabs/OtherRes/model_right_egg_4_20"},
-    {77, "Prefabs/OtherRes/model_right_giftEggBox_4_20"},
-    {102, "Prefabs/OtherRes/langTou/model_right_egg_3_20"},
-    {106, "Prefabs/OtherRes/chiBang"},
-    {116, "Prefabs/OtherRes/egg_yellow/model_right_egg_4_20"},
-    {121, "Prefabs/OtherRes/erDuo/erDuoBody"},
-};
+// The carried egg of the egg levels (the grown objects of the level tables); a level without one carries the default.
 constexpr const char* kDefaultEgg = "Prefabs/OtherRes/model_right_egg_4_20";
 
 enum class MountView { Turtle, Bird, Snowman, PetMount };
@@ -327,10 +313,8 @@ void LevelCharacter::SetUpStartCar(int32_t n) {
 }
 
 void LevelCharacter::SetUpEgg(int32_t n) {
-    const char* resource = kDefaultEgg;
-    for (const EggRow& row : kEggs) {
-        if (row.level == n) resource = row.resource;
-    }
+    const char* resource = leveltables::GrownObjectOf(n);
+    if (!resource) resource = kDefaultEgg;
     auto* tpl = ProjectCommonFun::LoadOtherRes<GameObject>(resource);
     if (!tpl) return;
     GameObject* egg = Instantiate(tpl, characterModePar->transform());

@@ -1,11 +1,21 @@
 #include "screens/KO_GameUI.h"
 
 #include "engine/anim/Skeleton.h"
+#include "engine/audio/Audio.h"
+#include "engine/render/Render.h"
+#include "foundation/KO_AudioManager.h"
 #include "foundation/KO_SavaManager.h"
+#include "foundation/MyGameManager.h"
 #include "foundation/ProjectCommonFun.h"
 #include "foundation/ProjectStart.h"
+#include "runner/LevelCharacter.h"
 #include "screens/KO_MainUI.h"
+#include "screens/KO_Main_GameUI.h"
+#include "screens/LevelAds.h"
 #include "screens/LevelTables.h"
+#include "sdk/VellAdManager.h"
+#include "sdk/VellGameAnalytics.h"
+#include "sdk/VellUtils.h"
 
 using namespace engine;
 
@@ -134,4 +144,104 @@ void KO_GameUI::FillScoreTables(int32_t localLevelNum, LevelType type) {
     }
     fullScore_Line = row->fullScore_Line;
     eachRightScore = row->eachRightScore;
+}
+
+// ---- a level's start ----
+
+void KO_GameUI::OnEnable() {
+    if (!languageShown_) {
+        languageShown_ = true;
+        MyTool::ShowLanguageObjs(cnObjs, enObjs);
+    }
+    // A return to the running level (after a set piece, a mini game, the cannon or a revive) only shows the HUD.
+    if (!canEnableInit) return;
+    ProjectStart* root = ProjectStart::Instance.get();
+    if (root->audioManager) root->audioManager->PlayGameBgm();
+    if (coinPanel) coinPanel->transform()->localScale(Vector3::one());
+    if (shouJiPinJunPanel) shouJiPinJunPanel->SetActive(false);
+    SetUI();
+    InitGameData();
+    StartGame();
+    ShowAd();
+    for (const Ref<GameObject>* overlay : {&nongYeAni, &laoShus, &zhangLangs})
+        if (*overlay) (*overlay)->SetActive(false);
+}
+
+void KO_GameUI::OnDisable() {
+    HideAd();
+    KillTweenList(allTweens);
+}
+
+void KO_GameUI::InitGameData() {
+    KO_MainUI* main = ProjectStart::Instance->mainUI.get();
+    currLevelAddBox = 0;
+    FillScoreTables(main->currLocalLevelNum, levelType);
+    if (main->levelPlayer) main->levelPlayer->GetCountScore();
+    if (main->levelAI) main->levelAI->GetCountScore();
+}
+
+void KO_GameUI::StartGame() {
+    ProjectStart* root = ProjectStart::Instance.get();
+    KO_MainUI* main = root->mainUI.get();
+    if (tipOreapeater) tipOreapeater->SetActive(false);
+    // The hold-to-run hint shows on the first level once.
+    if (main->showLevelNum == 1 && root->saveManager->HasWatchLevel_1_Guide2() == 0) {
+        if (tipOreapeater) tipOreapeater->SetActive(true);
+        root->saveManager->HasWatchLevel_1_Guide2(1);
+    }
+    if (main->levelPlayer) main->levelPlayer->StartGame();
+    if (main->levelAI) main->levelAI->StartGame();
+}
+
+void KO_GameUI::ShowAd() {
+    levelads::ShowLevelAds(
+        [] {
+            int32_t id = levelads::AnalyticsLevelId(ProjectStart::Instance->mainUI->showLevelNum, MyGameManager::maxLevel);
+            VellGameAnalytics::GameStart(id, "");
+            VellGameAnalytics::EventWithName("关卡名称-" + std::to_string(id));
+        },
+        VellAdLocation::Level, "isShowBanner_gameUI", {4, 5, 6});
+}
+
+void KO_GameUI::HideAd() { levelads::HideLevelAds({4, 5, 6}); }
+
+// ---- restart ----
+
+void KO_GameUI::ResetCamera() {
+    if (Camera* cam = Camera::main()) cam->transform()->SetParent(nullptr, true);
+}
+
+void KO_GameUI::StopAllGameSceneSound() {
+    ProjectStart* root = ProjectStart::Instance.get();
+    if (LevelCharacter* player = root->mainUI->levelPlayer.get()) {
+        player->StopNormalRunJiaoBuSheng();
+        player->StopOtherZaiJuFaDongJiSound();
+        player->StopShiPin_11_YinXiang();
+        if (player->faDongJiAudioSource) player->faDongJiAudioSource->Stop();
+        player->StopLevelAudioSourceObjs();
+    }
+    if (root->audioManager) root->audioManager->StopGameBgm();
+}
+
+void KO_GameUI::ResStartGame() {
+    ResetCamera();
+    ProjectStart* root = ProjectStart::Instance.get();
+    if (root->audioManager) root->audioManager->PlaySound_Click_1();
+    if (VellUtils::openAd && VellUtils::getConfigStrValue("isShowIntersiti_restartGame", "true") == "true")
+        if (auto ads = VellUtils::adManager) ads->showIntersititialAd(VellAdLocation::None);
+    StopAllGameSceneSound();
+    Ref<KO_GameUI> self(this);
+    ProjectCommonFun::OpenLoadingUI(LoadingUiName::Game, [self] {
+        ProjectStart* r = ProjectStart::Instance.get();
+        if (r->main_Game_UI && r->main_Game_UI->showModePar) MyTool::DestroyObjAllChilds(r->main_Game_UI->showModePar.get());
+        KO_MainUI* main = r->mainUI.get();
+        if (main->levelObj) {
+            DestroyImmediate(main->levelObj.get());
+            main->levelObj = nullptr;
+        }
+        Resources::UnloadUnusedAssets();
+        main->isRestartGame = true;
+        main->gameObject()->SetActive(true);
+        if (self) self->gameObject()->SetActive(false);
+    });
 }

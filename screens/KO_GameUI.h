@@ -90,10 +90,25 @@ class KO_GameUI : public engine::Behaviour {
     void PlayZhangLang();
     // Fills the order list, both score maps and the two score values from the score table for the loaded layout.
     void FillScoreTables(int32_t localLevelNum, LevelType type);
+    // Set-up steps of a level's first activation: the score tables, then the runners' start (player first).
+    void InitGameData();
+    void StartGame();
+    // The restart button: the level is loaded again behind the loading screen and starts without the start screen.
+    void ResStartGame();
+    // Detaches the main camera from any parent.
+    void ResetCamera();
+    // Stops the level's sounds and fades the game music out.
+    void StopAllGameSceneSound();
+    // Reports the level start and shows the level banner (at once on activation).
+    void ShowAd();
+    void HideAd();
 
 protected:
     void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
 
 private:
     void PlayPestOverlay(GameObject* overlay);
+    bool languageShown_ = false;
 };

@@ -143,6 +143,22 @@ const std::vector<ScoreRow>& Type6Scores() {
 constexpr const char* kSlotKeys[] = {"hair", "head",  "outfit",  "skin",  "skirt", "torso", "hat",
                                      "neck", "wings", "tail", "glasses", "cloak", "shoe"};
 
+struct GrownObject {
+    int32_t level;
+    const char* resource;
+};
+constexpr GrownObject kGrownObjects[] = {
+    {6, "Prefabs/OtherRes/model_right_egg_2_20"},
+    {13, "Prefabs/OtherRes/model_right_egg_4_20"},
+    {68, "Prefabs/OtherRes/model_right_egg_4_20"},
+    {112, "Prefabs/OtherRes/model_right_egg_4_20"},
+    {77, "Prefabs/OtherRes/model_right_giftEggBox_4_20"},
+    {102, "Prefabs/OtherRes/langTou/model_right_egg_3_20"},
+    {106, "Prefabs/OtherRes/chiBang"},
+    {116, "Prefabs/OtherRes/egg_yellow/model_right_egg_4_20"},
+    {121, "Prefabs/OtherRes/erDuo/erDuoBody"},
+};
+
 constexpr int32_t kHelpLevels[] = {10, 12, 15, 19, 63, 76, 110, 119};
 
 }  // namespace
@@ -213,6 +229,12 @@ int32_t LevelBundleOf(int32_t layoutNum) {
     if (layoutNum <= 60) return 2;
     if (layoutNum <= 90) return 3;
     return 4;
+}
+
+const char* GrownObjectOf(int32_t localLevelNum) {
+    for (const GrownObject& row : kGrownObjects)
+        if (row.level == localLevelNum) return row.resource;
+    return nullptr;
 }
 
 bool ShowsHelpButton(int32_t localLevelNum) {

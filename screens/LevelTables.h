@@ -65,6 +65,9 @@ int32_t LayoutForCounter(int32_t counter, int32_t maxLevel);
 // The level bundle that holds a layout: 1 to 4 (30 layouts each).
 int32_t LevelBundleOf(int32_t layoutNum);
 
+// The object a growing level (kind 3) grows: its resource, or null for a level without one.
+const char* GrownObjectOf(int32_t localLevelNum);
+
 // Local levels whose start screen shows the Help button.
 bool ShowsHelpButton(int32_t localLevelNum);
 

@@ -49,6 +49,23 @@ void RegisterMiniGameHandlers() {
     MethodRegistry::Add<KO_HuaZhuangUI>("PlayCoinPanelAni", &KO_HuaZhuangUI::PlayCoinPanelAni);
 }
 
+// The button handlers of the level flow's screens (Play runs on press-down, set by the start screen itself).
+void RegisterLevelFlowHandlers() {
+    using engine::MethodRegistry;
+    MethodRegistry::Add("KO_MainUI", "Btn_Home", [](engine::Component* c, const engine::MethodArg& a) {
+        static_cast<KO_MainUI*>(c)->Btn_Home(a.intValue != 0);
+    });
+    MethodRegistry::Add<KO_MainUI>("Btn_Shop", &KO_MainUI::Btn_Shop);
+    MethodRegistry::Add<KO_MainUI>("Btn_GetHeLP", &KO_MainUI::Btn_GetHeLP);
+    MethodRegistry::Add<KO_Main_GameUI>("Btn_Car", &KO_Main_GameUI::Btn_Car);
+    MethodRegistry::Add<KO_Main_GameUI>("Btn_Clothes", &KO_Main_GameUI::Btn_Clothes);
+    MethodRegistry::Add<KO_GuideUI>("Btn_Close", &KO_GuideUI::Btn_Close);
+    MethodRegistry::Add<KO_GuideUI>("Btn_Close_FullScreen", &KO_GuideUI::Btn_Close_FullScreen);
+    MethodRegistry::Add<KO_GameUI>("ResStartGame", &KO_GameUI::ResStartGame);
+    MethodRegistry::Add<KO_ResultUI>("Btn_VedioGetCoin", &KO_ResultUI::Btn_VedioGetCoin);
+    MethodRegistry::Add<KO_ResultUI>("Btn_noThanks", &KO_ResultUI::Btn_noThanks);
+}
+
 }  // namespace
 
 void RegisterScreensTypes() {
@@ -66,6 +83,7 @@ void RegisterScreensTypes() {
     engine::TypeRegistry::Add<KO_ShopUI>();
     engine::TypeRegistry::Add<KO_HuDongUI>();
     engine::TypeRegistry::Add<KO_ResultUI>();
+    engine::TypeRegistry::Add<KO_ResultUI_Point>();
     engine::TypeRegistry::Add<KO_BoxUI>();
     engine::TypeRegistry::Add<KO_BoxTool>();
     engine::TypeRegistry::Add<KO_TipUI>();
@@ -75,6 +93,7 @@ void RegisterScreensTypes() {
     engine::TypeRegistry::Add<KO_HaoPingUI>();
     RegisterEndLevelHandlers();
     RegisterMiniGameHandlers();
+    RegisterLevelFlowHandlers();
 
     // The rewarded-video entry's success and failure texts go through the tip overlay.
     ScreenHooks::showCommonTip = [](bool isGood, const std::string& tipText) {

@@ -30,7 +30,8 @@ const bool registered = [] {
     });
     // The stands: the collection screen's own, under the holder the start screen switches between.
     foundationcontent::AddScreenFiller("Scenes/ShowModeScene", [](GameObject* scene) {
-        GameObject* pars = Node("showModelPars", scene);
+        Transform* found = scene->transform()->Find("showModelPars");
+        GameObject* pars = found ? found->gameObject() : Node("showModelPars", scene);
         GameObject* stand = Node("ShouJiFinishUIModePar", pars, {0, 0, 3});
         Transform* canvas = scene->transform()->root()->Find("GameCanvas");
         if (!canvas) return;

@@ -12,15 +12,6 @@ namespace {
 
 constexpr float kWidth = 1080, kHeight = 2400;
 
-// A counter panel: an icon on the left and its number in "Text".
-GameObject* CounterPanel(const std::string& name, GameObject* parent, Vector2 position, Color iconColor, Text** text) {
-    GameObject* panel = Ui(name, parent, {260, 90}, position);
-    uibuild::AddImage(panel, Color(0, 0, 0, 0.35f), false);
-    uibuild::AddImage(Ui("icon", panel, {80, 80}, {-90, 0}), iconColor, false);
-    *text = Label(panel, "Text", "0", {40, 0}, 44);
-    return panel;
-}
-
 GameObject* Overlay(const std::string& name, GameObject* parent) {
     GameObject* go = Hidden(Ui(name, parent, {kWidth, kHeight}));
     for (const char* child : {"1", "2"})
@@ -42,13 +33,7 @@ void FillGameUI(GameObject* screen) {
     hud->boxImg = Ui("boxImg", up, {90, 90}, {360, -70});
     uibuild::AddImage(hud->boxImg.get(), Color(0.9f, 0.5f, 0.9f, 1), false);
 
-    GameObject* collection = Hidden(Ui("shouJiPinJunPanel", screen, {500, 80}, {0, 880}));
-    uibuild::AddImage(collection, Color(0, 0, 0, 0.4f), false);
-    Image* fill = uibuild::AddImage(Ui("bar", collection, {480, 40}, {0, -10}), Color(1, 0.5f, 0.7f, 1), false);
-    fill->type(ImageType::Filled);
-    fill->fillMethod(FillMethod::Horizontal);
-    Label(collection, "Text", "0/20", {0, 25}, 36);
-    hud->shouJiPinJunPanel = collection;
+    hud->shouJiPinJunPanel = Hidden(CollectionPanel(screen, {0, 880}));
 
     GameObject* hint = Hidden(Ui("tipOreapeater", screen, {600, 300}, {0, -600}));
     LanguagePair(hint, "holdToRun", "按住屏幕开始跑", "Hold to run", {0, 100}, hud->cnObjs, hud->enObjs);

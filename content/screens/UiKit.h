@@ -50,6 +50,28 @@ inline void LanguagePair(engine::GameObject* parent, const std::string& name, co
     enObjs.emplace_back(Label(parent, name + "_en", en, position)->gameObject());
 }
 
+// A counter panel: an icon on the left ("icon") and its number in "Text", which is answered in text.
+inline engine::GameObject* CounterPanel(const std::string& name, engine::GameObject* parent, engine::Vector2 position,
+                                        engine::Color iconColor, engine::Text** text) {
+    engine::GameObject* panel = Ui(name, parent, {260, 90}, position);
+    engine::uibuild::AddImage(panel, engine::Color(0, 0, 0, 0.35f), false);
+    engine::uibuild::AddImage(Ui("icon", panel, {80, 80}, {-90, 0}), iconColor, false);
+    *text = Label(panel, "Text", "0", {40, 0}, 44);
+    return panel;
+}
+
+// The collection-progress panel "shouJiPinJunPanel": its count in "Text" and the filled image "bar".
+inline engine::GameObject* CollectionPanel(engine::GameObject* parent, engine::Vector2 position) {
+    engine::GameObject* panel = Ui("shouJiPinJunPanel", parent, {500, 80}, position);
+    engine::uibuild::AddImage(panel, engine::Color(0, 0, 0, 0.4f), false);
+    engine::Image* bar =
+        engine::uibuild::AddImage(Ui("bar", panel, {480, 40}, {0, -10}), engine::Color(1, 0.5f, 0.7f, 1), false);
+    bar->type(engine::ImageType::Filled);
+    bar->fillMethod(engine::FillMethod::Horizontal);
+    Label(panel, "Text", "0/20", {0, 25}, 36);
+    return panel;
+}
+
 // A button calling handler's method; intArgument >= 0 passes that integer.
 inline engine::GameObject* ButtonTo(engine::GameObject* parent, const std::string& name, engine::Vector2 position,
                                     engine::GameObject* handler, const std::string& method, int intArgument = -1) {

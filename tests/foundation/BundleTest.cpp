@@ -35,6 +35,7 @@ const fs::path& BundleFolder() {
         std::error_code ec;
         fs::remove_all(content, ec);
         fs::remove_all(served, ec);
+        fs::create_directories(content.parent_path(), ec);
         fs::copy(foundationtest::ContentDir(), content, fs::copy_options::recursive, ec);
         fs::create_directories(content / "Levels", ec);
         fs::create_directories(content / "House", ec);
@@ -130,6 +131,8 @@ TEST_F(Bundles, TheGameStartsFromBundlesServedLocally) {
 TEST_F(Bundles, AReloadSkipsEveryDownloadAndLaterBundlesStillCome) {
     BootFromBundles();
     ASSERT_TRUE(StepUntil(Bound));
+    // The start screen fetches the first level's bundle.
+    ASSERT_TRUE(StepUntil([] { return AssestBundleManager::levels_bundle_1.alive(); }));
     size_t before = server->requested().size();
     World::LoadScene("Main");
     Steps(2);
@@ -162,10 +165,10 @@ TEST_F(Bundles, OtherBundlesOnDemand) {
     // Not in the manifest: the callback, and nothing asked for.
     size_t before = server->requested().size();
     bool missing = false;
-    manager->LoadOtherBundle("levels_bundle_3", [&] { missing = true; });
+    manager->LoadOtherBundle("levels_bundle_5", [&] { missing = true; });
     EXPECT_TRUE(missing);
     EXPECT_EQ(server->requested().size(), before);
-    EXPECT_FALSE(AssestBundleManager::levels_bundle_3);
+    EXPECT_EQ(AssestBundleManager::GetTargetBundle("levels_bundle_5"), nullptr);
 }
 
 TEST_F(Bundles, ResourceLookupsByMode) {

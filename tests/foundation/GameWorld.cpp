@@ -1,5 +1,6 @@
 #include "tests/foundation/GameWorld.h"
 
+#include <cstdlib>
 #include <filesystem>
 #include <unistd.h>
 
@@ -47,21 +48,11 @@ const auto* cleanup = ::testing::AddGlobalTestEnvironment(new TempCleanup);
 std::string TempPath(const std::string& name) { return (ProcessRoot() / name).string(); }
 
 const std::string& ContentDir() {
+    // The game's whole content as the build writes it: a booted "Main" loads its level, and the level its runners.
     static const std::string dir = [] {
-        fs::path d = TempPath("content");
-        std::error_code ec;
-        fs::remove_all(d, ec);
-        fs::create_directories(d, ec);
         content::RegisterAllTypes();
-        World::Reset();
-        content::SetOutputRoot(d.string());
-        for (const auto& b : content::Builders())
-            if (b.name == "foundation_content" || b.name == "sdk_content" || b.name == "home_content" ||
-                b.name == "endlevel_content" || b.name == "minigames_content")
-                b.build();
-        content::Finish();
-        World::Reset();
-        return d.string();
+        if (const char* env = std::getenv("RUNWAY_CONTENT"); env && *env) return std::string(env);
+        return std::string(RUNWAY_BINARY_DIR) + "/content/data";
     }();
     return dir;
 }

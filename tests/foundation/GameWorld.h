@@ -1,7 +1,7 @@
 #pragma once
 // Shared set-up of the foundation's game tests: every static of the game and the engine back to a fresh run,
-// an in-memory store, and the foundation's (and the SDK's) content written by the content builders into a
-// temporary content folder, from which "Main" is loaded as the game loads it.
+// an in-memory store, and the game's content as the build generates it, from which "Main" is loaded as the game
+// loads it.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -15,7 +15,7 @@ namespace foundationtest {
 // test program ends.
 std::string TempPath(const std::string& name);
 
-// The content folder written once per test process.
+// The build's generated content folder (RUNWAY_CONTENT, else the build tree's content/data).
 const std::string& ContentDir();
 
 // Resets every static the game keeps for the process (build settings, bundles, the SDK, clocks, input...).

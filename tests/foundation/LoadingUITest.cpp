@@ -85,6 +85,8 @@ TEST_F(Loading, FastLookRunsTheActionOnThe7thStep) {
 }
 
 TEST_F(Loading, TheEndAnimationOpensTheCurtainThenHidesTheScreen) {
+    // The start screen has begun to open the curtain of start-up: close it again.
+    ProjectCommonFun::OpenLoadingUI(LoadingUiName::Game, nullptr);
     Vector3 upStart = ui->bg_up->transform()->localPosition();
     ProjectCommonFun::HideLoadingUI();
     EXPECT_TRUE(ui->isPlayingAni);

@@ -65,6 +65,7 @@ TEST_F(Services, EnteringWithoutTheBundleShowsTheLoadingScreenWhileItComes) {
 
 TEST_F(Services, TouchesOnTheUiLayerOnly) {
     // The loading screen's blocker covers the screen on the UI layer.
+    ProjectCommonFun::OpenLoadingUI(LoadingUiName::Game, nullptr);
     EXPECT_TRUE(MyTool::isTouchUI(540, 1200));
     Find("StartCanvas")->layer = 0;
     for (Transform* t : Find("StartCanvas")->transform()->children()) MyTool::SetLayerRecursively(t->gameObject(), 0);
@@ -155,7 +156,9 @@ TEST_F(Services, MaterialCopiesAreIndependent) {
 TEST_F(Services, AnObjectInViewIsInTheFrustumAndFirstUnderTheRay) {
     Camera* cam = Camera::main();
     ASSERT_NE(cam, nullptr);
-    cam->transform()->position(Vector3(0, 0, -10));
+    // Beside the loaded level, whose runners stand at the origin.
+    const Vector3 side(50, 0, 0);
+    cam->transform()->position(side + Vector3(0, 0, -10));
     cam->transform()->rotation(Quaternion::identity());
     auto cube = [](const std::string& name, Vector3 at) {
         GameObject* go = GameObject::Create(name);
@@ -164,11 +167,11 @@ TEST_F(Services, AnObjectInViewIsInTheFrustumAndFirstUnderTheRay) {
         go->AddComponent<BoxCollider>();
         return go;
     };
-    GameObject* seen = cube("seen", Vector3(0, 0, 5));
+    GameObject* seen = cube("seen", side + Vector3(0, 0, 5));
     EXPECT_TRUE(MyTool::ObjIsInView(seen, cam));
-    GameObject* behind = cube("behind", Vector3(0, 0, -20));
+    GameObject* behind = cube("behind", side + Vector3(0, 0, -20));
     EXPECT_FALSE(MyTool::ObjIsInView(behind, cam));
-    GameObject* hidden = cube("hidden", Vector3(0, 0, 15));  // "seen" stands in front of it
+    GameObject* hidden = cube("hidden", side + Vector3(0, 0, 15));  // "seen" stands in front of it
     EXPECT_FALSE(MyTool::ObjIsInView(hidden, cam));
 }
 

@@ -22,6 +22,8 @@ TEST_F(Catwalk, AWonJudgingRaisesTheBoardsInTurnAndDrawsAWinScore) {
     root->gameUI->scorces_player = {{"hair", 30}, {"outfit", 20}};
     root->gameUI->scorces_ai = {{"hair", 30}, {"outfit", 30}};
     save->CuurrLevel(10);
+    // Judged by the score rule: no signature-piece layout (the booted start screen loaded layout 1).
+    root->mainUI->currLocalLevelNum = 0;
     match->gameObject()->SetActive(true);
     // The verdict (50 + 15 >= 60) is drawn at once: the player's score becomes a win score.
     EXPECT_TRUE(std::set<int>({75, 80, 85, 90, 95}).count(match->playerSumScore));

@@ -1,0 +1,412 @@
+#include "content/levels/LevelGenerator.h"
+
+#include "content/Builder.h"
+#include "content/Writer.h"
+#include "content/levels/LayoutBuilders.h"
+#include "content/levels/LevelPieces.h"
+#include "content/screens/EndLevelContent.h"
+#include "engine/anim/Anim.h"
+#include "engine/audio/Audio.h"
+#include "engine/physics/Collider.h"
+#include "engine/render/Render.h"
+#include "screens/LevelTables.h"
+
+using namespace engine;
+
+namespace content::levels {
+
+namespace {
+
+constexpr float kFirstRowZ = 15;
+constexpr float kRivalLineX = 4;
+constexpr const char* kGirlController = "Prefabs/OtherRes/myCharacterAniControl";
+constexpr const char* kSpiritController = "Prefabs/OtherRes/spiritAniControl";
+
+GameObject* Node(GameObject* parent, const std::string& name, Vector3 localPos = {}) {
+    GameObject* go = GameObject::Create(name, false);
+    if (parent) go->transform()->SetParent(parent->transform(), false);
+    go->transform()->localPosition(localPos);
+    return go;
+}
+
+GameObject* Path(GameObject* root, const std::string& path) {
+    GameObject* at = root;
+    size_t start = 0;
+    while (start < path.size()) {
+        size_t slash = path.find('/', start);
+        std::string part = path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+        Transform* t = at->transform()->Find(part);
+        at = t ? t->gameObject() : Node(at, part);
+        if (slash == std::string::npos) break;
+        start = slash + 1;
+    }
+    return at;
+}
+
+// An animator controller that another builder writes: a stand-in named by its path, so layouts refer to it.
+AnimatorController* ControllerByPath(const char* path, const char* name) {
+    static std::map<std::string, Ref<AnimatorController>> made;
+    Ref<AnimatorController>& c = made[path];
+    if (!c) {
+        c = AnimatorController::Create(name);
+        content::NameResource(c.get(), path);
+    }
+    return c.get();
+}
+
+AnimatorController* SpiritController() {
+    static Ref<AnimatorController> c;
+    if (!c) {
+        c = AnimatorController::Create("spiritAniControl");
+        c->AddLayer("Base Layer").defaultState = "Fly";
+        c->AddState(0, "Fly", 1.0f, true);
+        c->AddState(0, "Attack", 0.6f);
+        if (!content::OutputRoot().empty()) content::WriteAsset(kSpiritController, c.get());
+    }
+    return c.get();
+}
+
+void Mesh(GameObject* go) { go->AddComponent<MeshRenderer>(); }
+
+// ---- finish platforms ----
+
+struct Finish {
+    float z;
+    std::vector<GameObject*> platforms;
+};
+
+// A finish platform with its points and the finish trigger; the car platform carries the road's last stretch.
+GameObject* BuildPlatform(GameObject* parent, const std::string& name, LevelType kind, float z, bool withRival) {
+    GameObject* platform = Node(parent, name, {0, 0, z});
+    Piece trigger{FinishTriggerName(kind), 0};
+    GameObject* holder = platform;
+    if (kind == LevelType::carLevel) {
+        holder = Node(platform, "triggers");
+        GameObject* paths = Node(platform, "paths");
+        for (int i = 1; i <= 4; ++i) Node(paths, std::to_string(i), {0, 0, 6.0f * static_cast<float>(i)});
+    }
+    GameObject* t = TriggerPiece(holder, trigger);
+    if (withRival) {
+        // Both lines end here: the rival meets the same trigger.
+        auto* box = t->GetComponent<BoxCollider>();
+        box->center = Vector3(kRivalLineX / 2, 1.2f, 0);
+        box->size = Vector3(kRivalLineX + 4, 2.4f, 0.3f);
+    }
+    Node(platform, "winStatePoint", {0, 0.5f, 6});
+    GameObject* cam = Node(platform, "camLastStatePoint", {0, 2.2f, 1});
+    cam->transform()->localEulerAngles({10, 0, 0});
+    Node(platform, "playerPoint", {-0.7f, 0.5f, 6});
+    Node(platform, "aiPoint", {0.7f, 0.5f, 6});
+    // Clothes races end on the catwalk's stage.
+    if (kind == LevelType::matchClother_normal || kind == LevelType::randomSelectClother_alone ||
+        kind == LevelType::randomSelectClother_playerAi)
+        endlevelcontent::BuildCatwalkTopState(platform);
+    return platform;
+}
+
+// ---- roads ----
+
+void BuildRoads(GameObject* roads, LevelType kind, float length) {
+    auto stretch = [length](GameObject* go) { go->transform()->localScale({4, 1, length}); };
+    switch (kind) {
+        case LevelType::matchClother_normal: {
+            GameObject* road = Node(roads, "road_1");
+            Mesh(Node(road, "changjing_1"));
+            GameObject* half = Node(roads, "halfRoad_1");
+            Mesh(half);
+            Mesh(Node(Node(roads, "Track_1"), "Track_1_mesh"));
+            stretch(road);
+            break;
+        }
+        case LevelType::carLevel: {
+            GameObject* road = Node(roads, "carRoad_1");
+            Mesh(Node(road, "Racing_Track_0"));
+            stretch(road);
+            break;
+        }
+        case LevelType::danRenJianDanMode:
+        case LevelType::danRenJianQianMode:
+        case LevelType::danRenZuoQiMode: {
+            GameObject* track = Node(roads, "Track_1");
+            Mesh(Node(track, "Track_1_mesh"));
+            Mesh(Node(roads, "road_2"));
+            stretch(track);
+            break;
+        }
+        case LevelType::randomSelectClother_playerAi:
+            for (const char* side : {"player", "ai"}) {
+                GameObject* road = Node(Node(roads, side), "road_1");
+                Mesh(road);
+                stretch(road);
+            }
+            break;
+        case LevelType::randomSelectClother_alone: stretch(Node(roads, "road_1")); break;
+    }
+}
+
+// ---- the tutorial's scene (layouts 1 and 501) ----
+
+struct GuideVariant {
+    const char* gate1Right;
+    const char* gate1Wrong;
+    const char* gate2Right;
+    const char* gate2Wrong;
+};
+constexpr GuideVariant kGuide1 = {"model_right_head_10_15", "model_error_head_3_15", "model_right_outfit_12_20_10_skirt_right",
+                                  "model_error_outfit_5_5"};
+constexpr GuideVariant kGuide501 = {"model_right_head_4_15", "model_error_head_7_15", "model_right_outfit_6_6",
+                                    "model_error_outfit_9_9"};
+
+void BuildGuideScene(GameObject* level, int32_t local) {
+    const GuideVariant& v = local == 1 ? kGuide1 : kGuide501;
+    // Away from the track, so that the demonstration touches nothing of the level.
+    GameObject* scene = Node(level, "GuideScene", {100, 0, 0});
+    scene->SetActive(false);
+    GameObject* girl = Node(Node(scene, "yanShiPlayerPos"), "playerMode_yanShi");
+    girl->AddComponent<Animator>()->runtimeAnimatorController(ControllerByPath(kGirlController, "myCharacterAniControl"));
+    GameObject* render = Node(girl, "Render");
+    const std::pair<const char*, std::vector<const char*>> slots[] = {
+        {"Hair", {"hair_0", "hair_10", "hair_4"}},
+        {"upClothing", {"upClothing_0", "upClothing_12", "upClothing_6"}},
+        {"downClothing", {"downClothing_0", "downClothing_20", "downClothing_6"}}};
+    for (const auto& [slot, items] : slots) {
+        GameObject* group = Node(render, slot);
+        for (const char* item : items) Node(group, item)->SetActive(std::string(item).ends_with("_0"));
+    }
+    GameObject* cam = Node(scene, "YanShiCamera", {0, 3, -6});
+    cam->transform()->localEulerAngles({15, 0, 0});
+    cam->AddComponent<Camera>();
+    GameObject* line = Path(scene, "GameTools/GameTools_1/playerLine");
+    GameObject* row1 = Node(line, "1", {0, 0, 6});
+    Node(row1, v.gate1Right, {-1, 0, 0});
+    Node(row1, v.gate1Wrong, {1, 0, 0});
+    GameObject* row2 = Node(line, "2", {0, 0, 18});
+    Node(row2, v.gate2Right, {1, 0, 0});
+    Node(row2, v.gate2Wrong, {-1, 0, 0});
+    Mesh(Node(Path(scene, "scenes/roads/road_1"), "changjing_1"));
+}
+
+// ---- structured set pieces ----
+
+void RegisterStructuredPieces() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    // A rack of wheel items turning on its hub (the hub is the first child and keeps its size).
+    AddPieceBuilder("lunPan", [](GameObject* row, const Piece& p) {
+        GameObject* rack = Node(row, p.name, {p.x, 0, 0});
+        Node(rack, "hub");
+        const char* items[] = {"model_right_cheLunChange_2_0", "model_error_cheLunChange_3_0", "model_error_cheLunZhanNi_1_0"};
+        float x = -1.0f;
+        for (const char* item : items) {
+            TriggerPiece(rack, {item, x})->GetComponent<BoxCollider>()->size = Vector3(1, 2.4f, 0.3f);
+            x += 1.0f;
+        }
+        return rack;
+    });
+    AddPieceBuilder("carPar", [](GameObject* row, const Piece& p) { return Node(row, p.name, {p.x, 0, 0}); });
+    AddPieceBuilder("changeRoad_1", [](GameObject* row, const Piece& p) {
+        GameObject* go = TriggerPiece(row, p);
+        Node(go, "adIcon", {0, 2, 0});
+        return go;
+    });
+    AddPieceBuilder("points", [](GameObject* parent, const Piece& p) {
+        GameObject* points = Node(parent, p.name);
+        GameObject* cam = Node(points, "fuHuoSkipLevelCamPoint", {0, 2.5f, 4});
+        cam->transform()->localEulerAngles({15, 180, 0});
+        return points;
+    });
+    AddPieceBuilder("Spirit", [](GameObject* parent, const Piece& p) {
+        GameObject* spirit = Node(parent, p.name);
+        spirit->AddComponent<Animator>()->runtimeAnimatorController(SpiritController());
+        for (const char* pool : {"tx/penHuos", "tx/baoZhas"}) {
+            GameObject* par = Path(spirit, pool);
+            for (int i = 1; i <= 2; ++i) Node(par, std::to_string(i))->SetActive(false);
+        }
+        spirit->SetActive(false);
+        return spirit;
+    });
+    AddPieceBuilder("HaiDiScene", [](GameObject* parent, const Piece& p) {
+        GameObject* scene = Node(parent, p.name, {0, -6, 60});
+        scene->AddComponent<AudioSource>()->playOnAwake(false);
+        Path(scene, "caiHongQiao_zhi_1/Points/startPoint");
+        scene->SetActive(false);
+        return scene;
+    });
+    AddPieceBuilder("zhongDianQiTri", [](GameObject* row, const Piece& p) {
+        GameObject* go = TriggerPiece(row, p);
+        Node(row, "titles", {0, 3, 0});
+        return go;
+    });
+    // The cannon: the trigger's parent is the set piece the cannon screen works on.
+    AddPieceBuilder("daPaoTrigger_1", [](GameObject* row, const Piece& p) {
+        GameObject* cannon = Node(row, "daPao_1", {p.x, 0, 0});
+        GameObject* models = Node(cannon, "models", {0, 0, 4});
+        GameObject* barrel = Node(models, "paoTong");
+        GameObject* mode = Node(barrel, "paoTongMode");
+        Node(mode, "playerPoint_jumpIn_1", {0, 1, -1});
+        Node(mode, "playerPoint_jumpIn_2", {0, 1.5f, 0});
+        GameObject* barrelPoints = Node(models, "paoTongPoint");
+        Node(barrelPoints, "paoTong_zhuangTian");
+        Node(barrelPoints, "paoTong_shoot")->transform()->localEulerAngles({-40, 0, 0});
+        Node(models, "lunPanPar");
+        for (int i = 1; i <= 3; ++i) Node(cannon, "playerPoint_shoot_" + std::to_string(i), {0, 0, 20.0f + 10 * i});
+        TriggerPiece(cannon, {p.name, 0});
+        return cannon;
+    });
+    // Portals: the entry's centre and the exit's landing point.
+    for (const char* portal : {"tx_chuangSongMen_in_trigger", "tx_chuangSongMen_out_trigger"})
+        AddPieceBuilder(portal, [](GameObject* row, const Piece& p) {
+            GameObject* go = TriggerPiece(row, p);
+            Node(go, "Points/inCenter", {0, 1, 0});
+            Path(go, "Points/outPoint")->transform()->localPosition({0, 0, 3});
+            return go;
+        });
+}
+
+float RowZ(LevelType kind, int32_t row) { return kFirstRowZ + RowGap(kind) * static_cast<float>(row - 1); }
+
+}  // namespace
+
+const std::vector<LayoutFile>& LayoutFiles() {
+    static const std::vector<LayoutFile> files = [] {
+        std::vector<LayoutFile> f;
+        for (int32_t n : leveltables::AllLocalLevels()) f.push_back({n, n});
+        return f;
+    }();
+    return files;
+}
+
+std::string LayoutPath(int32_t file) { return "Levels/Level_" + std::to_string(file); }
+
+std::string FinishTriggerName(LevelType kind) {
+    switch (kind) {
+        case LevelType::carLevel: return "carEndTrigger";
+        case LevelType::danRenJianDanMode:
+        case LevelType::danRenJianQianMode: return "endJump_leiTai_trigger_2";
+        case LevelType::danRenZuoQiMode: return "endJump_leiTai_trigger_3";
+        default: return "endJump_leiTai_trigger";
+    }
+}
+
+std::string FinishTriggerPath(int32_t local) {
+    LevelType kind = leveltables::LevelTypeOf(local).value_or(LevelType::matchClother_normal);
+    std::string path = leveltables::FinishPlatformsOf(local).before;
+    return path + (kind == LevelType::carLevel ? "/triggers/" : "/") + FinishTriggerName(kind);
+}
+
+namespace {
+
+// The rows of a layout: the kind's, then the set pieces of their own rows; set pieces with a row number join it.
+struct Track {
+    std::vector<Row> rows;
+    std::vector<std::pair<int32_t, Piece>> playerFixed, rivalFixed;
+    std::vector<Piece> rivalOwnRows;
+};
+
+Track PlanTrack(LevelType kind, int32_t local, LayoutRandom& rng) {
+    Track t;
+    t.rows = KindRows(kind, local, rng);
+    for (const SetPiece& s : SetPieces()) {
+        if (s.line.empty() || std::find(s.levels.begin(), s.levels.end(), local) == s.levels.end()) continue;
+        const bool rival = s.line == "aiLine";
+        if (s.row > 0)
+            (rival ? t.rivalFixed : t.playerFixed).push_back({s.row, s.piece});
+        else if (rival)
+            t.rivalOwnRows.push_back(s.piece);
+        else
+            t.rows.push_back(Row{{s.piece}, -1});
+    }
+    return t;
+}
+
+}  // namespace
+
+float FinishZ(int32_t local) {
+    LevelType kind = leveltables::LevelTypeOf(local).value_or(LevelType::matchClother_normal);
+    LayoutRandom rng(static_cast<uint32_t>(local));
+    Track t = PlanTrack(kind, local, rng);
+    int32_t rows = std::max<int32_t>(static_cast<int32_t>(t.rows.size()), 7);
+    return RowZ(kind, rows + 1) + RowGap(kind);
+}
+
+GameObject* BuildLayout(int32_t file, int32_t local) {
+    RegisterStructuredPieces();
+    const LevelType kind = leveltables::LevelTypeOf(local).value_or(LevelType::matchClother_normal);
+    const bool rival = HasRival(kind);
+    LayoutRandom rng(static_cast<uint32_t>(local));
+    GameObject* level = NewLevelRoot(file);
+    AddLocalLevelNum(level, local);
+    AddRunner(level, true);
+    if (rival) AddRunner(level, false, kRivalLineX);
+
+    Track t = PlanTrack(kind, local, rng);
+    // Row 7 holds the first level's parked cars, so every track has at least seven rows.
+    const int32_t rowCount = std::max<int32_t>(static_cast<int32_t>(t.rows.size()), 7);
+    GameObject* playerLine = TrackLine(level, "playerLine");
+    GameObject* aiLine = rival ? TrackLine(level, "aiLine") : nullptr;
+    if (aiLine) aiLine->transform()->localPosition({kRivalLineX, 0, 0});
+    for (int32_t r = 1; r <= rowCount; ++r) {
+        const float z = RowZ(kind, r);
+        GameObject* row = TrackRow(playerLine, r, z);
+        GameObject* aiRow = aiLine ? TrackRow(aiLine, r, z) : nullptr;
+        if (r > static_cast<int32_t>(t.rows.size())) continue;
+        const Row& plan = t.rows[static_cast<size_t>(r - 1)];
+        for (const Piece& p : plan.pieces) BuildPiece(row, p);
+        // The rival meets the same gates on its line; a path node before the row sends it to one of them, more
+        // often the right one.
+        if (aiRow && plan.right >= 0) {
+            for (const Piece& p : plan.pieces) BuildPiece(aiRow, p);
+            const size_t pick = Draw(rng, 1, 10) <= 7 ? static_cast<size_t>(plan.right) : (plan.right == 0 ? 1 : 0);
+            const float x = plan.pieces[std::min(pick, plan.pieces.size() - 1)].x;
+            GameObject* node = AddPathNode(aiLine, r, z, x < 0 ? "-0.8" : "0.8");
+            node->transform()->localPosition({0, 0, -5});
+        }
+    }
+    for (const auto& [r, p] : t.playerFixed) BuildPiece(TrackRow(playerLine, r, RowZ(kind, r)), p);
+    if (aiLine) {
+        for (const auto& [r, p] : t.rivalFixed) BuildPiece(TrackRow(aiLine, r, RowZ(kind, r)), p);
+        int32_t r = rowCount;
+        for (const Piece& p : t.rivalOwnRows) {
+            ++r;
+            BuildPiece(TrackRow(aiLine, r, RowZ(kind, r)), p);
+        }
+    }
+
+    // The finish, past the last row.
+    const float finishZ = RowZ(kind, rowCount + 1) + RowGap(kind);
+    const leveltables::FinishPlatforms platforms = leveltables::FinishPlatformsOf(local);
+    const std::string before = platforms.before ? platforms.before : "GameTools/endTai_normal";
+    auto platformAt = [&](const std::string& path, float z) {
+        size_t slash = path.rfind('/');
+        return BuildPlatform(Path(level, path.substr(0, slash)), path.substr(slash + 1), kind, z, rival);
+    };
+    platformAt(before, finishZ);
+    const float length = finishZ + 20;
+    if (platforms.after) {
+        GameObject* after = platformAt(platforms.after, finishZ);
+        GameObject* afterScene = after->transform()->parent()->gameObject();
+        BuildRoads(Path(afterScene, "roads"), kind, length);
+        afterScene->SetActive(false);
+        BuildRoads(Path(level, "SpecialChangeScene/before/roads"), kind, length);
+    }
+    BuildRoads(Path(level, "scenes/roads"), kind, length);
+    if (local == 1 || local == 501) BuildGuideScene(level, local);
+    for (const SetPiece& s : SetPieces())
+        if (s.line.empty() && std::find(s.levels.begin(), s.levels.end(), local) != s.levels.end())
+            BuildPiece(s.path.empty() ? level : Path(level, s.path), s.piece);
+    return level;
+}
+
+void WriteLayouts() {
+    SpiritController();
+    for (const LayoutFile& f : LayoutFiles()) {
+        GameObject* layout = BuildLayout(f.file, f.local);
+        content::WritePrefab(LayoutPath(f.file), layout);
+        DestroyImmediate(layout);
+    }
+}
+
+}  // namespace content::levels
+
+RW_CONTENT_BUILDER(levels_content) { content::levels::WriteLayouts(); }

@@ -1,0 +1,298 @@
+#include "content/levels/LevelPieces.h"
+
+#include <algorithm>
+#include <map>
+
+#include "engine/physics/Collider.h"
+#include "screens/CatwalkTables.h"
+#include "screens/LevelTables.h"
+
+using namespace engine;
+
+namespace content::levels {
+
+int32_t Draw(LayoutRandom& rng, int32_t lo, int32_t hi) {
+    return lo + static_cast<int32_t>(rng() % static_cast<uint32_t>(hi - lo + 1));
+}
+
+namespace {
+
+constexpr float kLeft = -0.8f, kRight = 0.8f;
+
+// ---- gates of the dress-up slots ----
+
+// A slot of the score tables and the gate that dresses it: prefix ("door" applies at contact, "model" flies onto
+// the girl), item type, and the item ids to draw from.
+struct SlotGate {
+    const char* slot;
+    const char* prefix;
+    const char* type;
+    int32_t firstId, lastId;
+};
+constexpr SlotGate kSlotGates[] = {
+    {"hair", "door", "hair", 1, 20},       {"head", "door", "headBigger", 1, 2},   {"outfit", "model", "outfit", 1, 45},
+    {"skin", "door", "skin", 1, 7},        {"skirt", "model", "downClothing", 1, 55}, {"torso", "door", "torso", 1, 2},
+    {"hat", "model", "hat", 1, 17},        {"neck", "door", "neck", 1, 2},          {"wings", "model", "wings", 1, 3},
+    {"tail", "door", "tail", 1, 2},        {"glasses", "model", "glasses", 1, 3},   {"cloak", "model", "cloak", 1, 2},
+    {"shoe", "model", "Shoe", 1, 45},
+};
+
+const SlotGate* GateOf(const std::string& slot) {
+    for (const SlotGate& g : kSlotGates)
+        if (slot == g.slot) return &g;
+    return nullptr;
+}
+
+std::string GateName(const char* prefix, bool right, const std::string& type, const std::string& id,
+                     const std::string& value) {
+    return std::string(prefix) + (right ? "_right_" : "_error_") + type + "_" + id + "_" + value;
+}
+
+// A row of two gates, the right one on a random side; the lower-body value of outfits is a second item id.
+Row TwoGates(const std::string& rightName, const std::string& wrongName, LayoutRandom& rng) {
+    bool rightLeft = Draw(rng, 0, 1) == 0;
+    Row row;
+    row.pieces = {{rightName, rightLeft ? kLeft : kRight}, {wrongName, rightLeft ? kRight : kLeft}};
+    row.right = 0;
+    return row;
+}
+
+Row SlotRow(const SlotGate& g, LayoutRandom& rng) {
+    int32_t good = Draw(rng, g.firstId, g.lastId);
+    int32_t bad = good == g.lastId ? g.firstId : good + 1;
+    std::string goodValue = std::string(g.type) == "outfit" ? std::to_string(Draw(rng, 1, 55)) : "0";
+    std::string badValue = std::string(g.type) == "outfit" ? std::to_string(Draw(rng, 1, 55)) : "0";
+    return TwoGates(GateName(g.prefix, true, g.type, std::to_string(good), goodValue),
+                    GateName(g.prefix, false, g.type, std::to_string(bad), badValue), rng);
+}
+
+// The rows of the dress-up slots: the score table's order, or a default order when the layout has none.
+std::vector<Row> DressRows(LevelType kind, int32_t level, const std::vector<std::string>& defaults, LayoutRandom& rng) {
+    std::vector<std::string> slots;
+    if (const leveltables::ScoreRow* row = leveltables::ScoreRowOf(kind, level))
+        for (const leveltables::SlotScore& s : row->slots) slots.push_back(s.slot);
+    if (slots.empty()) slots = defaults;
+    std::vector<Row> rows;
+    for (const std::string& slot : slots)
+        if (const SlotGate* g = GateOf(slot)) rows.push_back(SlotRow(*g, rng));
+    // The catwalk judges some layouts by signature pieces: the right gates of the last rows carry them.
+    if (const CatwalkPieceRow* sig = CatwalkPieceTable::Find(level)) {
+        auto add = [&](const char* type, int32_t id) {
+            if (id > 0)
+                rows.push_back(TwoGates(GateName("model", true, type, std::to_string(id), "0"),
+                                        GateName("model", false, type, std::to_string(id == 1 ? 2 : id - 1), "0"), rng));
+        };
+        add("upClothing", sig->upClothing);
+        add("downClothing", sig->downClothing);
+        add("Head cover", sig->headCover);
+    }
+    return rows;
+}
+
+// ---- rows of the other kinds: {right gate, wrong gate} names ----
+
+struct GatePair {
+    const char* right;
+    const char* wrong;
+};
+// Car levels: the car, its paint, ornaments, a wheel rack, body size and a speed gate.
+constexpr GatePair kCarRows[] = {
+    {"door_right_car_3_0", "door_error_car_5_0"},           {"door_right_penQi_2_0", "door_error_penQi_6_0"},
+    {"door_right_carShiPin_4_0", "door_error_carShiPin_9_0"}, {"door_right_cheBodyScale_1_0", "door_error_cheBodyScale_2_0"},
+    {"door_right_tieZhi_2_0", "door_error_tieZhi_4_0"},      {"door_right_addSpeed_1_0", "door_error_addSpeed_2_0"},
+    {"door_right_carShiPin_8_0", "door_error_carShiPin_12_0"}, {"door_right_car_7_0", "door_error_car_10_0"},
+};
+// Growing an egg: the bigger number is right.
+constexpr GatePair kEggRows[] = {
+    {"door_right_egg_20_+20", "door_error_egg_/2_0"}, {"door_right_egg_x1.5_0", "door_error_egg_/3_0"},
+    {"door_right_egg_15_+15", "door_error_egg_-5_0"}, {"door_right_egg_x1.5_0", "door_error_egg_/2_0"},
+    {"door_right_egg_20_+20", "door_error_egg_x1_0"},
+};
+constexpr GatePair kMoneyRows[] = {
+    {"door_right_jianQian1_300_+300", "door_error_jianQian1_/2_0"}, {"door_right_jianQian1_x1.5_0", "door_error_jianQian1_/3_0"},
+    {"door_right_jianQian1_200_+200", "door_error_jianQian1_-100_0"}, {"door_right_jianQian1_x1.5_0", "door_error_jianQian1_x1_0"},
+};
+constexpr GatePair kSnowRows[] = {
+    {"door_right_gunXueQiu1_300_+300", "door_error_gunXueQiu1_/2_0"}, {"door_right_gunXueQiu1_x1.5_0", "door_error_gunXueQiu1_/3_0"},
+    {"door_right_gunXueQiu1_200_+200", "door_error_gunXueQiu1_-100_0"}, {"door_right_gunXueQiu1_x1.5_0", "door_error_gunXueQiu1_x1_0"},
+};
+// Riding a pet: coins and the pet's dressing; the snowman's own items on level 21.
+constexpr GatePair kMountRows[] = {
+    {"door_right_money_1_50", "door_error_money_1_0"}, {"door_right_hat_3_0", "door_error_hat_9_0"},
+    {"door_right_money_1_50", "door_error_money_1_0"}, {"door_right_glasses_1_0", "door_error_glasses_2_0"},
+};
+constexpr GatePair kSnowmanRows[] = {
+    {"model_right_xueRenHat_1_0", "model_error_xueRenHat_2_0"}, {"model_right_xueRenLingDai_1_0", "model_error_xueRenLingDai_2_0"},
+    {"model_right_xueRenQuanTao_1_0", "model_error_xueRenQuanTao_2_0"}, {"model_right_xueRenSkin_1_0", "model_error_xueRenSkin_2_0"},
+};
+
+template <size_t N>
+std::vector<Row> PairRows(const GatePair (&pairs)[N], LayoutRandom& rng) {
+    std::vector<Row> rows;
+    for (const GatePair& p : pairs) rows.push_back(TwoGates(p.right, p.wrong, rng));
+    return rows;
+}
+
+// A wheel rack: items that turn on "lunPan" (its first child is the hub; the others are the items).
+Row WheelRack() {
+    Row row;
+    row.pieces = {{"lunPan", 0}};
+    return row;
+}
+
+}  // namespace
+
+bool HasRival(LevelType kind) {
+    return kind == LevelType::matchClother_normal || kind == LevelType::randomSelectClother_playerAi;
+}
+
+float RowGap(LevelType kind) { return kind == LevelType::carLevel ? 40.0f : 14.0f; }
+
+std::vector<Row> KindRows(LevelType kind, int32_t level, LayoutRandom& rng) {
+    switch (kind) {
+        case LevelType::matchClother_normal: return DressRows(kind, level, {"hair", "outfit", "hat", "shoe"}, rng);
+        case LevelType::carLevel: {
+            std::vector<Row> rows = PairRows(kCarRows, rng);
+            rows.insert(rows.begin() + 3, WheelRack());
+            return rows;
+        }
+        case LevelType::randomSelectClother_alone: return DressRows(kind, level, {"outfit", "hair", "hat", "shoe"}, rng);
+        case LevelType::danRenJianDanMode: return PairRows(kEggRows, rng);
+        case LevelType::danRenJianQianMode: return level == 20 ? PairRows(kSnowRows, rng) : PairRows(kMoneyRows, rng);
+        case LevelType::danRenZuoQiMode: return level == 21 ? PairRows(kSnowmanRows, rng) : PairRows(kMountRows, rng);
+        case LevelType::randomSelectClother_playerAi: return DressRows(kind, level, {"outfit", "hair", "skirt", "shoe"}, rng);
+    }
+    return {};
+}
+
+// ---- set pieces tied to layouts ----
+
+const std::vector<SetPiece>& SetPieces() {
+    static const std::vector<SetPiece> pieces = [] {
+        std::vector<SetPiece> p;
+        auto row = [&](std::vector<int32_t> levels, const std::string& name, float x = 0, const char* line = "playerLine",
+                       int32_t rowNumber = 0) { p.push_back({std::move(levels), line, rowNumber, "", {name, x}}); };
+        auto at = [&](std::vector<int32_t> levels, const std::string& path, const std::string& name) {
+            p.push_back({std::move(levels), "", 0, path, {name, 0}});
+        };
+        // Pickups and hazards.
+        row({3, 6, 9, 14, 16, 19, 25, 37, 66}, "key");
+        row({5, 8, 13, 17, 21, 40, 70}, "liHe");
+        row({9, 30, 64}, "boom_1__error", kLeft);
+        row({10, 65}, "niBaTool_1_error", kRight);
+        row({11, 67}, "niBaGuanDao_Trigger");
+        row({11, 67}, "niBaGuanDao_Trigger", 0, "aiLine");
+        row({15, 35}, "zhaYao_1_error", kLeft);
+        row({18}, "money_JianQianlevelMode_300", kLeft);
+        row({18}, "money_JianQianlevelMode_-300", kRight);
+        row({20}, "xueHua_GunXueQiuLevelMode_300", kLeft);
+        row({20}, "xueHua_GunXueQiuLevelMode_-300", kRight);
+        // Video offers.
+        row({5}, "touHaiMaTrigger_1");
+        row({5}, "Level_5_closeHaiDiScene");
+        row({9, 71}, "huDun_vedio_1", kRight);
+        row({23, 45}, "carHuDun_vedio_1", kRight);
+        row({12, 72}, "fuZhuJingLing_1_vedio", kLeft);
+        row({12, 72}, "jingLingDestoryTriger_1");
+        row({19, 73}, "vedio_qiLu_1", kRight);
+        row({80, 81}, "playerMode_vedioGetTargetTri", kRight);
+        // Stunts, set pieces and portals.
+        row({63, 71}, "gunYuanTong_1_trigger");
+        row({64}, "luBiao_fanZuoQiang");
+        row({65}, "luBiao_zhengXiangFanYue1");
+        row({67}, "luBiao_xiaHuaXiangQian");
+        row({72}, "luBiao_xiangZuoFanGunJianQian1");
+        row({73}, "luBiao_xiangYouFanGunJianQian1");
+        row({73}, "luBiao_xiangYouFanGunJianQian2_inCenter");
+        row({63, 64}, "cameraResume");
+        row({24}, "luBiao_cheXiangZuoFanQiang");
+        row({26}, "luBiao_cheXiangYuoFanQiang");
+        row({15, 75}, "daPaoTrigger_1");
+        row({3, 33}, "tx_chuangSongMen_in_trigger");
+        row({3, 33}, "tx_chuangSongMen_out_trigger");
+        row({1}, "tx_aiChungSong_Level_1_in_trigger", 0, "aiLine");
+        // Car-level track triggers.
+        for (const char* obstacle : {"zhangAiWus_carLevelChuiZi_2_notCloseCollider", "zhangAiWus_carLevelChuiZi_1_notCloseCollider",
+                                     "zhangAiWus_carLevelChiLun_1_notCloseCollider", "shiTou_notCloseCollider"})
+            row({27, 28, 36}, obstacle, kLeft);
+        row({38}, "CarLevel_RusumeLastZaiJuTrigger");
+        row({39}, "carLevel_xiangQianXiaoTiao_Left");
+        row({41}, "carLevel_jumpToCaiHong_1");
+        row({43}, "clearCar_shuiLongTou_Tri");
+        row({44}, "QiCheCaCuTrigger");
+        row({47}, "laoShuTrigger");
+        row({48}, "zhangLangTrigger");
+        row({49}, "carLevel_luRen_1", kRight);
+        // The first level's car stretch: the cars wait in row 7 of each line.
+        row({1}, "carPar", 0, "playerLine", 7);
+        row({1}, "carPar", 0, "aiLine", 7);
+        row({1}, "Trigger_JumpInCar_Level_1");
+        row({1}, "Trigger_OutCar_Level_1");
+        row({1}, "Trigger_AiJumpInCar_Level_1", 0, "aiLine");
+        row({1}, "Trigger_AiOutCar_Level_1", 0, "aiLine");
+        row({1}, "checkPlayMoveTri");
+        // Record player, girl tip and the road change whose video icon the spotlight points at.
+        row({76, 79}, "onTrigger_in_chuangPianJi");
+        row({76, 79}, "onTrigger_out_chuangPianJi");
+        row({19}, "girlTipTrigger");
+        row({19}, "changeRoad_1", kRight, "playerLine", 4);
+        // Keyword triggers.
+        row({64, 104}, "upDownPo_1");
+        row({65, 105}, "changeCameOffset_1");
+        row({7}, "wuGuiTool_1");
+        row({14}, "xiaoNiaoTool_1");
+        row({69, 78}, "chongWuZhuangShi_1", kLeft);
+        row({103, 107}, "chongWuColor_2", kRight);
+        row({108}, "money_levelMode_1");
+        row({109}, "moneySwitch_fall_1");
+        row({110}, "jumpToOnePoint_1");
+        row({111}, "goToLandPoint_1");
+        row({114}, "vedioGameTool_2");
+        row({115}, "HuazhuangtaiToolTrigget");
+        row({115, 119}, "zhangAiWus_1", kLeft);
+        row({120}, "roadDirPoint_1");
+        row({10}, "niBaTool_2_error", kLeft);
+        row({10}, "niBaRen_checkPlayer");
+        row({17, 120}, "zhongDianQiTri");
+        // Objects the set pieces look up in the layout.
+        at(leveltables::AllLocalLevels(), "playerSum/player", "points");
+        at({10, 12, 15, 19, 63, 72, 76, 110, 119}, "hideRes", "Spirit");
+        at({5}, "", "HaiDiScene");
+        return p;
+    }();
+    return pieces;
+}
+
+// ---- builders ----
+
+namespace {
+
+std::vector<std::pair<std::string, PieceBuilder>>& Builders() {
+    static std::vector<std::pair<std::string, PieceBuilder>> b;
+    return b;
+}
+
+}  // namespace
+
+void AddPieceBuilder(const std::string& nameKey, PieceBuilder builder) { Builders().emplace_back(nameKey, std::move(builder)); }
+
+GameObject* BuildPiece(GameObject* parent, const Piece& piece) {
+    for (const auto& [key, build] : Builders())
+        if (piece.name.find(key) != std::string::npos) return build(parent, piece);
+    return TriggerPiece(parent, piece);
+}
+
+GameObject* TriggerPiece(GameObject* parent, const Piece& piece) {
+    GameObject* go = GameObject::Create(piece.name, parent->inWorld());
+    go->transform()->SetParent(parent->transform(), false);
+    go->transform()->localPosition({piece.x, 0, 0});
+    if (piece.name.rfind("door_", 0) == 0 || piece.name.rfind("model_", 0) == 0) go->tag = "door";
+    auto* box = go->AddComponent<BoxCollider>();
+    box->isTrigger = true;
+    box->center = Vector3(0, 1.2f, 0);
+    // Two gates at -0.8 and 0.8 span the lanes; a single piece spans the road.
+    box->size = Vector3(go->tag == "door" ? 1.5f : 3.2f, 2.4f, 0.3f);
+    return go;
+}
+
+}  // namespace content::levels

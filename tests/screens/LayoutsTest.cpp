@@ -1,0 +1,84 @@
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "content/levels/LevelGenerator.h"
+#include "content/levels/LevelPieces.h"
+#include "runner/LevelCharacter.h"
+#include "screens/KO_GameUI.h"
+#include "screens/LevelTables.h"
+#include "tests/screens/LevelFlowWorld.h"
+
+using namespace engine;
+using screenstest::LevelFlowWorld;
+
+namespace {
+
+class Layout : public LevelFlowWorld, public ::testing::WithParamInterface<int32_t> {};
+
+// Every layout loads as the start screen loads it, is dressed by its own number and can be started.
+TEST_P(Layout, LoadsBindsItsRunnersAndFinishAndStarts) {
+    const int32_t local = GetParam();
+    LogCapture capture;
+    if (local <= 120)
+        BootAt(local);
+    else
+        BootAt(3, local);
+    ASSERT_TRUE(mainUI->levelObj);
+    EXPECT_EQ(mainUI->currLocalLevelNum, local);
+    const LevelType kind = *leveltables::LevelTypeOf(local);
+    EXPECT_EQ(root->gameUI->levelType, kind);
+    ASSERT_TRUE(mainUI->levelPlayer);
+    EXPECT_TRUE(mainUI->levelPlayer->enabled());
+    EXPECT_EQ(static_cast<bool>(mainUI->levelAI), content::levels::HasRival(kind));
+    ASSERT_TRUE(mainUI->endLeiTai_1);
+    EXPECT_EQ(static_cast<bool>(mainUI->endLeiTai_2), leveltables::FinishPlatformsOf(local).after != nullptr);
+    GameObject* trigger = InLevel(content::levels::FinishTriggerPath(local));
+    ASSERT_NE(trigger, nullptr) << content::levels::FinishTriggerPath(local);
+    EXPECT_NEAR(trigger->transform()->position().z, content::levels::FinishZ(local), 1e-3);
+    for (const char* point : {"winStatePoint", "camLastStatePoint", "playerPoint", "aiPoint"})
+        EXPECT_NE(mainUI->endLeiTai_1->transform()->Find(point), nullptr) << point;
+    EXPECT_EQ(InLevel("GuideScene") != nullptr, local == 1 || local == 501);
+    EXPECT_NE(InLevel("playerSum/player/points/fuHuoSkipLevelCamPoint"), nullptr);
+
+    save->HasWatchLevel_1_Guide(1);
+    PressPlay();
+    EXPECT_TRUE(root->gameUI->gameObject()->activeSelf());
+    Seconds(0.5f);
+    EXPECT_EQ(GameErrors(capture), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Every, Layout, ::testing::ValuesIn(leveltables::AllLocalLevels()));
+
+TEST(Layouts, EveryExactTriggerNameTheRunnerHandlesIsPlaced) {
+    std::set<std::string> placed;
+    for (const content::levels::SetPiece& s : content::levels::SetPieces()) placed.insert(s.piece.name);
+    for (const char* name :
+         {"key", "liHe", "boom_1__error", "niBaTool_1_error", "niBaGuanDao_Trigger", "zhaYao_1_error",
+          "money_JianQianlevelMode_300", "xueHua_GunXueQiuLevelMode_300", "money_JianQianlevelMode_-300",
+          "xueHua_GunXueQiuLevelMode_-300", "touHaiMaTrigger_1", "Level_5_closeHaiDiScene", "huDun_vedio_1",
+          "carHuDun_vedio_1", "fuZhuJingLing_1_vedio", "vedio_qiLu_1", "gunYuanTong_1_trigger", "luBiao_fanZuoQiang",
+          "luBiao_zhengXiangFanYue1", "luBiao_xiaHuaXiangQian", "luBiao_xiangZuoFanGunJianQian1",
+          "luBiao_xiangYouFanGunJianQian1", "luBiao_xiangYouFanGunJianQian2_inCenter", "cameraResume",
+          "luBiao_cheXiangZuoFanQiang", "luBiao_cheXiangYuoFanQiang", "daPaoTrigger_1", "tx_chuangSongMen_in_trigger",
+          "tx_aiChungSong_Level_1_in_trigger", "tx_chuangSongMen_out_trigger",
+          "zhangAiWus_carLevelChuiZi_2_notCloseCollider", "zhangAiWus_carLevelChuiZi_1_notCloseCollider",
+          "zhangAiWus_carLevelChiLun_1_notCloseCollider", "shiTou_notCloseCollider", "CarLevel_RusumeLastZaiJuTrigger",
+          "carLevel_xiangQianXiaoTiao_Left", "carLevel_jumpToCaiHong_1", "Trigger_JumpInCar_Level_1",
+          "Trigger_OutCar_Level_1", "Trigger_AiJumpInCar_Level_1", "Trigger_AiOutCar_Level_1",
+          "onTrigger_in_chuangPianJi", "onTrigger_out_chuangPianJi", "clearCar_shuiLongTou_Tri", "QiCheCaCuTrigger",
+          "laoShuTrigger", "zhangLangTrigger", "playerMode_vedioGetTargetTri", "girlTipTrigger", "checkPlayMoveTri",
+          "niBaTool_2_error", "niBaRen_checkPlayer", "zhongDianQiTri"})
+        EXPECT_TRUE(placed.count(name)) << name;
+    // And a name holding every keyword of the keyword chain.
+    for (const char* keyword : {"upDownPo", "changeCameOffset_", "wuGuiTool", "xiaoNiaoTool", "chongWuZhuangShi_",
+                                "chongWuColor_", "money_levelMode", "moneySwitch_fall", "changeRoad", "jumpToOnePoint",
+                                "goToLandPoint", "vedioGameTool", "HuazhuangtaiTool", "jingLingDestoryTriger",
+                                "zhangAiWus", "roadDirPoint_", "carLevel_luRen_"}) {
+        bool found = false;
+        for (const std::string& n : placed) found |= n.find(keyword) != std::string::npos;
+        EXPECT_TRUE(found) << keyword;
+    }
+}
+
+}  // namespace

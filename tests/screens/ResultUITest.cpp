@@ -1,0 +1,193 @@
+#include <gtest/gtest.h>
+
+#include "engine/anim/Skeleton.h"
+#include "engine/physics/Physics2D.h"
+#include "foundation/MyGameManager.h"
+#include "runner/LevelCharacter.h"
+#include "home/KO_ShouJiFinishUI.h"
+#include "screens/KO_BoxUI.h"
+#include "screens/KO_GameUI.h"
+#include "screens/KO_Main_GameUI.h"
+#include "screens/KO_HomeUI.h"
+#include "screens/KO_MatchUI.h"
+#include "screens/KO_ResultUI.h"
+#include "screens/LevelAds.h"
+#include "tests/screens/LevelFlowWorld.h"
+
+using namespace engine;
+using screenstest::LevelFlowWorld;
+
+namespace {
+
+class Result : public LevelFlowWorld {
+protected:
+    // Ends the loaded level as a finish does: the result first, then the screen.
+    void End(bool win, int32_t score) {
+        result = root->levelResultUI.get();
+        root->matchUI->playerSumScore = score;
+        result->isWin = win;
+        result->gameObject()->SetActive(true);
+    }
+    // The runner's car, named as the car pool names it.
+    void DriveCar(const std::string& name) {
+        GameObject* car = GameObject::Create(name);
+        car->transform()->SetParent(mainUI->levelObj->transform(), false);
+        mainUI->levelPlayer->carMode = car;
+    }
+    KO_ResultUI* result = nullptr;
+};
+
+TEST_F(Result, AWinAdvancesTheCounterKeepsTheLookAndShowsTheWinPanel) {
+    BootAt(5);
+    PressPlay();
+    End(true, 85);
+    EXPECT_FALSE(root->gameUI->gameObject()->activeSelf());
+    EXPECT_FALSE(root->main_Game_UI->gameObject()->activeSelf());
+    EXPECT_TRUE(result->winPanel->activeSelf());
+    EXPECT_FALSE(result->failPanel->activeSelf());
+    EXPECT_TRUE(result->downPanel->activeSelf());
+    EXPECT_EQ(result->winScoresText->text(), "85%");
+    EXPECT_EQ(result->levelText->text(), "Level 5");
+    EXPECT_EQ(save->CuurrLevel(), 6);
+    EXPECT_EQ(mainUI->showLevelNum, 6);
+    EXPECT_EQ(result->curGetCoin, 200);
+    auto* ribbon = result->caiDaiObj->GetComponent<UISkeletonPlayer>();
+    EXPECT_EQ(ribbon->animationName(), "animation1");
+    Seconds(1.6f);
+    EXPECT_EQ(ribbon->animationName(), "animation2");
+}
+
+TEST_F(Result, ALossKeepsTheCounter) {
+    BootAt(5);
+    PressPlay();
+    End(false, 40);
+    EXPECT_FALSE(result->winPanel->activeSelf());
+    EXPECT_TRUE(result->failPanel->activeSelf());
+    EXPECT_EQ(result->failScoresText->text(), "40%");
+    EXPECT_EQ(save->CuurrLevel(), 5);
+}
+
+TEST_F(Result, AnAnimalIsRevealedOnlyTheFirstTimeAndSomeRevealsSurviveLaterWins) {
+    BootAt(7);  // the turtle
+    PressPlay();
+    root->homeUI->isAutoShow_XunRen = true;
+    End(true, 100);
+    EXPECT_EQ(save->hasGet_wuGui(), 1);
+    EXPECT_TRUE(root->homeUI->isAutoShow_wuGui);
+    EXPECT_FALSE(root->homeUI->isAutoShow_XunRen);  // cleared by any win
+    root->homeUI->isAutoShow_wuGui = false;
+    result->gameObject()->SetActive(false);
+    End(true, 100);
+    EXPECT_FALSE(root->homeUI->isAutoShow_wuGui);  // owned already
+}
+
+struct CarCase {
+    const char* carName;
+    int32_t shown;
+    bool garaged;
+    bool newCarFlag;
+    bool badgeFlag;
+};
+
+class CarReward : public Result, public ::testing::WithParamInterface<CarCase> {};
+
+TEST_P(CarReward, ANewCarGoesToTheGarageAndOnlyANewOneSetsAFlag) {
+    const CarCase& c = GetParam();
+    BootAt(c.shown, 2);
+    PressPlay();
+    DriveCar(c.carName);
+    End(true, 100);
+    std::vector<int32_t> garage = save->cheKuCars();
+    EXPECT_EQ(std::count(garage.begin(), garage.end(), 2) == 1, c.garaged);
+    EXPECT_EQ(root->homeUI->isAutoShowGetNewCar, c.newCarFlag);
+    EXPECT_EQ(root->homeUI->isAutoShowGetNewCar_level_8_10, c.badgeFlag);
+    if (c.garaged) {
+        EXPECT_EQ(root->homeUI->newCarId, 2);
+    }
+    // The counter advances in every case.
+    EXPECT_EQ(save->CuurrLevel(), c.shown + 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, CarReward,
+                         ::testing::Values(CarCase{"car_2_motuo_1(Clone)", 12, true, true, false},
+                                           CarCase{"car_2_motuo_1(Clone)", 8, true, false, true},
+                                           CarCase{"car_x_motuo_1(Clone)", 12, false, false, false},
+                                           CarCase{"feiXingQi_1(Clone)", 12, false, false, false}));
+
+TEST_F(Result, ACarAlreadyInTheGarageGivesNothing) {
+    BootAt(12, 2);
+    save->SaveNewCar(2);
+    PressPlay();
+    DriveCar("car_2_motuo_1(Clone)");
+    End(true, 100);
+    std::vector<int32_t> garage = save->cheKuCars();
+    EXPECT_EQ(std::count(garage.begin(), garage.end(), 2), 1);
+    EXPECT_FALSE(root->homeUI->isAutoShowGetNewCar);
+    EXPECT_EQ(save->CuurrLevel(), 13);
+}
+
+TEST_F(Result, ThePointerSetsTheVideoCoinsFromTheCellItCrosses) {
+    BootAt(5);
+    PressPlay();
+    End(true, 80);
+    EXPECT_TRUE(result->showBtnNumsPar->transform()->Find("x2")->gameObject()->activeSelf());
+    bool sawFive = false;
+    for (int i = 0; i < 40 && !sawFive; ++i) {
+        Steps(1);
+        sawFive = result->curGetCoin == 500;
+    }
+    EXPECT_TRUE(sawFive);
+    Steps(1);
+    EXPECT_TRUE(result->showBtnNumsPar->transform()->Find("x5")->gameObject()->activeSelf());
+    // A cell without a number pays nothing.
+    GameObject* odd = GameObject::Create("resUIbeiPrice_x");
+    result->point->GetComponent<KO_ResultUI_Point>()->OnTriggerEnter2D(odd->AddComponent<BoxCollider2D>());
+    EXPECT_EQ(result->curGetCoin, 0);
+}
+
+TEST_F(Result, NoThanksPaysTheFixedCoinsAndContinuesToTheNextLevel) {
+    BootAt(5);
+    PressPlay();
+    int32_t coins = save->CurrMoney();
+    End(true, 80);
+    result->Btn_noThanks();
+    EXPECT_EQ(save->CurrMoney(), coins + 50);
+    EXPECT_FALSE(result->downPanel->activeSelf());
+    Seconds(1.1f);  // the coin burst, then the loading screen's bar
+    Steps(48);
+    EXPECT_FALSE(result->gameObject()->activeSelf());
+    EXPECT_TRUE(mainUI->gameObject()->activeSelf());
+    ASSERT_TRUE(mainUI->levelObj);
+    EXPECT_EQ(mainUI->levelObj->name, "Level_6(Clone)");
+}
+
+TEST_F(Result, ContinueOpensTheBoxesWithThreeKeysAndTheCollectionWhenItIsFull) {
+    BootAt(5);
+    PressPlay();
+    save->CurrKey(3);
+    End(false, 30);
+    result->Continue();
+    Steps(48);
+    EXPECT_TRUE(root->boxUI->gameObject()->activeSelf());
+    EXPECT_FALSE(mainUI->levelObj);
+
+    root->boxUI->gameObject()->SetActive(false);
+    save->CurrKey(2);
+    save->ShouJiPinNum(18);
+    root->gameUI->currLevelAddBox = 5;
+    result->gameObject()->SetActive(true);
+    result->Continue();
+    Steps(48);
+    // 18 + 5 is stored as 20, which opens the collection-complete screen (it empties the count itself).
+    EXPECT_TRUE(root->shouJiFinishUI->gameObject()->activeSelf());
+    EXPECT_FALSE(mainUI->gameObject()->activeSelf());
+}
+
+TEST(LevelAds, TheAnalyticsIdJumpsPastTheLastLevel) {
+    EXPECT_EQ(levelads::AnalyticsLevelId(1, 120), 1);
+    EXPECT_EQ(levelads::AnalyticsLevelId(120, 120), 120);
+    EXPECT_EQ(levelads::AnalyticsLevelId(121, 120), 10000);
+    EXPECT_EQ(levelads::AnalyticsLevelId(130, 120), 10009);
+}
+
+}  // namespace

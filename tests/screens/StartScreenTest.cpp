@@ -1,0 +1,177 @@
+#include <gtest/gtest.h>
+
+#include "engine/platform/Application.h"
+#include "engine/ui/Ui.h"
+#include "foundation/LoadingUI_game.h"
+#include "foundation/MyGameManager.h"
+#include "runner/LevelCharacter.h"
+#include "screens/KO_GameUI.h"
+#include "screens/KO_GuideUI.h"
+#include "screens/KO_HomeUI.h"
+#include "screens/KO_Main_GameUI.h"
+#include "sdk/VellUtils.h"
+#include "tests/screens/LevelFlowWorld.h"
+
+using namespace engine;
+using screenstest::LevelFlowWorld;
+
+namespace {
+
+class StartScreen : public LevelFlowWorld {
+protected:
+    bool Shown(const Ref<GameObject>& go) const { return go && go->activeSelf(); }
+};
+
+TEST_F(StartScreen, TheFirstPlayOfLevel1OpensTheTutorialAndMarksItSeen) {
+    BootAt(1);
+    EXPECT_FALSE(Shown(mainUI->btn_HomeObj));
+    EXPECT_FALSE(Shown(mainUI->btn_ShopObj));
+    EXPECT_FALSE(Shown(mainUI->btn_GetHelp));
+    EXPECT_EQ(mainUI->levelText->text(), "1");
+    PressPlay();
+    EXPECT_FALSE(mainUI->gameObject()->activeSelf());
+    EXPECT_TRUE(root->guideUI->gameObject()->activeSelf());
+    EXPECT_FALSE(root->gameUI->gameObject()->activeSelf());
+    EXPECT_FALSE(root->main_Game_UI->gameObject()->activeSelf());
+    EXPECT_EQ(save->HasWatchLevel_1_Guide(), 1);
+}
+
+TEST_F(StartScreen, OnceTheTutorialWasSeenPlayStartsTheLevel) {
+    BootAt(1);
+    save->HasWatchLevel_1_Guide(1);
+    PressPlay();
+    EXPECT_FALSE(root->guideUI->gameObject()->activeSelf());
+    EXPECT_TRUE(root->gameUI->gameObject()->activeSelf());
+    // The HUD's set-up: its tables, the hold hint of the first level (once), both runners started.
+    EXPECT_EQ(root->gameUI->levelclothersOrder.size(), 7u);
+    EXPECT_TRUE(root->gameUI->tipOreapeater->activeSelf());
+    EXPECT_EQ(save->HasWatchLevel_1_Guide2(), 1);
+    EXPECT_TRUE(mainUI->levelPlayer->canControl);
+    EXPECT_TRUE(mainUI->levelAI->canControl);
+    // The target panel moves to its corner.
+    Seconds(0.8f);
+    EXPECT_FLOAT_EQ(root->main_Game_UI->modelPanel->transform()->localScale().x, 0.5f);
+    EXPECT_EQ(root->main_Game_UI->modelPanel->transform()->localPosition(), Vector3(427, 453, 0));
+}
+
+TEST_F(StartScreen, FromLevel2HomeAndShopShowAndTheHelpButtonOnItsLevels) {
+    BootAt(10);
+    EXPECT_TRUE(Shown(mainUI->btn_HomeObj));
+    EXPECT_TRUE(Shown(mainUI->btn_ShopObj));
+    EXPECT_TRUE(Shown(mainUI->btn_GetHelp));
+    // Until the home scene exists, Home and Shop keep the start screen and its level.
+    mainUI->Btn_Home(true);
+    mainUI->Btn_Shop();
+    EXPECT_TRUE(mainUI->gameObject()->activeSelf());
+    EXPECT_TRUE(mainUI->levelObj);
+}
+
+struct IconCase {
+    int32_t shown;
+    bool icons;
+    const char* kind;
+    float x;
+    bool node2, node3;
+};
+
+class ProgressIcons : public StartScreen, public ::testing::WithParamInterface<IconCase> {};
+
+TEST_P(ProgressIcons, LeadToTheCarLevelsThenTheClothesLevels) {
+    const IconCase& c = GetParam();
+    BootAt(1);
+    KO_Main_GameUI* panel = root->main_Game_UI.get();
+    mainUI->showLevelNum = c.shown;
+    mainUI->ShowLevelIcon();
+    EXPECT_EQ(panel->showLevelIcons->activeSelf(), c.icons);
+    EXPECT_EQ(panel->showLevelIcons_progross->activeSelf(), c.icons);
+    if (!c.icons) return;
+    EXPECT_TRUE(panel->showLevelIcons->transform()->Find(c.kind)->gameObject()->activeSelf());
+    EXPECT_NEAR(panel->showLevelIcons_valLine->GetComponent<Image>()->fillAmount(), c.x, 1e-3);
+    EXPECT_EQ(panel->showLevelIcons_node_2->activeSelf(), c.node2);
+    EXPECT_EQ(panel->showLevelIcons_node_3->activeSelf(), c.node3);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, ProgressIcons,
+                         ::testing::Values(IconCase{7, true, "car", 0.875f, true, true},
+                                           IconCase{8, true, "clothes", 0.178f, false, false},
+                                           IconCase{27, true, "clothes", 0.6f, true, true},
+                                           IconCase{45, false, "", 0, false, false}));
+
+TEST_F(StartScreen, TheCollectionPanelHidesOnceTwoCollectionsAreDone) {
+    BootAt(1);
+    EXPECT_TRUE(mainUI->shouJiPinJunPanel->activeSelf());  // shown from the first level in this build
+    save->ShouJiPinJinDu(2);
+    mainUI->SetUI();
+    EXPECT_FALSE(mainUI->shouJiPinJunPanel->activeSelf());
+}
+
+TEST_F(StartScreen, APendingRevealShowsTheBadge) {
+    BootAt(4);
+    root->homeUI->isAutoShowGetNewCar_level_8_10 = true;
+    EXPECT_FALSE(mainUI->CheckAutoEnterXiaoWu());
+    EXPECT_TRUE(mainUI->homeBtnNewNode->activeSelf());
+    root->homeUI->isAutoShow_wuGui = true;
+    EXPECT_FALSE(mainUI->CheckAutoEnterXiaoWu());
+    mainUI->isAutoEnterHouse = true;
+    EXPECT_TRUE(mainUI->CheckAutoEnterXiaoWu());
+}
+
+TEST_F(StartScreen, ARestartLoadsTheLevelAgainAndStartsItWithoutTheStartScreen) {
+    BootAt(2);
+    PressPlay();
+    ASSERT_TRUE(root->gameUI->gameObject()->activeSelf());
+    Ref<GameObject> first = mainUI->levelObj;
+    root->gameUI->ResStartGame();
+    Steps(48);  // the loading bar's action
+    EXPECT_FALSE(first);
+    EXPECT_FALSE(mainUI->gameObject()->activeSelf());
+    EXPECT_FALSE(mainUI->isRestartGame);
+    EXPECT_FALSE(root->gameUI->gameObject()->activeSelf());
+    Seconds(0.12f);
+    EXPECT_TRUE(root->gameUI->gameObject()->activeSelf());
+    EXPECT_TRUE(mainUI->levelObj);
+    EXPECT_TRUE(mainUI->levelPlayer->canControl);
+}
+
+TEST_F(StartScreen, RemoteSwitchesAreReadAsTextWithTheirFallbacks) {
+    Application::platform(RuntimePlatform::WindowsEditor);  // the editor's SDK is ready at once
+    Boot();
+    Steps(2);
+    ASSERT_TRUE(VellUtils::checkCommonIsInit());
+    JsonValue config = VellUtils::configJsonData;
+    for (const auto& [key, value] : {std::pair<const char*, const char*>{"rightDoorColor", "red"},
+                                     {"minEnterHouseLevel", "abc"},
+                                     {"isDirectEndLevel", "true"},
+                                     {"isOpenLevelGuide", "false"}})
+        config.Set(key, JsonValue(std::string(value)));
+    ASSERT_TRUE(VellUtils::replaceConfig(config));
+    Steps(46);
+    mainUI = ProjectStart::Instance->mainUI.get();
+    ASSERT_NE(mainUI, nullptr);
+    EXPECT_EQ(mainUI->rightDoorColor, "green");
+    EXPECT_FALSE(mainUI->isOpenLevelGuide);
+    EXPECT_EQ(mainUI->minEnterHouseLevel, 0);
+    EXPECT_TRUE(mainUI->isDirectEndLevel);
+}
+
+TEST_F(StartScreen, BeforeTheSdkIsReadyOneAdRoutineWaitsHoweverOftenTheScreenOpens) {
+    Application::platform(RuntimePlatform::WindowsEditor);  // ads placed by the build's test market
+    BootAt(3);
+    // An SDK that is not ready yet: the ready queue keeps what it is given.
+    VellUtils::commonIsInit = false;
+    VellUtils::serverInitEvents.clear();
+    for (int i = 0; i < 3; ++i) {
+        mainUI->gameObject()->SetActive(false);
+        mainUI->gameObject()->SetActive(true);
+    }
+    EXPECT_EQ(VellUtils::serverInitEvents.size(), 1u);
+    // Once ready, each activation runs its routine at once.
+    VellUtils::commonIsInit = true;
+    VellUtils::emitServerInit();
+    EXPECT_TRUE(VellUtils::serverInitEvents.empty());
+    mainUI->gameObject()->SetActive(false);
+    mainUI->gameObject()->SetActive(true);
+    EXPECT_TRUE(VellUtils::serverInitEvents.empty());
+}
+
+}  // namespace

@@ -1,0 +1,156 @@
+#include <gtest/gtest.h>
+
+#include "engine/anim/Animator.h"
+#include "engine/render/Render.h"
+#include "engine/tween/Tween.h"
+#include "engine/ui/Ui.h"
+#include "screens/KO_GameUI.h"
+#include "screens/KO_GuideUI.h"
+#include "screens/KO_Main_GameUI.h"
+#include "tests/screens/LevelFlowWorld.h"
+
+using namespace engine;
+using screenstest::LevelFlowWorld;
+
+namespace {
+
+class TargetPanel : public LevelFlowWorld {
+protected:
+    KO_Main_GameUI* Panel() const { return root->main_Game_UI.get(); }
+    Transform* Stand() const { return Panel()->showModePar->transform(); }
+};
+
+TEST_F(TargetPanel, AClothesRaceTurnsTheGirlThenShrinksIntoTheCorner) {
+    BootAt(5);
+    ASSERT_EQ(Stand()->childCount(), 1);
+    EXPECT_TRUE(Panel()->canRotate);
+    EXPECT_TRUE(Panel()->modePanelTitle->transform()->Find("matchClothes")->gameObject()->activeSelf());
+    EXPECT_TRUE(root->ShowModeScene->activeSelf());
+    EXPECT_EQ(Stand()->GetChild(0)->gameObject()->layer, 3);
+    float y0 = Stand()->localEulerAngles().y;
+    Seconds(0.5f);
+    EXPECT_NEAR(std::fmod(Stand()->localEulerAngles().y - y0 + 360, 360), 50, 1.5);
+    Panel()->Btn_TransGameStart();
+    EXPECT_FALSE(Panel()->canRotate);
+    Seconds(0.32f);
+    EXPECT_NEAR(Stand()->localEulerAngles().y, 180, 0.5);
+    EXPECT_FALSE(root->ShowModeScene->activeSelf());
+    Seconds(0.42f);
+    EXPECT_FLOAT_EQ(Panel()->modelPanel->transform()->localScale().x, 0.5f);
+    EXPECT_FLOAT_EQ(Panel()->missionBg_gameUI->transform()->localPosition().x, 83);
+}
+
+TEST_F(TargetPanel, ARebuildLeavesOneModelAndAResumeBuildsNothing) {
+    BootAt(5);
+    // The shop's round trip: the panel is shown again for the same level.
+    Panel()->gameObject()->SetActive(false);
+    Panel()->canEnableInit = true;
+    Panel()->gameObject()->SetActive(true);
+    EXPECT_EQ(Stand()->childCount(), 1);
+    Panel()->gameObject()->SetActive(false);
+    Panel()->canEnableInit = false;
+    Panel()->gameObject()->SetActive(true);
+    EXPECT_EQ(Stand()->childCount(), 1);
+    EXPECT_TRUE(Panel()->allTweens.empty());
+}
+
+TEST_F(TargetPanel, ACarLevelShowsNoTarget) {
+    BootAt(2);
+    EXPECT_FALSE(Panel()->modelPanel->activeSelf());
+    EXPECT_FALSE(Panel()->ImgPanel->activeSelf());
+    EXPECT_EQ(Stand()->childCount(), 0);
+}
+
+TEST_F(TargetPanel, APetLevelShowsItsPetTurning) {
+    BootAt(7);
+    ASSERT_EQ(Stand()->childCount(), 1);
+    Transform* pet = Stand()->GetChild(0);
+    EXPECT_EQ(pet->gameObject()->name, "Turtle(Clone)");
+    EXPECT_EQ(pet->localPosition(), Vector3(0, 0.5f, -3));
+    EXPECT_TRUE(Panel()->modePanelTitle->transform()->Find("daBanYourChongWu")->gameObject()->activeSelf());
+    Seconds(1.5f);
+    EXPECT_NEAR(pet->localEulerAngles().y, 90, 2);
+}
+
+TEST_F(TargetPanel, GrowingLevelsShowTheirObjectOnTheGirl) {
+    BootAt(6);  // an egg
+    Transform* girl = Stand()->GetChild(0);
+    ASSERT_NE(girl->Find("model_right_egg_2_20(Clone)"), nullptr);
+    EXPECT_EQ(girl->Find("model_right_egg_2_20(Clone)")->localScale(), Vector3::one() * 0.6f);
+    EXPECT_TRUE(Panel()->modePanelTitle->transform()->Find("growYourEgg")->gameObject()->activeSelf());
+}
+
+TEST_F(TargetPanel, LayoutsWithoutAGrownObjectShowTheGirlAlone) {
+    BootAt(5, 122);
+    EXPECT_EQ(root->gameUI->levelType, LevelType::danRenJianDanMode);
+    ASSERT_EQ(Stand()->childCount(), 1);
+    for (Transform* c : Stand()->GetChild(0)->children()) EXPECT_EQ(c->gameObject()->name.find("Clone"), std::string::npos);
+}
+
+TEST_F(TargetPanel, APictureLevelShrinksItsPictureThenShowsTheGirlInTheCorner) {
+    BootAt(4);
+    Transform* center = Panel()->ImgPanel_center->transform();
+    EXPECT_TRUE(center->Find("Level_4")->gameObject()->activeSelf());
+    EXPECT_FALSE(center->Find("Level_8")->gameObject()->activeSelf());
+    EXPECT_EQ(center->localPosition(), Vector3(0, 370, 0));
+    EXPECT_FALSE(Panel()->modelPanel->activeSelf());
+    Panel()->Btn_TransGameStart();
+    Seconds(0.42f);
+    EXPECT_FALSE(center->gameObject()->activeSelf());
+    EXPECT_TRUE(Panel()->modelPanel->activeSelf());
+    EXPECT_EQ(Panel()->modelPanel->transform()->localPosition(), Vector3(427, 453, 0));
+    EXPECT_NEAR(Stand()->localEulerAngles().y, 180, 0.01);
+}
+
+class Guide : public LevelFlowWorld {
+protected:
+    KO_GuideUI* Tutorial() const { return root->guideUI.get(); }
+};
+
+TEST_F(Guide, ATapClosesOnlyAfterTheFirstPassAndStartsTheLevel) {
+    BootAt(1);
+    PressPlay();
+    ASSERT_TRUE(Tutorial()->gameObject()->activeSelf());
+    EXPECT_TRUE(Tutorial()->guideScne->activeSelf());
+    EXPECT_TRUE(Tutorial()->targetImgs->transform()->Find("targetImgs_1")->gameObject()->activeSelf());
+    Tutorial()->Btn_Close_FullScreen();
+    EXPECT_TRUE(Tutorial()->gameObject()->activeSelf());
+    EXPECT_FALSE(Tutorial()->slide_left->activeSelf());
+    Seconds(1.2f);  // the swipe-left hint shows while the girl moves
+    EXPECT_TRUE(Tutorial()->slide_left->activeSelf());
+    EXPECT_FALSE(Tutorial()->canFullScreenClose);
+    // 0.5 + 0.6 + 1.59 (the left swipe) + 2.64 + 1.89 (the right swipe) + 0.6 s: the first pass is over.
+    Seconds(6.7f);
+    EXPECT_TRUE(Tutorial()->canFullScreenClose);
+    EXPECT_TRUE(Tutorial()->Hair->transform()->Find("hair_10")->gameObject()->activeSelf());
+    EXPECT_TRUE(Tutorial()->upClothing->transform()->Find("upClothing_12")->gameObject()->activeSelf());
+    EXPECT_FALSE(Tutorial()->guide_line_2_right->activeSelf());
+    Tutorial()->Btn_Close_FullScreen();
+    EXPECT_FALSE(Tutorial()->gameObject()->activeSelf());
+    EXPECT_FALSE(Tutorial()->guideScne->activeSelf());
+    EXPECT_TRUE(root->gameUI->gameObject()->activeSelf());
+}
+
+TEST_F(Guide, TheAutoPlaySwitchOpensAndClosesItInOneStep) {
+    BootAt(1);
+    mainUI->isAutoEnterLevel_1 = true;
+    PressPlay();
+    EXPECT_FALSE(Tutorial()->gameObject()->activeSelf());
+    EXPECT_EQ(save->HasWatchLevel_1_Guide(), 1);
+    EXPECT_TRUE(root->gameUI->gameObject()->activeSelf());
+}
+
+TEST_F(Guide, Layout501RunsTheSecondVariantThroughTheRawImage) {
+    BootAt(1, 501);
+    EXPECT_EQ(mainUI->currLocalLevelNum, 501);
+    PressPlay();
+    ASSERT_TRUE(Tutorial()->gameObject()->activeSelf());
+    EXPECT_TRUE(Tutorial()->targetImgs->transform()->Find("targetImgs_501")->gameObject()->activeSelf());
+    auto* cam = Tutorial()->guideCamera->GetComponent<Camera>();
+    ASSERT_NE(cam->targetTexture(), nullptr);
+    EXPECT_EQ(static_cast<Texture*>(cam->targetTexture()), Tutorial()->rawImage->texture());
+    EXPECT_FLOAT_EQ(KO_GuideUI::GetTweenTime(2), 0.6f);
+    EXPECT_FLOAT_EQ(KO_GuideUI::GetTweenTime(0), 0.1f);
+}
+
+}  // namespace
