@@ -5,6 +5,7 @@
 #include <optional>
 #include <thread>
 
+#include "app/AutoPlayer.h"
 #include "app/PlayOptions.h"
 #include "app/RunOutput.h"
 #include "content/Registration.h"
@@ -193,8 +194,7 @@ int RunPlay(const PlayOptions& o) {
         return kExitFailed;
     }
     out.Event(std::string("sdk ready: ") + (VellUtils::checkCommonIsInit() ? "yes" : "no"));
-    // Levels are played once the level runner and the level flow exist; the start screen is as far as the game goes.
-    out.Event("levels played: 0 of " + std::to_string(o.levels) + " requested", true);
+    const PlayOutcome played = PlayLevels(o, out, frame);
     if (ProjectStart* root = ProjectStart::Instance.get(); root && root->saveManager) {
         KO_SavaManager* state = root->saveManager.get();
         out.Event("saved state: level " + std::to_string(state->CuurrLevel()) + ", coins " +
@@ -203,5 +203,5 @@ int RunPlay(const PlayOptions& o) {
                   true);
     }
     PlayerPrefs::Close();
-    return kExitPlayed;
+    return played.complete ? kExitPlayed : kExitFailed;
 }

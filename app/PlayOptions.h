@@ -16,11 +16,13 @@ struct PlayOptions {
     bool quiet = false;
     int maxFrames = 200000;
     float frameSeconds = 1.0f / 60.0f;
+    // The share of the rows where the autoplayer takes a wrong gate (0 to 1).
+    float mistakes = 0.1f;
 };
 
 // Exit statuses of `runway`.
 constexpr int kExitPlayed = 0;  // played as asked
-constexpr int kExitFailed = 1;  // the game could not be started: "Main" not loaded, or the start screen never came up
+constexpr int kExitFailed = 1;  // the game could not be started or played: "Main" not loaded, no start screen, a level not loaded, play stuck
 constexpr int kExitUsage = 2;   // a refused option, an unusable save folder or trace file: nothing was played
 constexpr int kExitInUse = 3;   // another runway process holds the save folder
 

@@ -47,6 +47,8 @@ int main(int argc, char** argv) {
     play->add_option("--analytics", o.analyticsUrl, "Analytics server address (overrides the SDK configuration)");
     play->add_option("--max-frames", o.maxFrames, "Stop after this many frames at the latest")
         ->check(WholeNumber(1, intMax, atLeastOne));
+    play->add_option("--mistakes", o.mistakes, "Share of the rows where the autoplayer takes a wrong gate (0 to 1)")
+        ->check(CLI::Range(0.0f, 1.0f));
     play->add_flag("-q,--quiet", o.quiet, "Print only the level lines, the final state and errors");
     try {
         cli.parse(argc, argv);

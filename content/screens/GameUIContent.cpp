@@ -21,15 +21,13 @@ GameObject* Overlay(const std::string& name, GameObject* parent) {
 
 void FillGameUI(GameObject* screen) {
     auto* hud = screen->GetComponent<KO_GameUI>();
-    GameObject* up = Ui("upUIPanel", screen, {kWidth, 240}, {0, 1060});
+    TopBar top = AddTopBar(screen, "Level 1");
+    GameObject* up = top.bar;
     hud->upUIPanel = up;
-    hud->levelText = Label(up, "levelText", "Level 1", {0, 40}, 52);
-    Text* coinText = nullptr;
-    hud->coinPanel = CounterPanel("coinPanel", up, {-360, 40}, Color(1, 0.85f, 0.2f, 1), &coinText);
-    hud->coinText = coinText;
-    Text* keyText = nullptr;
-    CounterPanel("keyPanel", up, {360, 40}, Color(1, 0.8f, 0.1f, 1), &keyText);
-    hud->keyText = keyText;
+    hud->levelText = top.level;
+    hud->coinPanel = top.coinPanel;
+    hud->coinText = top.coins;
+    hud->keyText = top.keys;
     hud->boxImg = Ui("boxImg", up, {90, 90}, {360, -70});
     uibuild::AddImage(hud->boxImg.get(), Color(0.9f, 0.5f, 0.9f, 1), false);
 

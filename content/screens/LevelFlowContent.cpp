@@ -38,15 +38,12 @@ void FillMainUI(GameObject* screen) {
     ui->shadowImgObj = Ui("shadowImgObj", screen, {kWidth, kHeight});
     Fill(ui->shadowImgObj.get(), Color(0, 0, 0, 0.25f));
 
-    GameObject* up = Ui("upUIPanel", screen, {kWidth, 240}, {0, 1060});
+    TopBar top = AddTopBar(screen, "1");
+    GameObject* up = top.bar;
     ui->upUIPanel = up;
-    ui->levelText = Label(up, "levelText", "1", {0, 40}, 56);
-    Text* coins = nullptr;
-    CounterPanel("coinPanel", up, {-360, 40}, Color(1, 0.85f, 0.2f, 1), &coins);
-    ui->coinText = coins;
-    Text* keys = nullptr;
-    CounterPanel("keyPanel", up, {360, 40}, Color(1, 0.8f, 0.1f, 1), &keys);
-    ui->keyText = keys;
+    ui->levelText = top.level;
+    ui->coinText = top.coins;
+    ui->keyText = top.keys;
     ui->shouJiPinJunPanel = CollectionPanel(up, {0, -80});
     LanguagePair(up, "title", "时尚跑酷", "Runway Rush", {0, -200}, ui->cnObjs, ui->enObjs);
 
@@ -176,15 +173,12 @@ GameObject* Faces(const std::string& name, GameObject* parent) {
 void FillResultUI(GameObject* screen) {
     auto* ui = screen->GetComponent<KO_ResultUI>();
     Fill(Ui("bg", screen, {kWidth, kHeight}), Color(0, 0, 0, 0.5f), true);
-    GameObject* up = Ui("upUIPanel", screen, {kWidth, 240}, {0, 1060});
-    ui->upUIPanel = up;
-    ui->levelText = Label(up, "levelText", "Level 1", {0, 40}, 52);
-    Text* coins = nullptr;
-    ui->coinPanel = CounterPanel("coinPanel", up, {-360, 40}, Color(1, 0.85f, 0.2f, 1), &coins);
-    ui->coinText = coins;
-    Text* keys = nullptr;
-    CounterPanel("keyPanel", up, {360, 40}, Color(1, 0.8f, 0.1f, 1), &keys);
-    ui->keyText = keys;
+    TopBar top = AddTopBar(screen, "Level 1");
+    ui->upUIPanel = top.bar;
+    ui->levelText = top.level;
+    ui->coinPanel = top.coinPanel;
+    ui->coinText = top.coins;
+    ui->keyText = top.keys;
 
     GameObject* win = Hidden(Ui("winPanel", screen, {900, 800}, {0, 300}));
     LanguagePair(win, "title", "胜利", "You win!", {0, 300}, ui->cnObjs, ui->enObjs);

@@ -60,6 +60,23 @@ inline engine::GameObject* CounterPanel(const std::string& name, engine::GameObj
     return panel;
 }
 
+// A screen's top bar "upUIPanel": the level text in the middle, the coin and the key counters at the sides.
+struct TopBar {
+    engine::GameObject* bar = nullptr;
+    engine::Text* level = nullptr;
+    engine::GameObject* coinPanel = nullptr;
+    engine::Text* coins = nullptr;
+    engine::Text* keys = nullptr;
+};
+inline TopBar AddTopBar(engine::GameObject* screen, const std::string& levelText) {
+    TopBar t;
+    t.bar = Ui("upUIPanel", screen, {1080, 240}, {0, 1060});
+    t.level = Label(t.bar, "levelText", levelText, {0, 40}, 52);
+    t.coinPanel = CounterPanel("coinPanel", t.bar, {-360, 40}, engine::Color(1, 0.85f, 0.2f, 1), &t.coins);
+    CounterPanel("keyPanel", t.bar, {360, 40}, engine::Color(1, 0.8f, 0.1f, 1), &t.keys);
+    return t;
+}
+
 // The collection-progress panel "shouJiPinJunPanel": its count in "Text" and the filled image "bar".
 inline engine::GameObject* CollectionPanel(engine::GameObject* parent, engine::Vector2 position) {
     engine::GameObject* panel = Ui("shouJiPinJunPanel", parent, {500, 80}, position);

@@ -172,7 +172,7 @@ TEST(PlayCommand, TheTraceHoldsTheLogAndTheRunsEventsWithTheirFrames) {
     const std::string t = ReadFile(trace);
     EXPECT_TRUE(Has(t, "0 I runway: content ")) << t;
     EXPECT_TRUE(Has(t, " I 本地包版本号：")) << t;
-    for (const char* event : {" R start screen up at frame ", " R sdk ready: yes", " R levels played: 0 of 3",
+    for (const char* event : {" R start screen up at frame ", " R sdk ready: yes", " R levels played: ",
                               " R saved state: level 1, coins 1500, keys 0"})
         EXPECT_TRUE(Has(t, event)) << event;
     // Quiet: only the final lines on stdout; no Error lines on a default run.

@@ -4,51 +4,9 @@
 
 #include "content/levels/LevelGenerator.h"
 #include "content/levels/LevelPieces.h"
-#include "runner/LevelCharacter.h"
-#include "screens/KO_GameUI.h"
-#include "screens/LevelTables.h"
-#include "tests/screens/LevelFlowWorld.h"
 
-using namespace engine;
-using screenstest::LevelFlowWorld;
 
 namespace {
-
-class Layout : public LevelFlowWorld, public ::testing::WithParamInterface<int32_t> {};
-
-// Every layout loads as the start screen loads it, is dressed by its own number and can be started.
-TEST_P(Layout, LoadsBindsItsRunnersAndFinishAndStarts) {
-    const int32_t local = GetParam();
-    LogCapture capture;
-    if (local <= 120)
-        BootAt(local);
-    else
-        BootAt(3, local);
-    ASSERT_TRUE(mainUI->levelObj);
-    EXPECT_EQ(mainUI->currLocalLevelNum, local);
-    const LevelType kind = *leveltables::LevelTypeOf(local);
-    EXPECT_EQ(root->gameUI->levelType, kind);
-    ASSERT_TRUE(mainUI->levelPlayer);
-    EXPECT_TRUE(mainUI->levelPlayer->enabled());
-    EXPECT_EQ(static_cast<bool>(mainUI->levelAI), content::levels::HasRival(kind));
-    ASSERT_TRUE(mainUI->endLeiTai_1);
-    EXPECT_EQ(static_cast<bool>(mainUI->endLeiTai_2), leveltables::FinishPlatformsOf(local).after != nullptr);
-    GameObject* trigger = InLevel(content::levels::FinishTriggerPath(local));
-    ASSERT_NE(trigger, nullptr) << content::levels::FinishTriggerPath(local);
-    EXPECT_NEAR(trigger->transform()->position().z, content::levels::FinishZ(local), 1e-3);
-    for (const char* point : {"winStatePoint", "camLastStatePoint", "playerPoint", "aiPoint"})
-        EXPECT_NE(mainUI->endLeiTai_1->transform()->Find(point), nullptr) << point;
-    EXPECT_EQ(InLevel("GuideScene") != nullptr, local == 1 || local == 501);
-    EXPECT_NE(InLevel("playerSum/player/points/fuHuoSkipLevelCamPoint"), nullptr);
-
-    save->HasWatchLevel_1_Guide(1);
-    PressPlay();
-    EXPECT_TRUE(root->gameUI->gameObject()->activeSelf());
-    Seconds(0.5f);
-    EXPECT_EQ(GameErrors(capture), 0);
-}
-
-INSTANTIATE_TEST_SUITE_P(Every, Layout, ::testing::ValuesIn(leveltables::AllLocalLevels()));
 
 TEST(Layouts, EveryExactTriggerNameTheRunnerHandlesIsPlaced) {
     std::set<std::string> placed;

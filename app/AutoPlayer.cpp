@@ -1,0 +1,382 @@
+#include "app/AutoPlayer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <chrono>
+#include <map>
+#include <thread>
+
+#include "app/PlayOptions.h"
+#include "app/RunOutput.h"
+#include "engine/assets/AssetBundle.h"
+#include "engine/net/Http.h"
+#include "engine/physics/Collider.h"
+#include "engine/ui/Ui.h"
+#include "foundation/KO_SavaManager.h"
+#include "foundation/ProjectStart.h"
+#include "runner/LevelCharacter.h"
+#include "screens/KO_GameUI.h"
+#include "screens/KO_GuideUI.h"
+#include "screens/KO_MainUI.h"
+#include "screens/KO_MatchUI.h"
+#include "screens/KO_ResultUI.h"
+#include "screens/ScreenCommon.h"
+
+using namespace engine;
+
+namespace {
+
+// Where the finger runs: low on the screen, clear of every button.
+const Vector2 kRunPoint(540, 500);
+// The screens the autoplayer answers, by object name under "GameCanvas/": the buttons it presses, in order of
+// preference (the first active one), and how long it lets the screen settle first.
+struct ScreenRule {
+    const char* screen;
+    std::vector<const char*> buttons;
+    float settle;
+};
+const std::vector<ScreenRule>& ScreenRules() {
+    static const std::vector<ScreenRule> rules = {
+        {"resultUI", {"btn_VedioGetCoin"}, 1.0f},
+        {"reviveUI", {"btn_vedioRevive"}, 0.6f},
+        {"matchUI", {"btn_vedioGet"}, 0.6f},
+        {"boxUI", {"box_1", "box_2", "box_3", "box_4", "box_5", "box_6", "box_7", "box_8", "box_9", "btn_back"}, 1.6f},
+        {"haoPingUI", {"btn_close"}, 0.4f},
+        {"shouJiFinishUI", {"btn_back"}, 1.0f},
+    };
+    return rules;
+}
+
+// The first active, interactable button of that name below root.
+Button* FindButton(GameObject* root, const std::string& name) {
+    if (!root) return nullptr;
+    for (Button* b : root->GetComponentsInChildren<Button>(false))
+        if (b->gameObject()->name == name && b->IsInteractable()) return b;
+    return nullptr;
+}
+
+GameObject* ScreenObject(const char* name) {
+    ProjectStart* root = ProjectStart::Instance.get();
+    Component* main = root ? screens::AsComponent(root->mainUI) : nullptr;
+    Transform* canvas = main ? main->transform()->parent() : nullptr;
+    Transform* t = canvas ? canvas->Find(name) : nullptr;
+    return t && t->gameObject()->activeInHierarchy() ? t->gameObject() : nullptr;
+}
+
+const char* KindName(int32_t t) {
+    static const char* names[] = {"matchClother_normal", "carLevel", "randomSelectClother_alone", "danRenJianDanMode",
+                                  "danRenJianQianMode", "danRenZuoQiMode", "randomSelectClother_playerAi"};
+    return t >= 0 && t < 7 ? names[t] : "?";
+}
+
+}  // namespace
+
+std::string LevelLine(int index, const LevelReport& r) {
+    char line[512];
+    std::string outcome = !r.ended ? (r.reachedFinish ? "finish reached, no result" : "did not finish")
+                                   : (r.won ? "won" : "lost");
+    std::string score = r.ended ? std::to_string(r.score) + (r.hasRival ? " vs " + std::to_string(r.rivalScore) : "")
+                                : "-";
+    std::snprintf(line, sizeof line,
+                  "level %d: counter %d, shown %d, layout %d (local %d), type %d %s, gates %d/%d right, score %s, %s, "
+                  "coins %d, keys %d, %.1f s",
+                  index, r.counter, r.shown, r.layout, r.local, r.levelType, KindName(r.levelType), r.gatesRight,
+                  r.gatesTaken, score.c_str(), outcome.c_str(), r.coins, r.keys, r.seconds);
+    return line;
+}
+
+AutoPlayer::AutoPlayer(uint64_t seed, float mistakes)
+    : input_(std::make_shared<ScriptedInput>()), rng_(seed), mistakes_(mistakes) {}
+
+float AutoPlayer::idleSeconds() const { return Time::time - lastProgress_; }
+
+void AutoPlayer::Progress() { lastProgress_ = Time::time; }
+
+void AutoPlayer::Tap(Vector2 screenPoint) {
+    input_->PointerDown(screenPoint).Wait(1).PointerUp().Wait(1);
+    nextPressTime_ = Time::time + 0.5f;
+}
+
+void AutoPlayer::PressButton(GameObject* button) {
+    auto* rect = dynamic_cast<RectTransform*>(button->transform());
+    Vector3 world = button->transform()->position();
+    Vector2 point = rect ? RectTransformUtility::WorldToScreenPoint(nullptr, world) : Vector2(world.x, world.y);
+    Release();
+    Tap(point);
+    Progress();
+}
+
+void AutoPlayer::Release() {
+    if (!held_) return;
+    held_ = false;
+    input_->PointerUp();
+}
+
+std::optional<LevelReport> AutoPlayer::Tick() {
+    ProjectStart* root = ProjectStart::Instance.get();
+    if (!root || !root->mainUI) return std::nullopt;
+    KO_MainUI* main = root->mainUI.get();
+    KO_GameUI* hud = root->gameUI.get();
+    KO_ResultUI* result = root->levelResultUI.get();
+    const float now = Time::time;
+
+    // The mini games take the finger while their screen is open.
+    if (miniGames_.Drive(*input_)) {
+        held_ = false;
+        Progress();
+        return std::nullopt;
+    }
+    // A level starts when the HUD comes up on a layout not played yet.
+    if (hud && hud->gameObject()->activeInHierarchy() && main->levelObj && main->levelObj != levelObj_) StartLevel();
+
+    if (level_ && !resultSeen_ && hud && hud->gameObject()->activeInHierarchy())
+        Run();
+    else
+        Release();
+
+    if (level_ && !resultSeen_ && result && result->gameObject()->activeInHierarchy()) {
+        resultSeen_ = true;
+        level_->ended = true;
+        level_->won = result->isWin;
+        level_->score = root->matchUI ? root->matchUI->playerSumScore : 0;
+        level_->rivalScore = root->matchUI ? root->matchUI->aiSumScore : 0;
+        level_->seconds = now - levelStart_;
+        Progress();
+    }
+    if (resultSeen_ && result && !result->gameObject()->activeInHierarchy()) {
+        level_->coins = root->saveManager->CurrMoney();
+        level_->keys = root->saveManager->CurrKey();
+        LevelReport r = *level_;
+        level_.reset();
+        resultSeen_ = false;
+        return r;
+    }
+    // A finish that leads nowhere: the level is over for the autoplayer, not for the game.
+    if (level_ && level_->reachedFinish && !resultSeen_ && now - finishTime_ > 30) {
+        level_->seconds = finishTime_ - levelStart_;
+        level_->coins = root->saveManager->CurrMoney();
+        level_->keys = root->saveManager->CurrKey();
+        LevelReport r = *level_;
+        level_.reset();
+        return r;
+    }
+    if (!held_) PressScreens();
+    return std::nullopt;
+}
+
+bool AutoPlayer::PressScreens() {
+    static std::map<std::string, float> since;
+    const float now = Time::time;
+    if (now < nextPressTime_) return false;
+    auto settled = [&](const std::string& key, GameObject* screen, float settle) {
+        if (!screen) {
+            since.erase(key);
+            return false;
+        }
+        auto [it, fresh] = since.emplace(key, now);
+        if (fresh) Progress();
+        return now - it->second >= settle;
+    };
+    // The simulated interstitial closes first: it lies over everything.
+    for (GameObject* r : World::roots()) {
+        if (r->name != "Canvas" || !r->activeInHierarchy()) continue;
+        for (Transform* ad : r->transform()->children())
+            if (ad->gameObject()->activeInHierarchy() && ad->gameObject()->name.rfind("NativeIntersititial", 0) == 0)
+                if (Button* close = FindButton(ad->gameObject(), "BtnClose")) {
+                    PressButton(close->gameObject());
+                    return true;
+                }
+    }
+    ProjectStart* root = ProjectStart::Instance.get();
+    KO_MainUI* main = root->mainUI.get();
+    if (settled("mainUI", ScreenObject("mainUI"), 0.6f) && main->btn_StartObj && main->btn_StartObj->activeInHierarchy()) {
+        PressButton(main->btn_StartObj.get());
+        return true;
+    }
+    if (root->guideUI && settled("guideUI", ScreenObject("guideUI"), 0.2f) && root->guideUI->canFullScreenClose) {
+        // The tutorial's tap, low on the screen.
+        Tap({540, 300});
+        Progress();
+        return true;
+    }
+    for (const ScreenRule& rule : ScreenRules()) {
+        GameObject* screen = ScreenObject(rule.screen);
+        if (!settled(rule.screen, screen, rule.settle)) continue;
+        for (const char* name : rule.buttons)
+            if (Button* b = FindButton(screen, name)) {
+                PressButton(b->gameObject());
+                // A screen that opens something (a box) is given its time again.
+                since[rule.screen] = now;
+                return true;
+            }
+    }
+    return false;
+}
+
+void AutoPlayer::StartLevel() {
+    ProjectStart* root = ProjectStart::Instance.get();
+    KO_MainUI* main = root->mainUI.get();
+    levelObj_ = main->levelObj;
+    LevelReport r;
+    r.counter = root->saveManager->CuurrLevel();
+    r.shown = main->showLevelNum;
+    r.layout = main->lastLayoutNum();
+    r.local = main->currLocalLevelNum;
+    r.levelType = static_cast<int32_t>(root->gameUI->levelType);
+    r.hasRival = static_cast<bool>(main->levelAI);
+    level_ = r;
+    levelStart_ = Time::time;
+    finishTime_ = -1;
+    resultSeen_ = false;
+    ReadRows();
+    Progress();
+}
+
+void AutoPlayer::ReadRows() {
+    rows_.clear();
+    targets_.clear();
+    nextRow_ = 0;
+    GameObject* level = levelObj_.get();
+    Transform* line = level ? level->transform()->Find("GameTools/GameTools_1/playerLine") : nullptr;
+    if (!line) return;
+    std::uniform_real_distribution<float> chance(0, 1);
+    for (Transform* rowT : line->children()) {
+        Row row{rowT->position().z, 0, 0, false};
+        float target = 0;
+        bool haveRight = false, haveWrong = false;
+        for (Transform* piece : rowT->children()) {
+            const std::string& name = piece->gameObject()->name;
+            const float x = piece->localPosition().x;
+            if (name.find("_right_") != std::string::npos && !haveRight) {
+                row.rightX = x;
+                haveRight = true;
+            } else if (name.find("_error") != std::string::npos && !haveWrong) {
+                row.wrongX = x;
+                haveWrong = true;
+            } else if (piece->gameObject()->GetComponent<Collider>()) {
+                target = x;  // a pickup or a trigger to run through
+            }
+        }
+        row.choice = haveRight && haveWrong;
+        if (row.choice)
+            target = chance(rng_) < mistakes_ ? row.wrongX : row.rightX;
+        else if (haveWrong)
+            target = row.wrongX > 0 ? -0.9f : 0.9f;  // a hazard: pass beside it
+        else if (haveRight)
+            target = row.rightX;
+        rows_.push_back(row);
+        targets_.push_back(target);
+    }
+    // Rows in the order the runner meets them.
+    std::vector<size_t> order(rows_.size());
+    for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::sort(order.begin(), order.end(), [&](size_t a, size_t b) { return rows_[a].z < rows_[b].z; });
+    std::vector<Row> rows;
+    std::vector<float> targets;
+    for (size_t i : order) {
+        rows.push_back(rows_[i]);
+        targets.push_back(targets_[i]);
+    }
+    rows_.swap(rows);
+    targets_.swap(targets);
+}
+
+void AutoPlayer::Run() {
+    ProjectStart* root = ProjectStart::Instance.get();
+    LevelCharacter* player = root->mainUI->levelPlayer.get();
+    if (!player || !player->playerSum || !player->player) return;
+    if (!held_) {
+        held_ = true;
+        pointer_ = kRunPoint;
+        input_->PointerDown(pointer_);
+    }
+    const float z = player->player->transform()->position().z;
+    const float x = player->player->transform()->localPosition().x;
+    while (nextRow_ < rows_.size() && rows_[nextRow_].z < z - 0.3f) {
+        const Row& row = rows_[nextRow_];
+        if (row.choice) {
+            ++level_->gatesTaken;
+            if (std::fabs(x - row.rightX) < std::fabs(x - row.wrongX)) ++level_->gatesRight;
+        }
+        ++nextRow_;
+        Progress();
+    }
+    if (GameObject* finish = root->mainUI->CurLeiTai(); finish && !level_->reachedFinish) {
+        if (z >= finish->transform()->position().z - 0.5f) {
+            level_->reachedFinish = true;
+            finishTime_ = Time::time;
+            Progress();
+        }
+    }
+    const float target = nextRow_ < targets_.size() ? targets_[nextRow_] : 0.0f;
+    const float error = target - x;
+    if (std::fabs(error) < 0.05f) return;
+    float dx = std::clamp(error * 40.0f, -15.0f, 15.0f);
+    if (std::fabs(dx) < 2) dx = dx < 0 ? -2.0f : 2.0f;
+    // Keep the finger on the screen: lift the pointer back to the middle without it counting as a move.
+    if (pointer_.x + dx < 80 || pointer_.x + dx > 1000) {
+        pointer_.x = kRunPoint.x;
+        input_->PointerWarp(pointer_);
+    }
+    pointer_.x += dx;
+    input_->PointerMove(pointer_);
+}
+
+PlayOutcome PlayLevels(const PlayOptions& o, RunOutput& out, int& frame) {
+    PlayOutcome outcome;
+    auto done = [&]() -> PlayOutcome {
+        out.Event("levels played: " + std::to_string(outcome.played) + " of " + std::to_string(o.levels) +
+                      " requested",
+                  true);
+        return outcome;
+    };
+    AutoPlayer player(o.seed, o.mistakes);
+    Input::SetSource(player.input());
+    // Two minutes of game time without anything moving on is a stuck game.
+    constexpr float kStuckSeconds = 120;
+    float noLevelSince = -1;
+    while (outcome.played < o.levels && frame < o.maxFrames) {
+        World::Step(o.frameSeconds);
+        ++frame;
+        if (Http::PendingCount() > 0 || AssetBundle::PendingDownloads() > 0)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        if (std::optional<LevelReport> report = player.Tick()) {
+            ++outcome.played;
+            out.Event(LevelLine(outcome.played, *report), true);
+            if (!report->ended) {
+                // As far as the game goes: the level cannot be left, so no later level can start.
+                out.Event("level " + std::to_string(outcome.played) +
+                              " reached its finish but no result screen came: the finish sequence of its kind is not "
+                              "part of this build yet",
+                          true);
+                outcome.complete = true;
+                return done();
+            }
+            continue;
+        }
+        // A start screen without a level: its layout could not be loaded (logged as "levelRes == null").
+        ProjectStart* root = ProjectStart::Instance.get();
+        KO_MainUI* main = root ? root->mainUI.get() : nullptr;
+        const bool noLevel = main && main->gameObject()->activeInHierarchy() && !main->levelObj &&
+                             AssetBundle::PendingDownloads() == 0;
+        if (!noLevel) {
+            noLevelSince = -1;
+        } else if (noLevelSince < 0) {
+            noLevelSince = Time::time;
+        } else if (Time::time - noLevelSince > 3) {
+            out.Fail("the level of counter " + std::to_string(root->saveManager->CuurrLevel()) +
+                     " could not be loaded (see the errors above)");
+            return done();
+        }
+        if (player.idleSeconds() > kStuckSeconds) {
+            if (player.current()) out.Event(LevelLine(outcome.played + 1, *player.current()), true);
+            out.Fail("nothing moved on for " + std::to_string(static_cast<int>(kStuckSeconds)) + " s of game time");
+            return done();
+        }
+    }
+    // A run stopped by --max-frames stopped as asked.
+    if (outcome.played < o.levels) out.Event("stopped after " + std::to_string(frame) + " frames (--max-frames)", true);
+    outcome.complete = true;
+    return done();
+}
