@@ -16,6 +16,11 @@ class MiniGameWorld : public EndLevelWorld {
 protected:
     void SetUp() override {
         EndLevelWorld::SetUp();
+        // The start screen's level would stand in the camera's way: these scenarios bring their own objects.
+        if (root->mainUI->levelObj) {
+            engine::DestroyImmediate(root->mainUI->levelObj.get());
+            root->mainUI->levelObj = nullptr;
+        }
         // The loading curtain's touch blocker would cover the screen; the start screen closes it in the game.
         root->loadingUI_game->gameObject()->SetActive(false);
         input = std::make_shared<engine::ScriptedInput>();
