@@ -7,9 +7,12 @@
 #include "foundation/ProjectStart.h"
 #include "foundation/StringConversion.h"
 #include "screens/KO_MainUI.h"
+#include "screens/ScreenCommon.h"
 #include "sdk/VellGameAnalytics.h"
 
 using namespace engine;
+using screens::Show;
+using screens::ShowScreen;
 
 // One variant of the demonstration: level 1, and 501 (any other number).
 struct KO_GuideUI::Variant {
@@ -39,10 +42,6 @@ GameObject* Child(GameObject* root, const std::string& path) {
     if (!root) return nullptr;
     Transform* t = root->transform()->Find(path);
     return t ? t->gameObject() : nullptr;
-}
-
-void Show(const Ref<GameObject>& go, bool on) {
-    if (go) go->SetActive(on);
 }
 
 void Play(const Ref<Animator>& animator, const char* state) {

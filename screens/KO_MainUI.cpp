@@ -25,16 +25,10 @@
 #include "sdk/VellUtils.h"
 
 using namespace engine;
+using screens::Show;
+using screens::ShowScreen;
 
 namespace {
-
-void Show(const Ref<GameObject>& go, bool on) {
-    if (go) go->SetActive(on);
-}
-
-void ShowScreen(const RefBase& screen, bool on) {
-    if (Component* c = screens::AsComponent(screen)) c->gameObject()->SetActive(on);
-}
 
 void Click() {
     if (KO_AudioManager* audio = ProjectStart::Instance->audioManager.get()) audio->PlaySound_Click_1();

@@ -9,16 +9,15 @@
 #include "screens/KO_MainUI.h"
 #include "screens/KO_TipUI.h"
 #include "screens/LevelTables.h"
+#include "screens/ScreenCommon.h"
 
 using namespace engine;
+using screens::Show;
+using screens::ShowScreen;
 
 namespace {
 
 constexpr int kShowModelLayer = 3;
-
-void Show(const Ref<GameObject>& go, bool on) {
-    if (go) go->SetActive(on);
-}
 
 void Place(GameObject* go, Vector3 localPosition, Vector3 localEuler, float scale) {
     Transform* t = go->transform();
@@ -389,8 +388,8 @@ namespace {
 void LockTip(const char* cn, const char* en) {
     ProjectStart* root = ProjectStart::Instance.get();
     root->audioManager->PlaySound_Click_1();
-    if (MyGameManager::language == MyLanguage::Chinese) root->tipUI->ShowTip(cn);
-    if (MyGameManager::language == MyLanguage::English) root->tipUI->ShowTip(en);
+    const std::string tip = screens::LanguageTip(cn, en);
+    if (!tip.empty()) root->tipUI->ShowTip(tip);
 }
 
 }  // namespace

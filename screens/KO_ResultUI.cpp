@@ -29,16 +29,10 @@
 #include "sdk/VellUtils.h"
 
 using namespace engine;
+using screens::Show;
+using screens::ShowScreen;
 
 namespace {
-
-void Show(const Ref<GameObject>& go, bool on) {
-    if (go) go->SetActive(on);
-}
-
-void ShowScreen(const RefBase& screen, bool on) {
-    if (Component* c = screens::AsComponent(screen)) c->gameObject()->SetActive(on);
-}
 
 void PlayClip(const char* name) {
     if (KO_AudioManager* audio = ProjectStart::Instance->audioManager.get())
@@ -318,10 +312,8 @@ void KO_ResultUI::PayCoins(int32_t amount, bool withTip) {
     root->tipUI->Play_Money_Add_FanGun_UI_TweenAni(from, amount, coinPanel.get(), [self] {
         if (self) self->Continue();
     });
-    if (withTip) {
-        if (MyGameManager::language == MyLanguage::Chinese) root->tipUI->ShowTip("tip_huoQuChengGong_cn");
-        if (MyGameManager::language == MyLanguage::English) root->tipUI->ShowTip("tip_huoQuChengGong_en");
-    }
+    const std::string tip = withTip ? screens::LanguageTip("tip_huoQuChengGong_cn", "tip_huoQuChengGong_en") : "";
+    if (!tip.empty()) root->tipUI->ShowTip(tip);
 }
 
 void KO_ResultUI::Btn_VedioGetCoin() {

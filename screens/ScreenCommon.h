@@ -22,4 +22,14 @@ inline std::string LanguageTip(const std::string& cnName, const std::string& enN
     }
 }
 
+// Shows or hides an object when it is set.
+inline void Show(const engine::Ref<engine::GameObject>& go, bool on) {
+    if (go) go->SetActive(on);
+}
+
+// Shows or hides a screen by its handle, whatever its declared type.
+inline void ShowScreen(const engine::RefBase& screen, bool on) {
+    if (engine::Component* c = AsComponent(screen)) c->gameObject()->SetActive(on);
+}
+
 }  // namespace screens
