@@ -117,7 +117,7 @@ TEST_F(StartScreen, APendingRevealShowsTheBadge) {
 }
 
 TEST_F(StartScreen, ARestartLoadsTheLevelAgainAndStartsItWithoutTheStartScreen) {
-    BootAt(2);
+    BootAt(5);
     PressPlay();
     ASSERT_TRUE(root->gameUI->gameObject()->activeSelf());
     Ref<GameObject> first = mainUI->levelObj;
