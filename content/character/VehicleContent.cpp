@@ -287,7 +287,9 @@ GameObject* BuildCar(const CarInfo& car) {
 GameObject* BuildOtherRide(const std::string& name) {
     GameObject* root = Node(nullptr, name);
     GameObject* body = Node(Node(root, "addObjs"), "mainCarBody");
-    Particles(Node(Node(body, "txs"), "yan", false));
+    GameObject* txs = Node(body, "txs");
+    Particles(Node(txs, "yan", false));
+    Particles(Node(txs, "huoHua", false));
     Node(root->transform()->Find("addObjs")->gameObject(), "huDunPoints");
     GameObject* points = Node(root->transform()->Find("addObjs")->gameObject(), "OtherPoints");
     At(Node(points, "point_playerSit"), {0, 0.6f, 0});
