@@ -1,9 +1,14 @@
 #include "content/levels/LevelGenerator.h"
 
+#include <map>
+#include <set>
+
 #include "content/Builder.h"
 #include "content/Writer.h"
 #include "content/levels/LayoutBuilders.h"
 #include "content/levels/LevelPieces.h"
+#include "content/runner/TrackContent.h"
+#include "content/runner/TrackPieces.h"
 #include "content/screens/EndLevelContent.h"
 #include "engine/anim/Anim.h"
 #include "engine/audio/Audio.h"
@@ -20,7 +25,6 @@ namespace {
 constexpr float kFirstRowZ = 15;
 constexpr float kRivalLineX = 4;
 constexpr const char* kGirlController = "Prefabs/OtherRes/myCharacterAniControl";
-constexpr const char* kSpiritController = "Prefabs/OtherRes/spiritAniControl";
 
 GameObject* Node(GameObject* parent, const std::string& name, Vector3 localPos = {}) {
     GameObject* go = GameObject::Create(name, false);
@@ -54,18 +58,6 @@ AnimatorController* ControllerByPath(const char* path, const char* name) {
     return c.get();
 }
 
-AnimatorController* SpiritController() {
-    static Ref<AnimatorController> c;
-    if (!c) {
-        c = AnimatorController::Create("spiritAniControl");
-        c->AddLayer("Base Layer").defaultState = "Fly";
-        c->AddState(0, "Fly", 1.0f, true);
-        c->AddState(0, "Attack", 0.6f);
-        if (!content::OutputRoot().empty()) content::WriteAsset(kSpiritController, c.get());
-    }
-    return c.get();
-}
-
 void Mesh(GameObject* go) { go->AddComponent<MeshRenderer>(); }
 
 // ---- finish platforms ----
@@ -85,7 +77,8 @@ GameObject* BuildPlatform(GameObject* parent, const std::string& name, LevelType
         GameObject* paths = Node(platform, "paths");
         for (int i = 1; i <= 4; ++i) Node(paths, std::to_string(i), {0, 0, 6.0f * static_cast<float>(i)});
     }
-    GameObject* t = TriggerPiece(holder, trigger);
+    GameObject* t = track::AddFinishTrigger(holder, trigger.name);
+    if (kind == LevelType::carLevel) trackpieces::AddCarPlatformParts(platform);
     if (withRival) {
         // Both lines end here: the rival meets the same trigger.
         auto* box = t->GetComponent<BoxCollider>();
@@ -188,10 +181,91 @@ void BuildGuideScene(GameObject* level, int32_t local) {
 
 // ---- structured set pieces ----
 
+// A piece built without a parent, put into its row at its lane.
+GameObject* Into(GameObject* parent, GameObject* piece, float x) {
+    piece->transform()->SetParent(parent->transform(), false);
+    Vector3 p = piece->transform()->localPosition();
+    piece->transform()->localPosition({p.x + x, p.y, p.z});
+    return piece;
+}
+
+// The track's and the car levels' pieces, built by their own content code.
+void RegisterTrackPieces() {
+    for (const char* pickup : {"key", "liHe", "niBaTool_1_error", "niBaGuanDao_Trigger", "money_JianQianlevelMode",
+                               "xueHua_GunXueQiuLevelMode"})
+        AddPieceBuilder(pickup, [](GameObject* row, const Piece& p) { return track::AddPiece(row, p.name, p.x); });
+    AddPieceBuilder("boom_1__error", [](GameObject* row, const Piece& p) { return track::AddBomb(row, p.x); });
+    AddPieceBuilder("zhaYao_1_error", [](GameObject* row, const Piece& p) { return track::AddDynamite(row, p.x); });
+    AddPieceBuilder("money_levelMode", [](GameObject* row, const Piece& p) { return track::AddCoin(row, p.x); });
+    AddPieceBuilder("moneySwitch_fall", [](GameObject* row, const Piece&) { return track::AddCoinSwitch(row, 1); });
+    AddPieceBuilder("upDownPo_", [](GameObject* row, const Piece&) { return track::AddSlope(row, "1"); });
+    AddPieceBuilder("changeCameOffset_", [](GameObject* row, const Piece&) { return track::AddCameraPreset(row, 1); });
+    AddPieceBuilder("roadDirPoint_", [](GameObject* row, const Piece&) { return track::AddTurn(row, "guiLing1", "z"); });
+    AddPieceBuilder("jumpToOnePoint_1_1", [](GameObject* row, const Piece&) {
+        return track::AddWaterJump(row, true, {0, -1, 6});
+    });
+    AddPieceBuilder("jumpToOnePoint_1_2", [](GameObject* row, const Piece&) {
+        return track::AddWaterJump(row, false, {0, 0, 6});
+    });
+    AddPieceBuilder("goToLandPoint_", [](GameObject* row, const Piece&) {
+        return track::AddLandingPath(row, 1.0f, {{0, 0.5f, 3}, {0, 0, 6}});
+    });
+    AddPieceBuilder("carLevel_luRen_", [](GameObject* row, const Piece& p) {
+        return track::AddBystander(row, p.x, {1.5f, 0, 0});
+    });
+    AddPieceBuilder("HuazhuangtaiTool", [](GameObject* row, const Piece&) { return track::AddMakeUpTable(row); });
+    AddPieceBuilder("niBaRenSlot", [](GameObject* row, const Piece& p) { return track::AddMudManSlot(row, p.x); });
+    AddPieceBuilder("changeRoad_1", [](GameObject* row, const Piece&) {
+        return track::AddRoadChange(row->transform()->root()->gameObject(), row);
+    });
+    AddPieceBuilder("jingLingDestoryTriger_", [](GameObject* row, const Piece&) {
+        return track::AddSpriteTrigger(row->transform()->root()->gameObject(), 1, row->transform()->position().z);
+    });
+    AddPieceBuilder("Spirit", [](GameObject* parent, const Piece&) {
+        return track::AddHelperSprite(parent->transform()->root()->gameObject());
+    });
+    AddPieceBuilder("zhongDianQiTri", [](GameObject* row, const Piece& p) { return track::AddFinishTrigger(row, p.name); });
+    // The car levels' pieces: the hazard names their triggers carry pick the obstacle.
+    const std::pair<const char*, const char*> obstacles[] = {
+        {"zhangAiWus_carLevelChuiZi_1", "carLevelChuiZi_1"},
+        {"zhangAiWus_carLevelChuiZi_2", "carLevelChuiZi_2"},
+        {"zhangAiWus_carLevelChiLun_1", "carLevelChiLun_1_audioSourceObj"},
+        {"shiTou_notCloseCollider", "shiTou_notCloseCollider"}};
+    for (const auto& [key, kind] : obstacles) {
+        std::string k = kind;
+        AddPieceBuilder(key, [k](GameObject* row, const Piece& p) {
+            return Into(row, trackpieces::BuildCarObstacle(k), p.x);
+        });
+    }
+    AddPieceBuilder("laoShuTrigger", [](GameObject* row, const Piece& p) {
+        return Into(row, trackpieces::BuildCarPest(true), p.x);
+    });
+    AddPieceBuilder("zhangLangTrigger", [](GameObject* row, const Piece& p) {
+        return Into(row, trackpieces::BuildCarPest(false), p.x);
+    });
+    AddPieceBuilder("QiCheCaCuTrigger", [](GameObject* row, const Piece& p) {
+        return Into(row, trackpieces::BuildCarWashStation(), p.x);
+    });
+    for (const char* trigger : {"clearCar_shuiLongTou_Tri", "CarLevel_RusumeLastZaiJuTrigger",
+                                "carLevel_xiangQianXiaoTiao_Left", "carLevel_jumpToCaiHong_1"})
+        AddPieceBuilder(trigger, [](GameObject* row, const Piece& p) {
+            return Into(row, trackpieces::BuildCarTrigger(p.name), p.x);
+        });
+    // The first level's car stretch: its parts go straight into the row ("<line>/7/carPar").
+    AddPieceBuilder("carStretch_", [](GameObject* row, const Piece& p) {
+        GameObject* stretch = trackpieces::BuildCarStretchLevel1(p.name == "carStretch_player");
+        for (Transform* part : std::vector<Transform*>(stretch->transform()->children()))
+            part->SetParent(row->transform(), false);
+        DestroyImmediate(stretch);
+        return row;
+    });
+}
+
 void RegisterStructuredPieces() {
     static bool done = false;
     if (done) return;
     done = true;
+    RegisterTrackPieces();
     // A rack of wheel items turning on its hub (the hub is the first child and keeps its size).
     AddPieceBuilder("lunPan", [](GameObject* row, const Piece& p) {
         GameObject* rack = Node(row, p.name, {p.x, 0, 0});
@@ -204,27 +278,11 @@ void RegisterStructuredPieces() {
         }
         return rack;
     });
-    AddPieceBuilder("carPar", [](GameObject* row, const Piece& p) { return Node(row, p.name, {p.x, 0, 0}); });
-    AddPieceBuilder("changeRoad_1", [](GameObject* row, const Piece& p) {
-        GameObject* go = TriggerPiece(row, p);
-        Node(go, "adIcon", {0, 2, 0});
-        return go;
-    });
     AddPieceBuilder("points", [](GameObject* parent, const Piece& p) {
         GameObject* points = Node(parent, p.name);
         GameObject* cam = Node(points, "fuHuoSkipLevelCamPoint", {0, 2.5f, 4});
         cam->transform()->localEulerAngles({15, 180, 0});
         return points;
-    });
-    AddPieceBuilder("Spirit", [](GameObject* parent, const Piece& p) {
-        GameObject* spirit = Node(parent, p.name);
-        spirit->AddComponent<Animator>()->runtimeAnimatorController(SpiritController());
-        for (const char* pool : {"tx/penHuos", "tx/baoZhas"}) {
-            GameObject* par = Path(spirit, pool);
-            for (int i = 1; i <= 2; ++i) Node(par, std::to_string(i))->SetActive(false);
-        }
-        spirit->SetActive(false);
-        return spirit;
     });
     AddPieceBuilder("HaiDiScene", [](GameObject* parent, const Piece& p) {
         GameObject* scene = Node(parent, p.name, {0, -6, 60});
@@ -232,11 +290,6 @@ void RegisterStructuredPieces() {
         Path(scene, "caiHongQiao_zhi_1/Points/startPoint");
         scene->SetActive(false);
         return scene;
-    });
-    AddPieceBuilder("zhongDianQiTri", [](GameObject* row, const Piece& p) {
-        GameObject* go = TriggerPiece(row, p);
-        Node(row, "titles", {0, 3, 0});
-        return go;
     });
     // The cannon: the trigger's parent is the set piece the cannon screen works on.
     AddPieceBuilder("daPaoTrigger_1", [](GameObject* row, const Piece& p) {
@@ -289,46 +342,49 @@ std::string FinishTriggerName(LevelType kind) {
     }
 }
 
-std::string FinishTriggerPath(int32_t local) {
-    LevelType kind = leveltables::LevelTypeOf(local).value_or(LevelType::matchClother_normal);
-    std::string path = leveltables::FinishPlatformsOf(local).before;
-    return path + (kind == LevelType::carLevel ? "/triggers/" : "/") + FinishTriggerName(kind);
-}
-
 namespace {
 
 // The rows of a layout: the kind's, then the set pieces of their own rows; set pieces with a row number join it.
 struct Track {
-    std::vector<Row> rows;
+    // The rows of the player's line by number: the kind's rows skip the numbers set pieces keep for themselves, so
+    // a touched gate never locks a set piece's trigger in its row; then the set pieces of their own rows.
+    std::map<int32_t, Row> rows;
     std::vector<std::pair<int32_t, Piece>> playerFixed, rivalFixed;
     std::vector<Piece> rivalOwnRows;
+    int32_t rowCount = 0;
 };
 
 Track PlanTrack(LevelType kind, int32_t local, LayoutRandom& rng) {
     Track t;
-    t.rows = KindRows(kind, local, rng);
+    std::vector<Row> kindRows = KindRows(kind, local, rng);
+    std::vector<Piece> ownRows;
+    std::set<int32_t> reserved;
     for (const SetPiece& s : SetPieces()) {
         if (s.line.empty() || std::find(s.levels.begin(), s.levels.end(), local) == s.levels.end()) continue;
         const bool rival = s.line == "aiLine";
-        if (s.row > 0)
+        if (s.row > 0) {
             (rival ? t.rivalFixed : t.playerFixed).push_back({s.row, s.piece});
-        else if (rival)
+            if (!rival) reserved.insert(s.row);
+        } else if (rival) {
             t.rivalOwnRows.push_back(s.piece);
-        else
-            t.rows.push_back(Row{{s.piece}, -1});
+        } else {
+            ownRows.push_back(s.piece);
+        }
     }
+    int32_t r = 0;
+    auto next = [&] {
+        do ++r;
+        while (reserved.count(r));
+        return r;
+    };
+    for (Row& row : kindRows) t.rows[next()] = std::move(row);
+    for (const Piece& p : ownRows) t.rows[next()] = Row{{p}, -1};
+    // Row 7 holds the first level's parked cars, so every track has at least seven rows.
+    t.rowCount = std::max({r, reserved.empty() ? 0 : *reserved.rbegin(), 7});
     return t;
 }
 
 }  // namespace
-
-float FinishZ(int32_t local) {
-    LevelType kind = leveltables::LevelTypeOf(local).value_or(LevelType::matchClother_normal);
-    LayoutRandom rng(static_cast<uint32_t>(local));
-    Track t = PlanTrack(kind, local, rng);
-    int32_t rows = std::max<int32_t>(static_cast<int32_t>(t.rows.size()), 7);
-    return RowZ(kind, rows + 1) + RowGap(kind);
-}
 
 GameObject* BuildLayout(int32_t file, int32_t local) {
     RegisterStructuredPieces();
@@ -341,8 +397,7 @@ GameObject* BuildLayout(int32_t file, int32_t local) {
     if (rival) AddRunner(level, false, kRivalLineX);
 
     Track t = PlanTrack(kind, local, rng);
-    // Row 7 holds the first level's parked cars, so every track has at least seven rows.
-    const int32_t rowCount = std::max<int32_t>(static_cast<int32_t>(t.rows.size()), 7);
+    const int32_t rowCount = t.rowCount;
     GameObject* playerLine = TrackLine(level, "playerLine");
     GameObject* aiLine = rival ? TrackLine(level, "aiLine") : nullptr;
     if (aiLine) aiLine->transform()->localPosition({kRivalLineX, 0, 0});
@@ -350,8 +405,9 @@ GameObject* BuildLayout(int32_t file, int32_t local) {
         const float z = RowZ(kind, r);
         GameObject* row = TrackRow(playerLine, r, z);
         GameObject* aiRow = aiLine ? TrackRow(aiLine, r, z) : nullptr;
-        if (r > static_cast<int32_t>(t.rows.size())) continue;
-        const Row& plan = t.rows[static_cast<size_t>(r - 1)];
+        auto planned = t.rows.find(r);
+        if (planned == t.rows.end()) continue;
+        const Row& plan = planned->second;
         for (const Piece& p : plan.pieces) BuildPiece(row, p);
         // The rival meets the same gates on its line; a path node before the row sends it to one of them, more
         // often the right one.
@@ -399,7 +455,8 @@ GameObject* BuildLayout(int32_t file, int32_t local) {
 }
 
 void WriteLayouts() {
-    SpiritController();
+    // The track's pieces refer to its props' animator controller: written (and named) before any layout.
+    track::WriteTrackContent();
     for (const LayoutFile& f : LayoutFiles()) {
         GameObject* layout = BuildLayout(f.file, f.local);
         content::WritePrefab(LayoutPath(f.file), layout);

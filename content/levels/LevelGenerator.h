@@ -24,11 +24,8 @@ std::string LayoutPath(int32_t file);
 // An inert layout tree for a local level number (named "Level_" + file).
 engine::GameObject* BuildLayout(int32_t file, int32_t localLevelNum);
 
-// The finish trigger of a level kind, and its path under the layout (below the first finish platform).
+// The finish trigger of a level kind.
 std::string FinishTriggerName(LevelType kind);
-std::string FinishTriggerPath(int32_t localLevelNum);
-// The world z of a layout's finish trigger (the layout built at the origin).
-float FinishZ(int32_t localLevelNum);
 
 // Writes every layout.
 void WriteLayouts();

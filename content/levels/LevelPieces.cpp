@@ -223,19 +223,15 @@ const std::vector<SetPiece>& SetPieces() {
         row({47}, "laoShuTrigger");
         row({48}, "zhangLangTrigger");
         row({49}, "carLevel_luRen_1", kRight);
-        // The first level's car stretch: the cars wait in row 7 of each line.
-        row({1}, "carPar", 0, "playerLine", 7);
-        row({1}, "carPar", 0, "aiLine", 7);
-        row({1}, "Trigger_JumpInCar_Level_1");
-        row({1}, "Trigger_OutCar_Level_1");
-        row({1}, "Trigger_AiJumpInCar_Level_1", 0, "aiLine");
-        row({1}, "Trigger_AiOutCar_Level_1", 0, "aiLine");
+        // The first level's car stretch: the cars wait in row 7 of each line, with the triggers to get in and out.
+        row({1}, "carStretch_player", 0, "playerLine", 7);
+        row({1}, "carStretch_ai", 0, "aiLine", 7);
         row({1}, "checkPlayMoveTri");
         // Record player, girl tip and the road change whose video icon the spotlight points at.
         row({76, 79}, "onTrigger_in_chuangPianJi");
         row({76, 79}, "onTrigger_out_chuangPianJi");
-        row({19}, "girlTipTrigger");
-        row({19}, "changeRoad_1", kRight, "playerLine", 4);
+        row({71}, "girlTipTrigger");
+        row({71}, "changeRoad_1", kRight, "playerLine", 4);
         // Keyword triggers.
         row({64, 104}, "upDownPo_1");
         row({65, 105}, "changeCameOffset_1");
@@ -245,14 +241,14 @@ const std::vector<SetPiece>& SetPieces() {
         row({103, 107}, "chongWuColor_2", kRight);
         row({108}, "money_levelMode_1");
         row({109}, "moneySwitch_fall_1");
-        row({110}, "jumpToOnePoint_1");
+        row({110}, "jumpToOnePoint_1_1");
+        row({110}, "jumpToOnePoint_1_2");
         row({111}, "goToLandPoint_1");
         row({114}, "vedioGameTool_2");
-        row({115}, "HuazhuangtaiToolTrigget");
+        row({115}, "HuazhuangtaiTool");
         row({115, 119}, "zhangAiWus_1", kLeft);
-        row({120}, "roadDirPoint_1");
-        row({10}, "niBaTool_2_error", kLeft);
-        row({10}, "niBaRen_checkPlayer");
+        row({120}, "roadDirPoint_guiLing1_z_xiaoWan1_neiCe");
+        row({10, 104}, "niBaRenSlot");
         row({17, 120}, "zhongDianQiTri");
         // Objects the set pieces look up in the layout.
         at(leveltables::AllLocalLevels(), "playerSum/player", "points");

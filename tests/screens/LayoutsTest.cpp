@@ -2,15 +2,27 @@
 
 #include <set>
 
+#include "content/Registration.h"
 #include "content/levels/LevelGenerator.h"
 #include "content/levels/LevelPieces.h"
 
 
 namespace {
 
-TEST(Layouts, EveryExactTriggerNameTheRunnerHandlesIsPlaced) {
+void Names(const engine::GameObject* go, std::set<std::string>& names) {
+    names.insert(go->name);
+    for (const engine::Transform* child : go->transform()->children()) Names(child->gameObject(), names);
+}
+
+// Every name the runner dispatches on stands in at least one layout, so that playing them all meets every branch.
+TEST(Layouts, EveryExactTriggerNameAndKeywordTheRunnerHandlesIsPlaced) {
+    content::RegisterAllTypes();
     std::set<std::string> placed;
-    for (const content::levels::SetPiece& s : content::levels::SetPieces()) placed.insert(s.piece.name);
+    for (const content::levels::LayoutFile& f : content::levels::LayoutFiles()) {
+        engine::GameObject* layout = content::levels::BuildLayout(f.file, f.local);
+        Names(layout, placed);
+        engine::DestroyImmediate(layout);
+    }
     for (const char* name :
          {"key", "liHe", "boom_1__error", "niBaTool_1_error", "niBaGuanDao_Trigger", "zhaYao_1_error",
           "money_JianQianlevelMode_300", "xueHua_GunXueQiuLevelMode_300", "money_JianQianlevelMode_-300",
@@ -26,7 +38,8 @@ TEST(Layouts, EveryExactTriggerNameTheRunnerHandlesIsPlaced) {
           "Trigger_OutCar_Level_1", "Trigger_AiJumpInCar_Level_1", "Trigger_AiOutCar_Level_1",
           "onTrigger_in_chuangPianJi", "onTrigger_out_chuangPianJi", "clearCar_shuiLongTou_Tri", "QiCheCaCuTrigger",
           "laoShuTrigger", "zhangLangTrigger", "playerMode_vedioGetTargetTri", "girlTipTrigger", "checkPlayMoveTri",
-          "niBaTool_2_error", "niBaRen_checkPlayer", "zhongDianQiTri"})
+          "niBaTool_2_error", "niBaRen_checkPlayer", "zhongDianQiTri", "endJump_leiTai_trigger", "carEndTrigger",
+          "endJump_leiTai_trigger_2", "endJump_leiTai_trigger_3"})
         EXPECT_TRUE(placed.count(name)) << name;
     // And a name holding every keyword of the keyword chain.
     for (const char* keyword : {"upDownPo", "changeCameOffset_", "wuGuiTool", "xiaoNiaoTool", "chongWuZhuangShi_",
