@@ -3,6 +3,7 @@
 #include <set>
 
 #include "content/Registration.h"
+#include "content/Writer.h"
 #include "content/levels/LevelGenerator.h"
 #include "content/levels/LevelPieces.h"
 
@@ -17,6 +18,8 @@ void Names(const engine::GameObject* go, std::set<std::string>& names) {
 // Every name the runner dispatches on stands in at least one layout, so that playing them all meets every branch.
 TEST(Layouts, EveryExactTriggerNameAndKeywordTheRunnerHandlesIsPlaced) {
     content::RegisterAllTypes();
+    // Built in memory only: nothing is written.
+    content::SetOutputRoot("");
     std::set<std::string> placed;
     for (const content::levels::LayoutFile& f : content::levels::LayoutFiles()) {
         engine::GameObject* layout = content::levels::BuildLayout(f.file, f.local);
