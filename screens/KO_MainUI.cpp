@@ -16,6 +16,7 @@
 #include "screens/KO_GameUI.h"
 #include "screens/KO_GuideUI.h"
 #include "screens/KO_HomeUI.h"
+#include "screens/KO_HuaZhuangUI.h"
 #include "screens/KO_Main_GameUI.h"
 #include "screens/LevelAds.h"
 #include "screens/LevelTables.h"
@@ -188,6 +189,8 @@ void KO_MainUI::OnDisable() {
 
 void KO_MainUI::OnLevelDressed() {
     ProjectStart* root = ProjectStart::Instance.get();
+    // 1. The make-up screen's paint is cleared for the new level.
+    if (root->huaZhuangUI) root->huaZhuangUI->ClearRt();
     // 2. The target panel builds the level's target (a panel still up from before is not rebuilt).
     if (root->main_Game_UI) {
         root->main_Game_UI->canEnableInit = true;
