@@ -16,6 +16,7 @@
 #include "engine/math/Math.h"
 #include "engine/tween/Tween.h"
 #include "foundation/character/CharaModeRunner.h"
+#include "runner/GateItemName.h"
 #include "runner/TriggerContext.h"
 
 namespace engine {
@@ -318,12 +319,72 @@ class LevelCharacter : public engine::Behaviour, public CharaModeRunner {
     void DirtAiClothes();
 
     // ==== contacts: dispatch and the two chains (LevelCharacter_Contacts.cpp) ====
+    // Whether the handling of a contact goes on after a section or a chain row.
+    enum class ContactFlow { Next, End };
+    // A row's step in the finish names, the exact-name chain and the keyword chain (runner/ContactChains.h).
+    using ContactStep = ContactFlow (LevelCharacter::*)(const TriggerContextPtr& context);
+    // The physics step reports the runner's colliders entering a trigger here.
+    void OnTriggerEnter(engine::Collider* other) override;
+    // One contact: the record, the report, the collider rule, then the gate section, the finish names, the
+    // exact-name chain, the keyword chain and the rival's path nodes, each of which may end the handling.
+    void HandleTriggerContact(engine::Collider* other);
+    // The shield ending shared by the sections and rows: with the shield up it flashes and the handling ends
+    // (answers true); otherwise nothing.
+    bool ShieldEnding();
+    // The touched collider on again, so that the other runner still meets the trigger.
+    static void ReopenCollider(const TriggerContext& context);
 
     // ==== gate items (LevelCharacter_GateItems.cpp) ====
+    // An item step of a gate: dresses, reshapes or changes the ride with the numbers of its own gate, at the
+    // contact or when its flying item lands.
+    using GateItemStep = ContactFlow (LevelCharacter::*)(const GateItemName& gate);
+    // The gate section of a contact with a "door" object: the name's grammar, the wrong-gate interception, the
+    // choice sound, the row lock, coins, counters and the score, then the item's effect.
+    ContactFlow HandleGateContact(const TriggerContextPtr& context, bool isRivalPassThrough);
+    // The egg factor of a gate ("x1.5", "/3", "/2", "x1", "/1" or a number) on danVal, then its clamp.
+    void ApplyEggGate(const GateItemName& gate);
+    // The money factor of a barrel or snowball gate on jianQianMode_curMoney, then the refresh.
+    void ApplyMoneyGate(const GateItemName& gate);
+    ContactFlow AddSpeedItem(const GateItemName& gate);
+    ContactFlow TieZhiItem(const GateItemName& gate);
 
     // ==== dressing (LevelCharacter_Dressing.cpp) ====
+    // The outfit items, slot by slot, with the fix-ups that keep pieces from clashing (hair through hats, skin
+    // under skirts, shoes under long dresses, the face under helmets). Each answers ContactFlow::Next.
+    ContactFlow DressHair(const GateItemName& gate);
+    // Wings, hat, mask, glasses, and the snowman ride's hat, scarf, gloves and skin: id -1 empties the slot.
+    ContactFlow daiMaoZiFun(const GateItemName& gate);
+    ContactFlow DressShoe(const GateItemName& gate);
+    // Upper clothing, or the cloak rig for a "cloak" item.
+    ContactFlow upClothingFun(const GateItemName& gate);
+    ContactFlow downClothingFun(const GateItemName& gate);
+    ContactFlow outfitFun(const GateItemName& gate);
+    // The arrivals of a flying "head" (hair) item and of a "Head cover".
+    ContactFlow DressHeadItem(const GateItemName& gate);
+    ContactFlow DressHeadCover(const GateItemName& gate);
 
     // ==== body (LevelCharacter_Body.cpp) ====
+    // The body items: head, neck, hands, torso, arms, thighs, skin, the mermaid tail, mud, cleaning and the two
+    // effects. "daBiXiaoBi" answers ContactFlow::End where it ends the handling; the others answer Next.
+    ContactFlow HeadBigger(const GateItemName& gate);
+    ContactFlow Neck(const GateItemName& gate);
+    ContactFlow Hands(const GateItemName& gate);
+    ContactFlow Torso(const GateItemName& gate);
+    ContactFlow DaBiXiaoBi(const GateItemName& gate);
+    ContactFlow DaTuiXiaoTui(const GateItemName& gate);
+    ContactFlow Skin(const GateItemName& gate);
+    ContactFlow Tail(const GateItemName& gate);
+    ContactFlow LookItem(const GateItemName& gate);
+    // Thighs by n half steps, kept within 0.5..1.5 (the thigh gates; obstacles take n = -1).
+    void ChangeThighScale(int32_t n);
+    // The head's scale as its running tween will leave it, and a scale set at once (ending that tween).
+    Vector3 HeadScale() const;
+    void SetHeadScale(Vector3 scale);
+    // The running head and arm tweens and their targets: a second gate within a tween reads the target.
+    engine::Tween headScaleTween;
+    Vector3 headScaleTarget;
+    engine::Tween armScaleTween;
+    float armScaleTarget = 1;
     // Jumps playerSum to a world point (one jump of jumpPower), player back to the lane centre and straight, all
     // in tweenTime; control is off until it lands, then onFinish (LevelCharacter_JumpToPoint.cpp).
     void JumpToOnePoint(Vector3 jumpToPointWorldPos, float tweenTime, std::function<void()> onFinish, float jumpPower);
@@ -331,6 +392,22 @@ class LevelCharacter : public engine::Behaviour, public CharaModeRunner {
     // ==== scoring and effects (LevelCharacter_Scoring.cpp) ====
     // Called on each runner after the HUD has filled the score tables; it has nothing to do.
     void GetCountScore() {}
+    // Scores one clothing gate in the runner's own score map (clothes races only).
+    void SuanFen(const std::string& itemType, bool isRightSelect);
+    // The final check at the podium: head, neck, torso, the target outfit pairs and mud.
+    void LastCheckScore();
+    // Only the lower body is shown (the upper body is scaled to 0.01).
+    bool IsOnlyHasDownbody() const;
+    // The catwalk's question: the body ends in its normal state.
+    bool CheckEndBodyStateIsNormal() const;
+    // A gate item flies onto the upper body in 0.5 s; onFinish runs on arrival.
+    void GameToolGoToBody(GameObject* obj, std::function<void()> onFinish);
+    // 2 locks the head, 1 frees it; anything else does nothing.
+    void SetHeadNodePos(int32_t i);
+    // Undoes the head enlargement of the lower-body-only look.
+    void EquipBodyOnResumeFullBody();
+    // The whole outfit shines.
+    void QuanShengYiFuShanShuo();
 
     // ==== finishes (LevelCharacter_Finishes.cpp) ====
 

@@ -324,7 +324,8 @@ GameObject* Effect(const std::string& name, Color color) {
 void WriteGirlContent() {
     RegisterCharacterTypes();
     for (int id = 0; id < 8; ++id) WriteAsset("Prefabs/OtherRes/skin_" + std::to_string(id), Skin(id));
-    Material* mud = Material::New("niQuanShen", "Lit");
+    // Named so that a muddy piece reads "material_niBa (Instance)" when its material is instanced.
+    Material* mud = Material::New("material_niBa", "Lit");
     mud->SetColor("_BaseColor", Color(0.36f, 0.25f, 0.13f, 1));
     WriteAsset("Materials/character/niQuanShen", mud);
     GameObject* otherRes = Node(nullptr, "OtherRes");

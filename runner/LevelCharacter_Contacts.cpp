@@ -1,0 +1,228 @@
+// The contact handler: every trigger a runner touches is handled here, in five sections in a fixed order (the
+// gate items of "door" objects, the finish names, the exact-name chain, the keyword chain and the rival's path
+// nodes). The finish names and both chains are ordered tables; each row names the runners it serves and the
+// step it runs. A row without a step yet marks where its owner wires it in.
+#include <algorithm>
+
+#include "engine/physics/Collider.h"
+#include "foundation/ProjectStart.h"
+#include "runner/ContactChains.h"
+#include "runner/LevelCharacter.h"
+#include "screens/KO_GameUI.h"
+#include "screens/KO_MainUI.h"
+
+using namespace engine;
+
+namespace contactchains {
+
+namespace {
+using R = RunnerRule;
+}  // namespace
+
+// Compared for equality in this order; the first equal one is handled and the handling goes on with the
+// exact-name chain.
+const std::vector<NameRow>& FinishNames() {
+    static const std::vector<NameRow> rows = {
+        {{"endJump_leiTai_trigger"}, R::Both, nullptr},    // podium jump: finishes (issue 12)
+        {{"carEndTrigger"}, R::Both, nullptr},             // end of the car road: finishes (issue 12)
+        {{"endJump_leiTai_trigger_2"}, R::Both, nullptr},  // egg, barrel, snowball: finishes (issue 12)
+        {{"endJump_leiTai_trigger_3"}, R::Both, nullptr},  // mount finish: finishes (issue 12)
+        {{"zhongDianQiTri"}, R::Both, nullptr},            // finish flag: finishes (issue 12)
+    };
+    return rows;
+}
+
+// Compared for equality in this order; the first equal name is taken, and a name whose runner rule fails for
+// this runner matches nothing else.
+const std::vector<NameRow>& ExactNameChain() {
+    static const std::vector<NameRow> rows = {
+        {{"key"}, R::Player, nullptr},                                   // row "key": pickups (issue 12)
+        {{"liHe"}, R::Player, nullptr},                                  // row "liHe": pickups (issue 12)
+        {{"boom_1__error"}, R::Player, nullptr},                         // row "boom_1__error": pickups (issue 12)
+        {{"niBaTool_1_error"}, R::Player, nullptr},                      // row "niBaTool_1_error": pickups (issue 12)
+        {{"niBaGuanDao_Trigger"}, R::Both, nullptr},                     // row "niBaGuanDao_Trigger": pickups (issue 12)
+        {{"zhaYao_1_error"}, R::Player, nullptr},                        // row "zhaYao_1_error": pickups (issue 12)
+        {{"money_JianQianlevelMode_300"}, R::Player, nullptr},           // row "+300 coins": pickups (issue 12)
+        {{"xueHua_GunXueQiuLevelMode_300"}, R::Player, nullptr},         // row "+300 snow": pickups (issue 12)
+        {{"money_JianQianlevelMode_-300"}, R::Player, nullptr},          // row "-300 coins": pickups (issue 12)
+        {{"xueHua_GunXueQiuLevelMode_-300"}, R::Player, nullptr},        // row "-300 snow": pickups (issue 12)
+        {{"touHaiMaTrigger_1"}, R::Player, nullptr},                     // row "touHaiMaTrigger_1": offers (issue 16)
+        {{"Level_5_closeHaiDiScene"}, R::Player, nullptr},               // row "Level_5_closeHaiDiScene": set pieces (issue 16)
+        {{"huDun_vedio_1"}, R::Player, nullptr},                         // row "huDun_vedio_1": offers (issue 16)
+        {{"carHuDun_vedio_1"}, R::Player, nullptr},                      // row "carHuDun_vedio_1": offers (issue 16)
+        {{"fuZhuJingLing_1_vedio"}, R::Player, nullptr},                 // row "fuZhuJingLing_1_vedio": offers (issue 16)
+        {{"vedio_qiLu_1"}, R::Player, nullptr},                          // row "vedio_qiLu_1": offers (issue 16)
+        {{"gunYuanTong_1_trigger"}, R::Both, nullptr},                   // row "gunYuanTong_1_trigger": stunts (issue 16)
+        {{"luBiao_fanZuoQiang"}, R::Both, nullptr},                      // row "luBiao_fanZuoQiang": stunts (issue 16)
+        {{"luBiao_zhengXiangFanYue1"}, R::Both, nullptr},                // row "luBiao_zhengXiangFanYue1": stunts (issue 16)
+        {{"luBiao_xiaHuaXiangQian"}, R::Both, nullptr},                  // row "luBiao_xiaHuaXiangQian": stunts (issue 16)
+        {{"luBiao_xiangZuoFanGunJianQian1"}, R::Both, nullptr},          // row "luBiao_xiangZuoFanGunJianQian1": stunts (issue 16)
+        {{"luBiao_xiangYouFanGunJianQian1"}, R::Both, nullptr},          // row "luBiao_xiangYouFanGunJianQian1": stunts (issue 16)
+        {{"luBiao_xiangYouFanGunJianQian2_inCenter"}, R::Both, nullptr}, // row "luBiao_xiangYouFanGunJianQian2_inCenter": stunts (issue 16)
+        {{"cameraResume"}, R::PlayerRivalReopens, nullptr},              // row "cameraResume": camera (issue 16)
+        {{"luBiao_cheXiangZuoFanQiang"}, R::Both, nullptr},              // row "luBiao_cheXiangZuoFanQiang": stunts (issue 16)
+        {{"luBiao_cheXiangYuoFanQiang"}, R::Both, nullptr},              // row "luBiao_cheXiangYuoFanQiang": stunts (issue 16)
+        {{"daPaoTrigger_1"}, R::Both, nullptr},                          // row "daPaoTrigger_1": cannon (issue 16)
+        {{"tx_chuangSongMen_in_trigger"}, R::Both, nullptr},             // row "tx_chuangSongMen_in_trigger": portals (issue 16)
+        {{"tx_aiChungSong_Level_1_in_trigger"}, R::RivalOnly, nullptr},  // row "tx_aiChungSong_Level_1_in_trigger": portals (issue 16)
+        {{"tx_chuangSongMen_out_trigger"}, R::Both, nullptr},            // row "tx_chuangSongMen_out_trigger": portals (issue 16)
+        {{"zhangAiWus_carLevelChuiZi_2_notCloseCollider", "zhangAiWus_carLevelChuiZi_1_notCloseCollider",
+          "zhangAiWus_carLevelChiLun_1_notCloseCollider", "shiTou_notCloseCollider"},
+         R::Both, nullptr},                                              // row car obstacles: car hazards (issue 15)
+        {{"CarLevel_RusumeLastZaiJuTrigger"}, R::Both, nullptr},         // row "CarLevel_RusumeLastZaiJuTrigger": cars (issue 15)
+        {{"carLevel_xiangQianXiaoTiao_Left"}, R::Both, nullptr},         // row "carLevel_xiangQianXiaoTiao_Left": car stunts (issue 15)
+        {{"carLevel_jumpToCaiHong_1"}, R::Both, nullptr},                // row "carLevel_jumpToCaiHong_1": car stunts (issue 15)
+        {{"Trigger_JumpInCar_Level_1"}, R::PlayerRivalReopens, nullptr}, // row "Trigger_JumpInCar_Level_1": cars in and out (issue 15)
+        {{"Trigger_OutCar_Level_1"}, R::PlayerRivalReopens, nullptr},    // row "Trigger_OutCar_Level_1": cars in and out (issue 15)
+        {{"Trigger_AiJumpInCar_Level_1"}, R::RivalPlayerReopens, nullptr}, // row "Trigger_AiJumpInCar_Level_1": cars in and out (issue 15)
+        {{"Trigger_AiOutCar_Level_1"}, R::RivalPlayerReopens, nullptr},  // row "Trigger_AiOutCar_Level_1": cars in and out (issue 15)
+        {{"onTrigger_in_chuangPianJi"}, R::Player, nullptr},             // row "onTrigger_in_chuangPianJi": record player (issue 16)
+        {{"onTrigger_out_chuangPianJi"}, R::Player, nullptr},            // row "onTrigger_out_chuangPianJi": record player (issue 16)
+        {{"clearCar_shuiLongTou_Tri"}, R::Both, nullptr},                // row "clearCar_shuiLongTou_Tri": car care (issue 15)
+        {{"QiCheCaCuTrigger"}, R::Both, nullptr},                        // row "QiCheCaCuTrigger": car wash (issue 15)
+        {{"laoShuTrigger"}, R::Both, nullptr},                           // row "laoShuTrigger": pests (issue 15)
+        {{"zhangLangTrigger"}, R::Both, nullptr},                        // row "zhangLangTrigger": pests (issue 15)
+        {{"playerMode_vedioGetTargetTri"}, R::PlayerRivalReopens, nullptr}, // row "playerMode_vedioGetTargetTri": offers (issue 16)
+        {{"girlTipTrigger"}, R::PlayerRivalReopens, nullptr},            // row "girlTipTrigger": tip (issue 16)
+        {{"checkPlayMoveTri"}, R::PlayerRivalReopens, nullptr},          // row "checkPlayMoveTri": first-move report (issue 16)
+    };
+    return rows;
+}
+
+// Tested in this order on the name. The first row stands alone; from the second on, the first matching row is
+// taken and the rest skipped.
+const std::vector<KeywordRow>& KeywordChain() {
+    using M = Match;
+    static const std::vector<KeywordRow> rows = {
+        {"upDownPo", M::Contains, R::Both, 0, true, nullptr},                         // row "upDownPo": slopes (issue 12)
+        {"changeCameOffset_", M::Contains, R::PlayerRivalReopens, 0, false, nullptr}, // row "changeCameOffset_": camera presets (issue 12)
+        {"wuGuiTool", M::Contains, R::Both, 7, false, nullptr},                       // row "wuGuiTool": pet decorations (issue 12)
+        {"xiaoNiaoTool", M::Contains, R::Both, 14, false, nullptr},                   // row "xiaoNiaoTool": pet decorations (issue 12)
+        {"chongWuZhuangShi_", M::Contains, R::Both, 0, false, nullptr},               // row "chongWuZhuangShi_": pet decorations (issue 12)
+        {"chongWuColor_", M::Contains, R::Both, 0, false, nullptr},                   // row "chongWuColor_": pet decorations (issue 12)
+        {"money_levelMode", M::Contains, R::Player, 0, false, nullptr},               // row "money_levelMode": coins (issue 12)
+        {"moneySwitch_fall", M::Contains, R::Player, 0, false, nullptr},              // row "moneySwitch_fall": coins (issue 12)
+        {"changeRoad", M::Contains, R::Player, 0, false, nullptr},                    // row "changeRoad": video rescue (issue 12)
+        {"jumpToOnePoint", M::Contains, R::Both, 0, false, nullptr},                  // row "jumpToOnePoint": water jumps (issue 12)
+        {"goToLandPoint", M::Contains, R::Player, 0, false, nullptr},                 // row "goToLandPoint": landing paths (issue 12)
+        {"vedioGameTool", M::Contains, R::Both, 0, false, nullptr},                   // row "vedioGameTool": video gift (issue 12)
+        {"HuazhuangtaiTool", M::Contains, R::Both, 0, false, nullptr},                // row "HuazhuangtaiTool": make-up table (issue 12)
+        {"jingLingDestoryTriger", M::Contains, R::PlayerRivalReopens, 0, false, nullptr}, // row "jingLingDestoryTriger": helper sprite (issue 12)
+        {"zhangAiWus", M::Contains, R::Both, 0, false, nullptr},                      // row "zhangAiWus": obstacles (issue 12)
+        {"roadDirPoint_", M::Contains, R::Both, 0, false, nullptr},                   // row "roadDirPoint_": turns (issue 12)
+        {"carLevel_luRen_", M::Contains, R::Both, 0, false, nullptr},                 // row "carLevel_luRen_": bystander (issue 12)
+        {"niBaTool_2_error", M::Equals, R::Both, 0, false, nullptr},                  // row "niBaTool_2_error": mud bomb (issue 12)
+        {"niBaRen_checkPlayer", M::Equals, R::Player, 0, false, nullptr},             // row "niBaRen_checkPlayer": mud man (issue 12)
+    };
+    return rows;
+}
+
+bool KeepsColliderOn(const std::string& objName, bool isRivalPassThrough) {
+    auto has = [&objName](const char* s) { return objName.find(s) != std::string::npos; };
+    return objName == "endJump_leiTai_trigger" || objName == "HuazhuangtaiToolTrigget" || has("notCloseCollider") ||
+           has("roadDirPoint_") || has("upDownPo_") || has("niBaGuanDao_Trigger") || isRivalPassThrough;
+}
+
+bool IsRivalPassThrough(const std::string& objName, bool isPlayer) {
+    return !isPlayer && (objName.find("_penQi_") != std::string::npos ||
+                         objName.find("_carShiPin_") != std::string::npos);
+}
+
+bool Acts(RunnerRule rule, bool isPlayer) {
+    switch (rule) {
+        case R::Both: return true;
+        case R::Player:
+        case R::PlayerRivalReopens: return isPlayer;
+        case R::RivalPlayerReopens:
+        case R::RivalOnly: return !isPlayer;
+    }
+    return false;
+}
+
+bool Reopens(RunnerRule rule, bool isPlayer) {
+    return (rule == R::PlayerRivalReopens && !isPlayer) || (rule == R::RivalPlayerReopens && isPlayer);
+}
+
+bool Matches(const KeywordRow& row, const std::string& objName) {
+    return row.match == Match::Equals ? objName == row.keyword : objName.find(row.keyword) != std::string::npos;
+}
+
+}  // namespace contactchains
+
+namespace {
+
+using namespace contactchains;
+using Flow = LevelCharacter::ContactFlow;
+
+Flow RunStep(LevelCharacter& runner, LevelCharacter::ContactStep step, const TriggerContextPtr& context) {
+    return step ? (runner.*step)(context) : Flow::Next;
+}
+
+// The first row equal to the name is taken; only a step can end the handling.
+Flow RunNameRows(LevelCharacter& runner, const std::vector<NameRow>& rows, const TriggerContextPtr& context) {
+    for (const NameRow& row : rows) {
+        const bool equal = std::any_of(row.names.begin(), row.names.end(),
+                                       [&context](const char* n) { return context->objName == n; });
+        if (!equal) continue;
+        if (Acts(row.rule, runner.isPlayer)) return RunStep(runner, row.step, context);
+        if (Reopens(row.rule, runner.isPlayer)) LevelCharacter::ReopenCollider(*context);
+        return Flow::Next;
+    }
+    return Flow::Next;
+}
+
+Flow RunKeywordChain(LevelCharacter& runner, const TriggerContextPtr& context) {
+    for (const KeywordRow& row : KeywordChain()) {
+        if (!Matches(row, context->objName)) continue;
+        if (row.onlyLevel != 0 && context->curLevel != row.onlyLevel) continue;
+        if (Acts(row.rule, runner.isPlayer)) {
+            if (RunStep(runner, row.step, context) == Flow::End) return Flow::End;
+        } else if (Reopens(row.rule, runner.isPlayer)) {
+            LevelCharacter::ReopenCollider(*context);
+        } else {
+            // A runner condition that fails counts as no match.
+            continue;
+        }
+        if (!row.standsAlone) return Flow::Next;
+    }
+    return Flow::Next;
+}
+
+}  // namespace
+
+void LevelCharacter::OnTriggerEnter(Collider* other) { HandleTriggerContact(other); }
+
+void LevelCharacter::HandleTriggerContact(Collider* other) {
+    GameObject* obj = other ? other->gameObject() : nullptr;
+    if (!obj) return;
+    auto context = std::make_shared<TriggerContext>();
+    context->runner = Ref<LevelCharacter>(this);
+    context->obj = obj;
+    context->objName = obj->name;
+    context->other = other;
+    ProjectStart* root = ProjectStart::Instance.get();
+    if (root) context->gameUI = root->gameUI;
+    context->levelObj = LevelObj();
+    context->curLevel = mainUI ? mainUI->currLocalLevelNum : LocalLevel();
+    const std::string tag = obj->tag;
+
+    LevelToolEventReport(obj);
+    const bool isRivalPassThrough = IsRivalPassThrough(context->objName, isPlayer);
+    if (!KeepsColliderOn(context->objName, isRivalPassThrough)) other->enabled(false);
+
+    if (tag == "door" && HandleGateContact(context, isRivalPassThrough) == ContactFlow::End) return;
+    if (RunNameRows(*this, FinishNames(), context) == ContactFlow::End) return;
+    if (RunNameRows(*this, ExactNameChain(), context) == ContactFlow::End) return;
+    if (RunKeywordChain(*this, context) == ContactFlow::End) return;
+    HandleAiPathNode(*context, tag);
+}
+
+bool LevelCharacter::ShieldEnding() {
+    if (!hasHuDun) return false;
+    PlayHuDunShineEffect();
+    return true;
+}
+
+void LevelCharacter::ReopenCollider(const TriggerContext& context) {
+    if (Collider* c = context.other.get()) c->enabled(true);
+}
