@@ -19,12 +19,6 @@ using runnertools::Child;
 
 namespace {
 
-KO_GameUI* Hud(const Ref<KO_GameUI>& own) {
-    if (own) return own.get();
-    ProjectStart* root = ProjectStart::Instance.get();
-    return root ? root->gameUI.get() : nullptr;
-}
-
 // The target outfit pair of a level: "outfit" is full only when both pieces are worn; a further slot may
 // depend on one piece or on the hair.
 enum class Further : uint8_t { None, HairHalfWhenShown, SkirtFullWithLower };
@@ -54,7 +48,7 @@ bool WearsMud(GameObject* piece) {
 }  // namespace
 
 void LevelCharacter::SuanFen(const std::string& itemType, bool isRightSelect) {
-    KO_GameUI* hud = Hud(gameUI);
+    KO_GameUI* hud = Hud();
     if (!hud || hud->levelType != LevelType::matchClother_normal) return;
     std::map<std::string, int32_t>& scores = isPlayer ? hud->scorces_player : hud->scorces_ai;
     const std::string slot = itemType == "headBigger" ? "head" : (itemType == "head" ? "hair" : itemType);
@@ -64,7 +58,7 @@ void LevelCharacter::SuanFen(const std::string& itemType, bool isRightSelect) {
 }
 
 void LevelCharacter::LastCheckScore() {
-    KO_GameUI* hud = Hud(gameUI);
+    KO_GameUI* hud = Hud();
     if (!hud) return;
     std::map<std::string, int32_t>& scores = isPlayer ? hud->scorces_player : hud->scorces_ai;
     const int32_t full = hud->eachRightScore;

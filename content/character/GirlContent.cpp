@@ -58,6 +58,7 @@ struct Library {
     std::map<std::string, Ref<Material>> materials;
     std::map<std::string, Ref<Mesh>> meshes;
     std::vector<Ref<Material>> skins;
+    Ref<Texture2D> clothesTexture;
 };
 Library& Lib() {
     static Library lib;
@@ -69,11 +70,19 @@ Color Tint(const std::string& name) {
     return Color(0.3f + (h % 7) / 10.0f, 0.3f + (h / 7 % 7) / 10.0f, 0.3f + (h / 49 % 7) / 10.0f, 1);
 }
 
+// The garments' texture: the whole-outfit shine draws over a piece's "_MainTex".
+Texture2D* ClothesTexture() {
+    Ref<Texture2D>& t = Lib().clothesTexture;
+    if (!t) t = Ref<Texture2D>(Texture2D::New(2, 2, Color::white(), "clothes"));
+    return t.get();
+}
+
 Material* PieceMaterial(const std::string& piece) {
     Ref<Material>& m = Lib().materials[piece];
     if (!m) {
         m = Ref<Material>(Material::New(piece, "Lit"));
         m->SetColor("_BaseColor", Tint(piece));
+        m->SetTexture("_MainTex", ClothesTexture());
     }
     return m.get();
 }
@@ -323,6 +332,7 @@ GameObject* Effect(const std::string& name, Color color) {
 
 void WriteGirlContent() {
     RegisterCharacterTypes();
+    WriteAsset("Textures/girl/clothes", ClothesTexture());
     for (int id = 0; id < 8; ++id) WriteAsset("Prefabs/OtherRes/skin_" + std::to_string(id), Skin(id));
     // Named so that a muddy piece reads "material_niBa (Instance)" when its material is instanced.
     Material* mud = Material::New("material_niBa", "Lit");

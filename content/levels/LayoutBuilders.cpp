@@ -31,6 +31,8 @@ RunnerNodes AddRunner(GameObject* level, bool isPlayer, float laneX) {
     r.body = Node(r.sum, isPlayer ? "player" : "ai");
     r.modePar = Node(r.body, "ModePar");
     r.characterModePar = Node(r.modePar, "characterModePar");
+    // The whole-outfit shine's glow, shown by the shine.
+    Node(r.characterModePar, "huanRaoShengJiTeXiao")->SetActive(false);
     r.zaiJuModePar = Node(r.modePar, "zaiJuModePar");
     // Where the helper sprite flies beside the girl.
     Node(r.modePar, "jingLingPar", Vector3(0.6f, 1.6f, 0));

@@ -13,8 +13,9 @@ class LevelCharacter;
 namespace content::levels {
 
 // One runner's nodes: "playerSum/player" (or "aiSum/ai") holding "ModePar" with "characterModePar",
-// "zaiJuModePar" and the helper sprite's place "jingLingPar". The runner behaviour sits on the body node, switched off: the level loader's enabling is its
-// activation. The body carries the runner's box collider and rigid body; the player's also its own (off) audio
+// "zaiJuModePar" and the helper sprite's place "jingLingPar" (the model holder keeps the outfit shine's glow
+// "huanRaoShengJiTeXiao", off). The runner behaviour sits on the body node, switched off: the level loader's
+// enabling is its activation. The body carries the runner's box collider and rigid body; the player's also its own (off) audio
 // listener and the candy-trail holder "txPar/tangGuoTxPar".
 struct RunnerNodes {
     engine::GameObject* sum = nullptr;

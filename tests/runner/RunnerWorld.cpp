@@ -7,6 +7,7 @@
 #include "content/Writer.h"
 #include "content/character/CharacterContent.h"
 #include "content/levels/LayoutBuilders.h"
+#include "content/runner/GateContent.h"
 #include "content/runner/RunnerContent.h"
 #include "content/runner/SetPieceContent.h"
 #include "content/runner/TrackContent.h"
@@ -48,6 +49,7 @@ public:
         content::setpieces::WriteSetPieceResources();
         content::track::WriteTrackContent();
         content::trackpieces::WriteCarLevelContent();
+        content::runner::WriteGateContent();
         ASSERT_EQ(content::Finish(), 0);
         World::Reset();
         Resources::SetContentRoot(contentDir);

@@ -1,0 +1,144 @@
+// The runner's small moves: a jump to a point, the head's compensation, the whole-outfit shine; and the gate
+// content: every gate the layouts can place is well formed and names items the girl's model holds.
+#include <gtest/gtest.h>
+
+#include "content/character/CharacterContent.h"
+#include "engine/anim/Animator.h"
+#include "engine/render/Material.h"
+#include "engine/render/Renderer.h"
+#include "runner/ContactChains.h"
+#include "tests/runner/ContactWorld.h"
+
+using namespace engine;
+using contacttest::ContactTest;
+using runnertest::At;
+
+namespace {
+
+TEST_F(ContactTest, AJumpToAPointTakesTheSteeringUntilItLands) {
+    LoadLevel(5, LevelType::matchClother_normal);
+    StartPlay();
+    player->player->transform()->localPosition(Vector3(1, 0, 0));
+    bool landed = false;
+    player->JumpToOnePoint(0, 2, 20, 1, [&landed] { landed = true; }, 1);
+    EXPECT_FALSE(player->canControl);
+    Frames(30);
+    EXPECT_FALSE(player->canControl);
+    EXPECT_FALSE(landed);
+    Frames(32);
+    EXPECT_TRUE(player->canControl);
+    EXPECT_TRUE(landed);
+    EXPECT_EQ(player->playerSum->transform()->position(), Vector3(0, 2, 20));
+    EXPECT_EQ(player->player->transform()->localPosition(), Vector3::zero());
+}
+
+TEST_F(ContactTest, TheHeadCompensationComesOffOnlyAtAHundred) {
+    LoadLevel(5, LevelType::matchClother_normal);
+    player->EquipBodyOnResumeFullBody();
+    EXPECT_EQ(player->head->transform()->localScale(), Vector3::one());
+    player->head->transform()->localScale(Vector3(100, 100, 100));
+    player->EquipBodyOnResumeFullBody();
+    EXPECT_EQ(player->head->transform()->localScale(), Vector3::one());
+    const std::string before = player->animator->GetCurrentAnimatorStateInfo(2).name;
+    player->SetHeadNodePos(0);
+    EXPECT_EQ(player->animator->GetCurrentAnimatorStateInfo(2).name, before);
+}
+
+TEST_F(ContactTest, TheShineCoversTheClothesNotTheHairHatsWingsOrSkin) {
+    LoadLevel(5, LevelType::matchClother_normal);
+    for (const char* gate : {"door_right_upClothing_0_1", "door_right_Shoe_5_1", "door_right_hat_2_1",
+                             "door_right_wings_1_1", "door_right_hair_3_1", "door_right_downClothing_5_1"})
+        Touch(player, Gate(gate, "playerLine", 3));
+    player->QuanShengYiFuShanShuo();
+    EXPECT_TRUE(At(player->player.get(), "ModePar/characterModePar/huanRaoShengJiTeXiao")->activeSelf());
+    auto materialOf = [this](const char* path) -> Material* {
+        GameObject* piece = At(player->charaMode.get(), path);
+        EXPECT_NE(piece, nullptr) << path;
+        return piece ? piece->GetComponent<SkinnedMeshRenderer>()->sharedMaterial() : nullptr;
+    };
+    for (const char* shining : {"Render/upClothing/upClothing_0", "Render/Shoe/shoe_5", "Render/downClothing/downClothing_5"}) {
+        Material* m = materialOf(shining);
+        ASSERT_NE(m, nullptr);
+        EXPECT_EQ(m->name, "clotherShine1 (Instance)") << shining;
+        EXPECT_NE(m->GetTexture("_MainTex"), nullptr) << shining;
+    }
+    for (const char* plain : {"Render/hat/hat_2", "Render/wings/wings_1", "Render/Hair/hair_3", "Render/Face/face",
+                              "Render/upClothing/upClothing_0/bodySkin_0_2"})
+        if (Material* m = materialOf(plain)) {
+            EXPECT_NE(m->name.rfind("clotherShine1", 0), 0u) << plain;
+        }
+}
+
+std::vector<std::string> CatalogueNames() {
+    std::vector<std::string> names;
+    auto add = [&names](const std::vector<content::runner::GateChoice>& choices) {
+        for (const auto& c : choices) {
+            names.push_back(c.right);
+            names.push_back(c.wrong);
+        }
+    };
+    add(content::runner::ClothesChoices());
+    add(content::runner::CarChoices());
+    add(content::runner::EggChoices());
+    add(content::runner::MoneyChoices(false));
+    add(content::runner::MoneyChoices(true));
+    add(content::runner::SnowmanChoices());
+    for (const std::string& item : content::runner::WheelItems()) names.push_back(item);
+    return names;
+}
+
+// The slot group and item word each outfit item type names in the girl's model.
+struct ItemSlot {
+    const char* itemType;
+    const char* group;
+    const char* word;
+    int32_t longSkirtValue;  // the value that puts a lower item on the long-skirt rig, 0 none
+};
+const ItemSlot kItemSlots[] = {
+    {"hair", "Hair", "hair_", 0},           {"head", "Hair", "hair_", 0},
+    {"wings", "wings", "wings_", 0},        {"hat", "hat", "hat_", 0},
+    {"mask", "mask", "mask_", 0},           {"glasses", "glasses", "glasses_", 0},
+    {"Shoe", "Shoe", "shoe_", 0},           {"upClothing", "upClothing", "upClothing_", 0},
+    {"downClothing", "downClothing", "downClothing_", 2}, {"Head cover", "Head cover", "Head cover_", 0},
+};
+
+TEST(GateContent, EveryGateIsWellFormedAndNamesItemsTheModelHolds) {
+    std::map<std::string, std::vector<std::string>> groups;
+    for (const content::character::SlotGroup& g : content::character::Slots()) groups[g.group] = g.items;
+    auto holds = [&groups](const std::string& group, const std::string& item) {
+        const auto& items = groups[group];
+        return std::find(items.begin(), items.end(), item) != items.end();
+    };
+    auto inRig = [](const std::vector<std::string>& rig, const std::string& item) {
+        return std::find(rig.begin(), rig.end(), item) != rig.end();
+    };
+    for (const std::string& name : CatalogueNames()) {
+        const GateItemName g = GateItemName::Parse(name);
+        EXPECT_EQ(g.form, GateItemName::Form::Complete) << name;
+        EXPECT_TRUE(g.kind == "door" || g.kind == "model") << name;
+        EXPECT_TRUE(contactchains::KeepsColliderOn(name, false) == false) << name;
+        const int32_t id = g.specificItemType;
+        if (id == -1) continue;
+        for (const ItemSlot& slot : kItemSlots) {
+            if (g.itemType != slot.itemType) continue;
+            const std::string item = slot.word + std::to_string(id);
+            if (slot.longSkirtValue && g.itemVal == slot.longSkirtValue) {
+                EXPECT_TRUE(inRig(content::character::LongSkirtItems(), item)) << name;
+            } else {
+                EXPECT_TRUE(holds(slot.group, item)) << name << ": " << item;
+            }
+        }
+        if (g.itemType == "outfit") {
+            EXPECT_TRUE(holds("upClothing", "upClothing_" + std::to_string(id))) << name;
+            EXPECT_TRUE(holds("downClothing", "downClothing_" + std::to_string(g.itemVal))) << name;
+        }
+        if (g.itemType == "tail") {
+            EXPECT_TRUE(inRig(content::character::TailItems(), "tail_" + std::to_string(id))) << name;
+        }
+        if (g.itemType == "cloak") {
+            EXPECT_TRUE(inRig(content::character::CloakItems(), "cloak_" + std::to_string(id))) << name;
+        }
+    }
+}
+
+}  // namespace
