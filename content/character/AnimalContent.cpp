@@ -3,6 +3,7 @@
 #include <map>
 
 #include "content/Builder.h"
+#include "content/MaterialSet.h"
 #include "content/Writer.h"
 #include "content/character/CharacterContent.h"
 #include "engine/anim/Animator.h"
@@ -40,7 +41,7 @@ GameObject* Path(GameObject* root, const std::string& path) {
 }
 
 struct Library {
-    std::map<std::string, Ref<Material>> materials;
+    MaterialSet materials;
     Ref<Mesh> mesh;
     Ref<AnimatorController> controller;
 };
@@ -49,14 +50,7 @@ Library& Lib() {
     return lib;
 }
 
-Material* Mat(const std::string& name, Color color) {
-    Ref<Material>& m = Lib().materials[name];
-    if (!m) {
-        m = Ref<Material>(Material::New(name, "Lit"));
-        m->SetColor("_BaseColor", color);
-    }
-    return m.get();
-}
+Material* Mat(const std::string& name, Color color) { return Lib().materials.Get(name, color); }
 
 void Draw(GameObject* go, const std::string& material, Color color) {
     if (!Lib().mesh) Lib().mesh = Ref<Mesh>(Mesh::NewCube(1, "animalPart"));

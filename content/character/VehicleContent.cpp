@@ -2,6 +2,7 @@
 #include <map>
 
 #include "content/Builder.h"
+#include "content/MaterialSet.h"
 #include "content/Writer.h"
 #include "content/screens/UiKit.h"
 #include "content/character/CharacterContent.h"
@@ -33,7 +34,7 @@ GameObject* At(GameObject* go, Vector3 p) {
 
 // Materials and meshes shared by every vehicle; written before the first template that names them.
 struct Library {
-    std::map<std::string, Ref<Material>> materials;
+    MaterialSet materials;
     Ref<Mesh> cube;
 };
 Library& Lib() {
@@ -41,15 +42,7 @@ Library& Lib() {
     return lib;
 }
 
-// Handles, so that a world reset between builds (tests) makes them anew.
-Material* Mat(const std::string& name, Color color) {
-    Ref<Material>& m = Lib().materials[name];
-    if (!m) {
-        m = Ref<Material>(Material::New(name, "Lit"));
-        m->SetColor("_BaseColor", color);
-    }
-    return m.get();
-}
+Material* Mat(const std::string& name, Color color) { return Lib().materials.Get(name, color); }
 
 Mesh* Cube() {
     if (!Lib().cube) Lib().cube = Ref<Mesh>(Mesh::NewCube(1, "vehiclePart"));

@@ -2,6 +2,7 @@
 #include "content/runner/GateContent.h"
 
 #include "content/Builder.h"
+#include "content/MaterialSet.h"
 #include "content/Writer.h"
 #include "content/screens/UiKit.h"
 #include "engine/physics/Collider.h"
@@ -24,7 +25,7 @@ GameObject* Node(GameObject* parent, const std::string& name, Vector3 localPos =
 }
 
 struct Library {
-    std::map<std::string, Ref<Material>> materials;
+    MaterialSet materials{"Materials/gates"};
     Ref<Mesh> quad;
 };
 Library& Lib() {
@@ -32,18 +33,9 @@ Library& Lib() {
     return lib;
 }
 
-// Handles, so that a world reset between builds (tests) makes them anew. Each is written once when made, so
-// that every layout holding gates can name it.
-Material* Mat(const std::string& name, Color color) {
-    Ref<Material>& m = Lib().materials[name];
-    if (!m) {
-        m = Ref<Material>(Material::New(name, "Lit"));
-        m->SetColor("_BaseColor", color);
-        if (!OutputRoot().empty()) WriteAsset("Materials/gates/" + name, m.get());
-    }
-    return m.get();
-}
+Material* Mat(const std::string& name, Color color) { return Lib().materials.Get(name, color); }
 
+// Written once when made, so that every layout holding gates can name it.
 Mesh* Quad() {
     Ref<Mesh>& q = Lib().quad;
     if (!q) {
