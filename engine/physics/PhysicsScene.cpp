@@ -529,13 +529,17 @@ void Dispatch(const std::vector<Event>& events) {
             return p && p->alive;
         };
         if (!valid()) continue;
+        // One contact is told to both sides: a callback that switches a collider off (a runner's contact handler
+        // does so with what it touched) forgets the pair for the rest of the step, not for the other side of
+        // this same report. Only a collider destroyed meanwhile stops it.
+        auto bothThere = [&ev] { return ev.a.get() && ev.b.get(); };
         for (int side = 0; side < 2; ++side) {
             const Ref<Collider>& selfRef = side == 0 ? ev.a : ev.b;
             const Ref<Collider>& otherRef = side == 0 ? ev.b : ev.a;
             Collider* self = selfRef.get();
-            if (!self || !valid()) break;
+            if (!self || !bothThere()) break;
             Vector3 normal = side == 0 ? ev.normal : -ev.normal;
-            DeliverToSide(self, valid, [&](Behaviour* b) {
+            DeliverToSide(self, bothThere, [&](Behaviour* b) {
                 Collider* other = otherRef.get();
                 switch (ev.type) {
                     case EventType::TriggerEnter:

@@ -128,10 +128,10 @@ TEST_F(Contacts, SwitchingTheTouchedColliderOffAndOnInsideEnterReportsEnterAgain
         c->enabled(true);
     };
     Step();
-    // The gate's own enter of this step is dropped: the pair was forgotten by the switch.
-    EXPECT_EQ(TakeJournal(), Strings{"runner.enter:gate"});
+    // The gate still hears the contact the runner switched it off in: one report goes to both sides.
+    EXPECT_EQ(TakeJournal(), (Strings{"runner.enter:gate", "gate.enter:runner"}));
     Step();
-    EXPECT_EQ(TakeJournal(), Strings{"runner.enter:gate"});
+    EXPECT_EQ(TakeJournal(), (Strings{"runner.enter:gate", "gate.enter:runner"}));
     EXPECT_EQ(enters, 2);
 }
 
@@ -147,7 +147,8 @@ TEST_F(Contacts, ATriggerSwitchedOffByTheFirstColliderIsNotReportedToTheSecond) 
         if (what == "enter") static_cast<Collider*>(other)->enabled(false);
     };
     Step();
-    EXPECT_EQ(TakeJournal(), Strings{"runner.enter:gate"});
+    // The first contact reaches both sides; the second box's contact with the switched-off gate is dropped.
+    EXPECT_EQ(TakeJournal(), (Strings{"runner.enter:gate", "gate.enter:player"}));
 }
 
 TEST_F(Contacts, DestroyingInsideACallbackIsSafe) {

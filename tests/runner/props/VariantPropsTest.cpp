@@ -187,6 +187,9 @@ TEST_F(TargetOutfitPoint, ThePointTurnsToThePlayerOnceSheEntersItsTrigger) {
     rival->playerSum->transform()->position(Vector3(3, 0, 10));
     Frames(3);
     EXPECT_FALSE(prop->canCheckLookAtPlayer);
+    // Her contact switched the trigger off, as a runner does with any trigger it touches; in a level she runs on
+    // her own line and the player meets the point untouched.
+    model->GetComponent<BoxCollider>()->enabled(true);
     rival->playerSum->transform()->position(Vector3(30, 0, 0));
     player->playerSum->transform()->position(Vector3(3, 0, 9));
     Frames(3);
