@@ -175,7 +175,7 @@ TEST_F(ContactTest, MudSparesTheHeadAndCleaningBringsTheOwnMaterialsBack) {
     Touch(player, Gate("door_right_clearClothes_2_1", "playerLine", 7));
     EXPECT_FALSE(player->clotherIsZhanNi);
     EXPECT_EQ(player->lastSkinMateiialId, 0);
-    EXPECT_EQ(top->GetComponent<SkinnedMeshRenderer>()->sharedMaterial()->name, "upClothing_12 (Instance)");
+    EXPECT_EQ(top->GetComponent<SkinnedMeshRenderer>()->sharedMaterial()->name, "upClothing_12");
 }
 
 TEST_F(ContactTest, DirtWithAnotherIdAndTheTwoEffects) {
