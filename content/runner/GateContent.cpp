@@ -193,9 +193,8 @@ GameObject* AddLunPan(GameObject* row, const std::vector<std::string>& items, fl
 }
 
 void WriteGateContent() {
-    for (const char* clip : {"cuowu", "zhegnque", "shiqu", "MaoluPaoPapClip"})
-        uikit::ClipOf(std::string("Prefabs/OtherRes/") + clip, 0.6f);
-    for (int n = 1; n <= 7; ++n) uikit::ClipOf("Prefabs/OtherRes/selectRight_" + std::to_string(n), 1);
+    // The other choice sounds ("cuowu", "shiqu", the cheers) are the track content's.
+    uikit::ClipOf("Prefabs/OtherRes/zhegnque", 0.6f);
     Material* shine = Material::New("clotherShine1", "Lit");
     shine->SetColor("_BaseColor", Color(1, 0.95f, 0.6f, 1));
     WriteAsset("Prefabs/OtherRes/clotherShine1", shine);

@@ -38,7 +38,7 @@ engine::GameObject* AddGateRow(engine::GameObject* line, int32_t row, float z, c
 // A turning wheel "lunPan" in a row: its first child is the wheel, the items follow.
 engine::GameObject* AddLunPan(engine::GameObject* row, const std::vector<std::string>& items, float x = 0);
 
-// Writes the gates' sounds, the shine material and the money door "Prefabs/door_right_money_1_50".
+// Writes the right-gate sound "zhegnque", the shine material and the money door "Prefabs/door_right_money_1_50".
 void WriteGateContent();
 
 }  // namespace content::runner
