@@ -20,7 +20,7 @@ TEST_F(ContactTest, AJumpToAPointTakesTheSteeringUntilItLands) {
     StartPlay();
     player->player->transform()->localPosition(Vector3(1, 0, 0));
     bool landed = false;
-    player->JumpToOnePoint(0, 2, 20, 1, [&landed] { landed = true; }, 1);
+    player->JumpToOnePoint(Vector3(0, 2, 20), 1, [&landed] { landed = true; }, 1);
     EXPECT_FALSE(player->canControl);
     Frames(30);
     EXPECT_FALSE(player->canControl);
