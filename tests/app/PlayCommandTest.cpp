@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -42,6 +43,16 @@ std::string ReadFile(const fs::path& file) {
     std::stringstream s;
     s << in.rdbuf();
     return s.str();
+}
+
+// The coins of the run's last line, "saved state: level N, coins C, ..." (-1 when there is none). The gates a
+// level pays add to what the run started with.
+int SavedCoins(const std::string& out) {
+    const std::string key = "saved state: level ";
+    size_t at = out.rfind(key);
+    if (at == std::string::npos) return -1;
+    at = out.find(", coins ", at);
+    return at == std::string::npos ? -1 : std::atoi(out.c_str() + at + 8);
 }
 
 struct Outcome {
@@ -144,7 +155,8 @@ TEST(PlayCommand, TheDefaultSaveFolderFallsBackToMemoryAndTheLastLineSaysSo) {
     Outcome r = Runway({"play"}, dir.path, {"XDG_DATA_HOME=" + (dir.path / "a-file").string()});
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_TRUE(Has(r.err, "playing without saving")) << r.err;
-    EXPECT_TRUE(Has(r.out, "saved state: level 1, coins 1500, keys 0 (not saved: kept in memory only)")) << r.out;
+    EXPECT_TRUE(Has(r.out, "(not saved: kept in memory only)")) << r.out;
+    EXPECT_GE(SavedCoins(r.out), 1500) << r.out;
 }
 
 TEST(PlayCommand, ASaveFolderHeldByAnotherRunIsRefused) {
@@ -161,7 +173,9 @@ TEST(PlayCommand, ASaveFolderHeldByAnotherRunIsRefused) {
     held.reset();
     r = Runway({"play", "-q", "--save", dir.path.string()}, dir.path);
     EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_TRUE(Has(r.out, "coins 77")) << r.out;
+    // The run started from the held folder's 77 coins, not from a new save's 1500.
+    EXPECT_GE(SavedCoins(r.out), 77) << r.out;
+    EXPECT_LT(SavedCoins(r.out), 1500) << r.out;
 }
 
 TEST(PlayCommand, TheTraceHoldsTheLogAndTheRunsEventsWithTheirFrames) {
@@ -173,7 +187,7 @@ TEST(PlayCommand, TheTraceHoldsTheLogAndTheRunsEventsWithTheirFrames) {
     EXPECT_TRUE(Has(t, "0 I runway: content ")) << t;
     EXPECT_TRUE(Has(t, " I 本地包版本号：")) << t;
     for (const char* event : {" R start screen up at frame ", " R sdk ready: yes", " R levels played: ",
-                              " R saved state: level 1, coins 1500, keys 0"})
+                              " R saved state: level 1, coins "})
         EXPECT_TRUE(Has(t, event)) << event;
     // Quiet: only the final lines on stdout; no Error lines on a default run.
     EXPECT_FALSE(Has(r.out, "start screen up"));

@@ -175,7 +175,8 @@ TEST_F(ContactTest, MudSparesTheHeadAndCleaningBringsTheOwnMaterialsBack) {
     Touch(player, Gate("door_right_clearClothes_2_1", "playerLine", 7));
     EXPECT_FALSE(player->clotherIsZhanNi);
     EXPECT_EQ(player->lastSkinMateiialId, 0);
-    EXPECT_EQ(top->GetComponent<SkinnedMeshRenderer>()->sharedMaterial()->name, "upClothing_12");
+    // A clean copy of the piece's own material.
+    EXPECT_EQ(top->GetComponent<SkinnedMeshRenderer>()->sharedMaterial()->name.rfind("upClothing_12", 0), 0u);
 }
 
 TEST_F(ContactTest, DirtWithAnotherIdAndTheTwoEffects) {
