@@ -80,14 +80,32 @@ void KO_DaPaoUI::Btn_Shoot() {
     Fly();
 }
 
+// The end of the flight: the girl lands with her shield and runs on; the target panel shows again as it was.
+void KO_DaPaoUI::Land(LevelCharacter* runner) {
+    runner->ShowHuDun();
+    runner->canControl = true;
+    runner->canPlayUpdateAni = true;
+    KO_Main_GameUI* panel = ProjectStart::Instance->main_Game_UI.get();
+    panel->canEnableInit = false;
+    panel->gameObject()->SetActive(true);
+}
+
 void KO_DaPaoUI::Fly() {
     LevelCharacter* player = Player();
+    if (!player) return;
     GameObject* barrel = Child(daPaoSumObj.get(), "models/paoTong/paoTongMode");
-    if (!player || !barrel) return;
+    GameObject* points[3] = {Child(barrel, "playerPoint_shoot_1"), Child(barrel, "playerPoint_shoot_2"),
+                             Child(barrel, "playerPoint_shoot_3")};
+    if (!points[0] || !points[1] || !points[2]) {
+        // A set piece without its shot points cannot fly her anywhere: she runs on from where she is.
+        Debug::LogError("Btn_Shoot: the cannon lacks models/paoTong/paoTongMode/playerPoint_shoot_1..3");
+        Land(player);
+        return;
+    }
     Ref<LevelCharacter> runner(player);
-    Vector3 p1 = barrel->transform()->Find("playerPoint_shoot_1")->position();
-    Vector3 p2 = barrel->transform()->Find("playerPoint_shoot_2")->position();
-    Vector3 p3 = barrel->transform()->Find("playerPoint_shoot_3")->position();
+    Vector3 p1 = points[0]->transform()->position();
+    Vector3 p2 = points[1]->transform()->position();
+    Vector3 p3 = points[2]->transform()->position();
     // The shot's tweens and delays belong to no list: they run on after the screen has hidden itself.
     tw::DOMove(player->player->transform(), p1, 0.2f).SetEase(Ease::Linear).OnComplete([runner, p2, p3] {
         if (!runner) return;
@@ -111,14 +129,9 @@ void KO_DaPaoUI::Fly() {
             T);
         Transform* sum = runner->playerSum->transform();
         tw::DOMove(sum, p2, 0.25f * T).SetEase(Ease::Linear).OnComplete([runner, sum, p3] {
+            if (!runner) return;
             tw::DOMove(sum, p3, 0.75f * T).SetEase(Ease::Linear).OnComplete([runner] {
-                if (!runner) return;
-                if (runner->huDunObj) runner->huDunObj->SetActive(true);  // the shield shows
-                runner->canControl = true;
-                runner->canPlayUpdateAni = true;
-                KO_Main_GameUI* panel = ProjectStart::Instance->main_Game_UI.get();
-                panel->canEnableInit = false;
-                panel->gameObject()->SetActive(true);
+                if (runner) Land(runner.get());
             });
         });
     });

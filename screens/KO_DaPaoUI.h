@@ -6,6 +6,8 @@
 #include "engine/core/Core.h"
 #include "foundation/MyTool.h"
 
+class LevelCharacter;
+
 class KO_DaPaoUI : public engine::Behaviour {
     RW_COMPONENT(KO_DaPaoUI, engine::Behaviour)
     // The cannon set piece object, written by the cannon trigger before the screen is shown.
@@ -36,4 +38,5 @@ protected:
 
 private:
     void Fly();
+    static void Land(LevelCharacter* runner);
 };

@@ -7,7 +7,6 @@
 #include "screens/KO_Main_GameUI.h"
 #include "screens/KO_MatchUI.h"
 #include "screens/KO_ResultUI.h"
-#include "screens/KO_ReviveUI.h"
 #include "tests/screens/EndLevelWorld.h"
 
 using namespace engine;
@@ -50,19 +49,6 @@ TEST_F(Catwalk, NoThanksOpensTheResultAsALoss) {
     EXPECT_FALSE(root->levelResultUI->isWin);
     EXPECT_TRUE(root->levelResultUI->gameObject()->activeSelf());
     EXPECT_EQ(match->playerSumScore, 40);
-}
-
-class Revive : public screenstest::EndLevelWorld {};
-
-TEST_F(Revive, GivingUpShowsTheFailResultWithScoreZero) {
-    root->gameUI->gameObject()->SetActive(true);
-    root->reviveUI->gameObject()->SetActive(true);
-    root->reviveUI->Btn_NoThanks();
-    EXPECT_FALSE(root->reviveUI->gameObject()->activeSelf());
-    EXPECT_FALSE(root->gameUI->gameObject()->activeSelf());
-    EXPECT_EQ(root->matchUI->playerSumScore, 0);
-    EXPECT_FALSE(root->levelResultUI->isWin);
-    EXPECT_TRUE(root->levelResultUI->gameObject()->activeSelf());
 }
 
 }  // namespace

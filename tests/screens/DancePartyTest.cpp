@@ -1,0 +1,126 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "engine/anim/Anim.h"
+#include "engine/audio/Audio.h"
+#include "engine/input/Input.h"
+#include "foundation/KO_AudioManager.h"
+#include "runner/LevelCharacter.h"
+#include "screens/KO_HuDongUI.h"
+#include "screens/KO_MainUI.h"
+#include "screens/KO_ResultUI.h"
+#include "tests/screens/EndLevelWorld.h"
+
+using namespace engine;
+
+namespace {
+
+class DanceParty : public screenstest::EndLevelWorld {
+protected:
+    void SetUp() override {
+        EndLevelWorld::SetUp();
+        party = root->huDongUI.get();
+        input = std::make_shared<ScriptedInput>();
+        Input::SetSource(input);
+        save->CurrMoney(0);
+    }
+    void TearDown() override {
+        Input::SetSource(nullptr);
+        EndLevelWorld::TearDown();
+    }
+    bool ResultOpen() const { return root->levelResultUI->gameObject()->activeSelf(); }
+    std::string Dance() const {
+        return root->mainUI->levelPlayer->animator->GetCurrentAnimatorStateInfo(0).name;
+    }
+    // A tap low on the screen, far from the bar: its star flies about a second.
+    void Tap() { input->PointerDown({300, 300}).Wait(1).PointerUp().Wait(1); }
+
+    KO_HuDongUI* party = nullptr;
+    std::shared_ptr<ScriptedInput> input;
+};
+
+TEST_F(DanceParty, TapsFillTheBarAndTheMilestonesPayFiveCoinsEachAtMostFifteen) {
+    party->gameObject()->SetActive(true);
+    const float start = Time::time;
+    int32_t paidAtThird = -1;
+    for (int frame = 0; frame < 60 * 50 && !ResultOpen(); ++frame) {
+        if (frame % 3 == 0) Tap();
+        Steps(1);
+        const float p = party->progress;
+        // Each milestone pays once, when the bar reaches it.
+        EXPECT_EQ(save->CurrMoney(), 5 * ((p >= 0.3f) + (p >= 0.6f) + (p >= 1.0f))) << "at progress " << p;
+        if (p >= 1 && paidAtThird < 0) {
+            paidAtThird = save->CurrMoney();
+            EXPECT_FALSE(party->canClick);  // further taps are ignored
+        }
+    }
+    EXPECT_EQ(paidAtThird, 15);
+    // Filled by taps well before its timer, the party ends 0.5 s after the bar is full.
+    ASSERT_TRUE(ResultOpen());
+    EXPECT_LT(Time::time - start, 12.0f);
+    EXPECT_FALSE(party->gameObject()->activeSelf());
+    for (int i = 0; i < 40; ++i) {
+        Tap();
+        Steps(3);
+    }
+    EXPECT_EQ(save->CurrMoney(), 15);
+}
+
+// Without taps the bar fills only by the physics step, and the party ends on its song's timer and a 1 s fade.
+struct SongCase {
+    int32_t song;
+    float volume;
+    float endsAt;              // seconds from activation to the result screen
+    const char* dancingAt11s;  // the state the girl dances 11.5 s in
+    const char* lastDance;
+    int32_t coins;  // paid by the physics steps alone: 0.3 is reached on the 1000th step, at 20 s
+};
+class DanceSongs : public DanceParty, public ::testing::WithParamInterface<SongCase> {};
+
+TEST_P(DanceSongs, ThePartyDancesTheSongAndEndsOnItsTimer) {
+    const SongCase& c = GetParam();
+    root->mainUI->curLevelSongId = c.song;
+    party->gameObject()->SetActive(true);
+    AudioSource* music = root->audioManager->huDongUIBgmSource.get();
+    ASSERT_TRUE(music);
+    EXPECT_FLOAT_EQ(music->volume(), c.volume);
+    EXPECT_TRUE(music->isPlaying());
+    Seconds(11.5f);
+    EXPECT_EQ(Dance(), c.dancingAt11s);
+    EXPECT_NEAR(party->progress, 575 * 0.0003f, 0.001f);
+    Seconds(c.endsAt - 11.5f - 0.1f);
+    EXPECT_FALSE(ResultOpen());
+    EXPECT_EQ(Dance(), c.lastDance);
+    Seconds(0.2f);
+    EXPECT_TRUE(ResultOpen());
+    EXPECT_FALSE(music->isPlaying());
+    EXPECT_EQ(save->CurrMoney(), c.coins);
+}
+
+INSTANTIATE_TEST_SUITE_P(Songs, DanceSongs,
+                         ::testing::Values(SongCase{0, 0.7f, 14, "Dance_11", "Dance_12", 0},
+                                           SongCase{1, 0.2f, 14, "Dance_21", "Dance_24", 0},
+                                           SongCase{2, 0.25f, 14, "Dance_31", "Dance_31", 0},
+                                           SongCase{3, 0.25f, 20, "Dance_33", "Dance_31", 5},
+                                           SongCase{4, 0.25f, 14, "Dance_21", "Dance_24", 0}));
+
+TEST_F(DanceParty, AStarLandingAfterThePartyEndedPaysAndOpensNothing) {
+    party->gameObject()->SetActive(true);
+    party->progress = 0.99f;
+    Steps(1);  // the first two milestones pay
+    ASSERT_EQ(save->CurrMoney(), 10);
+    Tap();
+    Steps(2);  // the star is in flight
+    party->gameObject()->SetActive(false);
+    Seconds(2);
+    EXPECT_EQ(save->CurrMoney(), 10);
+    EXPECT_FALSE(party->hasAddMoney_3);
+    EXPECT_FALSE(ResultOpen());
+    // The next party starts from an empty bar.
+    party->gameObject()->SetActive(true);
+    EXPECT_EQ(party->progress, 0);
+    EXPECT_FALSE(party->hasAddMoney_1);
+}
+
+}  // namespace

@@ -1,0 +1,116 @@
+#include <gtest/gtest.h>
+
+#include "engine/audio/Audio.h"
+#include "engine/render/Render.h"
+#include "runner/LevelCharacter.h"
+#include "screens/KO_GameUI.h"
+#include "screens/KO_Main_GameUI.h"
+#include "screens/KO_MatchUI.h"
+#include "screens/KO_ResultUI.h"
+#include "screens/KO_ReviveUI.h"
+#include "sdk/VellUtils.h"
+#include "tests/screens/LevelFlowWorld.h"
+
+using namespace engine;
+
+namespace {
+
+// A level under way on a clothes race (counter 3) or a car level (counter 2), stopped by a fatal hit as the runner
+// leaves it: the girl hidden, no control, her sounds stopped, the offer shown. Videos answer at once.
+class Revive : public screenstest::LevelFlowWorld {
+protected:
+    void Start(int32_t counter) {
+        BootAt(counter);
+        PressPlay();
+        Seconds(3);
+        player = mainUI->levelPlayer.get();
+        ASSERT_TRUE(player && player->canControl);
+        VellUtils::openAd = false;
+        player->playerSum->transform()->localScale(Vector3::zero());
+        player->canControl = false;
+        player->camFollowPos = false;
+        if (player->faDongJiAudioSource) player->faDongJiAudioSource->Stop();
+        revive = root->reviveUI.get();
+        revive->gameObject()->SetActive(true);
+    }
+    void TearDown() override {
+        VellUtils::openAd = true;
+        LevelFlowWorld::TearDown();
+    }
+    bool ResultOpen() const { return root->levelResultUI->gameObject()->activeSelf(); }
+
+    LevelCharacter* player = nullptr;
+    KO_ReviveUI* revive = nullptr;
+};
+
+TEST_F(Revive, TheVideoPutsHerBackOnTheRun) {
+    Start(3);
+    revive->Btn_Vedio_Revive();
+    EXPECT_FALSE(revive->gameObject()->activeSelf());
+    EXPECT_EQ(player->playerSum->transform()->localScale(), Vector3::one());
+    EXPECT_TRUE(player->canControl);
+    EXPECT_TRUE(player->camFollowPos);
+    EXPECT_FALSE(ResultOpen());
+}
+
+// On a car level the revive fills the car's hit points and, with the sound switch on only, starts its engine.
+class ReviveCar : public Revive, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(ReviveCar, TheVideoRestoresTheCarAndItsEngineOnlyWithSound) {
+    const bool soundOn = GetParam();
+    Start(2);
+    ASSERT_TRUE(player->carMode && player->faDongJiAudioSource);
+    save->IsOpenSound(soundOn);
+    player->zaiJuHP = 0;
+    revive->Btn_Vedio_Revive();
+    EXPECT_TRUE(player->canControl);
+    EXPECT_EQ(player->zaiJuHP, player->zaiJuFullHP);
+    EXPECT_EQ(player->faDongJiAudioSource->isPlaying(), soundOn);
+}
+
+INSTANTIATE_TEST_SUITE_P(SoundSwitch, ReviveCar, ::testing::Bool());
+
+TEST_F(Revive, SkippingACarLevelOpensTheWonResultAtOnce) {
+    Start(2);
+    revive->Btn_Vedio_SkipLevel();
+    EXPECT_FALSE(revive->gameObject()->activeSelf());
+    EXPECT_TRUE(ResultOpen());
+    EXPECT_TRUE(root->levelResultUI->isWin);
+    EXPECT_EQ(root->matchUI->playerSumScore, 100);
+    EXPECT_FALSE(player->canLunZiZhuan);
+    EXPECT_EQ(player->transform()->localPosition(), Vector3(0, 0, 1));
+    EXPECT_NEAR(player->transform()->localEulerAngles().y, 180, 0.01f);
+    EXPECT_EQ(player->playerSum->transform()->localScale(), Vector3::one());
+}
+
+TEST_F(Revive, SkippingAnotherLevelDancesAndOpensTheResultOnceTheCameraArrives) {
+    Start(3);
+    Transform* point = player->transform()->Find("points/fuHuoSkipLevelCamPoint");
+    ASSERT_TRUE(point);
+    revive->Btn_Vedio_SkipLevel();
+    EXPECT_FALSE(revive->gameObject()->activeSelf());
+    EXPECT_FALSE(root->gameUI->gameObject()->activeSelf());
+    EXPECT_FALSE(root->main_Game_UI->gameObject()->activeSelf());
+    EXPECT_FALSE(player->camFollowPos);
+    EXPECT_FALSE(player->camFollowRota);
+    EXPECT_EQ(player->playerSum->transform()->localScale(), Vector3::one());
+    Seconds(0.4f);
+    EXPECT_FALSE(ResultOpen());
+    Seconds(0.2f);
+    EXPECT_TRUE(ResultOpen());
+    EXPECT_TRUE(root->levelResultUI->isWin);
+    EXPECT_EQ(root->matchUI->playerSumScore, 100);
+    EXPECT_LT(Vector3::Distance(Camera::main()->transform()->position(), point->position()), 0.01f);
+}
+
+TEST_F(Revive, GivingUpShowsTheFailResultWithScoreZero) {
+    Start(3);
+    revive->Btn_NoThanks();
+    EXPECT_FALSE(revive->gameObject()->activeSelf());
+    EXPECT_FALSE(root->gameUI->gameObject()->activeSelf());
+    EXPECT_EQ(root->matchUI->playerSumScore, 0);
+    EXPECT_FALSE(root->levelResultUI->isWin);
+    EXPECT_TRUE(ResultOpen());
+}
+
+}  // namespace
