@@ -469,6 +469,8 @@ void KO_MatchUI::Throw() {
             StopDiuJiDan();
             return;
         }
+    // The loop runs on behind the result screen: the delays of earlier throws have ended.
+    std::erase_if(diuJiDanTweens, [](const Tween& t) { return !t.IsActive(); });
     PlaceEffect(a.get());
     Ref<KO_MatchUI> self(this);
     MyTool::DelayToDo(
@@ -478,17 +480,17 @@ void KO_MatchUI::Throw() {
         2, &diuJiDanTweens);
     MyTool::DelayToDo(
         [self, b] {
-            if (!self || !b) return;
-            self->PlaceEffect(b.get());
-            MyTool::DelayToDo(
-                [self, b] {
-                    if (!self) return;
-                    if (b) b->SetActive(false);
-                    self->Throw();
-                },
-                1.5f, &self->diuJiDanTweens);
+            if (self && b) self->PlaceEffect(b.get());
         },
         0.5f, &diuJiDanTweens);
+    // A throw starts every 1.5 s: the first effect of one disappears 0.5 s into the next.
+    MyTool::DelayToDo(
+        [self, b] {
+            if (!self) return;
+            if (b) b->SetActive(false);
+            self->Throw();
+        },
+        1.5f, &diuJiDanTweens);
 }
 
 void KO_MatchUI::PlaceEffect(GameObject* effect) {

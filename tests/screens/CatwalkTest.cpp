@@ -2,11 +2,14 @@
 
 #include <set>
 
+#include "engine/anim/Anim.h"
 #include "screens/KO_GameUI.h"
+#include "screens/KO_HuDongUI.h"
 #include "screens/KO_MainUI.h"
 #include "screens/KO_Main_GameUI.h"
 #include "screens/KO_MatchUI.h"
 #include "screens/KO_ResultUI.h"
+#include "sdk/VellUtils.h"
 #include "tests/screens/EndLevelWorld.h"
 
 using namespace engine;
@@ -38,6 +41,60 @@ TEST_F(Catwalk, AWonJudgingRaisesTheBoardsInTurnAndDrawsAWinScore) {
     EXPECT_EQ(match->playScore->text(), std::to_string(match->playerSumSorceCompareNum));
     EXPECT_TRUE(std::set<int>({75, 80, 85, 90, 95}).count(match->playerSumScore));
     EXPECT_FALSE(match->defeatedPanel->activeSelf());
+}
+
+// A lost judging: the rival's boards beat the player's, the defeated panel comes 1 s after the verdict and the
+// spectators throw; the video muddies the rival and a second judging, always won, adds to the totals and leads
+// through the winner's exit to the dance party. The throwing effects go with the loop.
+TEST_F(Catwalk, ALossThrowsEggsAndTheVideoRetryWinsIntoTheDanceParty) {
+    KO_MatchUI* match = root->matchUI.get();
+    root->gameUI->levelclothersOrder = {"hair"};
+    root->gameUI->scorces_player = {{"hair", 10}};
+    root->gameUI->scorces_ai = {{"hair", 90}};
+    root->mainUI->currLocalLevelNum = 0;
+    match->gameObject()->SetActive(true);
+    EXPECT_TRUE(std::set<int>({35, 40, 45, 50, 55}).count(match->playerSumScore));
+    Seconds(13.4f);
+    const int32_t player1 = match->playerSumSorceCompareNum, ai1 = match->aiSumSorceCompareNum;
+    EXPECT_GE(player1, 9);
+    EXPECT_LE(player1, 15);
+    EXPECT_GE(ai1, 18);
+    EXPECT_LE(ai1, 24);
+    EXPECT_FALSE(match->defeatedPanel->activeSelf());
+    Seconds(1);
+    EXPECT_TRUE(match->defeatedPanel->activeSelf());
+    ASSERT_EQ(match->diuJiDanTxs.size(), 4u);
+    ASSERT_FALSE(match->leiTaiQianPaiGuanZhongs.empty());
+    auto spectatorPlays = [&] {
+        return match->leiTaiQianPaiGuanZhongs[0]->GetComponent<SkeletonPlayer>()->state().GetCurrent(0)->animationName;
+    };
+    EXPECT_EQ(spectatorPlays(), "ren");
+    int shown = 0;
+    for (const Ref<GameObject>& fx : match->diuJiDanTxs) {
+        if (!fx->activeSelf()) continue;
+        ++shown;
+        EXPECT_EQ(fx->transform()->parent(), root->mainUI->levelObj->transform());
+    }
+    EXPECT_GE(shown, 1);
+    std::vector<Ref<GameObject>> effects = match->diuJiDanTxs;
+
+    VellUtils::openAd = false;
+    match->Btn_VedioGet();
+    VellUtils::openAd = true;
+    EXPECT_FALSE(match->defeatedPanel->activeSelf());
+    EXPECT_EQ(spectatorPlays(), "animation");
+    Steps(1);
+    for (const Ref<GameObject>& fx : effects) EXPECT_FALSE(fx);
+    EXPECT_TRUE(std::set<int>({75, 80, 85, 90, 95}).count(match->playerSumScore));
+    Seconds(13.4f);
+    EXPECT_GE(match->playerSumSorceCompareNum - player1, 27);
+    EXPECT_LE(match->playerSumSorceCompareNum - player1, 30);
+    EXPECT_GE(match->aiSumSorceCompareNum - ai1, 6);
+    EXPECT_LE(match->aiSumSorceCompareNum - ai1, 9);
+    Seconds(2.5f);  // the winner's sequence (1 s) and exit (1.463 s)
+    EXPECT_FALSE(match->gameObject()->activeSelf());
+    EXPECT_TRUE(root->levelResultUI->isWin);
+    EXPECT_TRUE(root->huDongUI->gameObject()->activeSelf());
 }
 
 TEST_F(Catwalk, NoThanksOpensTheResultAsALoss) {
