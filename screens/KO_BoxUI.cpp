@@ -164,5 +164,7 @@ void KO_BoxUI::Btn_Back() {
 }
 
 void KO_BoxTool::OnEnable() {
+    // Nothing is saved before start-up (the content program builds these objects).
+    if (!ProjectStart::Instance || !ProjectStart::Instance->saveManager) return;
     if (ProjectStart::Instance->saveManager->ShouJiPinJinDu() > 1) gameObject()->SetActive(false);
 }

@@ -14,6 +14,7 @@
 #include "engine/audio/Audio.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/Render.h"
+#include "screens/KO_BoxUI.h"
 #include "screens/LevelTables.h"
 
 using namespace engine;
@@ -191,9 +192,15 @@ GameObject* Into(GameObject* parent, GameObject* piece, float x) {
 
 // The track's and the car levels' pieces, built by their own content code.
 void RegisterTrackPieces() {
-    for (const char* pickup : {"key", "liHe", "niBaTool_1_error", "niBaGuanDao_Trigger", "money_JianQianlevelMode",
+    for (const char* pickup : {"key", "niBaTool_1_error", "niBaGuanDao_Trigger", "money_JianQianlevelMode",
                                "xueHua_GunXueQiuLevelMode"})
         AddPieceBuilder(pickup, [](GameObject* row, const Piece& p) { return track::AddPiece(row, p.name, p.x); });
+    // Gift boxes hand out collection pieces: once both collections are complete they are no longer on the track.
+    AddPieceBuilder("liHe", [](GameObject* row, const Piece& p) {
+        GameObject* box = track::AddPiece(row, p.name, p.x);
+        box->AddComponent<KO_BoxTool>();
+        return box;
+    });
     AddPieceBuilder("boom_1__error", [](GameObject* row, const Piece& p) { return track::AddBomb(row, p.x); });
     AddPieceBuilder("zhaYao_1_error", [](GameObject* row, const Piece& p) { return track::AddDynamite(row, p.x); });
     AddPieceBuilder("money_levelMode", [](GameObject* row, const Piece& p) { return track::AddCoin(row, p.x); });

@@ -7,6 +7,7 @@
 #include "screens/KO_GameUI.h"
 #include "screens/KO_MainUI.h"
 #include "tests/screens/EndLevelWorld.h"
+#include "tests/screens/LevelFlowWorld.h"
 
 using namespace engine;
 
@@ -77,5 +78,25 @@ TEST_F(Boxes, LeavingWithAFullCollectionOpensItsScreen) {
     EXPECT_EQ(save->ShouJiPinNum(), 0);
     EXPECT_EQ(save->ShouJiPinJinDu(), 1);
 }
+
+
+// The track's gift boxes hand out collection pieces until both collections are complete.
+class GiftBoxesOnTheTrack : public screenstest::LevelFlowWorld, public ::testing::WithParamInterface<int32_t> {};
+
+TEST_P(GiftBoxesOnTheTrack, GoOnceBothCollectionsAreComplete) {
+    const int32_t stage = GetParam();
+    PlayerPrefs::SetInt("ShouJiPinJinDu", stage);
+    BootAt(5);
+    int boxes = 0;
+    for (Transform* row : InLevel("GameTools/GameTools_1/playerLine")->transform()->children())
+        for (Transform* piece : row->children())
+            if (piece->gameObject()->name == "liHe") {
+                ++boxes;
+                EXPECT_EQ(piece->gameObject()->activeSelf(), stage <= 1);
+            }
+    EXPECT_GT(boxes, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Stages, GiftBoxesOnTheTrack, ::testing::Values(1, 2));
 
 }  // namespace
