@@ -16,11 +16,14 @@
 #include "foundation/KO_SavaManager.h"
 #include "foundation/ProjectStart.h"
 #include "runner/LevelCharacter.h"
+#include "screens/KO_BoxUI.h"
 #include "screens/KO_GameUI.h"
 #include "screens/KO_GuideUI.h"
+#include "screens/KO_HuDongUI.h"
 #include "screens/KO_MainUI.h"
 #include "screens/KO_MatchUI.h"
 #include "screens/KO_ResultUI.h"
+#include "screens/KO_ReviveUI.h"
 #include "screens/ScreenCommon.h"
 
 using namespace engine;
@@ -29,6 +32,8 @@ namespace {
 
 // Where the finger runs: low on the screen, clear of every button.
 const Vector2 kRunPoint(540, 500);
+// Where the dance party is tapped: the middle of the screen, below the bar.
+const Vector2 kDanceTapPoint(540, 1000);
 // The screens the autoplayer answers, by object name under "GameCanvas/": the buttons it presses, in order of
 // preference (the first active one), and how long it lets the screen settle first.
 struct ScreenRule {
@@ -41,7 +46,6 @@ const std::vector<ScreenRule>& ScreenRules() {
         {"resultUI", {"btn_VedioGetCoin"}, 1.0f},
         {"reviveUI", {"btn_vedioRevive"}, 0.6f},
         {"matchUI", {"btn_vedioGet"}, 0.6f},
-        {"boxUI", {"box_1", "box_2", "box_3", "box_4", "box_5", "box_6", "box_7", "box_8", "box_9", "btn_back"}, 1.6f},
         {"haoPingUI", {"btn_close"}, 0.4f},
         {"shouJiFinishUI", {"btn_back"}, 1.0f},
     };
@@ -152,8 +156,15 @@ std::optional<LevelReport> AutoPlayer::Tick() {
         resultSeen_ = false;
         return r;
     }
-    // A finish that leads nowhere: the level is over for the autoplayer, not for the game.
-    if (level_ && level_->reachedFinish && !resultSeen_ && now - finishTime_ > 30) {
+    // A finish that leads nowhere: the level is over for the autoplayer, not for the game. Once an end-of-level
+    // screen has come up the level goes on, however long its catwalk and party take.
+    if (level_ && level_->reachedFinish && !finishLeadsOn_)
+        for (const Component* screen : {static_cast<const Component*>(root->matchUI.get()),
+                                        static_cast<const Component*>(root->huDongUI.get()),
+                                        static_cast<const Component*>(root->reviveUI.get()),
+                                        static_cast<const Component*>(result)})
+            if (screen && screen->gameObject()->activeInHierarchy()) finishLeadsOn_ = true;
+    if (level_ && level_->reachedFinish && !resultSeen_ && !finishLeadsOn_ && now - finishTime_ > 30) {
         level_->seconds = finishTime_ - levelStart_;
         level_->coins = root->saveManager->CurrMoney();
         level_->keys = root->saveManager->CurrKey();
@@ -200,6 +211,35 @@ bool AutoPlayer::PressScreens() {
         Progress();
         return true;
     }
+    // The dance party: taps, a few a second, each sending a star to the bar.
+    if (ScreenObject("huDongUI")) {
+        Tap(kDanceTapPoint);
+        nextPressTime_ = now + 0.2f;
+        Progress();
+        return true;
+    }
+    // The reward boxes: a key for each box while keys last (one at a time), the video for more keys once, then
+    // back.
+    if (GameObject* boxes = ScreenObject("boxUI"); settled("boxUI", boxes, 0.6f) && root->boxUI->canClickAddMoney) {
+        KO_BoxUI* ui = root->boxUI.get();
+        GameObject* press = nullptr;
+        if (root->saveManager->CurrKey() > 0)
+            for (const Ref<GameObject>& box : ui->boxs)
+                if (box && box->GetComponent<Button>()->IsInteractable()) {
+                    press = box.get();
+                    break;
+                }
+        if (!press && ui->vedioGetKeyBtnObj && ui->vedioGetKeyBtnObj->activeInHierarchy() &&
+            root->saveManager->CurrKey() == 0)
+            press = ui->vedioGetKeyBtnObj.get();
+        if (!press)
+            if (Button* back = FindButton(boxes, "btn_back")) press = back->gameObject();
+        if (press) {
+            PressButton(press);
+            since["boxUI"] = now;
+            return true;
+        }
+    }
     for (const ScreenRule& rule : ScreenRules()) {
         GameObject* screen = ScreenObject(rule.screen);
         if (!settled(rule.screen, screen, rule.settle)) continue;
@@ -228,6 +268,7 @@ void AutoPlayer::StartLevel() {
     level_ = r;
     levelStart_ = Time::time;
     finishTime_ = -1;
+    finishLeadsOn_ = false;
     resultSeen_ = false;
     ReadRows();
     Progress();

@@ -92,5 +92,7 @@ private:
     std::vector<float> targets_;
     float levelStart_ = 0;
     float finishTime_ = -1;
+    // An end-of-level screen came up after the finish.
+    bool finishLeadsOn_ = false;
     bool resultSeen_ = false;
 };

@@ -1,0 +1,142 @@
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include "app/AutoPlayer.h"
+#include "engine/input/Input.h"
+#include "engine/prefs/PlayerPrefs.h"
+#include "foundation/KO_SavaManager.h"
+#include "foundation/ProjectStart.h"
+#include "runner/LevelCharacter.h"
+#include "screens/KO_BoxUI.h"
+#include "screens/KO_GameUI.h"
+#include "screens/KO_HuDongUI.h"
+#include "screens/KO_MainUI.h"
+#include "screens/KO_Main_GameUI.h"
+#include "screens/KO_MatchUI.h"
+#include "screens/KO_ResultUI.h"
+#include "tests/foundation/GameWorld.h"
+
+using namespace engine;
+using foundationtest::GameWorld;
+
+namespace {
+
+bool Active(const Component* screen) { return screen && screen->gameObject()->activeInHierarchy(); }
+
+// Until the runner's finish sequences are in the build, a level whose girl runs on past her finish (a finish
+// sequence takes her control at once) is handed over as they hand it over: a clothes race to the catwalk, any
+// other level to the winner's exit.
+void HandOverAsTheFinishDoes(ProjectStart* root) {
+    KO_MainUI* main = root->mainUI.get();
+    LevelCharacter* player = main->levelPlayer.get();
+    GameObject* finish = main->CurLeiTai();
+    for (LevelCharacter* r : {player, main->levelAI.get()})
+        if (r) r->canControl = false;
+    player->camFollowPos = player->camFollowRota = false;
+    player->winStatePoint = finish->transform()->Find("winStatePoint")->gameObject();
+    player->camLastStatePoint = finish->transform()->Find("camLastStatePoint")->gameObject();
+    root->gameUI->gameObject()->SetActive(false);
+    root->main_Game_UI->gameObject()->SetActive(false);
+    const LevelType kind = root->gameUI->levelType;
+    if (kind == LevelType::matchClother_normal || kind == LevelType::randomSelectClother_playerAi) {
+        root->matchUI->gameObject()->SetActive(true);
+    } else {
+        root->matchUI->playerSumScore = 100;
+        root->matchUI->EnterResultUI();
+    }
+}
+
+// What the loop went through.
+struct Seen {
+    std::vector<LevelReport> levels;
+    std::set<std::string> screens;
+    int handedOver = 0;
+};
+
+// Plays levels from the start screen on with the autoplayer until `levels` are over or the game time runs out.
+Seen PlayLevels(int levels, float limit) {
+    ProjectStart* root = ProjectStart::Instance.get();
+    AutoPlayer player(3, 0.1f);
+    Input::SetSource(player.input());
+    Seen seen;
+    float finishAt = -1;
+    const float end = Time::time + limit;
+    while (static_cast<int>(seen.levels.size()) < levels && Time::time < end) {
+        World::Step(0.02f);
+        if (std::optional<LevelReport> r = player.Tick()) {
+            seen.levels.push_back(*r);
+            if (!r->ended) break;
+            finishAt = -1;
+        }
+        const struct {
+            const char* name;
+            const Component* screen;
+        } screens[] = {{"catwalk", root->matchUI.get()},
+                       {"dance party", root->huDongUI.get()},
+                       {"result", root->levelResultUI.get()},
+                       {"boxes", root->boxUI.get()}};
+        bool endScreen = false;
+        for (const auto& s : screens)
+            if (Active(s.screen)) {
+                seen.screens.insert(s.name);
+                endScreen = true;
+            }
+        const std::optional<LevelReport>& cur = player.current();
+        if (!cur || !cur->reachedFinish || endScreen || !root->mainUI->levelPlayer->canControl) continue;
+        if (finishAt < 0) finishAt = Time::time;
+        if (Time::time - finishAt > 4) {
+            HandOverAsTheFinishDoes(root);
+            ++seen.handedOver;
+            finishAt = -1;
+        }
+    }
+    Input::SetSource(nullptr);
+    return seen;
+}
+
+class LevelLoop : public GameWorld {};
+
+// From a fresh save with three keys: a clothes race ends on the catwalk, a car level through the winner's exit
+// in the dance party; each result leads on (the first through the reward boxes) and the start screen loads the
+// next level. A second boot on the same saved state continues from the counter the first left.
+TEST_F(LevelLoop, TwoLevelsFromAFreshSaveAndASecondRunGoesOn) {
+    Boot();
+    ProjectStart* root = ProjectStart::Instance.get();
+    root->saveManager->CurrKey(3);
+    Seen seen = PlayLevels(2, 600);
+    ASSERT_EQ(seen.levels.size(), 2u);
+    for (const LevelReport& r : seen.levels) {
+        EXPECT_TRUE(r.ended) << LevelLine(1, r);
+        EXPECT_TRUE(r.won) << LevelLine(1, r);
+    }
+    EXPECT_EQ(seen.levels[0].layout, 1);
+    EXPECT_EQ(seen.levels[0].levelType, static_cast<int32_t>(LevelType::matchClother_normal));
+    EXPECT_EQ(seen.levels[1].layout, 2);
+    EXPECT_EQ(seen.levels[1].levelType, static_cast<int32_t>(LevelType::carLevel));
+    EXPECT_EQ(seen.screens, (std::set<std::string>{"catwalk", "dance party", "result", "boxes"}));
+    // The keys opened boxes (and the video gave three more for three more boxes).
+    EXPECT_EQ(root->saveManager->CurrKey(), 0);
+    const int32_t coins = root->saveManager->CurrMoney();
+    EXPECT_GT(coins, 100 + 200 + 500);
+    EXPECT_EQ(root->saveManager->CuurrLevel(), 3);
+
+    // The second run starts where the first stopped.
+    World::Reset();
+    foundationtest::ResetGameStatics();
+    Boot();
+    Steps(48);
+    root = ProjectStart::Instance.get();
+    EXPECT_EQ(root->saveManager->CuurrLevel(), 3);
+    EXPECT_EQ(root->saveManager->CurrMoney(), coins);
+    EXPECT_EQ(root->mainUI->showLevelNum, 3);
+    EXPECT_EQ(root->mainUI->currLocalLevelNum, 3);
+    seen = PlayLevels(1, 300);
+    ASSERT_EQ(seen.levels.size(), 1u);
+    EXPECT_EQ(seen.levels[0].counter, 3);
+    EXPECT_TRUE(seen.levels[0].ended);
+}
+
+}  // namespace
