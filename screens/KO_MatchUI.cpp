@@ -172,8 +172,7 @@ void KO_MatchUI::SetUI() {
 bool KO_MatchUI::FirstIsWin() {
     KO_MainUI* mainUI = MainUI();
     LevelCharacter* player = mainUI->levelPlayer.get();
-    // Only her lower body is left when the upper body is scaled away.
-    bool whole = !(player && player->upBody1 && player->upBody1->transform()->localScale().x == 0.01f);
+    bool whole = !player || player->CheckEndBodyStateIsNormal();
     bool win = CatwalkRules::Verdict(mainUI->currLocalLevelNum, playerSumScore, aiSumScore,
                                      player ? player->charaMode.get() : nullptr, whole);
     playerSumScore = CatwalkRules::DrawResultScore(win);
