@@ -48,6 +48,13 @@ TEST_P(EveryLayout, LoadsAndTheAutoplayerRunsItToItsFinish) {
     EXPECT_EQ(static_cast<bool>(main->endLeiTai_2), leveltables::FinishPlatformsOf(local).after != nullptr);
     for (const char* point : {"winStatePoint", "camLastStatePoint", "playerPoint", "aiPoint"})
         EXPECT_NE(main->endLeiTai_1->transform()->Find(point), nullptr) << point;
+    // Clothes races end on the catwalk's stage, on either platform of a level that changes scene.
+    const bool catwalk = kind == LevelType::matchClother_normal || kind == LevelType::randomSelectClother_alone ||
+                         kind == LevelType::randomSelectClother_playerAi;
+    for (GameObject* platform : {main->endLeiTai_1.get(), main->endLeiTai_2.get()}) {
+        if (!platform) continue;
+        EXPECT_EQ(platform->transform()->Find("topState/Stage/muBu/bu") != nullptr, catwalk);
+    }
     EXPECT_EQ(main->levelObj->transform()->Find("GuideScene") != nullptr, local == 1 || local == 501);
 
     AutoPlayer player(7, 0.2f);
