@@ -7,6 +7,7 @@
 
 #include "app/AutoPlayer.h"
 #include "app/PlayOptions.h"
+#include "app/ReportingStore.h"
 #include "app/RunOutput.h"
 #include "content/Registration.h"
 #include "engine/Engine.h"
@@ -16,6 +17,7 @@
 #include "engine/net/Http.h"
 #include "engine/platform/Application.h"
 #include "engine/prefs/PlayerPrefs.h"
+#include "engine/prefs/SqlitePrefsStore.h"
 #include "foundation/Boot.h"
 #include "foundation/KO_SavaManager.h"
 #include "foundation/LoadingUI_game.h"
@@ -60,20 +62,27 @@ SaveOutcome OpenSavedState(const std::string& dir, bool explicitlyGiven, RunOutp
     std::error_code ec;
     fs::create_directories(dir, ec);
     std::string error;
-    PrefsOpenResult result = PrefsOpenResult::Unusable;
+    bool locked = false;
+    std::unique_ptr<SqlitePrefsStore> store;
     if (ec) {
         error = "cannot create the folder: " + ec.message();
     } else if (!fs::is_directory(dir, ec)) {
         error = "it is not a folder";
     } else {
-        result = PlayerPrefs::TryOpen((fs::path(dir) / "prefs.sqlite").string(), &error);
+        store = SqlitePrefsStore::Open((fs::path(dir) / "prefs.sqlite").string(), &error, &locked);
     }
-    switch (result) {
-        case PrefsOpenResult::Opened: return SaveOutcome::Kept;
-        case PrefsOpenResult::Locked:
-            out.Fail("the save folder " + dir + " is in use by another runway process");
-            return SaveOutcome::InUse;
-        case PrefsOpenResult::Unusable: break;
+    if (store) {
+        if (store->journalMode() != "wal")
+            Debug::LogWarning("runway: " + store->path() + " runs in journal mode " + store->journalMode() +
+                              " instead of wal");
+        // Every committed write goes to the trace: what a killed run must hold when it starts again.
+        PlayerPrefs::UseStore(std::make_unique<ReportingStore>(
+            std::move(store), [&out](std::string_view key, const PrefsValue& value) { out.Saved(key, value); }));
+        return SaveOutcome::Kept;
+    }
+    if (locked) {
+        out.Fail("the save folder " + dir + " is in use by another runway process");
+        return SaveOutcome::InUse;
     }
     if (explicitlyGiven) {
         out.Fail("cannot use the save folder " + dir + ": " + error);

@@ -35,6 +35,18 @@ void RunOutput::Event(const std::string& line, bool always) {
     std::fflush(stdout);
 }
 
+void RunOutput::Saved(std::string_view key, const engine::PrefsValue& value) {
+    if (!trace_) return;
+    *trace_ << Time::frameCount << " S " << key << ' ';
+    // Texts by their length only: the saved state holds the SDK's device id, which no log shows.
+    if (const auto* text = std::get_if<std::string>(&value))
+        *trace_ << '(' << text->size() << " bytes)";
+    else
+        std::visit([this](const auto& v) { *trace_ << v; }, value);
+    *trace_ << '\n';
+    trace_->flush();
+}
+
 void RunOutput::Fail(const std::string& line) {
     Trace('F', line);
     if (trace_) trace_->flush();

@@ -4,6 +4,9 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <string_view>
+
+#include "engine/prefs/PrefsStore.h"
 
 class RunOutput {
 public:
@@ -19,6 +22,10 @@ public:
     // One event of the run ("start screen up ...", a level's start and end, the final state): stdout and the
     // trace. `always`: printed in quiet mode too.
     void Event(const std::string& line, bool always = false);
+    // A write of the saved state the store has committed: the trace only, written through at once, so a run
+    // killed at any moment has traced every write it made durable but the one in flight. Texts show as their
+    // length.
+    void Saved(std::string_view key, const engine::PrefsValue& value);
     // A failure of the run: stderr, prefixed "runway: ", and the trace.
     void Fail(const std::string& line);
 

@@ -18,32 +18,13 @@
 #include <vector>
 
 #include "engine/prefs/SqlitePrefsStore.h"
+#include "tests/app/RunwayProcess.h"
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
+using namespace runwaytest;
 
 namespace {
-
-struct TempDir {
-    fs::path path;
-    TempDir() {
-        std::string pattern = (fs::temp_directory_path() / "runway-app-XXXXXX").string();
-        EXPECT_NE(mkdtemp(pattern.data()), nullptr);
-        path = pattern;
-    }
-    ~TempDir() {
-        std::error_code ec;
-        fs::permissions(path, fs::perms::owner_all, fs::perm_options::add, ec);
-        fs::remove_all(path, ec);
-    }
-};
-
-std::string ReadFile(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 // The coins of the run's last line, "saved state: level N, coins C, ..." (-1 when there is none). The gates a
 // level pays add to what the run started with.
@@ -53,48 +34,6 @@ int SavedCoins(const std::string& out) {
     if (at == std::string::npos) return -1;
     at = out.find(", coins ", at);
     return at == std::string::npos ? -1 : std::atoi(out.c_str() + at + 8);
-}
-
-struct Outcome {
-    int status = -1;
-    std::string out, err;
-};
-
-// Runs runway with the arguments; `env` entries ("NAME=value") are added to this process's environment.
-Outcome Runway(const std::vector<std::string>& args, const fs::path& scratch, const std::vector<std::string>& env = {}) {
-    const fs::path outFile = scratch / "stdout.txt", errFile = scratch / "stderr.txt";
-    pid_t child = fork();
-    if (child == 0) {
-        int out = open(outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        int err = open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        dup2(out, 1);
-        dup2(err, 2);
-        for (const std::string& e : env) putenv(const_cast<char*>(e.c_str()));
-        std::vector<char*> argv{const_cast<char*>(RUNWAY_EXE)};
-        for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-        argv.push_back(nullptr);
-        execv(RUNWAY_EXE, argv.data());
-        _exit(127);
-    }
-    Outcome r;
-    int status = 0;
-    waitpid(child, &status, 0);
-    r.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    r.out = ReadFile(outFile);
-    r.err = ReadFile(errFile);
-    return r;
-}
-
-bool Has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
-
-// The frame number of the trace's last line.
-int LastFrame(const std::string& trace) {
-    std::istringstream in(trace);
-    std::string line;
-    int last = -1;
-    while (std::getline(in, line))
-        if (!line.empty()) last = std::stoi(line);
-    return last;
 }
 
 TEST(PlayCommand, RefusedOptionsSayWhatIsExpectedAndLeaveTheTraceAlone) {

@@ -1,0 +1,57 @@
+#pragma once
+// The runway executable run as a child process, as its user runs it: its exit status, output and trace.
+#include <sys/types.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace runwaytest {
+
+namespace fs = std::filesystem;
+
+// A fresh folder under the temporary folder, removed with everything in it.
+struct TempDir {
+    fs::path path;
+    TempDir();
+    ~TempDir();
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+};
+
+std::string ReadFile(const fs::path& file);
+bool Has(const std::string& text, const std::string& part);
+
+struct Outcome {
+    int status = -1;  // the exit status, or 128 + the signal that ended it
+    std::string out, err;
+};
+
+// Starts runway with the arguments, stdout and stderr to files in scratch; `env` entries ("NAME=value") are added
+// to this process's environment.
+class Child {
+public:
+    Child(const std::vector<std::string>& args, const fs::path& scratch, const std::vector<std::string>& env = {});
+    ~Child();
+    Child(const Child&) = delete;
+    Child& operator=(const Child&) = delete;
+    pid_t pid() const { return pid_; }
+    // Whether it has ended, without waiting.
+    bool Ended();
+    // Waits for the end and reads the output.
+    Outcome Wait();
+    void Kill(int signal);
+
+private:
+    pid_t pid_ = -1;
+    int status_ = -1;
+    fs::path outFile_, errFile_;
+};
+
+// Runs runway to its end.
+Outcome Runway(const std::vector<std::string>& args, const fs::path& scratch, const std::vector<std::string>& env = {});
+
+// The frame number of the trace's last line.
+int LastFrame(const std::string& trace);
+
+}  // namespace runwaytest
