@@ -567,12 +567,96 @@ class LevelCharacter : public engine::Behaviour, public CharaModeRunner {
     bool OnJumpToCaiHongContact(const TriggerContextPtr& context);
 
     // ==== offers (LevelCharacter_Offers.cpp) ====
+    // A success or failure step of an offer, run with the offer's own contact.
+    using OfferStep = void (LevelCharacter::*)(const TriggerContextPtr& context);
+    // The rewarded-video offers of the exact-name chain: what the runner does at the contact, then the video.
+    ContactFlow HaiMaOffer(const TriggerContextPtr& context);           // "touHaiMaTrigger_1"
+    ContactFlow HuDunOffer(const TriggerContextPtr& context);           // "huDun_vedio_1"
+    ContactFlow CarHuDunOffer(const TriggerContextPtr& context);        // "carHuDun_vedio_1"
+    ContactFlow FuZhuJingLingOffer(const TriggerContextPtr& context);   // "fuZhuJingLing_1_vedio"
+    ContactFlow QiLuOffer(const TriggerContextPtr& context);            // "vedio_qiLu_1"
+    ContactFlow ChuangSongMenOffer(const TriggerContextPtr& context);   // "tx_chuangSongMen_in_trigger"
+    ContactFlow TargetOutfitOffer(const TriggerContextPtr& context);    // "playerMode_vedioGetTargetTri"
+    // Asks for the offer's video. The SDK answers once; a video that has not answered within
+    // kOfferVideoTimeout seconds of unscaled time counts as failed, and an answer after that is ignored.
+    void ShowOfferVideo(const TriggerContextPtr& context, OfferStep success, OfferStep failure);
+    static constexpr float kOfferVideoTimeout = 60;
+    // The rewards the offers grant, and their failure steps.
+    void HuDunReward(const TriggerContextPtr& context);
+    void CarHuDunReward(const TriggerContextPtr& context);
+    void FuZhuJingLingReward(const TriggerContextPtr& context);
+    void TargetOutfitReward(const TriggerContextPtr& context);
+    void GiveControlBack(const TriggerContextPtr& context);
+    void HideOfferAndGiveControlBack(const TriggerContextPtr& context);
+    void HidePortalAndGiveControlBack(const TriggerContextPtr& context);
+    // The girl's model plays a state on its base layer.
+    void PlayGirlAni(const std::string& aniName);
+    // A callback of a tween or delay that belongs to no list: it does nothing once this runner is gone.
+    template <class F>
+    auto WhileAlive(F fn) {
+        return [self = Ref<LevelCharacter>(this), fn](auto... args) mutable {
+            if (self) fn(args...);
+        };
+    }
 
     // ==== rides (LevelCharacter_Rides.cpp) ====
+    // The seahorse ride (success of "touHaiMaTrigger_1"): the girl reaches the hurt seahorse, it recovers, she
+    // rides it to the undersea rainbow bridge and runs on twice as fast.
+    void HaiMaRide(const TriggerContextPtr& context);
+    // The deer ride (success of "vedio_qiLu_1"): the deer stands up, the girl mounts it and they leap onto the
+    // special road.
+    void QiLuRide(const TriggerContextPtr& context);
+    // "Level_5_closeHaiDiScene": the undersea scenery and its water sound end.
+    ContactFlow CloseHaiDiScene(const TriggerContextPtr& context);
+    // A rival that waits at the finish runs on; in every case she runs 1.3 times faster.
+    void SpeedUpRivalForRide();
 
     // ==== stunts (LevelCharacter_Stunts.cpp) ====
+    // The stunt markers of the exact-name chain; each is framed by DoActionBefor and DoActionAfter.
+    ContactFlow GunYuanTongStunt(const TriggerContextPtr& context);       // drum loop
+    ContactFlow FanZuoQiangStunt(const TriggerContextPtr& context);       // wall climb
+    ContactFlow ZhengXiangFanYueStunt(const TriggerContextPtr& context);  // forward flip
+    ContactFlow XiaHuaStunt(const TriggerContextPtr& context);            // slide
+    ContactFlow FanGunLeftStunt(const TriggerContextPtr& context);        // rolling leap to the left
+    ContactFlow FanGunRightStunt(const TriggerContextPtr& context);       // rolling leap to the right
+    ContactFlow FanGunRightInCenterStunt(const TriggerContextPtr& context);
+    ContactFlow CheXiangZuoFanQiangStunt(const TriggerContextPtr& context);  // wall ride on the left
+    ContactFlow CheXiangYouFanQiangStunt(const TriggerContextPtr& context);  // wall ride on the right
+    // The timing of one stunt, cannon climb or portal trip, held with its contact by its later steps.
+    struct StuntRecord {
+        TriggerContextPtr context;
+        float luBiaoTween1Time = 0;
+        float tweenTime_shangXiaQiang = 0;
+        float tweenTime1 = 0;
+        Ref<engine::AudioSource> audioSourceJiaoBu;
+        Ref<GameObject> centerPoint;
+        Ref<GameObject> paoTong;
+        Ref<GameObject> daPaoSumObj_1;
+    };
+    using StuntRecordPtr = std::shared_ptr<StuntRecord>;
+    // A rolling leap to targetX; the alternate marker plays its sound before the stunt start.
+    void RollingLeap(const TriggerContextPtr& context, float targetX, bool soundFirst);
+    // A wall ride to that wall pose and back, timed by the forward speed at the contact.
+    void WallRide(const TriggerContextPtr& context, Vector3 wallLocalPosition, Vector3 wallLocalAngles);
 
     // ==== cannon and portals (LevelCharacter_Cannon.cpp) ====
+    // "daPaoTrigger_1": the girl climbs into the cannon's barrel and the cannon screen takes over.
+    ContactFlow DaPaoTrigger(const TriggerContextPtr& context);
+    // The entry portal's reward (into the car bonus road), the exit portal and the rival's portal.
+    void ChuangSongMenReward(const TriggerContextPtr& context);
+    ContactFlow ChuangSongMenOut(const TriggerContextPtr& context);   // "tx_chuangSongMen_out_trigger"
+    ContactFlow AiChuangSongMen(const TriggerContextPtr& context);    // "tx_aiChungSong_Level_1_in_trigger"
+    // The girl comes back out of a portal: from 5 behind to her place, unspun and full size; then control.
+    void ComeOutOfPortal(float time);
+    // The entry portal was touched in this level, so the exit portal has a place to return to.
+    bool hasEnterCarJiangLiLevel = false;
+
+    // ==== record player, tip, first-move report and camera (LevelCharacter_OneStep.cpp) ====
+    ContactFlow ChangPianJiIn(const TriggerContextPtr& context);     // "onTrigger_in_chuangPianJi"
+    ContactFlow ChangPianJiOut(const TriggerContextPtr& context);    // "onTrigger_out_chuangPianJi"
+    ContactFlow GirlTip(const TriggerContextPtr& context);           // "girlTipTrigger"
+    ContactFlow CheckPlayMove(const TriggerContextPtr& context);     // "checkPlayMoveTri"
+    ContactFlow CameraResume(const TriggerContextPtr& context);      // "cameraResume"
 
     // ==== shooting (LevelCharacter_Shooting.cpp) ====
     // One shot of a sprite trigger's row at one target: the sprite's fire, the cannon's shell or a copy of the
