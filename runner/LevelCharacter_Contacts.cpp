@@ -46,26 +46,26 @@ const std::vector<NameRow>& ExactNameChain() {
         {{"xueHua_GunXueQiuLevelMode_300"}, R::Player, nullptr},         // row "+300 snow": pickups (issue 12)
         {{"money_JianQianlevelMode_-300"}, R::Player, nullptr},          // row "-300 coins": pickups (issue 12)
         {{"xueHua_GunXueQiuLevelMode_-300"}, R::Player, nullptr},        // row "-300 snow": pickups (issue 12)
-        {{"touHaiMaTrigger_1"}, R::Player, nullptr},                     // row "touHaiMaTrigger_1": offers (issue 16)
-        {{"Level_5_closeHaiDiScene"}, R::Player, nullptr},               // row "Level_5_closeHaiDiScene": set pieces (issue 16)
-        {{"huDun_vedio_1"}, R::Player, nullptr},                         // row "huDun_vedio_1": offers (issue 16)
-        {{"carHuDun_vedio_1"}, R::Player, nullptr},                      // row "carHuDun_vedio_1": offers (issue 16)
-        {{"fuZhuJingLing_1_vedio"}, R::Player, nullptr},                 // row "fuZhuJingLing_1_vedio": offers (issue 16)
-        {{"vedio_qiLu_1"}, R::Player, nullptr},                          // row "vedio_qiLu_1": offers (issue 16)
-        {{"gunYuanTong_1_trigger"}, R::Both, nullptr},                   // row "gunYuanTong_1_trigger": stunts (issue 16)
-        {{"luBiao_fanZuoQiang"}, R::Both, nullptr},                      // row "luBiao_fanZuoQiang": stunts (issue 16)
-        {{"luBiao_zhengXiangFanYue1"}, R::Both, nullptr},                // row "luBiao_zhengXiangFanYue1": stunts (issue 16)
-        {{"luBiao_xiaHuaXiangQian"}, R::Both, nullptr},                  // row "luBiao_xiaHuaXiangQian": stunts (issue 16)
-        {{"luBiao_xiangZuoFanGunJianQian1"}, R::Both, nullptr},          // row "luBiao_xiangZuoFanGunJianQian1": stunts (issue 16)
-        {{"luBiao_xiangYouFanGunJianQian1"}, R::Both, nullptr},          // row "luBiao_xiangYouFanGunJianQian1": stunts (issue 16)
-        {{"luBiao_xiangYouFanGunJianQian2_inCenter"}, R::Both, nullptr}, // row "luBiao_xiangYouFanGunJianQian2_inCenter": stunts (issue 16)
-        {{"cameraResume"}, R::PlayerRivalReopens, nullptr},              // row "cameraResume": camera (issue 16)
-        {{"luBiao_cheXiangZuoFanQiang"}, R::Both, nullptr},              // row "luBiao_cheXiangZuoFanQiang": stunts (issue 16)
-        {{"luBiao_cheXiangYuoFanQiang"}, R::Both, nullptr},              // row "luBiao_cheXiangYuoFanQiang": stunts (issue 16)
-        {{"daPaoTrigger_1"}, R::Both, nullptr},                          // row "daPaoTrigger_1": cannon (issue 16)
-        {{"tx_chuangSongMen_in_trigger"}, R::Both, nullptr},             // row "tx_chuangSongMen_in_trigger": portals (issue 16)
-        {{"tx_aiChungSong_Level_1_in_trigger"}, R::RivalOnly, nullptr},  // row "tx_aiChungSong_Level_1_in_trigger": portals (issue 16)
-        {{"tx_chuangSongMen_out_trigger"}, R::Both, nullptr},            // row "tx_chuangSongMen_out_trigger": portals (issue 16)
+        {{"touHaiMaTrigger_1"}, R::Player, &LevelCharacter::HaiMaOffer},
+        {{"Level_5_closeHaiDiScene"}, R::Player, &LevelCharacter::CloseHaiDiScene},
+        {{"huDun_vedio_1"}, R::Player, &LevelCharacter::HuDunOffer},
+        {{"carHuDun_vedio_1"}, R::Player, &LevelCharacter::CarHuDunOffer},
+        {{"fuZhuJingLing_1_vedio"}, R::Player, &LevelCharacter::FuZhuJingLingOffer},
+        {{"vedio_qiLu_1"}, R::Player, &LevelCharacter::QiLuOffer},
+        {{"gunYuanTong_1_trigger"}, R::Both, &LevelCharacter::GunYuanTongStunt},
+        {{"luBiao_fanZuoQiang"}, R::Both, &LevelCharacter::FanZuoQiangStunt},
+        {{"luBiao_zhengXiangFanYue1"}, R::Both, &LevelCharacter::ZhengXiangFanYueStunt},
+        {{"luBiao_xiaHuaXiangQian"}, R::Both, &LevelCharacter::XiaHuaStunt},
+        {{"luBiao_xiangZuoFanGunJianQian1"}, R::Both, &LevelCharacter::FanGunLeftStunt},
+        {{"luBiao_xiangYouFanGunJianQian1"}, R::Both, &LevelCharacter::FanGunRightStunt},
+        {{"luBiao_xiangYouFanGunJianQian2_inCenter"}, R::Both, &LevelCharacter::FanGunRightInCenterStunt},
+        {{"cameraResume"}, R::PlayerRivalReopens, &LevelCharacter::CameraResume},
+        {{"luBiao_cheXiangZuoFanQiang"}, R::Both, &LevelCharacter::CheXiangZuoFanQiangStunt},
+        {{"luBiao_cheXiangYuoFanQiang"}, R::Both, &LevelCharacter::CheXiangYouFanQiangStunt},
+        {{"daPaoTrigger_1"}, R::Both, &LevelCharacter::DaPaoTrigger},
+        {{"tx_chuangSongMen_in_trigger"}, R::Both, &LevelCharacter::ChuangSongMenOffer},
+        {{"tx_aiChungSong_Level_1_in_trigger"}, R::RivalOnly, &LevelCharacter::AiChuangSongMen},
+        {{"tx_chuangSongMen_out_trigger"}, R::Both, &LevelCharacter::ChuangSongMenOut},
         {{"zhangAiWus_carLevelChuiZi_2_notCloseCollider", "zhangAiWus_carLevelChuiZi_1_notCloseCollider",
           "zhangAiWus_carLevelChiLun_1_notCloseCollider", "shiTou_notCloseCollider"},
          R::Both, nullptr},                                              // row car obstacles: car hazards (issue 15)
@@ -76,15 +76,15 @@ const std::vector<NameRow>& ExactNameChain() {
         {{"Trigger_OutCar_Level_1"}, R::PlayerRivalReopens, nullptr},    // row "Trigger_OutCar_Level_1": cars in and out (issue 15)
         {{"Trigger_AiJumpInCar_Level_1"}, R::RivalPlayerReopens, nullptr}, // row "Trigger_AiJumpInCar_Level_1": cars in and out (issue 15)
         {{"Trigger_AiOutCar_Level_1"}, R::RivalPlayerReopens, nullptr},  // row "Trigger_AiOutCar_Level_1": cars in and out (issue 15)
-        {{"onTrigger_in_chuangPianJi"}, R::Player, nullptr},             // row "onTrigger_in_chuangPianJi": record player (issue 16)
-        {{"onTrigger_out_chuangPianJi"}, R::Player, nullptr},            // row "onTrigger_out_chuangPianJi": record player (issue 16)
+        {{"onTrigger_in_chuangPianJi"}, R::Player, &LevelCharacter::ChangPianJiIn},
+        {{"onTrigger_out_chuangPianJi"}, R::Player, &LevelCharacter::ChangPianJiOut},
         {{"clearCar_shuiLongTou_Tri"}, R::Both, nullptr},                // row "clearCar_shuiLongTou_Tri": car care (issue 15)
         {{"QiCheCaCuTrigger"}, R::Both, nullptr},                        // row "QiCheCaCuTrigger": car wash (issue 15)
         {{"laoShuTrigger"}, R::Both, nullptr},                           // row "laoShuTrigger": pests (issue 15)
         {{"zhangLangTrigger"}, R::Both, nullptr},                        // row "zhangLangTrigger": pests (issue 15)
-        {{"playerMode_vedioGetTargetTri"}, R::PlayerRivalReopens, nullptr}, // row "playerMode_vedioGetTargetTri": offers (issue 16)
-        {{"girlTipTrigger"}, R::PlayerRivalReopens, nullptr},            // row "girlTipTrigger": tip (issue 16)
-        {{"checkPlayMoveTri"}, R::PlayerRivalReopens, nullptr},          // row "checkPlayMoveTri": first-move report (issue 16)
+        {{"playerMode_vedioGetTargetTri"}, R::PlayerRivalReopens, &LevelCharacter::TargetOutfitOffer},
+        {{"girlTipTrigger"}, R::PlayerRivalReopens, &LevelCharacter::GirlTip},
+        {{"checkPlayMoveTri"}, R::PlayerRivalReopens, &LevelCharacter::CheckPlayMove},
     };
     return rows;
 }
