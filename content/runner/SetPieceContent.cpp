@@ -1,24 +1,283 @@
-// What the set pieces and the track props load by resource path.
+// The set pieces of the track and what they load by resource path.
 #include "content/runner/SetPieceContent.h"
 
 #include "content/Builder.h"
 #include "content/Writer.h"
+#include "content/character/CharacterContent.h"
 #include "content/screens/UiKit.h"
+#include "engine/anim/Anim.h"
+#include "engine/audio/Audio.h"
+#include "engine/physics/Collider.h"
+#include "engine/render/Material.h"
+#include "engine/render/ParticleSystem.h"
+#include "runner/props/AnimalProps.h"
+#include "runner/props/ChangPianJi.h"
+#include "runner/props/VedioGetTargetChara.h"
 
 using namespace engine;
 
 namespace content::setpieces {
 
+namespace {
+
+GameObject* Node(GameObject* parent, const std::string& name, Vector3 localPos = {}, bool active = true) {
+    GameObject* go = GameObject::Create(name, parent ? parent->inWorld() : false);
+    if (parent) go->transform()->SetParent(parent->transform(), false);
+    go->transform()->localPosition(localPos);
+    go->SetActive(active);
+    return go;
+}
+
+GameObject* ChildOrNew(GameObject* parent, const std::string& name) {
+    if (Transform* t = parent->transform()->Find(name)) return t->gameObject();
+    return Node(parent, name);
+}
+
+// A trigger across the lane (or of the size given).
+GameObject* Trigger(GameObject* go, Vector3 size = {1.2f, 2, 0.4f}) {
+    auto* box = go->AddComponent<BoxCollider>();
+    box->isTrigger = true;
+    box->center = Vector3(0, 1, 0);
+    box->size = size;
+    return go;
+}
+
+// An effect: a particle system whose first child plays too.
+GameObject* Effect(GameObject* parent, const std::string& name, bool active) {
+    GameObject* fx = Node(parent, name, {}, active);
+    fx->AddComponent<ParticleSystem>();
+    Node(fx, "glow")->AddComponent<ParticleSystem>();
+    return fx;
+}
+
+// The states the set pieces' animals and the helper sprite play.
+AnimatorController* AnimalController() {
+    static Ref<AnimatorController> made;
+    if (!made) {
+        AnimatorController* c = AnimatorController::Create("setPieceAniControl");
+        c->AddLayer("Base Layer").defaultState = "idle";
+        for (const char* loop : {"idle", "Lie", "tang", "run", "haiMaSwiming", "Fly"}) c->AddState(0, loop, 1, true);
+        c->AddState(0, "Stand up", 2.23f, false);
+        c->AddState(0, "jump_1", 0.2665f, false);
+        c->AddState(0, "Attack", 1.44f, false);
+        c->AddParameter("toTang2", AnimatorControllerParameterType::Bool);
+        made = Ref<AnimatorController>(c);
+    }
+    return made.get();
+}
+
+Animator* Animated(GameObject* go) {
+    auto* a = go->AddComponent<Animator>();
+    a->runtimeAnimatorController(AnimalController());
+    return a;
+}
+
+// A source of the set pieces that plays only when told to.
+AudioSource* Source(GameObject* go, const std::string& clip, bool loop) {
+    auto* s = go->AddComponent<AudioSource>();
+    s->playOnAwake(false);
+    s->loop(loop);
+    s->clip(uikit::ClipOf("Prefabs/OtherRes/" + clip, 2));
+    return s;
+}
+
+// The hurt animal's cry on its "Audio Source" child (the source first: the cry plays it when it comes up).
+void Cry(GameObject* parent) {
+    GameObject* go = Node(parent, "Audio Source");
+    AudioSource* source = Source(go, "dongWuShouShangClip", false);
+    go->AddComponent<DongWuShouShangAudio>()->audioSource = source;
+}
+
+// The shield model: its first child flashes when it is hit.
+GameObject* Shield(GameObject* parent, const std::string& name) {
+    GameObject* shield = Node(parent, name, {0, 1, 0});
+    Node(shield, "shine", {}, false);
+    Node(shield, "mode");
+    return shield;
+}
+
+// The helper sprite with its pools of shots and blasts.
+GameObject* Sprite(GameObject* parent) {
+    GameObject* sprite = Node(parent, "Spirit", {0, 1.5f, 0});
+    Animated(sprite)->Play("Fly");
+    GameObject* shots = Node(Node(sprite, "tx"), "penHuos");
+    GameObject* blasts = Node(sprite->transform()->Find("tx")->gameObject(), "baoZhas");
+    for (int i = 1; i <= 3; ++i) {
+        Effect(shots, "penHuo_" + std::to_string(i), false);
+        Effect(blasts, "baoZha_" + std::to_string(i), false);
+    }
+    return sprite;
+}
+
+// The girl in the level's target outfit at a video point; she hears the player through her own trigger, which
+// the runner's contact rule leaves on ("notCloseCollider").
+GameObject* TargetGirl(GameObject* group) {
+    static Ref<AnimatorController> girlController;
+    if (!girlController) {
+        girlController = Ref<AnimatorController>(character::BuildGirlController());
+        NameResource(girlController.get(), "Prefabs/OtherRes/myCharacterAniControl");
+    }
+    GameObject* girl = character::BuildPlayerMode(girlController.get());
+    girl->name = "playerMode_vedioGetTarget_notCloseCollider";
+    girl->transform()->SetParent(group->transform(), false);
+    girl->transform()->localPosition(Vector3(0, 0, 1));
+    girl->transform()->localEulerAngles(Vector3(0, 180, 0));
+    Trigger(girl, {3, 2, 6});
+    Node(girl, "playerMode_vedioGetTargetTouchPlayerTri", {0, 2.2f, 0});
+    girl->AddComponent<VedioGetTargetChara>();
+    return girl;
+}
+
+}  // namespace
+
 const std::vector<std::pair<std::string, float>>& SetPieceClips() {
     static const std::vector<std::pair<std::string, float>> clips = {
         {"danceMusic_1", 30}, {"danceMusic_2", 30}, {"danceMusic_3", 30}, {"danceMusic_4", 30},
-        {"danceMusic_5", 30},
+        {"danceMusic_5", 30}, {"tanTiaoClip", 0.6f}, {"huaChanClip", 0.9f}, {"shiqu", 0.5f},
+        {"lieKaiClip", 1.2f}, {"bianShengClip", 1.5f}, {"baoZhaClip", 1.5f}, {"dongWuShouShangClip", 2},
+        {"haiDiWaterClip", 2},
     };
     return clips;
 }
 
 void WriteSetPieceResources() {
     for (const auto& [name, length] : SetPieceClips()) uikit::ClipOf("Prefabs/OtherRes/" + name, length);
+    WriteAsset("Prefabs/OtherRes/setPieceAniControl", AnimalController());
+    WriteAsset("Prefabs/OtherRes/carJiangLiSkyBox", Material::New("carJiangLiSkyBox", "Skybox"));
+    WritePrefab("Prefabs/OtherRes/tx_smoke", Effect(nullptr, "tx_smoke", true));
+}
+
+GameObject* AddOffer(GameObject* row, const std::string& name, float x) {
+    if (name == "touHaiMaTrigger_1") {
+        GameObject* group = Node(row, "haiMaGroup", {x, 0, 0});
+        GameObject* trigger = Trigger(Node(group, name));
+        Node(group, "touchPoint", {0, 0, 1.5f});
+        Effect(group, "tx_yanLei", true);
+        Cry(group);
+        Effect(group, "tx_smoke", false);
+        Node(group, "hideScene");
+        Animated(Node(group, "haiMa", {0, 0, 2}))->Play("idle");
+        return trigger;
+    }
+    if (name == "playerMode_vedioGetTargetTri") {
+        GameObject* group = Node(row, "vedioGetTarget", {x, 0, 0});
+        GameObject* trigger = Trigger(Node(group, name));
+        TargetGirl(group);
+        return trigger;
+    }
+    if (name == "tx_chuangSongMen_in_trigger") {
+        GameObject* portal = Node(row, "tx_chuangSongMen_in", {x, 0, 0});
+        Node(Node(portal, "Points"), "inCenter", {0, 1, 0.5f});
+        return Trigger(Node(portal, name), {3.2f, 2, 0.4f});
+    }
+    GameObject* offer = Trigger(Node(row, name, {x, 0, 0}));
+    if (name == "huDun_vedio_1") {
+        Shield(offer, "huDun");
+        Effect(offer, "tx", false);
+    } else if (name == "carHuDun_vedio_1") {
+        Shield(offer, "carHuDun");
+        Effect(offer, "tx", false);
+    } else if (name == "fuZhuJingLing_1_vedio") {
+        Sprite(Node(offer, "mode"));
+        Effect(offer, "tx", false);
+    } else if (name == "vedio_qiLu_1") {
+        GameObject* deer = Node(offer, "lu", {0, 0, 2});
+        auto* loop = offer->AddComponent<Vedio_Lu>();
+        loop->luAnimator = Animated(deer);
+        GameObject* bone = deer;
+        for (const char* b : {"Bip01", "Bip01 Pelvis", "Bip01 Spine", "Bip01 Spine1"}) bone = Node(bone, b);
+        bone->transform()->localPosition(Vector3(0, 1.1f, 0));
+        Cry(offer);
+        Effect(Node(offer, "tx"), "tx_smoke", false);
+        Node(offer, "ui", {0, 2.5f, 0});
+    }
+    return offer;
+}
+
+GameObject* AddMarker(GameObject* row, const std::string& name, float x) {
+    GameObject* marker = Trigger(Node(row, name, {x, 0, 0}), {3.2f, 2, 0.4f});
+    Node(marker, "mode", {0, 2.5f, 0});
+    return marker;
+}
+
+GameObject* AddCannon(GameObject* row) {
+    GameObject* cannon = Node(row, "daPao");
+    Trigger(Node(cannon, "daPaoTrigger_1"), {3.2f, 2, 0.4f});
+    GameObject* models = Node(cannon, "models");
+    GameObject* barrel = Node(models, "paoTong", {0, 0.5f, 3});
+    GameObject* inside = Node(barrel, "paoTongMode");
+    Node(inside, "playerPoint_jumpIn_1", {0, 1.2f, 0});
+    Node(inside, "playerPoint_jumpIn_2", {0, 0.8f, 0.4f});
+    // The shot: out of the barrel, over the track, down onto it 40 further on.
+    Node(inside, "playerPoint_shoot_1", {0, 1.5f, 1});
+    Node(inside, "playerPoint_shoot_2", {0, 8, 14});
+    Node(inside, "playerPoint_shoot_3", {0, -0.5f, 40});
+    GameObject* poses = Node(models, "paoTongPoint", {0, 0.5f, 3});
+    Node(poses, "paoTong_zhuangTian")->transform()->localEulerAngles(Vector3(-60, 0, 0));
+    Node(poses, "paoTong_shoot")->transform()->localEulerAngles(Vector3(-25, 0, 0));
+    GameObject* wheelPar = Node(models, "lunPanPar", {0, 3, 3});
+    wheelPar->transform()->localScale(Vector3::zero());
+    GameObject* cells = Node(Node(wheelPar, "lunPan"), "kuans");
+    constexpr int kPrizes[] = {100, 200, 300, 500, 800, 1000};
+    for (int i = 0; i < 6; ++i) {
+        GameObject* cell = Node(cells, "kuan_" + std::to_string(i + 1));
+        cell->transform()->localEulerAngles(Vector3(0, 0, 60.0f * i));
+        GameObject* marker = Node(cell, "prize", {0, 1, 0});
+        Node(Node(Node(marker, "icons"), "num"), std::to_string(kPrizes[i]));
+    }
+    Effect(Node(models, "tx"), "tx_baoZha", false);
+    return cannon;
+}
+
+GameObject* AddExitPortal(GameObject* row) {
+    GameObject* portal = Node(row, "tx_chuangSongMen_out");
+    Node(Node(portal, "Points"), "inCenter", {0, 1, 0.5f});
+    return Trigger(Node(portal, "tx_chuangSongMen_out_trigger"), {3.2f, 2, 0.4f});
+}
+
+GameObject* AddRivalPortal(GameObject* row, Vector3 outPoint) {
+    GameObject* portal = Node(row, "tx_aiChungSong_Level_1_in");
+    GameObject* points = Node(portal, "Points");
+    Node(points, "inCenter", {0, 1, 0.5f});
+    Node(points, "outPoint", outPoint);
+    return Trigger(Node(portal, "tx_aiChungSong_Level_1_in_trigger"), {3.2f, 2, 0.4f});
+}
+
+GameObject* AddRecordPlayer(GameObject* row, float x, float length) {
+    GameObject* go = Node(row, "changPianJi", {x, 0, 0});
+    // The source first: the prop takes it as its music.
+    AudioSource* music = go->AddComponent<AudioSource>();
+    music->playOnAwake(false);
+    music->loop(true);
+    auto* recordPlayer = go->AddComponent<ChangPianJi>();
+    recordPlayer->audioSource = music;
+    recordPlayer->skeletonAnimation_note = Node(go, "notes", {0, 2, 0});
+    recordPlayer->onTrigger_in_chuangPianJi = Trigger(Node(go, "onTrigger_in_chuangPianJi", {-x, 0, -2}), {4, 2, 0.4f});
+    recordPlayer->onTrigger_out_chuangPianJi =
+        Trigger(Node(go, "onTrigger_out_chuangPianJi", {-x, 0, length}), {4, 2, 0.4f});
+    return go;
+}
+
+GameObject* AddUnderseaScene(GameObject* level, float z) {
+    GameObject* sea = Node(level, "HaiDiScene", {}, false);
+    Source(sea, "haiDiWaterClip", true);
+    Node(Node(Node(sea, "caiHongQiao_zhi_1"), "Points"), "startPoint", {0, 0, z});
+    return sea;
+}
+
+GameObject* AddSpecialRoad(GameObject* level, float z) {
+    GameObject* roads = Node(ChildOrNew(level, "scenes"), "specialRoad");
+    Node(Node(Node(roads, "caiHongQiao_1"), "Points"), "startPoint", {0, 0, z});
+    GameObject* change = Node(level, "SpecialChangeScene");
+    Node(change, "before");
+    Node(change, "after", {}, false);
+    return roads;
+}
+
+GameObject* AddCarBonusRoad(GameObject* level, Vector3 start) {
+    GameObject* road = Node(level, "carLevel_jiangLiLevel");
+    Node(Node(road, "points"), "playerStartPoint", start);
+    return road;
 }
 
 }  // namespace content::setpieces

@@ -75,4 +75,33 @@ std::string StateOf(Animator* animator) {
     return "";
 }
 
+void SetPieceTest::SetUp() {
+    ContactTest::SetUp();
+    SdkReset();
+}
+
+void SetPieceTest::TearDown() {
+    SdkReset();
+    ContactTest::TearDown();
+}
+
+void SetPieceTest::Start(int32_t localLevelNum, LevelType kind, bool withRival) {
+    LoadLevel(localLevelNum, kind, withRival);
+    Frames(1, dt);
+    StartPlay();
+    Frames(1, dt);
+    Mark();
+}
+
+void SetPieceTest::RunTo(float seconds) {
+    const int frames = static_cast<int>((seconds - clock) / dt + 0.5f);
+    if (frames > 0) Frames(frames, dt);
+    clock += static_cast<float>(frames) * dt;
+}
+
+bool Plays(const GameObject* charaMode, const std::string& state) {
+    auto* a = charaMode ? charaMode->GetComponent<Animator>() : nullptr;
+    return a && a->GetCurrentAnimatorStateInfo(0).IsName(state);
+}
+
 }  // namespace setpiecetest

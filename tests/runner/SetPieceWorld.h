@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/anim/Animator.h"
+#include "tests/runner/ContactWorld.h"
 #include "engine/core/Core.h"
 #include "sdk/VellAdManager.h"
 
@@ -47,5 +48,25 @@ engine::GameObject* Node(engine::GameObject* parent, const std::string& name);
 engine::Animator* AnimatorWith(engine::GameObject* go, std::initializer_list<const char*> states);
 // The state the animator plays on layer 0 ("" when none of the names given to AnimatorWith).
 std::string StateOf(engine::Animator* animator);
+
+// A loaded level with both runners started (a contact test's fixture), the SDK reset before and after, and the
+// set pieces built into its rows.
+class SetPieceTest : public contacttest::ContactTest {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+    // Loads and starts a level of that kind (the rival too when asked).
+    void Start(int32_t localLevelNum, LevelType kind, bool withRival = true);
+    // Frames of dt until `seconds` after the last Mark().
+    void Mark() { clock = 0; }
+    void RunTo(float seconds);
+    engine::GameObject* PlayerRow(int32_t row = 3) { return Row("playerLine", row); }
+    engine::Transform* Body(LevelCharacter* r) const { return r->player->transform(); }
+    float dt = 0.01f;
+    float clock = 0;
+};
+
+// The girl's model of a runner plays this state on its base layer.
+bool Plays(const engine::GameObject* charaMode, const std::string& state);
 
 }  // namespace setpiecetest
