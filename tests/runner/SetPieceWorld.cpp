@@ -2,6 +2,7 @@
 
 #include "engine/anim/AnimatorController.h"
 #include "engine/json/Json.h"
+#include "engine/tween/Tweens.h"
 #include "sdk/VellTool.h"
 #include "sdk/VellUtils.h"
 
@@ -78,6 +79,10 @@ std::string StateOf(Animator* animator) {
 void SetPieceTest::SetUp() {
     ContactTest::SetUp();
     SdkReset();
+    // The tween clocks start with the first tween of the process; start them here, so that the first set piece
+    // of a test binary is timed like every other.
+    tw::DelayedCall(0, [] {});
+    Frames(1, dt);
 }
 
 void SetPieceTest::TearDown() {
@@ -100,8 +105,11 @@ void SetPieceTest::RunTo(float seconds) {
 }
 
 bool Plays(const GameObject* charaMode, const std::string& state) {
-    auto* a = charaMode ? charaMode->GetComponent<Animator>() : nullptr;
-    return a && a->GetCurrentAnimatorStateInfo(0).IsName(state);
+    return InState(charaMode ? charaMode->GetComponent<Animator>() : nullptr, state);
+}
+
+bool InState(const Animator* animator, const std::string& state) {
+    return animator && animator->GetCurrentAnimatorStateInfo(0).IsName(state);
 }
 
 }  // namespace setpiecetest

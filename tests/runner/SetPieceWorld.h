@@ -66,7 +66,8 @@ protected:
     float clock = 0;
 };
 
-// The girl's model of a runner plays this state on its base layer.
+// The girl's model of a runner plays this state on its base layer; an animator plays it on layer 0.
 bool Plays(const engine::GameObject* charaMode, const std::string& state);
+bool InState(const engine::Animator* animator, const std::string& state);
 
 }  // namespace setpiecetest

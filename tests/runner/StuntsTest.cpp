@@ -8,34 +8,24 @@
 #include "tests/runner/SetPieceWorld.h"
 
 using namespace engine;
-using contacttest::ContactTest;
 using setpiecetest::Plays;
 
 namespace {
 
 constexpr float kDt = 0.01f;
 
-class Stunts : public ContactTest {
+class Stunts : public setpiecetest::SetPieceTest {
 protected:
     void SetUp() override {
-        ContactTest::SetUp();
-        LoadLevel(5, LevelType::matchClother_normal, true);
-        Frames(1, kDt);
-        StartPlay();
-        Frames(1, kDt);
+        SetPieceTest::SetUp();
+        Start(5, LevelType::matchClother_normal);
     }
-    // The marker touched by the runner; then the clock runs to `seconds` after the contact.
+    // The marker touched by the runner; the clock counts from the contact.
     void TouchMarker(LevelCharacter* runner, const std::string& name) {
         Touch(runner, Trigger(name, runner->isPlayer ? "playerLine" : "aiLine"));
-        clock = 0;
-    }
-    void RunTo(float seconds) {
-        const int frames = static_cast<int>((seconds - clock) / kDt + 0.5f);
-        Frames(frames, kDt);
-        clock += frames * kDt;
+        Mark();
     }
     Transform* Body(LevelCharacter* r = nullptr) const { return (r ? r : player)->player->transform(); }
-    float clock = 0;
 };
 
 // ---- wall rides: the ride and hold times follow the speed at the contact ----
@@ -121,7 +111,7 @@ TEST_F(Stunts, TheRivalsLeapLeavesTheCameraAlone) {
     const Vector3 offset = player->cameraOffset;
     TouchMarker(rival, "luBiao_xiangZuoFanGunJianQian1");
     RunTo(1.25f);
-    EXPECT_NEAR(Body(rival)->localPosition().y, 5, 0.05f);
+    EXPECT_NEAR(Body(rival)->localPosition().y, 5, 1e-4);
     EXPECT_EQ(player->cameraOffset, offset);
     EXPECT_EQ(rival->cameraOffset.y, 3.2f);
 }
@@ -169,17 +159,21 @@ TEST_F(Stunts, TheWallClimbGoesUpWithFootstepsAndComesDownAt1_6s) {
     EXPECT_NEAR(Body()->position().y, y + 1.7f, 1e-3);
     RunTo(0.51f);
     EXPECT_TRUE(Plays(player->charaMode.get(), "fanZuoQiang"));
-    int steps = 0;
-    for (AudioSource* s : root->audioManager->GetComponentsInChildren<AudioSource>(true))
-        if (s->isPlaying() && s->clip() && s->clip()->name == "jiaobu" && s->loop()) ++steps;
-    EXPECT_GE(steps, 1);
+    // The climb's own footsteps, not the run's.
+    auto climbSteps = [this] {
+        int n = 0;
+        for (AudioSource* s : root->audioManager->GetComponentsInChildren<AudioSource>(true))
+            if (s != player->jiaoBuAudioSource.get() && s->isPlaying() && s->clip() && s->clip()->name == "jiaobu")
+                ++n;
+        return n;
+    };
+    EXPECT_EQ(climbSteps(), 1);
     RunTo(1.61f);
     EXPECT_TRUE(Plays(player->charaMode.get(), "fanZuoQiang_xiaLai"));
     RunTo(2.01f);
     EXPECT_NEAR(Body()->localPosition().y, 0, 1e-4);
     EXPECT_TRUE(player->canControlPlayer);
-    for (AudioSource* s : root->audioManager->GetComponentsInChildren<AudioSource>(true))
-        EXPECT_FALSE(s->isPlaying() && s->clip() && s->clip()->name == "jiaobu" && s->loop());
+    EXPECT_EQ(climbSteps(), 0);
 }
 
 TEST_F(Stunts, TheDrumLoopTurnsTheGirlAboutAPivotAndPutsHerBack) {

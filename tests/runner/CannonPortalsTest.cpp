@@ -1,0 +1,207 @@
+// The cannon hand-over and the portals on the virtual clock: the climb into the barrel up to the cannon screen
+// (and its shot back onto the track), the bonus road's portals in and out, the rival's portal, and levels
+// destroyed in the middle of each.
+#include "content/runner/SetPieceContent.h"
+#include "engine/physics/Collider.h"
+#include "engine/render/Material.h"
+#include "engine/tween/Tweens.h"
+#include "foundation/KO_SavaManager.h"
+#include "foundation/ProjectStart.h"
+#include "runner/LevelCharacter.h"
+#include "screens/KO_DaPaoUI.h"
+#include "screens/KO_GameUI.h"
+#include "screens/KO_Main_GameUI.h"
+#include "sdk/VellUtils.h"
+#include "tests/runner/SetPieceWorld.h"
+
+using namespace engine;
+using runnertest::At;
+using setpiecetest::Plays;
+using setpiecetest::SetPieceTest;
+
+namespace {
+
+class CannonPortals : public SetPieceTest {
+protected:
+    void SetUp() override {
+        SetPieceTest::SetUp();
+        VellUtils::openAd = false;
+        GameObject* cannonScreen = GameObject::Create("daPaoUI");
+        cannonScreen->SetActive(false);
+        root->daPaoUI = cannonScreen->AddComponent<KO_DaPaoUI>();
+        root->main_Game_UI->canEnableInit = false;
+        root->main_Game_UI->gameObject()->SetActive(true);
+    }
+    Vector3 WorldOf(GameObject* go, const std::string& path) { return At(go, path)->transform()->position(); }
+};
+
+// ---- the cannon ----
+
+TEST_F(CannonPortals, TheGirlClimbsIntoTheBarrelAndTheCannonScreenTakesOver) {
+    Start(5, LevelType::matchClother_normal);
+    GameObject* cannon = content::setpieces::AddCannon(PlayerRow());
+    GameObject* barrel = At(cannon, "models/paoTong");
+    GameObject* shield = GameObject::Create("huDun");
+    shield->transform()->SetParent(player->characterModePar->transform(), false);
+    player->huDunObj = shield;
+    player->hasHuDun = true;
+    Touch(player, At(cannon, "daPaoTrigger_1"));
+    EXPECT_FALSE(player->canControl);
+    EXPECT_FALSE(player->canPlayUpdateAni);
+    EXPECT_FALSE(shield->activeSelf());
+    EXPECT_TRUE(player->hasHuDun) << "hidden, not lost";
+    EXPECT_EQ(root->daPaoUI->daPaoSumObj.get(), cannon);
+    EXPECT_TRUE(Plays(player->charaMode.get(), "Idle"));
+    RunTo(0.2f);
+    EXPECT_EQ(barrel->transform()->rotation(), At(cannon, "models/paoTongPoint/paoTong_zhuangTian")->transform()->rotation());
+    RunTo(0.25f);
+    EXPECT_TRUE(Plays(player->charaMode.get(), "xiaoTiao_1_1"));
+    RunTo(0.6f);
+    EXPECT_EQ(player->cameraOffset, Vector3(0, 0.77f, -4.77f));
+    EXPECT_TRUE(Plays(player->charaMode.get(), "xiaoTiao_1_2"));
+    RunTo(1.11f);
+    EXPECT_EQ(Body(player)->parent(), barrel->transform());
+    EXPECT_EQ(Body(player)->localScale(), Vector3::one() * 0.6f);
+    EXPECT_EQ(player->playerSum->transform()->position(), WorldOf(barrel, "paoTongMode/playerPoint_jumpIn_1"));
+    RunTo(1.42f);
+    EXPECT_EQ(Body(player)->position(), WorldOf(barrel, "paoTongMode/playerPoint_jumpIn_2"));
+    EXPECT_TRUE(Plays(player->charaMode.get(), "Idle"));
+    EXPECT_FALSE(root->daPaoUI->gameObject()->activeSelf());
+    RunTo(1.64f);
+    EXPECT_EQ(At(cannon, "models/lunPanPar")->transform()->localScale(), Vector3::one());
+    EXPECT_FALSE(root->main_Game_UI->gameObject()->activeSelf());
+    EXPECT_TRUE(root->daPaoUI->gameObject()->activeSelf());
+    RunTo(1.8f);
+    EXPECT_EQ(barrel->transform()->rotation(), At(cannon, "models/paoTongPoint/paoTong_shoot")->transform()->rotation());
+    EXPECT_EQ(player->cameraOffset, Vector3(0, 0.77f, -4.77f)) << "the camera holds until the screen moves it";
+    EXPECT_FALSE(player->canControl);
+}
+
+TEST_F(CannonPortals, TheCannonScreensShotPaysTheTopPrizeAndLandsTheGirlOnTheTrack) {
+    Start(5, LevelType::matchClother_normal);
+    GameObject* hud = GameObject::Create("gameUIHost");
+    (void)hud;
+    GameObject* cannon = content::setpieces::AddCannon(PlayerRow());
+    Touch(player, At(cannon, "daPaoTrigger_1"));
+    RunTo(1.7f);
+    ASSERT_TRUE(root->daPaoUI->gameObject()->activeSelf());
+    const int32_t coins = root->saveManager->CurrMoney();
+    int32_t prize = 0;
+    ASSERT_NE(KO_DaPaoUI::TopPrizeMarker(cannon, prize), nullptr);
+    EXPECT_GT(prize, 0);
+    root->gameUI->canEnableInit = false;
+    if (!root->tipUI) root->tipUI = tipUI;
+    root->daPaoUI->Btn_Shoot();
+    EXPECT_EQ(root->saveManager->CurrMoney(), coins + prize);
+    RunTo(1.7f + 0.2f + 1.8f + 0.1f);
+    EXPECT_TRUE(player->canControl);
+    EXPECT_EQ(player->playerSum->transform()->position(),
+              WorldOf(cannon, "models/paoTong/paoTongMode/playerPoint_shoot_3"));
+    EXPECT_EQ(Body(player)->parent(), player->playerSum->transform());
+    EXPECT_EQ(Body(player)->localScale(), Vector3::one());
+}
+
+// ---- the bonus road's portals ----
+
+TEST_F(CannonPortals, TheEntryPortalTakesTheGirlToTheBonusRoadAndTheExitBringsHerBack) {
+    Start(30, LevelType::carLevel, false);
+    content::setpieces::AddCarBonusRoad(level, Vector3(200, 0, 10));
+    GameObject* entry = content::setpieces::AddOffer(PlayerRow(), "tx_chuangSongMen_in_trigger");
+    GameObject* portal = entry->transform()->parent()->gameObject();
+    const Vector3 kept = player->playerSum->transform()->position();
+    Touch(player, entry);
+    EXPECT_EQ(player->enter_carLevel_jiangLiLevel_before_playerSum_worldPos, kept);
+    RunTo(0.4f);
+    EXPECT_FALSE(player->canControl);
+    RunTo(0.8f);
+    EXPECT_EQ(player->playerSum->transform()->position(), Vector3(200, 0, 10));
+    EXPECT_FALSE(portal->activeSelf());
+    ASSERT_NE(RenderSettings::skyboxMaterial(), nullptr);
+    EXPECT_EQ(RenderSettings::skyboxMaterial()->name, "carJiangLiSkyBox");
+    EXPECT_EQ(Body(player)->localPosition(), Vector3(0, 0, -5));
+    EXPECT_EQ(Body(player)->localScale(), Vector3::one() * 0.6f);
+    RunTo(1.61f);
+    EXPECT_EQ(Body(player)->localPosition(), Vector3::zero());
+    EXPECT_EQ(Body(player)->localScale(), Vector3::one());
+    EXPECT_EQ(Body(player)->localRotation(), Quaternion::identity());
+    EXPECT_TRUE(player->canControl);
+
+    GameObject* exit = content::setpieces::AddExitPortal(Row("playerLine", 9));
+    Mark();
+    Touch(player, exit);
+    EXPECT_FALSE(player->canControl);
+    RunTo(0.8f);
+    EXPECT_EQ(player->playerSum->transform()->position(), kept);
+    EXPECT_EQ(player->playerSum->transform()->rotation(), Quaternion::identity());
+    EXPECT_FALSE(exit->transform()->parent()->gameObject()->activeSelf());
+    RunTo(1.61f);
+    EXPECT_TRUE(player->canControl);
+    EXPECT_EQ(Body(player)->localScale(), Vector3::one());
+}
+
+TEST_F(CannonPortals, AnExitWithoutItsEntryLeavesTheGirlWhereSheIs) {
+    Start(30, LevelType::carLevel, false);
+    GameObject* exit = content::setpieces::AddExitPortal(Row("playerLine", 4));
+    RunTo(0.3f);
+    const Vector3 here = player->playerSum->transform()->position();
+    LogCapture log;
+    Touch(player, exit);
+    Mark();
+    RunTo(1.7f);
+    EXPECT_EQ(player->playerSum->transform()->position(), here);
+    EXPECT_TRUE(log.Contains("an exit without its entry"));
+    EXPECT_TRUE(player->canControl);
+}
+
+TEST_F(CannonPortals, TheRivalsPortalMovesTheRivalAndTheGirlPassesIt) {
+    Start(5, LevelType::matchClother_normal);
+    GameObject* forRival = content::setpieces::AddRivalPortal(Row("aiLine", 3), Vector3(0, 0, 25));
+    GameObject* onPlayerLine = content::setpieces::AddRivalPortal(PlayerRow(), Vector3(0, 0, 25));
+    const Vector3 out = WorldOf(forRival->transform()->parent()->gameObject(), "Points/outPoint");
+    Touch(player, onPlayerLine);
+    EXPECT_TRUE(player->canControl);
+    EXPECT_FALSE(onPlayerLine->GetComponent<Collider>()->enabled());
+    Touch(rival, forRival);
+    EXPECT_FALSE(rival->canControl);
+    RunTo(1.29f);
+    EXPECT_FALSE(rival->canControl);
+    RunTo(1.3f);
+    EXPECT_EQ(rival->playerSum->transform()->position(), out);
+    EXPECT_EQ(Body(rival)->localScale(), Vector3::one());
+    EXPECT_EQ(Body(rival)->localPosition(), Vector3::zero());
+    EXPECT_TRUE(rival->canControl);
+}
+
+struct MidCase {
+    const char* piece;
+    float destroyAt;
+};
+
+class DestroyedMidTrip : public CannonPortals, public ::testing::WithParamInterface<MidCase> {};
+
+TEST_P(DestroyedMidTrip, NothingRunsOnAfterTheLevelIsGone) {
+    const MidCase& c = GetParam();
+    Start(30, LevelType::carLevel, true);
+    content::setpieces::AddCarBonusRoad(level, Vector3(200, 0, 10));
+    const std::string piece = c.piece;
+    if (piece == "cannon")
+        Touch(player, At(content::setpieces::AddCannon(PlayerRow()), "daPaoTrigger_1"));
+    else if (piece == "entry")
+        Touch(player, content::setpieces::AddOffer(PlayerRow(), "tx_chuangSongMen_in_trigger"));
+    else if (piece == "exit")
+        Touch(player, content::setpieces::AddExitPortal(PlayerRow()));
+    else
+        Touch(rival, content::setpieces::AddRivalPortal(Row("aiLine", 3), Vector3(0, 0, 20)));
+    RunTo(c.destroyAt);
+    DestroyLevel();
+    dt = 0.05f;
+    RunTo(c.destroyAt + 5);
+    EXPECT_EQ(tw::ActiveCount(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, DestroyedMidTrip,
+                         ::testing::Values(MidCase{"cannon", 0.1f}, MidCase{"cannon", 0.5f}, MidCase{"cannon", 1.2f},
+                                           MidCase{"entry", 0.4f}, MidCase{"entry", 1.2f}, MidCase{"exit", 0.5f},
+                                           MidCase{"rival", 0.6f}));
+
+}  // namespace

@@ -1,0 +1,259 @@
+// The seahorse and deer rides as timed snapshots on the virtual clock: where the girl is, what she and the
+// animal play, which flags hold, and the rival freed at 1.3 times her speed; a level destroyed mid-ride.
+#include "content/runner/SetPieceContent.h"
+#include "engine/anim/Animator.h"
+#include "engine/audio/Audio.h"
+#include "engine/tween/Tweens.h"
+#include "foundation/KO_AudioManager.h"
+#include "foundation/KO_SavaManager.h"
+#include "runner/LevelCharacter.h"
+#include "runner/props/AnimalProps.h"
+#include "sdk/VellUtils.h"
+#include "tests/runner/SetPieceWorld.h"
+
+using namespace engine;
+using runnertest::At;
+using setpiecetest::Plays;
+using setpiecetest::SetPieceTest;
+
+namespace {
+
+class Rides : public SetPieceTest {
+protected:
+    void SetUp() override {
+        SetPieceTest::SetUp();
+        VellUtils::openAd = false;
+    }
+    // A level of that kind with the undersea scene and the special road; a seahorse offer or a deer offer.
+    void StartWithScenery(LevelType kind) {
+        Start(5, kind);
+        sea = content::setpieces::AddUnderseaScene(level, 80);
+        content::setpieces::AddSpecialRoad(level, 90);
+    }
+    bool SoundPlayed(const std::string& clip) const {
+        for (AudioSource* s : root->audioManager->GetComponentsInChildren<AudioSource>(true))
+            if (s->clip() && s->clip()->name == clip) return true;
+        return false;
+    }
+    GameObject* sea = nullptr;
+};
+
+// ---- the seahorse ----
+
+TEST_F(Rides, SwimmingTheGirlReachesTheSeahorseRidesItToTheBridgeAndRunsOnTwiceAsFast) {
+    StartWithScenery(LevelType::matchClother_normal);
+    GameObject* trigger = content::setpieces::AddOffer(PlayerRow(), "touHaiMaTrigger_1", 0.8f);
+    GameObject* group = trigger->transform()->parent()->gameObject();
+    GameObject* haiMa = At(group, "haiMa");
+    const Vector3 touch = At(group, "touchPoint")->transform()->position();
+    const float speed = player->playerSumMoveSpeed;
+    const float rivalSpeed = rival->playerSumMoveSpeed;
+    rival->isArriveZhongDian = true;
+    rival->canControl = rival->canMove = false;
+    Touch(player, trigger);
+    EXPECT_FALSE(player->canControl);
+    EXPECT_FALSE(player->canPlayUpdateAni);
+    RunTo(0.71f);
+    EXPECT_NEAR(player->playerSum->transform()->position().z, touch.z, 1e-4);
+    EXPECT_NEAR(Body(player)->position().x, touch.x, 1e-4);
+    EXPECT_TRUE(Plays(player->charaMode.get(), "swimToIdle"));
+    RunTo(1.56f);
+    EXPECT_TRUE(Plays(player->charaMode.get(), "SwimIdleTouch"));
+    EXPECT_TRUE(At(group, "tx_yanLei")->activeSelf());
+    RunTo(2.57f);
+    EXPECT_FALSE(At(group, "tx_yanLei")->activeSelf());
+    EXPECT_FALSE(At(group, "Audio Source")->GetComponent<DongWuShouShangAudio>()->canPlay);
+    EXPECT_FALSE(At(group, "tx_smoke")->activeSelf());
+    RunTo(3.27f);
+    EXPECT_TRUE(At(group, "tx_smoke")->activeSelf());
+    EXPECT_EQ(haiMa->transform()->parent()->gameObject(), group);
+    RunTo(3.78f);
+    // Mounted.
+    EXPECT_EQ(haiMa->transform()->parent(), player->zaiJuModePar->transform());
+    EXPECT_TRUE(setpiecetest::InState(haiMa->GetComponent<Animator>(), "haiMaSwiming"));
+    EXPECT_TRUE(Plays(player->charaMode.get(), "qiHaiMa"));
+    EXPECT_EQ(player->characterModePar->transform()->localPosition(), Vector3(0, -0.27f, 0.22f));
+    EXPECT_FALSE(At(group, "hideScene")->activeSelf());
+    EXPECT_TRUE(sea->activeSelf());
+    EXPECT_FALSE(At(level, "SpecialChangeScene/before")->activeSelf());
+    EXPECT_TRUE(At(level, "SpecialChangeScene/after")->activeSelf());
+    EXPECT_NEAR(player->cameraOffset.y, 3.2f - 1.5f, 1e-4);
+    EXPECT_NEAR(player->cameraOffset.z, -6.3f + 1, 1e-4);
+    EXPECT_TRUE(rival->canControl && rival->canMove) << "a rival waiting at the finish runs on";
+    EXPECT_FLOAT_EQ(rival->playerSumMoveSpeed, rivalSpeed * 1.3f);
+    EXPECT_FALSE(player->canControl);
+    RunTo(5.1f);
+    EXPECT_EQ(player->playerSum->transform()->position(),
+              At(sea, "caiHongQiao_zhi_1/Points/startPoint")->transform()->position());
+    EXPECT_TRUE(player->canControl);
+    EXPECT_TRUE(player->canPlayCaiHongTangGuoTx);
+    EXPECT_FALSE(player->canPlayUpdateAni) << "she keeps her riding pose";
+    EXPECT_FLOAT_EQ(player->playerSumMoveSpeed, speed * 2);
+}
+
+TEST_F(Rides, InTheBoatTheSeahorseTakesOverWhereSheIsHalfASecondLater) {
+    StartWithScenery(LevelType::carLevel);
+    GameObject* boat = GameObject::Create("xiaoChuang_1");
+    boat->transform()->SetParent(player->zaiJuModePar->transform(), false);
+    player->chuangMode = boat;
+    GameObject* trigger = content::setpieces::AddOffer(PlayerRow(), "touHaiMaTrigger_1");
+    GameObject* group = trigger->transform()->parent()->gameObject();
+    const Vector3 before = player->playerSum->transform()->position();
+    const float touchZ = At(group, "touchPoint")->transform()->position().z;
+    Touch(player, trigger);
+    EXPECT_FALSE(boat->activeSelf());
+    EXPECT_FALSE(player->characterModePar->activeSelf());
+    EXPECT_EQ(player->playerSum->transform()->position(), Vector3(before.x, before.y, touchZ));
+    EXPECT_TRUE(At(group, "tx_smoke")->activeSelf());
+    RunTo(0.49f);
+    EXPECT_FALSE(player->characterModePar->activeSelf());
+    RunTo(0.51f);
+    EXPECT_TRUE(player->characterModePar->activeSelf());
+    EXPECT_TRUE(Plays(player->charaMode.get(), "qiLu"));
+    EXPECT_EQ(player->characterModePar->transform()->localPosition(), Vector3(0, -0.599f, -1.549f));
+    EXPECT_EQ(player->zaiJuModePar->transform()->localPosition(), Vector3(0, -0.129f, -1.8f));
+    EXPECT_EQ(player->haiDiWaterAudioSource.get(), sea->GetComponent<AudioSource>());
+    EXPECT_TRUE(sea->GetComponent<AudioSource>()->isPlaying());
+    RunTo(1.82f);
+    EXPECT_TRUE(player->canControl);
+}
+
+TEST_F(Rides, ASeahorseOutsideItsLevelKindsLetsTheGirlRunOn) {
+    StartWithScenery(LevelType::danRenJianDanMode);
+    LogCapture log;
+    Touch(player, content::setpieces::AddOffer(PlayerRow(), "touHaiMaTrigger_1"));
+    EXPECT_TRUE(player->canControl);
+    EXPECT_TRUE(log.Contains("seahorse ride: no ride here"));
+}
+
+TEST_F(Rides, TheUnderseaSceneEndsAtItsClosingTrigger) {
+    StartWithScenery(LevelType::carLevel);
+    Touch(player, content::setpieces::AddOffer(PlayerRow(), "touHaiMaTrigger_1"));
+    RunTo(0.6f);
+    ASSERT_TRUE(player->haiDiWaterAudioSource->isPlaying());
+    Touch(player, content::setpieces::AddMarker(Row("playerLine", 8), "Level_5_closeHaiDiScene"));
+    EXPECT_FALSE(sea->activeSelf());
+    EXPECT_FALSE(player->haiDiWaterAudioSource->isPlaying());
+}
+
+// ---- the deer ----
+
+struct SeatCase {
+    float legScale;
+    bool seated;
+    Vector3 seat;
+};
+
+class DeerSeats : public Rides, public ::testing::WithParamInterface<SeatCase> {};
+
+TEST_P(DeerSeats, TheGirlSitsOnTheDeersSpineByHerLegSize) {
+    const SeatCase& c = GetParam();
+    StartWithScenery(LevelType::matchClother_normal);
+    player->leftThigh->transform()->localScale(Vector3(c.legScale, c.legScale, c.legScale));
+    GameObject* offer = content::setpieces::AddOffer(PlayerRow(), "vedio_qiLu_1");
+    GameObject* spine = At(offer, "lu/Bip01/Bip01 Pelvis/Bip01 Spine/Bip01 Spine1");
+    Touch(player, offer);
+    RunTo(4.6f);
+    ASSERT_EQ(player->characterModePar->transform()->parent()->gameObject(), spine);
+    if (c.seated)
+        EXPECT_EQ(player->characterModePar->transform()->localPosition(), c.seat);
+    else
+        EXPECT_NE(player->characterModePar->transform()->localPosition(), Vector3(0.49f, 1.234f, 0));
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, DeerSeats,
+                         ::testing::Values(SeatCase{1, true, Vector3(0.49f, 1.234f, 0)},
+                                           SeatCase{0.5f, true, Vector3(0.449f, 0.829f, 0)},
+                                           SeatCase{1.5f, true, Vector3(0.58f, 1.78f, 0)},
+                                           SeatCase{0.75f, false, {}}));
+
+TEST_F(Rides, TheDeerStandsUpTakesTheGirlAndLeapsOntoTheSpecialRoad) {
+    StartWithScenery(LevelType::matchClother_normal);
+    GameObject* offer = content::setpieces::AddOffer(PlayerRow(), "vedio_qiLu_1");
+    auto* loop = offer->GetComponent<Vedio_Lu>();
+    GameObject* deer = At(offer, "lu");
+    Animator* deerAnimator = deer->GetComponent<Animator>();
+    RunTo(0.5f);
+    Mark();
+    const float speed = player->playerSumMoveSpeed;
+    const float rivalSpeed = rival->playerSumMoveSpeed;
+    Touch(player, offer);
+    EXPECT_FALSE(loop->canLoop);
+    EXPECT_TRUE(deerAnimator->GetBool("toTang2")) << "lying down: she was not in \"tang\"";
+    EXPECT_FALSE(player->canControl);
+    EXPECT_TRUE(Plays(player->charaMode.get(), "Idle"));
+    RunTo(0.51f);
+    EXPECT_TRUE(Plays(player->charaMode.get(), "shengShou"));
+    const Vector3 toDeer = deer->transform()->position() - Body(player)->position();
+    EXPECT_NEAR(Vector3::Angle(Body(player)->forward(), Vector3(toDeer.x, 0, toDeer.z)), 0, 0.5f);
+    RunTo(1.32f);
+    EXPECT_TRUE(setpiecetest::InState(deerAnimator, "Stand up"));
+    EXPECT_FALSE(At(offer, "Audio Source")->GetComponent<DongWuShouShangAudio>()->canPlay);
+    RunTo(3.56f);
+    EXPECT_TRUE(setpiecetest::InState(deerAnimator, "idle"));
+    EXPECT_EQ(deer->transform()->parent()->gameObject(), offer);
+    RunTo(4.57f);
+    // Mounted and leaping.
+    EXPECT_EQ(deer->transform()->parent(), player->zaiJuModePar->transform());
+    EXPECT_TRUE(Plays(player->charaMode.get(), "qiLu"));
+    EXPECT_TRUE(setpiecetest::InState(deerAnimator, "jump_1"));
+    EXPECT_FALSE(At(offer, "ui")->activeSelf());
+    EXPECT_TRUE(At(offer, "tx/tx_smoke") == nullptr) << "the smoke left for the level object";
+    EXPECT_TRUE(At(level, "SpecialChangeScene/after")->activeSelf());
+    EXPECT_FALSE(At(level, "SpecialChangeScene/before")->activeSelf());
+    EXPECT_FLOAT_EQ(rival->playerSumMoveSpeed, rivalSpeed * 1.3f);
+    RunTo(4.85f);
+    EXPECT_TRUE(setpiecetest::InState(deerAnimator, "run"));
+    EXPECT_FALSE(player->canControl);
+    RunTo(6.52f);
+    EXPECT_EQ(player->playerSum->transform()->position(),
+              At(level, "scenes/specialRoad/caiHongQiao_1/Points/startPoint")->transform()->position());
+    EXPECT_TRUE(player->canControl);
+    EXPECT_TRUE(player->canPlayUpdateAni);
+    EXPECT_EQ(player->zuoQiMode.get(), deer);
+    EXPECT_TRUE(setpiecetest::InState(deerAnimator, "idle"));
+    EXPECT_FLOAT_EQ(player->playerSumMoveSpeed, speed * 2);
+    EXPECT_TRUE(SoundPlayed("luJiaoClip")) << "the deer's call";
+}
+
+TEST_F(Rides, WithTheSoundOffTheRidesRunSilently) {
+    root->saveManager->IsOpenSound(false);
+    StartWithScenery(LevelType::carLevel);
+    Touch(player, content::setpieces::AddOffer(PlayerRow(), "touHaiMaTrigger_1"));
+    Touch(player, content::setpieces::AddOffer(Row("playerLine", 5), "vedio_qiLu_1"));
+    RunTo(7);
+    EXPECT_FALSE(SoundPlayed("bianShengClip"));
+    EXPECT_FALSE(SoundPlayed("luJiaoClip"));
+    EXPECT_FALSE(sea->GetComponent<AudioSource>()->isPlaying());
+    EXPECT_TRUE(player->canControl);
+}
+
+struct MidRideCase {
+    const char* offer;
+    LevelType kind;
+    float destroyAt;
+};
+
+class DestroyedMidRide : public Rides, public ::testing::WithParamInterface<MidRideCase> {};
+
+TEST_P(DestroyedMidRide, NothingRunsOnAfterTheLevelIsGone) {
+    const MidRideCase& c = GetParam();
+    StartWithScenery(c.kind);
+    Touch(player, content::setpieces::AddOffer(PlayerRow(), c.offer));
+    RunTo(c.destroyAt);
+    DestroyLevel();
+    dt = 0.05f;
+    RunTo(c.destroyAt + 10);
+    EXPECT_EQ(tw::ActiveCount(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, DestroyedMidRide,
+                         ::testing::Values(MidRideCase{"touHaiMaTrigger_1", LevelType::matchClother_normal, 1},
+                                           MidRideCase{"touHaiMaTrigger_1", LevelType::matchClother_normal, 2.6f},
+                                           MidRideCase{"touHaiMaTrigger_1", LevelType::matchClother_normal, 3.5f},
+                                           MidRideCase{"touHaiMaTrigger_1", LevelType::carLevel, 0.3f},
+                                           MidRideCase{"vedio_qiLu_1", LevelType::matchClother_normal, 0.3f},
+                                           MidRideCase{"vedio_qiLu_1", LevelType::matchClother_normal, 2},
+                                           MidRideCase{"vedio_qiLu_1", LevelType::matchClother_normal, 5}));
+
+}  // namespace
