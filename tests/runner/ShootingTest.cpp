@@ -1,0 +1,101 @@
+// Row shooting with the car's cannon and with the sprite and the rocket together, on the virtual clock.
+#include "engine/anim/Animator.h"
+#include "engine/render/ParticleSystem.h"
+#include "runner/LevelCharacter.h"
+#include "tests/runner/SetPieceWorld.h"
+
+using namespace engine;
+using runnertest::At;
+using setpiecetest::SetPieceTest;
+
+namespace {
+
+GameObject* Node(GameObject* parent, const std::string& name, Vector3 localPos = {}, bool active = true) {
+    GameObject* go = GameObject::Create(name);
+    if (parent) go->transform()->SetParent(parent->transform(), false);
+    go->transform()->localPosition(localPos);
+    go->SetActive(active);
+    return go;
+}
+
+class Shooting : public SetPieceTest {
+protected:
+    // A car with the cannon ornament (4): its gun "C_Artillery_1" with the barrel, the muzzle and two shots and
+    // two blasts in its pools; and the rocket ornament (8) when asked.
+    void Arm(bool rocket) {
+        GameObject* car = Node(player->zaiJuModePar.get(), "car_3_normalCar_1(Clone)");
+        GameObject* shiPins = Node(Node(Node(car, "addObjs"), "mainCarBody"), "shiPins");
+        GameObject* cannon = Node(shiPins, "shiPin_4");
+        gun = Node(Node(cannon, "shiPinPar"), "C_Artillery_1", {0, 1, 0});
+        barrel = Node(Node(gun, "C_Artillery_1_1"), "C_Artillery_1_2");
+        Node(gun, "ShootPoint", {0, 1.2f, 0.8f});
+        GameObject* txs = Node(gun, "daPaoTxs");
+        for (const char* pool : {"penHuos", "baoZhas"}) {
+            GameObject* p = Node(txs, pool);
+            for (int i = 0; i < 2; ++i) Node(p, std::string(pool) + std::to_string(i), {}, false)->AddComponent<ParticleSystem>();
+        }
+        if (rocket) {
+            GameObject* ornament = Node(shiPins, "shiPin_8");
+            Node(Node(Node(ornament, "shiPinPar"), "shiPin_8"), "huoJian", {0, 1, 0});
+        }
+        player->carMode = car;
+    }
+    GameObject* Target(int row, const std::string& name) { return Node(Row("playerLine", row), name, {0, 0, 0}); }
+    GameObject* gun = nullptr;
+    GameObject* barrel = nullptr;
+};
+
+TEST_F(Shooting, ASecondRecoilWhileOnePlaysIsSkippedButItsShellStillFlies) {
+    Start(30, LevelType::carLevel, false);
+    Arm(false);
+    GameObject* first = Target(4, "a_error");
+    GameObject* second = Target(5, "b_error");
+    const LevelCharacter::ShotWeapon weapon = player->CurrentShotWeapon();
+    ASSERT_EQ(weapon.attatckId, 4);
+    player->Shoot(first, weapon);
+    EXPECT_TRUE(player->daPaoIsTweenging);
+    RunTo(0.15f);
+    const float half = barrel->transform()->localScale().y;
+    EXPECT_GT(half, 1);
+    player->Shoot(second, weapon);
+    RunTo(0.3f);
+    EXPECT_NEAR(barrel->transform()->localScale().y, 2, 1e-4) << "the first recoil ran on";
+    RunTo(0.41f);
+    EXPECT_NEAR(barrel->transform()->localScale().y, 1, 1e-4);
+    EXPECT_FALSE(player->daPaoIsTweenging);
+    RunTo(1);
+    EXPECT_FALSE(first->activeSelf());
+    EXPECT_FALSE(second->activeSelf()) << "the second shell flew without a recoil";
+}
+
+TEST_F(Shooting, WithTheSpriteAndTheRocketTheRocketFliesAndTheSpritesPoolBlowsUp) {
+    Start(30, LevelType::carLevel, false);
+    Arm(true);
+    GameObject* sprite = Node(At(player->playerSum.get(), "player/ModePar/jingLingPar"), "Spirit");
+    setpiecetest::AnimatorWith(sprite, {"Fly", "Attack"});
+    GameObject* blasts = Node(Node(sprite, "tx"), "baoZhas");
+    GameObject* blast = Node(blasts, "baoZha_1", {}, false);
+    Node(At(sprite, "tx"), "penHuos");
+    player->fuZhuJingLingObj = sprite;
+    GameObject* target = Target(4, "a_error");
+    const LevelCharacter::ShotWeapon weapon = player->CurrentShotWeapon();
+    ASSERT_TRUE(weapon.isEquciFuZhuJingLing);
+    ASSERT_EQ(weapon.attatckId, 8);
+    GameObject* ownRocket = At(player->carMode.get(), "addObjs/mainCarBody/shiPins/shiPin_8/shiPinPar/shiPin_8/huoJian");
+    const int levelChildren = level->transform()->childCount();
+    player->Shoot(target, weapon);
+    EXPECT_TRUE(setpiecetest::InState(sprite->GetComponent<Animator>(), "Attack"));
+    EXPECT_TRUE(ownRocket->activeSelf()) << "with the sprite the ornament keeps its rocket";
+    EXPECT_EQ(level->transform()->childCount(), levelChildren + 1) << "the rocket's copy flies under the level";
+    RunTo(0.71f);
+    EXPECT_TRUE(blast->activeSelf());
+    EXPECT_EQ(blast->transform()->localScale(), Vector3::one()) << "a sprite's blast is not enlarged";
+    RunTo(0.8f);
+    EXPECT_FALSE(target->activeSelf());
+    RunTo(1.75f);
+    EXPECT_FALSE(blast->activeSelf());
+    EXPECT_EQ(blast->transform()->parent()->gameObject(), blasts);
+    EXPECT_TRUE(setpiecetest::InState(sprite->GetComponent<Animator>(), "Fly"));
+}
+
+}  // namespace
