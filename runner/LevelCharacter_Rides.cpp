@@ -256,7 +256,7 @@ void LevelCharacter::QiLuRide(const TriggerContextPtr& context) {
             return;
         }
         const Vector3 p = start->transform()->position();
-        JumpToOnePoint(p.x, p.y, p.z, jumpTime, land, 1);
+        JumpToOnePoint(p, jumpTime, land, 1);
     };
     // In no list: the rescue's beats run on their own.
     Ref<GameObject> offerRef(offer);
