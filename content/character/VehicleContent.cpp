@@ -116,6 +116,18 @@ GameObject* BuildCarOrnament(int n) {
                 Trail(Node(Node(Node(o, wing + "_Par"), wing), "feiJiChiBangWeiLiu"));
             }
             break;
+        case 4: {
+            // The cannon: its gun with the recoiling barrel, the muzzle and the pools of its shells and blasts.
+            GameObject* gun = part("shiPinPar", "C_Artillery_1");
+            Draw(Node(Node(gun, "C_Artillery_1_1"), "C_Artillery_1_2"), {m});
+            At(Node(gun, "ShootPoint"), {0, 0.4f, 0.6f});
+            GameObject* txs = Node(gun, "daPaoTxs");
+            for (const char* pool : {"penHuos", "baoZhas"}) {
+                GameObject* p = Node(txs, pool);
+                for (int i = 1; i <= 3; ++i) Particles(Node(p, std::string(pool) + "_" + std::to_string(i), false));
+            }
+            break;
+        }
         case 8:
             Draw(part("shiPinPar", "shiPin_8"), {m});
             Node(o->transform()->Find("shiPinPar/shiPin_8")->gameObject(), "huoJian");
@@ -142,6 +154,7 @@ GameObject* BuildCarOrnament(int n) {
                 GameObject* s = part(par, "shiPin_15");
                 // The bubble machine's hum, played again when the car wash gives the car back.
                 s->AddComponent<AudioSource>()->loop(true);
+                AddNamed(s, "CarShiPin_15_PaoPaoJi");
                 Particles(Node(s, "paoPaoTx1"));
                 Particles(Node(s, "paoPaoTxSon"));
             }
@@ -161,6 +174,7 @@ GameObject* BuildCarOrnament(int n) {
             for (int d = 1; d <= 3; ++d) {
                 GameObject* dancer = Node(s, std::to_string(d), d == 1);
                 dancer->AddComponent<Animator>();
+                AddNamed(dancer, "CarShiPin_17_CharacterDance");
                 At(Node(Node(dancer, "nodes"), "downBody"), {0, 0.4f, 0});
             }
             break;

@@ -23,6 +23,11 @@ void CarShiPin_15_PaoPaoJi::VisitFields(FieldVisitor& v) {
     v("audioSource", audioSource);
 }
 
+void CarShiPin_15_PaoPaoJi::Awake() {
+    // Without a source of its own set, the machine hums through the one on its object.
+    if (!audioSource) audioSource = GetComponent<AudioSource>();
+}
+
 void CarShiPin_15_PaoPaoJi::OnEnable() {
     if (HomeShown()) {
         // A car shown at home stays silent.

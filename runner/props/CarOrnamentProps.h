@@ -23,6 +23,7 @@ class CarShiPin_15_PaoPaoJi : public engine::Behaviour {
     void StopAuido();
 
 protected:
+    void Awake() override;
     void OnEnable() override;
     void Update() override;
     void OnDisable() override;

@@ -1,4 +1,5 @@
 // Row shooting with the car's cannon and with the sprite and the rocket together, on the virtual clock.
+#include "content/character/CharacterContent.h"
 #include "engine/anim/Animator.h"
 #include "engine/render/ParticleSystem.h"
 #include "runner/LevelCharacter.h"
@@ -96,6 +97,30 @@ TEST_F(Shooting, WithTheSpriteAndTheRocketTheRocketFliesAndTheSpritesPoolBlowsUp
     EXPECT_FALSE(blast->activeSelf());
     EXPECT_EQ(blast->transform()->parent()->gameObject(), blasts);
     EXPECT_TRUE(setpiecetest::InState(sprite->GetComponent<Animator>(), "Fly"));
+}
+
+TEST_F(Shooting, TheCannonOrnamentOfTheContentShootsFromItsMuzzleWithItsPools) {
+    Start(30, LevelType::carLevel, false);
+    GameObject* car = Node(player->zaiJuModePar.get(), "car_3_normalCar_1(Clone)");
+    GameObject* shiPins = Node(Node(Node(car, "addObjs"), "mainCarBody"), "shiPins");
+    GameObject* tpl = content::character::BuildCarOrnament(4);
+    GameObject* cannon = Instantiate(tpl, shiPins->transform());
+    DestroyImmediate(tpl);
+    cannon->name = "shiPin_4";
+    player->carMode = car;
+    GameObject* target = Target(4, "a_error");
+    const LevelCharacter::ShotWeapon weapon = player->CurrentShotWeapon();
+    ASSERT_EQ(weapon.attatckId, 4);
+    player->Shoot(target, weapon);
+    EXPECT_TRUE(player->daPaoIsTweenging);
+    RunTo(0.7f);
+    EXPECT_FALSE(target->activeSelf());
+    EXPECT_FALSE(player->daPaoIsTweenging);
+    RunTo(1.7f);
+    for (const char* pool : {"penHuos", "baoZhas"}) {
+        GameObject* p = At(cannon, std::string("shiPinPar/C_Artillery_1/daPaoTxs/") + pool);
+        EXPECT_EQ(p->transform()->childCount(), 3) << pool << ": every member back";
+    }
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "engine/audio/Audio.h"
 #include "engine/platform/Application.h"
 #include "engine/tween/Tweens.h"
+#include "content/character/CharacterContent.h"
 #include "foundation/EventCenter.h"
 #include "foundation/KO_SavaManager.h"
 #include "foundation/MyGameManager.h"
@@ -20,6 +21,7 @@
 #include "tests/runner/SetPieceWorld.h"
 
 using namespace engine;
+using runnertest::At;
 using setpiecetest::Node;
 using setpiecetest::StateOf;
 
@@ -247,6 +249,22 @@ TEST_F(BubbleMachine, OnTheMiniGameChannelsItStopsAndSwitchesItselfOff) {
     EXPECT_FALSE(m->enabled());
     EXPECT_FALSE(m->audioSource->isPlaying());
     EXPECT_EQ(EventCenter::ListenerCount(MyEventType::stop), 0u);
+}
+
+TEST_F(BubbleMachine, TheOrnamentFromTheContentHumsFromItsFirstHolderOnly) {
+    GameObject* tpl = content::character::BuildCarOrnament(15);
+    GameObject* ornament = Instantiate(tpl);
+    DestroyImmediate(tpl);
+    Frames(1);
+    auto* first = At(ornament, "shiPinPar_1/shiPin_15")->GetComponent<CarShiPin_15_PaoPaoJi>();
+    auto* second = At(ornament, "shiPinPar_2/shiPin_15")->GetComponent<CarShiPin_15_PaoPaoJi>();
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    first->audioSource->clip(AudioClip::Create("bubbles", 2));
+    second->audioSource->clip(AudioClip::Create("bubbles", 2));
+    Frames(1);
+    EXPECT_TRUE(first->audioSource->isPlaying());
+    EXPECT_FALSE(second->audioSource->isPlaying());
 }
 
 // ---- the dancing figure (ornament 17) ----
