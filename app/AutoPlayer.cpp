@@ -45,6 +45,7 @@ const std::vector<ScreenRule>& ScreenRules() {
     static const std::vector<ScreenRule> rules = {
         {"resultUI", {"btn_VedioGetCoin"}, 1.0f},
         {"reviveUI", {"btn_vedioRevive"}, 0.6f},
+        {"daPaoUI", {"btn_shoot"}, 1.0f},
         {"matchUI", {"btn_vedioGet"}, 0.6f},
         {"haoPingUI", {"btn_close"}, 0.4f},
         {"shouJiFinishUI", {"btn_back"}, 1.0f},
@@ -134,7 +135,9 @@ std::optional<LevelReport> AutoPlayer::Tick() {
     // A level starts when the HUD comes up on a layout not played yet.
     if (hud && hud->gameObject()->activeInHierarchy() && main->levelObj && main->levelObj != levelObj_) StartLevel();
 
-    if (level_ && !resultSeen_ && hud && hud->gameObject()->activeInHierarchy())
+    // The cannon screen takes over in the middle of a level: the finger leaves the track for its button.
+    const bool cannonUp = ScreenObject("daPaoUI") != nullptr;
+    if (level_ && !resultSeen_ && hud && hud->gameObject()->activeInHierarchy() && !cannonUp)
         Run();
     else
         Release();

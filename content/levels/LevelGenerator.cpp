@@ -7,6 +7,7 @@
 #include "content/Writer.h"
 #include "content/levels/LayoutBuilders.h"
 #include "content/levels/LevelPieces.h"
+#include "content/runner/SetPieceContent.h"
 #include "content/runner/TrackContent.h"
 #include "content/runner/TrackPieces.h"
 #include "content/screens/EndLevelContent.h"
@@ -273,6 +274,8 @@ void RegisterStructuredPieces() {
     if (done) return;
     done = true;
     RegisterTrackPieces();
+    // The set pieces (offers, stunts, cannon, portals, record player) and the scenery they go to.
+    content::setpieces::RegisterSetPieceBuilders();
     // A rack of wheel items turning on its hub (the hub is the first child and keeps its size).
     AddPieceBuilder("lunPan", [](GameObject* row, const Piece& p) {
         GameObject* rack = Node(row, p.name, {p.x, 0, 0});
@@ -291,37 +294,6 @@ void RegisterStructuredPieces() {
         cam->transform()->localEulerAngles({15, 180, 0});
         return points;
     });
-    AddPieceBuilder("HaiDiScene", [](GameObject* parent, const Piece& p) {
-        GameObject* scene = Node(parent, p.name, {0, -6, 60});
-        scene->AddComponent<AudioSource>()->playOnAwake(false);
-        Path(scene, "caiHongQiao_zhi_1/Points/startPoint");
-        scene->SetActive(false);
-        return scene;
-    });
-    // The cannon: the trigger's parent is the set piece the cannon screen works on.
-    AddPieceBuilder("daPaoTrigger_1", [](GameObject* row, const Piece& p) {
-        GameObject* cannon = Node(row, "daPao_1", {p.x, 0, 0});
-        GameObject* models = Node(cannon, "models", {0, 0, 4});
-        GameObject* barrel = Node(models, "paoTong");
-        GameObject* mode = Node(barrel, "paoTongMode");
-        Node(mode, "playerPoint_jumpIn_1", {0, 1, -1});
-        Node(mode, "playerPoint_jumpIn_2", {0, 1.5f, 0});
-        GameObject* barrelPoints = Node(models, "paoTongPoint");
-        Node(barrelPoints, "paoTong_zhuangTian");
-        Node(barrelPoints, "paoTong_shoot")->transform()->localEulerAngles({-40, 0, 0});
-        Node(models, "lunPanPar");
-        for (int i = 1; i <= 3; ++i) Node(cannon, "playerPoint_shoot_" + std::to_string(i), {0, 0, 20.0f + 10 * i});
-        TriggerPiece(cannon, {p.name, 0});
-        return cannon;
-    });
-    // Portals: the entry's centre and the exit's landing point.
-    for (const char* portal : {"tx_chuangSongMen_in_trigger", "tx_chuangSongMen_out_trigger"})
-        AddPieceBuilder(portal, [](GameObject* row, const Piece& p) {
-            GameObject* go = TriggerPiece(row, p);
-            Node(go, "Points/inCenter", {0, 1, 0});
-            Path(go, "Points/outPoint")->transform()->localPosition({0, 0, 3});
-            return go;
-        });
 }
 
 float RowZ(LevelType kind, int32_t row) { return kFirstRowZ + RowGap(kind) * static_cast<float>(row - 1); }

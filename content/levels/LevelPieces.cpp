@@ -194,7 +194,7 @@ const std::vector<SetPiece>& SetPieces() {
         row({23, 45}, "carHuDun_vedio_1", kRight);
         row({12, 72}, "fuZhuJingLing_1_vedio", kLeft);
         row({12, 72}, "jingLingDestoryTriger_1");
-        row({19, 73}, "vedio_qiLu_1", kRight);
+        row({73}, "vedio_qiLu_1", kRight);
         row({80, 81}, "playerMode_vedioGetTargetTri", kRight);
         // Stunts, set pieces and portals.
         row({63, 71}, "gunYuanTong_1_trigger");
@@ -209,7 +209,6 @@ const std::vector<SetPiece>& SetPieces() {
         row({26}, "luBiao_cheXiangYuoFanQiang");
         row({15, 75}, "daPaoTrigger_1");
         row({3, 33}, "tx_chuangSongMen_in_trigger");
-        row({3, 33}, "tx_chuangSongMen_out_trigger");
         row({1}, "tx_aiChungSong_Level_1_in_trigger", 0, "aiLine");
         // Car-level track triggers.
         for (const char* obstacle : {"zhangAiWus_carLevelChuiZi_2_notCloseCollider", "zhangAiWus_carLevelChuiZi_1_notCloseCollider",
@@ -228,8 +227,8 @@ const std::vector<SetPiece>& SetPieces() {
         row({1}, "carStretch_ai", 0, "aiLine", 7);
         row({1}, "checkPlayMoveTri");
         // Record player, girl tip and the road change whose video icon the spotlight points at.
+        // The record player with both ends of its zone.
         row({76, 79}, "onTrigger_in_chuangPianJi");
-        row({76, 79}, "onTrigger_out_chuangPianJi");
         row({71}, "girlTipTrigger");
         row({71}, "changeRoad_1", kRight, "playerLine", 4);
         // Keyword triggers.
@@ -254,6 +253,8 @@ const std::vector<SetPiece>& SetPieces() {
         at(leveltables::AllLocalLevels(), "playerSum/player", "points");
         at({10, 12, 15, 19, 63, 72, 76, 110, 119}, "hideRes", "Spirit");
         at({5}, "", "HaiDiScene");
+        at({73}, "", "specialRoad");
+        at({3, 33}, "", "carLevel_jiangLiLevel");
         return p;
     }();
     return pieces;

@@ -4,12 +4,14 @@
 #include "content/Builder.h"
 #include "content/Writer.h"
 #include "content/character/CharacterContent.h"
+#include "content/levels/LevelPieces.h"
 #include "content/screens/UiKit.h"
 #include "engine/anim/Anim.h"
 #include "engine/audio/Audio.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/Material.h"
 #include "engine/render/ParticleSystem.h"
+#include "foundation/MyTool.h"
 #include "runner/props/AnimalProps.h"
 #include "runner/props/ChangPianJi.h"
 #include "runner/props/VedioGetTargetChara.h"
@@ -50,6 +52,8 @@ GameObject* Effect(GameObject* parent, const std::string& name, bool active) {
     return fx;
 }
 
+constexpr const char* kAnimalController = "Prefabs/OtherRes/setPieceAniControl";
+
 // The states the set pieces' animals and the helper sprite play.
 AnimatorController* AnimalController() {
     static Ref<AnimatorController> made;
@@ -62,6 +66,8 @@ AnimatorController* AnimalController() {
         c->AddState(0, "Attack", 1.44f, false);
         c->AddParameter("toTang2", AnimatorControllerParameterType::Bool);
         made = Ref<AnimatorController>(c);
+        // Written the moment it is made, so that layouts built before the resources refer to it by path.
+        if (!OutputRoot().empty()) WriteAsset(kAnimalController, c);
     }
     return made.get();
 }
@@ -142,7 +148,7 @@ const std::vector<std::pair<std::string, float>>& SetPieceClips() {
 
 void WriteSetPieceResources() {
     for (const auto& [name, length] : SetPieceClips()) uikit::ClipOf("Prefabs/OtherRes/" + name, length);
-    WriteAsset("Prefabs/OtherRes/setPieceAniControl", AnimalController());
+    AnimalController();
     WriteAsset("Prefabs/OtherRes/carJiangLiSkyBox", Material::New("carJiangLiSkyBox", "Skybox"));
     WritePrefab("Prefabs/OtherRes/tx_smoke", Effect(nullptr, "tx_smoke", true));
 }
@@ -266,18 +272,56 @@ GameObject* AddUnderseaScene(GameObject* level, float z) {
 }
 
 GameObject* AddSpecialRoad(GameObject* level, float z) {
-    GameObject* roads = Node(ChildOrNew(level, "scenes"), "specialRoad");
+    GameObject* roads = ChildOrNew(ChildOrNew(level, "scenes"), "specialRoad");
     Node(Node(Node(roads, "caiHongQiao_1"), "Points"), "startPoint", {0, 0, z});
-    GameObject* change = Node(level, "SpecialChangeScene");
-    Node(change, "before");
-    Node(change, "after", {}, false);
+    GameObject* change = ChildOrNew(level, "SpecialChangeScene");
+    ChildOrNew(change, "before");
+    if (!change->transform()->Find("after")) Node(change, "after", {}, false);
     return roads;
 }
 
-GameObject* AddCarBonusRoad(GameObject* level, Vector3 start) {
+GameObject* AddCarBonusRoad(GameObject* level, Vector3 start, float exitAfter) {
     GameObject* road = Node(level, "carLevel_jiangLiLevel");
     Node(Node(road, "points"), "playerStartPoint", start);
+    AddExitPortal(Node(road, "exitRow", start + Vector3(0, 0, exitAfter)));
     return road;
+}
+
+namespace {
+
+// The world z of the first object of that name in the layout (0 when there is none).
+float ZOf(GameObject* level, const std::string& name) {
+    GameObject* go = MyTool::GetChildObj(level, name);
+    return go ? go->transform()->position().z : 0;
+}
+
+}  // namespace
+
+void RegisterSetPieceBuilders() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    using levels::Piece;
+    for (const char* offer : {"touHaiMaTrigger_1", "huDun_vedio_1", "carHuDun_vedio_1", "fuZhuJingLing_1_vedio",
+                              "vedio_qiLu_1", "playerMode_vedioGetTargetTri", "tx_chuangSongMen_in_trigger"})
+        levels::AddPieceBuilder(offer, [](GameObject* row, const Piece& p) { return AddOffer(row, p.name, p.x); });
+    for (const char* stunt : {"gunYuanTong_1_trigger", "luBiao_"})
+        levels::AddPieceBuilder(stunt, [](GameObject* row, const Piece& p) { return AddMarker(row, p.name, p.x); });
+    levels::AddPieceBuilder("daPaoTrigger_1", [](GameObject* row, const Piece&) { return AddCannon(row); });
+    levels::AddPieceBuilder("tx_aiChungSong_Level_1_in_trigger",
+                            [](GameObject* row, const Piece&) { return AddRivalPortal(row, Vector3(0, 0, 25)); });
+    levels::AddPieceBuilder("onTrigger_in_chuangPianJi",
+                            [](GameObject* row, const Piece&) { return AddRecordPlayer(row, 2.5f, 12); });
+    // Scenery under the layout root, placed ahead of the piece that goes there.
+    levels::AddPieceBuilder("HaiDiScene", [](GameObject* level, const Piece&) {
+        return AddUnderseaScene(level, ZOf(level, "touHaiMaTrigger_1") + 8);
+    });
+    levels::AddPieceBuilder("specialRoad", [](GameObject* level, const Piece&) {
+        return AddSpecialRoad(level, ZOf(level, "vedio_qiLu_1") + 12);
+    });
+    levels::AddPieceBuilder("carLevel_jiangLiLevel", [](GameObject* level, const Piece&) {
+        return AddCarBonusRoad(level, Vector3(200, 0, ZOf(level, "tx_chuangSongMen_in_trigger")));
+    });
 }
 
 }  // namespace content::setpieces

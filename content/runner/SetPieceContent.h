@@ -44,7 +44,13 @@ engine::GameObject* AddRecordPlayer(engine::GameObject* row, float x, float leng
 engine::GameObject* AddUnderseaScene(engine::GameObject* level, float z);
 // "scenes/specialRoad" whose first road starts at z, and "SpecialChangeScene" with "before" and "after" (hidden).
 engine::GameObject* AddSpecialRoad(engine::GameObject* level, float z);
-// The car bonus road "carLevel_jiangLiLevel" with its start "points/playerStartPoint" at start.
-engine::GameObject* AddCarBonusRoad(engine::GameObject* level, engine::Vector3 start);
+// The car bonus road "carLevel_jiangLiLevel": its start "points/playerStartPoint" at start and its exit portal
+// `exitAfter` further along.
+engine::GameObject* AddCarBonusRoad(engine::GameObject* level, engine::Vector3 start, float exitAfter = 30);
+
+// Registers the builders of these pieces with the level generator (content/levels/LevelPieces.h): the offers, the
+// stunt markers, the cannon, the rival's portal, the record player and, under the layout root, the undersea
+// scene, the special road and the bonus road, each placed from the piece it serves in the layout.
+void RegisterSetPieceBuilders();
 
 }  // namespace content::setpieces

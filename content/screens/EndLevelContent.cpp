@@ -164,7 +164,11 @@ void FillMaskTip(GameObject* screen) {
     ui->quanEndPosObj = Ui("quanEndPos", screen, {10, 10}, {-304, 155});
 }
 
+// The cannon screen: its one button fires the cannon the runner has climbed into.
+void FillDaPao(GameObject* screen) { ButtonTo(screen, "btn_shoot", {0, -700}, screen, "Btn_Shoot"); }
+
 const bool registered = [] {
+    foundationcontent::AddScreenFiller("daPaoUI", FillDaPao);
     foundationcontent::AddScreenFiller("haoPingUI", FillHaoPing);
     foundationcontent::AddScreenFiller("maskTipUI", FillMaskTip);
     foundationcontent::AddScreenFiller("matchUI", FillMatch);
