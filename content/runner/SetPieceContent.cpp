@@ -115,8 +115,7 @@ GameObject* Sprite(GameObject* parent) {
     return sprite;
 }
 
-// The girl in the level's target outfit at a video point; she hears the player through her own trigger, which
-// the runner's contact rule leaves on ("notCloseCollider").
+// The girl in the level's target outfit at a video point; she hears the player through her own trigger.
 GameObject* TargetGirl(GameObject* group) {
     static Ref<AnimatorController> girlController;
     if (!girlController) {
@@ -124,7 +123,7 @@ GameObject* TargetGirl(GameObject* group) {
         NameResource(girlController.get(), "Prefabs/OtherRes/myCharacterAniControl");
     }
     GameObject* girl = character::BuildPlayerMode(girlController.get());
-    girl->name = "playerMode_vedioGetTarget_notCloseCollider";
+    girl->name = "playerMode_vedioGetTarget";
     girl->transform()->SetParent(group->transform(), false);
     girl->transform()->localPosition(Vector3(0, 0, 1));
     girl->transform()->localEulerAngles(Vector3(0, 180, 0));
@@ -137,11 +136,11 @@ GameObject* TargetGirl(GameObject* group) {
 }  // namespace
 
 const std::vector<std::pair<std::string, float>>& SetPieceClips() {
+    // The record player's songs are the dance party's too; the shared pick-up, jump and blast sounds are the track
+    // and car content's.
     static const std::vector<std::pair<std::string, float>> clips = {
         {"danceMusic_1", 30}, {"danceMusic_2", 30}, {"danceMusic_3", 30}, {"danceMusic_4", 30},
-        {"danceMusic_5", 30}, {"tanTiaoClip", 0.6f}, {"huaChanClip", 0.9f}, {"shiqu", 0.5f},
-        {"lieKaiClip", 1.2f}, {"bianShengClip", 1.5f}, {"baoZhaClip", 1.5f}, {"dongWuShouShangClip", 2},
-        {"haiDiWaterClip", 2},
+        {"danceMusic_5", 30}, {"huaChanClip", 0.9f}, {"dongWuShouShangClip", 2}, {"haiDiWaterClip", 2},
     };
     return clips;
 }
@@ -150,7 +149,6 @@ void WriteSetPieceResources() {
     for (const auto& [name, length] : SetPieceClips()) uikit::ClipOf("Prefabs/OtherRes/" + name, length);
     AnimalController();
     WriteAsset("Prefabs/OtherRes/carJiangLiSkyBox", Material::New("carJiangLiSkyBox", "Skybox"));
-    WritePrefab("Prefabs/OtherRes/tx_smoke", Effect(nullptr, "tx_smoke", true));
 }
 
 GameObject* AddOffer(GameObject* row, const std::string& name, float x) {
@@ -305,8 +303,9 @@ void RegisterSetPieceBuilders() {
     for (const char* offer : {"touHaiMaTrigger_1", "huDun_vedio_1", "carHuDun_vedio_1", "fuZhuJingLing_1_vedio",
                               "vedio_qiLu_1", "playerMode_vedioGetTargetTri", "tx_chuangSongMen_in_trigger"})
         levels::AddPieceBuilder(offer, [](GameObject* row, const Piece& p) { return AddOffer(row, p.name, p.x); });
-    for (const char* stunt : {"gunYuanTong_1_trigger", "luBiao_"})
-        levels::AddPieceBuilder(stunt, [](GameObject* row, const Piece& p) { return AddMarker(row, p.name, p.x); });
+    // Markers (before "HaiDiScene": the undersea scene's closing trigger carries that word).
+    for (const char* marker : {"gunYuanTong_1_trigger", "luBiao_", "Level_5_closeHaiDiScene"})
+        levels::AddPieceBuilder(marker, [](GameObject* row, const Piece& p) { return AddMarker(row, p.name, p.x); });
     levels::AddPieceBuilder("daPaoTrigger_1", [](GameObject* row, const Piece&) { return AddCannon(row); });
     levels::AddPieceBuilder("tx_aiChungSong_Level_1_in_trigger",
                             [](GameObject* row, const Piece&) { return AddRivalPortal(row, Vector3(0, 0, 25)); });

@@ -6,7 +6,6 @@
 #include "content/Writer.h"
 #include "content/levels/LevelGenerator.h"
 #include "content/levels/LevelPieces.h"
-#include "foundation/MyTool.h"
 
 
 namespace {
@@ -35,22 +34,16 @@ TEST(Layouts, EveryExactTriggerNameAndKeywordTheRunnerHandlesIsPlaced) {
           "luBiao_zhengXiangFanYue1", "luBiao_xiaHuaXiangQian", "luBiao_xiangZuoFanGunJianQian1",
           "luBiao_xiangYouFanGunJianQian1", "luBiao_xiangYouFanGunJianQian2_inCenter", "cameraResume",
           "luBiao_cheXiangZuoFanQiang", "luBiao_cheXiangYuoFanQiang", "daPaoTrigger_1", "tx_chuangSongMen_in_trigger",
-          "tx_aiChungSong_Level_1_in_trigger",
+          "tx_aiChungSong_Level_1_in_trigger", "tx_chuangSongMen_out_trigger",
           "zhangAiWus_carLevelChuiZi_2_notCloseCollider", "zhangAiWus_carLevelChuiZi_1_notCloseCollider",
           "zhangAiWus_carLevelChiLun_1_notCloseCollider", "shiTou_notCloseCollider", "CarLevel_RusumeLastZaiJuTrigger",
           "carLevel_xiangQianXiaoTiao_Left", "carLevel_jumpToCaiHong_1", "Trigger_JumpInCar_Level_1",
           "Trigger_OutCar_Level_1", "Trigger_AiJumpInCar_Level_1", "Trigger_AiOutCar_Level_1",
-          "onTrigger_in_chuangPianJi", "clearCar_shuiLongTou_Tri", "QiCheCaCuTrigger",
+          "onTrigger_in_chuangPianJi", "onTrigger_out_chuangPianJi", "clearCar_shuiLongTou_Tri", "QiCheCaCuTrigger",
           "laoShuTrigger", "zhangLangTrigger", "playerMode_vedioGetTargetTri", "girlTipTrigger", "checkPlayMoveTri",
           "niBaTool_2_error", "niBaRen_checkPlayer", "zhongDianQiTri", "endJump_leiTai_trigger", "carEndTrigger",
           "endJump_leiTai_trigger_2", "endJump_leiTai_trigger_3"})
         EXPECT_TRUE(placed.count(name)) << name;
-    // Two are parts of another piece: the record player's leave trigger and the bonus road's exit portal.
-    for (const auto& [name, layout] : {std::pair{"onTrigger_out_chuangPianJi", 76}, std::pair{"tx_chuangSongMen_out_trigger", 3}}) {
-        engine::GameObject* level = content::levels::BuildLayout(layout, layout);
-        EXPECT_NE(MyTool::GetChildObj(level, name), nullptr) << name;
-        engine::DestroyImmediate(level);
-    }
     // And a name holding every keyword of the keyword chain.
     for (const char* keyword : {"upDownPo", "changeCameOffset_", "wuGuiTool", "xiaoNiaoTool", "chongWuZhuangShi_",
                                 "chongWuColor_", "money_levelMode", "moneySwitch_fall", "changeRoad", "jumpToOnePoint",

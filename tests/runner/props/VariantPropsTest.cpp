@@ -87,8 +87,8 @@ protected:
         std::vector<GameObject*> built =
             ProjectCommonFun::LoadCharaModeAndInit(group, LoadCharacterType::LevelTargetMode);
         model = built.at(0);
-        // The runner's contact rule leaves this name's collider on, so that the point hears the girl too.
-        model->name = "playerMode_vedioGetTarget_notCloseCollider";
+        // The runner's contact switches this trigger off; the point still hears the girl.
+        model->name = "playerMode_vedioGetTarget";
         Node(model, "playerMode_vedioGetTargetTouchPlayerTri");
         auto* box = model->AddComponent<BoxCollider>();
         box->isTrigger = true;
