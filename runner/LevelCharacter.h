@@ -646,8 +646,9 @@ class LevelCharacter : public engine::Behaviour, public CharaModeRunner {
     void ChuangSongMenReward(const TriggerContextPtr& context);
     ContactFlow ChuangSongMenOut(const TriggerContextPtr& context);   // "tx_chuangSongMen_out_trigger"
     ContactFlow AiChuangSongMen(const TriggerContextPtr& context);    // "tx_aiChungSong_Level_1_in_trigger"
-    // The girl comes back out of a portal: from 5 behind to her place, unspun and full size; then control.
-    void ComeOutOfPortal(float time);
+    // The 0.8 s trip into a portal's centre with a full turn; toTheOtherSide places the runner there, the portal
+    // hides and she comes out (from 5 behind to her place, unspun, full size), then has control again.
+    void PortalTrip(const TriggerContextPtr& context, std::function<void(const StuntRecord& record)> toTheOtherSide);
     // The entry portal was touched in this level, so the exit portal has a place to return to.
     bool hasEnterCarJiangLiLevel = false;
 

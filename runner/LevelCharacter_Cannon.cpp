@@ -15,14 +15,10 @@
 
 using namespace engine;
 using runnertools::Child;
+using runnertools::Parent;
 using runnertools::SetActive;
 
 namespace {
-
-GameObject* Parent(GameObject* go) {
-    Transform* p = go ? go->transform()->parent() : nullptr;
-    return p ? p->gameObject() : nullptr;
-}
 
 // The camera offsets the climb moves between, and how far along it holds the camera.
 const Vector3 kOrinCameraOffset(0, 3.2f, -6.3f);
@@ -120,7 +116,8 @@ void SpinInto(GameObject* body, GameObject* centre, float time, float scale, The
 
 }  // namespace
 
-void LevelCharacter::ChuangSongMenReward(const TriggerContextPtr& context) {
+void LevelCharacter::PortalTrip(const TriggerContextPtr& context,
+                                std::function<void(const StuntRecord& record)> toTheOtherSide) {
     ClearCheHen();
     auto record = std::make_shared<StuntRecord>();
     record->context = context;
@@ -133,46 +130,37 @@ void LevelCharacter::ChuangSongMenReward(const TriggerContextPtr& context) {
         return;
     }
     Ref<GameObject> portalRef(portal);
-    SpinInto(player.get(), centre, record->tweenTime1, 0.6f, WhileAlive([this, record, portalRef] {
-        GameObject* start = Child(record->context->levelObj.get(), "carLevel_jiangLiLevel/points/playerStartPoint");
+    SpinInto(player.get(), centre, record->tweenTime1, 0.6f, WhileAlive([this, record, portalRef, toTheOtherSide] {
+        toTheOtherSide(*record);
+        SetActive(portalRef.get(), false);
+        // Back out: from 5 behind to her place, unspun and full size; then control.
+        Transform* body = player->transform();
+        body->localPosition(Vector3(0, 0, -5));
+        tw::DOLocalMove(body, Vector3::zero(), record->tweenTime1);
+        tw::DOLocalRotate(body, Vector3::zero(), record->tweenTime1, RotateMode::FastBeyond360);
+        tw::DOScale(body, Vector3::one(), record->tweenTime1).OnComplete(WhileAlive([this] {
+            canControl = true;
+            SetActive(Child(zuoQiMode.get(), "addObjs/cheHens"), true);
+        }));
+    }));
+}
+
+void LevelCharacter::ChuangSongMenReward(const TriggerContextPtr& context) {
+    PortalTrip(context, [this](const StuntRecord& record) {
+        GameObject* start = Child(record.context->levelObj.get(), "carLevel_jiangLiLevel/points/playerStartPoint");
         if (start) {
             playerSum->transform()->position(start->transform()->position());
             playerSum->transform()->rotation(start->transform()->rotation());
         } else {
             Debug::LogError("portal: the level has no \"carLevel_jiangLiLevel/points/playerStartPoint\"");
         }
-        SetActive(portalRef.get(), false);
         SetSky("Prefabs/OtherRes/carJiangLiSkyBox");
-        ComeOutOfPortal(record->tweenTime1);
-    }));
-}
-
-void LevelCharacter::ComeOutOfPortal(float time) {
-    Transform* body = player->transform();
-    body->localPosition(Vector3(0, 0, -5));
-    tw::DOLocalMove(body, Vector3::zero(), time);
-    tw::DOLocalRotate(body, Vector3::zero(), time, RotateMode::FastBeyond360);
-    tw::DOScale(body, Vector3::one(), time).OnComplete(WhileAlive([this] {
-        canControl = true;
-        SetActive(Child(zuoQiMode.get(), "addObjs/cheHens"), true);
-    }));
+    });
 }
 
 LevelCharacter::ContactFlow LevelCharacter::ChuangSongMenOut(const TriggerContextPtr& context) {
     canControl = false;
-    ClearCheHen();
-    auto record = std::make_shared<StuntRecord>();
-    record->context = context;
-    record->tweenTime1 = kPortalTime;
-    GameObject* portal = Parent(context->obj.get());
-    GameObject* centre = Child(portal, "Points/inCenter");
-    if (!centre || !player) {
-        Debug::LogError("portal: no \"Points/inCenter\"");
-        canControl = true;
-        return ContactFlow::Next;
-    }
-    Ref<GameObject> portalRef(portal);
-    SpinInto(player.get(), centre, record->tweenTime1, 0.6f, WhileAlive([this, record, portalRef] {
+    PortalTrip(context, [this](const StuntRecord&) {
         if (hasEnterCarJiangLiLevel) {
             playerSum->transform()->position(enter_carLevel_jiangLiLevel_before_playerSum_worldPos);
             playerSum->transform()->eulerAngles(Vector3::zero());
@@ -180,12 +168,10 @@ LevelCharacter::ContactFlow LevelCharacter::ChuangSongMenOut(const TriggerContex
             // Without an entry there is no place to go back to: she stays where she is.
             Debug::LogWarning("portal: an exit without its entry; the runner stays where she is");
         }
-        SetActive(portalRef.get(), false);
         ProjectStart* root = ProjectStart::Instance.get();
         const int32_t sky = root && root->mainUI ? root->mainUI->curSkyBoxId : 1;
         SetSky("Prefabs/SkyBoxs/MainSceneSkyBoxs/s" + std::to_string(sky) + "/skyBox_mainScene_" + std::to_string(sky));
-        ComeOutOfPortal(record->tweenTime1);
-    }));
+    });
     return ContactFlow::Next;
 }
 

@@ -15,14 +15,10 @@
 
 using namespace engine;
 using runnertools::Child;
+using runnertools::Parent;
 using runnertools::SetActive;
 
 namespace {
-
-GameObject* Parent(GameObject* go) {
-    Transform* p = go ? go->transform()->parent() : nullptr;
-    return p ? p->gameObject() : nullptr;
-}
 
 void PlayOn(GameObject* go, const char* state) {
     if (Animator* a = go ? go->GetComponent<Animator>() : nullptr) a->Play(state);

@@ -3,6 +3,7 @@
 
 #include "content/Builder.h"
 #include "content/MaterialSet.h"
+#include "content/TreeKit.h"
 #include "content/Writer.h"
 #include "content/screens/UiKit.h"
 #include "engine/physics/Collider.h"
@@ -16,13 +17,7 @@ namespace content::runner {
 
 namespace {
 
-GameObject* Node(GameObject* parent, const std::string& name, Vector3 localPos = {}, bool active = true) {
-    GameObject* go = GameObject::Create(name, parent ? parent->inWorld() : false);
-    if (parent) go->transform()->SetParent(parent->transform(), false);
-    go->transform()->localPosition(localPos);
-    go->SetActive(active);
-    return go;
-}
+using treekit::Node;
 
 struct Library {
     MaterialSet materials{"Materials/gates"};

@@ -2,6 +2,7 @@
 #include "content/runner/SetPieceContent.h"
 
 #include "content/Builder.h"
+#include "content/TreeKit.h"
 #include "content/Writer.h"
 #include "content/character/CharacterContent.h"
 #include "content/levels/LevelPieces.h"
@@ -22,18 +23,8 @@ namespace content::setpieces {
 
 namespace {
 
-GameObject* Node(GameObject* parent, const std::string& name, Vector3 localPos = {}, bool active = true) {
-    GameObject* go = GameObject::Create(name, parent ? parent->inWorld() : false);
-    if (parent) go->transform()->SetParent(parent->transform(), false);
-    go->transform()->localPosition(localPos);
-    go->SetActive(active);
-    return go;
-}
-
-GameObject* ChildOrNew(GameObject* parent, const std::string& name) {
-    if (Transform* t = parent->transform()->Find(name)) return t->gameObject();
-    return Node(parent, name);
-}
+using treekit::Node;
+using treekit::ChildOrNew;
 
 // A trigger across the lane (or of the size given).
 GameObject* Trigger(GameObject* go, Vector3 size = {1.2f, 2, 0.4f}) {

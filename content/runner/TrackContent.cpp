@@ -2,6 +2,7 @@
 #include "content/runner/TrackContent.h"
 
 #include "content/Builder.h"
+#include "content/TreeKit.h"
 #include "content/Writer.h"
 #include "content/screens/UiKit.h"
 #include "engine/anim/Anim.h"
@@ -19,18 +20,8 @@ namespace content::track {
 
 namespace {
 
-GameObject* Node(GameObject* parent, const std::string& name, Vector3 localPos = {}, bool active = true) {
-    GameObject* go = GameObject::Create(name, parent ? parent->inWorld() : false);
-    if (parent) go->transform()->SetParent(parent->transform(), false);
-    go->transform()->localPosition(localPos);
-    go->SetActive(active);
-    return go;
-}
-
-GameObject* ChildOrNew(GameObject* parent, const std::string& name) {
-    if (Transform* t = parent->transform()->Find(name)) return t->gameObject();
-    return Node(parent, name);
-}
+using treekit::Node;
+using treekit::ChildOrNew;
 
 void Trigger(GameObject* go, Vector3 size, Vector3 center = {0, 1, 0}) {
     auto* box = go->AddComponent<BoxCollider>();
