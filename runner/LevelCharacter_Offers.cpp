@@ -128,10 +128,7 @@ void LevelCharacter::HideOfferAndGiveControlBack(const TriggerContextPtr& contex
 }
 
 void LevelCharacter::HidePortalAndGiveControlBack(const TriggerContextPtr& context) {
-    GameObject* obj = Touched(*context);
-    runnertools::SetActive(obj ? obj->transform()->parent() ? obj->transform()->parent()->gameObject() : nullptr
-                               : nullptr,
-                           false);
+    runnertools::SetActive(runnertools::Parent(Touched(*context)), false);
     canControl = true;
 }
 

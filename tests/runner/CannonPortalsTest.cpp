@@ -192,10 +192,7 @@ TEST_P(DestroyedMidTrip, NothingRunsOnAfterTheLevelIsGone) {
         Touch(player, content::setpieces::AddExitPortal(PlayerRow()));
     else
         Touch(rival, content::setpieces::AddRivalPortal(Row("aiLine", 3), Vector3(0, 0, 20)));
-    RunTo(c.destroyAt);
-    DestroyLevel();
-    dt = 0.05f;
-    RunTo(c.destroyAt + 5);
+    DestroyAtAndRunOn(c.destroyAt, 5);
     EXPECT_EQ(tw::ActiveCount(), 0);
 }
 

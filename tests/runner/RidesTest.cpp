@@ -240,10 +240,7 @@ TEST_P(DestroyedMidRide, NothingRunsOnAfterTheLevelIsGone) {
     const MidRideCase& c = GetParam();
     StartWithScenery(c.kind);
     Touch(player, content::setpieces::AddOffer(PlayerRow(), c.offer));
-    RunTo(c.destroyAt);
-    DestroyLevel();
-    dt = 0.05f;
-    RunTo(c.destroyAt + 10);
+    DestroyAtAndRunOn(c.destroyAt, 10);
     EXPECT_EQ(tw::ActiveCount(), 0);
 }
 

@@ -104,6 +104,13 @@ void SetPieceTest::RunTo(float seconds) {
     clock += static_cast<float>(frames) * dt;
 }
 
+void SetPieceTest::DestroyAtAndRunOn(float at, float runOn) {
+    RunTo(at);
+    DestroyLevel();
+    dt = 0.05f;
+    RunTo(at + runOn);
+}
+
 bool Plays(const GameObject* charaMode, const std::string& state) {
     return InState(charaMode ? charaMode->GetComponent<Animator>() : nullptr, state);
 }

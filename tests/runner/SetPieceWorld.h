@@ -60,6 +60,8 @@ protected:
     // Frames of dt until `seconds` after the last Mark().
     void Mark() { clock = 0; }
     void RunTo(float seconds);
+    // Runs to `at`, destroys the level mid-step and runs `runOn` seconds further in coarse frames.
+    void DestroyAtAndRunOn(float at, float runOn);
     engine::GameObject* PlayerRow(int32_t row = 3) { return Row("playerLine", row); }
     engine::Transform* Body(LevelCharacter* r) const { return r->player->transform(); }
     float dt = 0.01f;
