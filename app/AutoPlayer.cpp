@@ -399,16 +399,17 @@ PlayOutcome PlayLevels(const PlayOptions& o, RunOutput& out, int& frame) {
             }
             continue;
         }
-        // A start screen without a level: its layout could not be loaded (logged as "levelRes == null").
+        // A start screen without a level: its layout could not be loaded (logged as "levelRes == null"). Play
+        // asks for a failed level bundle again, so the time counts on through those downloads; a download that
+        // hangs ends at the transport time-out, and then the run does.
         ProjectStart* root = ProjectStart::Instance.get();
         KO_MainUI* main = root ? root->mainUI.get() : nullptr;
-        const bool noLevel = main && main->gameObject()->activeInHierarchy() && !main->levelObj &&
-                             AssetBundle::PendingDownloads() == 0;
+        const bool noLevel = main && main->gameObject()->activeInHierarchy() && !main->levelObj;
         if (!noLevel) {
             noLevelSince = -1;
         } else if (noLevelSince < 0) {
             noLevelSince = Time::time;
-        } else if (Time::time - noLevelSince > 3) {
+        } else if (Time::time - noLevelSince > 3 && AssetBundle::PendingDownloads() == 0) {
             out.Fail("the level of counter " + std::to_string(root->saveManager->CuurrLevel()) +
                      " could not be loaded (see the errors above)");
             return done();

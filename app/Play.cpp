@@ -173,6 +173,7 @@ int RunPlay(const PlayOptions& o) {
     // Frames run on the virtual clock; only while a download is in flight does the loop wait for the network.
     // A start-up that can no longer go on is given up after a short grace, so a late step is not missed.
     constexpr int kStallFrames = 30;
+    constexpr int kSdkFrames = 180, kSdkWaitFrames = 3000;
     int frame = 0, startFrame = -1, stalled = 0;
     std::string why;
     while (frame < o.maxFrames) {
@@ -193,8 +194,11 @@ int RunPlay(const PlayOptions& o) {
             }
             continue;
         }
-        // A little longer after the start screen, so the SDK's login can answer.
-        if (frame - startFrame >= 180 && Http::PendingCount() == 0) break;
+        // A little longer after the start screen, so the SDK's login can answer; a server that is slow to answer
+        // or never does is not waited for (about 3 s of wall time at the loop's pause), as a player would not wait:
+        // its requests go on during play.
+        if (frame - startFrame >= kSdkFrames && (Http::PendingCount() == 0 || frame - startFrame >= kSdkWaitFrames))
+            break;
     }
     if (startFrame < 0) {
         if (stalled < kStallFrames) why = "not within " + std::to_string(frame) + " frames";
