@@ -114,6 +114,14 @@ bool StartUpCanGoOn(std::string& why) {
     return false;
 }
 
+// The game is taken down before the saved state closes: requests still in flight end with their routines, and
+// whatever the game saves as it goes still reaches the store.
+int EndRun(int status) {
+    World::Reset();
+    PlayerPrefs::Close();
+    return status;
+}
+
 bool StartScreenUp() {
     ProjectStart* root = ProjectStart::Instance.get();
     return root && root->mainUI && root->mainUI->gameObject()->activeInHierarchy();
@@ -203,8 +211,7 @@ int RunPlay(const PlayOptions& o) {
     if (startFrame < 0) {
         if (stalled < kStallFrames) why = "not within " + std::to_string(frame) + " frames";
         out.Fail("the start screen did not come up: " + why);
-        PlayerPrefs::Close();
-        return kExitFailed;
+        return EndRun(kExitFailed);
     }
     out.Event(std::string("sdk ready: ") + (VellUtils::checkCommonIsInit() ? "yes" : "no"));
     const PlayOutcome played = PlayLevels(o, out, frame);
@@ -215,6 +222,5 @@ int RunPlay(const PlayOptions& o) {
                       (save == SaveOutcome::InMemory ? " (not saved: kept in memory only)" : ""),
                   true);
     }
-    PlayerPrefs::Close();
-    return played.complete ? kExitPlayed : kExitFailed;
+    return EndRun(played.complete ? kExitPlayed : kExitFailed);
 }
