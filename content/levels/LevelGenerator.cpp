@@ -184,13 +184,6 @@ void BuildGuideScene(GameObject* level, int32_t local) {
 // ---- structured set pieces ----
 
 // A piece built without a parent, put into its row at its lane.
-GameObject* Into(GameObject* parent, GameObject* piece, float x) {
-    piece->transform()->SetParent(parent->transform(), false);
-    Vector3 p = piece->transform()->localPosition();
-    piece->transform()->localPosition({p.x + x, p.y, p.z});
-    return piece;
-}
-
 // The track's and the car levels' pieces, built by their own content code.
 void RegisterTrackPieces() {
     for (const char* pickup : {"key", "niBaTool_1_error", "niBaGuanDao_Trigger", "money_JianQianlevelMode",
@@ -233,40 +226,8 @@ void RegisterTrackPieces() {
         return track::AddHelperSprite(parent->transform()->root()->gameObject());
     });
     AddPieceBuilder("zhongDianQiTri", [](GameObject* row, const Piece& p) { return track::AddFinishTrigger(row, p.name); });
-    // The car levels' pieces: the hazard names their triggers carry pick the obstacle.
-    const std::pair<const char*, const char*> obstacles[] = {
-        {"zhangAiWus_carLevelChuiZi_1", "carLevelChuiZi_1"},
-        {"zhangAiWus_carLevelChuiZi_2", "carLevelChuiZi_2"},
-        {"zhangAiWus_carLevelChiLun_1", "carLevelChiLun_1_audioSourceObj"},
-        {"shiTou_notCloseCollider", "shiTou_notCloseCollider"}};
-    for (const auto& [key, kind] : obstacles) {
-        std::string k = kind;
-        AddPieceBuilder(key, [k](GameObject* row, const Piece& p) {
-            return Into(row, trackpieces::BuildCarObstacle(k), p.x);
-        });
-    }
-    AddPieceBuilder("laoShuTrigger", [](GameObject* row, const Piece& p) {
-        return Into(row, trackpieces::BuildCarPest(true), p.x);
-    });
-    AddPieceBuilder("zhangLangTrigger", [](GameObject* row, const Piece& p) {
-        return Into(row, trackpieces::BuildCarPest(false), p.x);
-    });
-    AddPieceBuilder("QiCheCaCuTrigger", [](GameObject* row, const Piece& p) {
-        return Into(row, trackpieces::BuildCarWashStation(), p.x);
-    });
-    for (const char* trigger : {"clearCar_shuiLongTou_Tri", "CarLevel_RusumeLastZaiJuTrigger",
-                                "carLevel_xiangQianXiaoTiao_Left", "carLevel_jumpToCaiHong_1"})
-        AddPieceBuilder(trigger, [](GameObject* row, const Piece& p) {
-            return Into(row, trackpieces::BuildCarTrigger(p.name), p.x);
-        });
-    // The first level's car stretch: its parts go straight into the row ("<line>/7/carPar").
-    AddPieceBuilder("carStretch_", [](GameObject* row, const Piece& p) {
-        GameObject* stretch = trackpieces::BuildCarStretchLevel1(p.name == "carStretch_player");
-        for (Transform* part : std::vector<Transform*>(stretch->transform()->children()))
-            part->SetParent(row->transform(), false);
-        DestroyImmediate(stretch);
-        return row;
-    });
+    // The car levels' pieces.
+    trackpieces::RegisterCarPieceBuilders();
 }
 
 void RegisterStructuredPieces() {

@@ -214,7 +214,11 @@ const std::vector<SetPiece>& SetPieces() {
         for (const char* obstacle : {"zhangAiWus_carLevelChuiZi_2_notCloseCollider", "zhangAiWus_carLevelChuiZi_1_notCloseCollider",
                                      "zhangAiWus_carLevelChiLun_1_notCloseCollider", "shiTou_notCloseCollider"})
             row({27, 28, 36}, obstacle, kLeft);
+        // A boat stretch ends where the car comes back; two layouts end flying.
+        row({38}, "door_right_changeToXiaoChuan_1_0");
         row({38}, "CarLevel_RusumeLastZaiJuTrigger");
+        row({30}, "door_right_changeToFeiXingQi_1_0");
+        row({31}, "door_right_changeToUFO_1_0");
         row({39}, "carLevel_xiangQianXiaoTiao_Left");
         row({41}, "carLevel_jumpToCaiHong_1");
         row({43}, "clearCar_shuiLongTou_Tri");

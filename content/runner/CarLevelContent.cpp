@@ -1,8 +1,9 @@
-// The car levels' content: the sounds the car steps load by path, and the track pieces the level
-// layouts place ("Prefabs/TrackTools/carLevel/..."): obstacles with hit points, pests, the water tap, the car-wash
-// station, the hop and the rainbow jump, the trigger that gives the car back, and the first level's car stretch.
+// The car levels' content: the sounds the car steps load by path, the car track pieces the level layouts place
+// (obstacles with hit points, pests, the water tap, the car-wash station, the hop and the rainbow jump, the trigger
+// that gives the car back, the first level's car stretch, the ride gates), and the car finish platform's parts.
 #include "content/Builder.h"
 #include "content/Writer.h"
+#include "content/levels/LevelPieces.h"
 #include "content/runner/TrackPieces.h"
 #include "content/screens/UiKit.h"
 #include "engine/physics/Collider.h"
@@ -21,8 +22,9 @@ GameObject* Node(GameObject* parent, const std::string& name, Vector3 at = Vecto
     return go;
 }
 
-// A trigger as wide as the road.
-GameObject* Trigger(GameObject* parent, const std::string& name, Vector3 at = Vector3::zero(), Vector3 size = Vector3(3.2f, 2, 0.5f)) {
+// A trigger, as wide as the road unless given.
+GameObject* Trigger(GameObject* parent, const std::string& name, Vector3 at = Vector3::zero(),
+                    Vector3 size = Vector3(3.2f, 2, 0.5f)) {
     GameObject* go = Node(parent, name, at);
     auto* box = go->AddComponent<BoxCollider>();
     box->isTrigger = true;
@@ -30,45 +32,31 @@ GameObject* Trigger(GameObject* parent, const std::string& name, Vector3 at = Ve
     return go;
 }
 
-}  // namespace
+const Vector3 kNarrow(1.2f, 2, 0.6f);
 
-GameObject* BuildCarObstacle(const std::string& kind) {
-    if (kind == "carLevelChuiZi_1") {
-        // The hammer's assembly is two levels above its trigger; its head carries the explosion point.
-        GameObject* hazard = Node(nullptr, kind);
-        GameObject* head = Node(hazard, "chuiZi", Vector3(0, 1, 0));
-        Node(head, "centerPoint");
-        Trigger(head, "zhangAiWus_carLevelChuiZi_1_notCloseCollider", Vector3(0, -1, 0), Vector3(1.2f, 2, 0.6f));
-        return hazard;
-    }
-    if (kind == "carLevelChuiZi_2") {
-        GameObject* hazard = Node(nullptr, kind);
-        GameObject* arm = Node(hazard, "chuiZi (1)", Vector3(0, 2, 0));
-        GameObject* head = Node(arm, "chuiZi", Vector3(0, -1, 0));
-        Node(head, "centerPoint");
-        Trigger(head, "zhangAiWus_carLevelChuiZi_2_notCloseCollider", Vector3(0, -1, 0), Vector3(1.2f, 2, 0.6f));
-        return hazard;
-    }
-    if (kind == "carLevelChiLun_1_audioSourceObj") {
-        GameObject* hazard = Node(nullptr, kind);
-        Trigger(hazard, "zhangAiWus_carLevelChiLun_1_notCloseCollider", Vector3(0, 1, 0), Vector3(1.2f, 2, 0.6f));
-        return hazard;
-    }
-    // The stone is its own trigger.
-    return Trigger(nullptr, "shiTou_notCloseCollider", Vector3::zero(), Vector3(1.2f, 1, 1));
+// A hazard whose trigger sits levels below its root, as the weapon strike looks for it; the hammers' heads carry
+// the explosion point.
+GameObject* Hazard(const std::string& root, const std::vector<std::string>& between, const std::string& trigger,
+                   bool head) {
+    GameObject* hazard = Node(nullptr, root);
+    GameObject* at = hazard;
+    for (const std::string& part : between) at = Node(at, part, Vector3(0, 1, 0));
+    if (head) Node(at, "centerPoint");
+    Trigger(at, trigger, Vector3(0, -static_cast<float>(between.size()), 0) + Vector3(0, 1, 0), kNarrow);
+    return hazard;
 }
 
-GameObject* BuildCarPest(bool mouse) {
+GameObject* Pest(bool mouse) {
     const std::string pest = mouse ? "laoShu" : "zhangLang";
     GameObject* root = Node(nullptr, pest);
     GameObject* tx = Node(Node(root, "modePar"), pest + "Tx");
     Node(tx, "befor");
     Node(tx, "after", Vector3::zero(), false);
-    Trigger(root, pest + "Trigger", Vector3(0, 1, 0), Vector3(1.2f, 2, 0.6f));
+    Trigger(root, pest + "Trigger", Vector3(0, 1, 0), kNarrow);
     return root;
 }
 
-GameObject* BuildCarWashStation() {
+GameObject* CarWashStation() {
     GameObject* root = Node(nullptr, "QiCheCaCu");
     GameObject* house = Node(root, "House", Vector3(0, 0, 2));
     Node(Node(house, "House_clean"), "door");
@@ -76,18 +64,116 @@ GameObject* BuildCarWashStation() {
     return root;
 }
 
-GameObject* BuildCarTrigger(const std::string& name) { return Trigger(nullptr, name, Vector3(0, 1, 0)); }
+// The car stretch's triggers: getting in moves on to "carMovePoint", getting out to "carFiestMovePoint" and then
+// "targetPoint", all a little ahead of the trigger.
+GameObject* StretchTrigger(const std::string& name, bool in) {
+    GameObject* trigger = Trigger(nullptr, name, Vector3(0, 1, 0));
+    if (in) {
+        Node(trigger, "carMovePoint", Vector3(0, -1, 10));
+    } else {
+        Node(trigger, "carFiestMovePoint", Vector3(0, -1, 4));
+        Node(trigger, "targetPoint", Vector3(0, -1, 8));
+    }
+    return trigger;
+}
 
-GameObject* BuildCarStretchLevel1(bool player) {
-    // The parked car sits under "carPar"; the level's set-up puts the starter car there.
-    GameObject* root = Node(nullptr, "carStretch");
-    Node(root, "carPar", Vector3(0, 0, 6));
-    GameObject* in = Trigger(root, player ? "Trigger_JumpInCar_Level_1" : "Trigger_AiJumpInCar_Level_1", Vector3(0, 1, 4));
-    Node(in, "carMovePoint", Vector3(0, -1, 6));
-    GameObject* out = Trigger(root, player ? "Trigger_OutCar_Level_1" : "Trigger_AiOutCar_Level_1", Vector3(0, 1, 60));
-    Node(out, "carFiestMovePoint", Vector3(0, -1, 4));
-    Node(out, "targetPoint", Vector3(0, -1, 8));
-    return root;
+// A ride gate the runner cannot miss: as wide as the road.
+GameObject* RideGate(const std::string& name) {
+    GameObject* gate = Trigger(nullptr, name, Vector3::zero(), Vector3(3.2f, 2.4f, 0.3f));
+    gate->tag = "door";
+    return gate;
+}
+
+// The rainbow road the jump lands on, and the scene switch it shows, under the level root when it lacks them.
+void AddRainbowRoad(GameObject* level, float landingZ) {
+    Transform* roads = level->transform()->Find("scenes/specialRoad");
+    if (!roads) {
+        Transform* scenes = level->transform()->Find("scenes");
+        GameObject* road = Node(Node(scenes ? scenes->gameObject() : Node(level, "scenes"), "specialRoad"), "caiHongQiao_1");
+        Node(Node(road, "Points"), "startPoint", Vector3(0, 0, landingZ));
+    }
+    if (!level->transform()->Find("SpecialChangeScene")) {
+        GameObject* scene = Node(level, "SpecialChangeScene");
+        Node(scene, "before");
+        Node(scene, "after", Vector3::zero(), false);
+    }
+}
+
+struct CarPiece {
+    const char* name;
+    std::function<GameObject*()> build;
+};
+
+const std::vector<CarPiece>& CarPieces() {
+    static const std::vector<CarPiece> pieces = {
+        {"zhangAiWus_carLevelChuiZi_1_notCloseCollider",
+         [] { return Hazard("carLevelChuiZi_1", {"chuiZi"}, "zhangAiWus_carLevelChuiZi_1_notCloseCollider", true); }},
+        {"zhangAiWus_carLevelChuiZi_2_notCloseCollider",
+         [] { return Hazard("carLevelChuiZi_2", {"chuiZi (1)", "chuiZi"}, "zhangAiWus_carLevelChuiZi_2_notCloseCollider", true); }},
+        {"zhangAiWus_carLevelChiLun_1_notCloseCollider",
+         [] { return Hazard("carLevelChiLun_1_audioSourceObj", {}, "zhangAiWus_carLevelChiLun_1_notCloseCollider", false); }},
+        // The stone is its own trigger.
+        {"shiTou_notCloseCollider", [] { return Trigger(nullptr, "shiTou_notCloseCollider", Vector3::zero(), kNarrow); }},
+        {"laoShuTrigger", [] { return Pest(true); }},
+        {"zhangLangTrigger", [] { return Pest(false); }},
+        {"QiCheCaCuTrigger", [] { return CarWashStation(); }},
+        {"Trigger_JumpInCar_Level_1", [] { return StretchTrigger("Trigger_JumpInCar_Level_1", true); }},
+        {"Trigger_AiJumpInCar_Level_1", [] { return StretchTrigger("Trigger_AiJumpInCar_Level_1", true); }},
+        {"Trigger_OutCar_Level_1", [] { return StretchTrigger("Trigger_OutCar_Level_1", false); }},
+        {"Trigger_AiOutCar_Level_1", [] { return StretchTrigger("Trigger_AiOutCar_Level_1", false); }},
+        {"clearCar_shuiLongTou_Tri", [] { return Trigger(nullptr, "clearCar_shuiLongTou_Tri", Vector3(0, 1, 0)); }},
+        {"CarLevel_RusumeLastZaiJuTrigger", [] { return Trigger(nullptr, "CarLevel_RusumeLastZaiJuTrigger", Vector3(0, 1, 0)); }},
+        {"carLevel_xiangQianXiaoTiao_Left", [] { return Trigger(nullptr, "carLevel_xiangQianXiaoTiao_Left", Vector3(0, 1, 0)); }},
+        {"carLevel_jumpToCaiHong_1", [] { return Trigger(nullptr, "carLevel_jumpToCaiHong_1", Vector3(0, 1, 0)); }},
+    };
+    return pieces;
+}
+
+}  // namespace
+
+GameObject* BuildCarPiece(const std::string& name) {
+    for (const CarPiece& piece : CarPieces())
+        if (name == piece.name) return piece.build();
+    if (name.find("_changeTo") != std::string::npos) return RideGate(name);
+    return nullptr;
+}
+
+void RegisterCarPieceBuilders() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    using content::levels::Piece;
+    auto onRow = [](GameObject* row, const Piece& p, float z) {
+        GameObject* piece = BuildCarPiece(p.name);
+        piece->transform()->SetParent(row->transform(), false);
+        Vector3 at = piece->transform()->localPosition();
+        piece->transform()->localPosition(Vector3(p.x, at.y, at.z + z));
+        return piece;
+    };
+    for (const CarPiece& piece : CarPieces()) {
+        const std::string name = piece.name;
+        if (name == "carLevel_jumpToCaiHong_1") continue;
+        content::levels::AddPieceBuilder(name, [onRow](GameObject* row, const Piece& p) { return onRow(row, p, 0); });
+    }
+    // The first level's car stretch of a line ("carStretch_player" or "carStretch_ai") goes into its row: the place
+    // of the parked car ("<line>/7/carPar"), the get-in trigger just before it and the get-out trigger further on.
+    content::levels::AddPieceBuilder("carStretch_", [](GameObject* row, const Piece& p) {
+        const bool player = p.name == "carStretch_player";
+        Node(row, "carPar", Vector3(0, 0, 6));
+        for (auto [name, z] : {std::pair{player ? "Trigger_JumpInCar_Level_1" : "Trigger_AiJumpInCar_Level_1", 4.0f},
+                               std::pair{player ? "Trigger_OutCar_Level_1" : "Trigger_AiOutCar_Level_1", 60.0f}}) {
+            GameObject* trigger = BuildCarPiece(name);
+            trigger->transform()->SetParent(row->transform(), false);
+            trigger->transform()->localPosition(Vector3(0, 1, z));
+        }
+        return row;
+    });
+    content::levels::AddPieceBuilder("carLevel_jumpToCaiHong_1", [onRow](GameObject* row, const Piece& p) {
+        GameObject* jump = onRow(row, p, 0);
+        AddRainbowRoad(row->transform()->root()->gameObject(), row->transform()->localPosition().z + 30);
+        return jump;
+    });
+    content::levels::AddPieceBuilder("_changeTo", [onRow](GameObject* row, const Piece& p) { return onRow(row, p, 0); });
 }
 
 void AddCarPlatformParts(GameObject* platform) {
@@ -113,17 +199,6 @@ void WriteCarLevelContent() {
              {"caCheClip", 2}, {"pengClip", 0.4f}, {"penHuoClip", 0.8f}, {"shiRenHuaYaoClip", 0.6f},
              {"zhuangJiClip", 0.5f}, {"zhuangNianYeClip", 0.8f}, {"tanTiaoClip", 0.5f}})
         uikit::ClipOf(std::string("Prefabs/OtherRes/") + clip, length);
-
-    for (const char* obstacle : {"carLevelChuiZi_1", "carLevelChuiZi_2", "carLevelChiLun_1_audioSourceObj", "shiTou_notCloseCollider"})
-        WritePrefab(std::string(kTrackTools) + obstacle, BuildCarObstacle(obstacle));
-    WritePrefab(std::string(kTrackTools) + "laoShu", BuildCarPest(true));
-    WritePrefab(std::string(kTrackTools) + "zhangLang", BuildCarPest(false));
-    WritePrefab(std::string(kTrackTools) + "QiCheCaCu", BuildCarWashStation());
-    for (const char* trigger : {"clearCar_shuiLongTou_Tri", "CarLevel_RusumeLastZaiJuTrigger", "carLevel_xiangQianXiaoTiao_Left",
-                                "carLevel_jumpToCaiHong_1"})
-        WritePrefab(std::string(kTrackTools) + trigger, BuildCarTrigger(trigger));
-    WritePrefab(std::string(kTrackTools) + "carStretch_player", BuildCarStretchLevel1(true));
-    WritePrefab(std::string(kTrackTools) + "carStretch_ai", BuildCarStretchLevel1(false));
 }
 
 }  // namespace content::trackpieces

@@ -91,7 +91,7 @@ TEST_F(CarHazards, TheShieldAndTheSmallBoatCostNoHitPoint) {
 TEST_F(CarHazards, TheFlameThrowerStrikesFirstAndTheHazardGoesAfterItsDelay) {
     ShiPin(12)->SetActive(true);
     ShiPin(18)->SetActive(true);
-    GameObject* hammer = Piece("carLevelChuiZi_1");
+    GameObject* hammer = Piece("zhangAiWus_carLevelChuiZi_1_notCloseCollider");
     GameObject* trigger = At(hammer, "chuiZi/zhangAiWus_carLevelChuiZi_1_notCloseCollider");
     EXPECT_TRUE(r->OnCarObstacleContact(Contact(r, trigger)));
     EXPECT_EQ(r->zaiJuHP, 6);
@@ -105,7 +105,7 @@ TEST_F(CarHazards, TheFlameThrowerStrikesFirstAndTheHazardGoesAfterItsDelay) {
 
 TEST_F(CarHazards, TheSawBlowsUpAHammerAtItsHeadAndTheExplosionGoesWhenItEnds) {
     ShiPin(16)->SetActive(true);
-    GameObject* hammer = Piece("carLevelChuiZi_2");
+    GameObject* hammer = Piece("zhangAiWus_carLevelChuiZi_2_notCloseCollider");
     GameObject* trigger = At(hammer, "chuiZi (1)/chuiZi/zhangAiWus_carLevelChuiZi_2_notCloseCollider");
     const Vector3 head = At(hammer, "chuiZi (1)/chuiZi/centerPoint")->transform()->position();
     EXPECT_TRUE(r->OnCarObstacleContact(Contact(r, trigger)));
@@ -134,7 +134,7 @@ TEST_F(CarHazards, TheSawBlowsUpAHammerAtItsHeadAndTheExplosionGoesWhenItEnds) {
 }
 
 TEST_F(CarHazards, APestRidesOnTheCarAndTheTapWashesItOff) {
-    GameObject* mouse = Piece("laoShu");
+    GameObject* mouse = Piece("laoShuTrigger");
     EXPECT_FALSE(r->OnCarPestContact(Contact(r, At(mouse, "laoShuTrigger"))));
     EXPECT_FALSE(At(mouse, "modePar/laoShuTx/befor")->activeSelf());
     EXPECT_TRUE(At(mouse, "modePar/laoShuTx/after")->activeSelf());
@@ -151,7 +151,7 @@ TEST_F(CarHazards, APestRidesOnTheCarAndTheTapWashesItOff) {
     EXPECT_FALSE(CarAt(r, "addObjs/mainCarBody/zhangLangLaoShus")->activeSelf());
     // With the shield up a cockroach only flashes it.
     r->hasHuDun = true;
-    GameObject* roach = Piece("zhangLang");
+    GameObject* roach = Piece("zhangLangTrigger");
     EXPECT_TRUE(r->OnCarPestContact(Contact(r, At(roach, "zhangLangTrigger"))));
     EXPECT_FALSE(r->hasZhan_zhangLang);
 }
@@ -168,7 +168,7 @@ TEST_F(CarHazards, TheCarWashHandsTheDirtToTheScreenAndGivesTheCarBack) {
     for (int n : {2, 9, 15}) ShiPin(n)->SetActive(true);
     Camera* cam = Camera::main();
     const Vector3 camAt = cam->transform()->position();
-    GameObject* station = Piece("QiCheCaCu");
+    GameObject* station = Piece("QiCheCaCuTrigger");
     r->OnQiCheCaCuContact(Contact(r, At(station, "QiCheCaCuTrigger")));
     EXPECT_FALSE(r->canControl);
     EXPECT_TRUE(CarAt(r, "addObjs/mainCarBody/wuZhis")->activeSelf());

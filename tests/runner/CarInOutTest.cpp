@@ -231,7 +231,7 @@ TEST_F(CarInOut, LeavingTheLevelInTheMiddleOfEveryCarStepIsClean) {
     r->AddCarShiPin(3);
     r->AddCarShiPin(16);
     r->CarBodyZhenDongOnEquic();
-    r->OnQiCheCaCuContact(Contact(r, At(Piece("QiCheCaCu"), "QiCheCaCuTrigger")));
+    r->OnQiCheCaCuContact(Contact(r, At(Piece("QiCheCaCuTrigger"), "QiCheCaCuTrigger")));
     r->OnCarHopContact(Contact(r, Piece("carLevel_xiangQianXiaoTiao_Left")));
     r->OnCarObstacleContact(Contact(r, Piece("shiTou_notCloseCollider")));
     r->OnShuiLongTouContact(Contact(r, Piece("clearCar_shuiLongTou_Tri")));

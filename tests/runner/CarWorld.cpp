@@ -43,11 +43,12 @@ void CarTest::Seconds(float s) {
 }
 
 GameObject* CarTest::Piece(const std::string& name, float z) {
-    auto* tpl = Resources::Load<GameObject>(std::string(content::trackpieces::kTrackTools) + name);
+    GameObject* tpl = content::trackpieces::BuildCarPiece(name);
     EXPECT_NE(tpl, nullptr) << name;
     if (!tpl) return nullptr;
     GameObject* piece = Instantiate(tpl, level->transform());
     piece->name = tpl->name;
+    DestroyImmediate(tpl);
     piece->transform()->localPosition(Vector3(0, 0, z));
     return piece;
 }

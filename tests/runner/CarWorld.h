@@ -18,8 +18,7 @@ protected:
     LevelCharacter* StartCarLevel(int32_t localLevelNum = 22, bool withRival = false);
     // Frames of one fixed step each for about that many seconds.
     void Seconds(float s);
-    // A track piece from the content ("Prefabs/TrackTools/carLevel/" + name), under the level at z, named as the
-    // layouts name it.
+    // The car piece of a trigger name as the layouts build it, under the level at z.
     engine::GameObject* Piece(const std::string& name, float z = 20);
     // The current car's child at a path.
     engine::GameObject* CarAt(LevelCharacter* runner, const std::string& path);
