@@ -460,6 +460,17 @@ class LevelCharacter : public engine::Behaviour, public CharaModeRunner {
     // the level's make-up; the table sinks and the runner plays on.
     void OnFinishHuaZhuang();
 
+    // ==== cars: gate items (LevelCharacter_CarGates.cpp) ====
+    // The vehicle items of a gate: "car"; the plane, UFO and boats; "penQi" paint; "carShiPin"; the wheel swaps
+    // "cheLunChange" and "cheLunZhanNi"; the size steps "cheLunScale" and "cheBodyScale". A car or size gate met
+    // while a change runs ends the handling.
+    ContactFlow CarGateItem(const GateItemName& gate);
+    ContactFlow OtherRideGateItem(const GateItemName& gate);
+    ContactFlow PenQiGateItem(const GateItemName& gate);
+    ContactFlow CarShiPinGateItem(const GateItemName& gate);
+    ContactFlow CheLunGateItem(const GateItemName& gate);
+    ContactFlow CarSizeGateItem(const GateItemName& gate);
+
     // ==== cars: pool (LevelCharacter_CarPool.cpp) ====
     // Builds the car pool for the level's start car and car gates.
     void InitCarPrefabs();
@@ -535,14 +546,14 @@ class LevelCharacter : public engine::Behaviour, public CharaModeRunner {
     // The current car becomes muddy.
     void DirtCar();
     // Contact steps of the car obstacles (two hammers, the gear, the stone) and the pests (mouse, cockroach).
-    // Each answers whether the handling of the contact ends there.
-    bool OnCarObstacleContact(const TriggerContextPtr& context);
-    bool OnCarPestContact(const TriggerContextPtr& context);
+    // Each answers whether the handling of the contact goes on.
+    ContactFlow OnCarObstacleContact(const TriggerContextPtr& context);
+    ContactFlow OnCarPestContact(const TriggerContextPtr& context);
 
     // ==== cars: care (LevelCharacter_CarCare.cpp) ====
-    // Contact steps of the water tap and the car-wash station; each answers whether the handling ends there.
-    bool OnShuiLongTouContact(const TriggerContextPtr& context);
-    bool OnQiCheCaCuContact(const TriggerContextPtr& context);
+    // Contact steps of the water tap and the car-wash station; each answers whether the handling goes on.
+    ContactFlow OnShuiLongTouContact(const TriggerContextPtr& context);
+    ContactFlow OnQiCheCaCuContact(const TriggerContextPtr& context);
     // The car-wash screen's call once the car is clean: the dirt goes for the rest of the level, the ornaments
     // come back, and the camera returns before control does.
     void CaQiCheFinish();
@@ -556,15 +567,15 @@ class LevelCharacter : public engine::Behaviour, public CharaModeRunner {
     void OnCarEndTrigger_ufo_1(GameObject* endTai_car);
     void CarLevel_Character_InStateCenter();
     // Contact steps of the level-1 car stretch (player's and rival's triggers alike) and of the return to the
-    // car after a boat stretch; each answers whether the handling ends there.
-    bool OnJumpInCarLevel1Contact(const TriggerContextPtr& context);
-    bool OnOutCarLevel1Contact(const TriggerContextPtr& context);
-    bool OnResumeLastZaiJuContact(const TriggerContextPtr& context);
+    // car after a boat stretch; each answers whether the handling goes on.
+    ContactFlow OnJumpInCarLevel1Contact(const TriggerContextPtr& context);
+    ContactFlow OnOutCarLevel1Contact(const TriggerContextPtr& context);
+    ContactFlow OnResumeLastZaiJuContact(const TriggerContextPtr& context);
 
     // ==== cars: stunts (LevelCharacter_CarStunts.cpp) ====
-    // The small hop and the jump onto the rainbow road; each answers whether the handling ends there.
-    bool OnCarHopContact(const TriggerContextPtr& context);
-    bool OnJumpToCaiHongContact(const TriggerContextPtr& context);
+    // The small hop and the jump onto the rainbow road; each answers whether the handling goes on.
+    ContactFlow OnCarHopContact(const TriggerContextPtr& context);
+    ContactFlow OnJumpToCaiHongContact(const TriggerContextPtr& context);
 
     // ==== offers (LevelCharacter_Offers.cpp) ====
     // A success or failure step of an offer, run with the offer's own contact.

@@ -31,13 +31,13 @@ void CopyCleanMaterials(GameObject* clean, const std::string& path, GameObject* 
 
 }  // namespace
 
-bool LevelCharacter::OnShuiLongTouContact(const TriggerContextPtr&) {
+LevelCharacter::ContactFlow LevelCharacter::OnShuiLongTouContact(const TriggerContextPtr&) {
     ShowMaoPaoTx();
     for (int i = 1; i <= 3; ++i) AfterDelay(0.1f * static_cast<float>(i), [](LevelCharacter& r) { r.ShowMaoPaoTx(); });
     GameObject* car = carMode.get();
     if (!car || !car->activeInHierarchy()) {
         ClearClothes();
-        return true;
+        return ContactFlow::End;
     }
     auto it = originCarModeDict.find(CarId());
     GameObject* clean = it == originCarModeDict.end() ? nullptr : it->second.get();
@@ -61,10 +61,10 @@ bool LevelCharacter::OnShuiLongTouContact(const TriggerContextPtr&) {
         runnertools::SetActive(Child(pests, "laoShu"), false);
         runnertools::SetActive(Child(pests, "zhangLang"), false);
     }
-    return false;
+    return ContactFlow::Next;
 }
 
-bool LevelCharacter::OnQiCheCaCuContact(const TriggerContextPtr& context) {
+LevelCharacter::ContactFlow LevelCharacter::OnQiCheCaCuContact(const TriggerContextPtr& context) {
     canControl = camFollowPos = camFollowRota = false;
     if (AudioSource* engineSound = faDongJiAudioSource.get()) {
         Ref<AudioSource> source(engineSound);
@@ -118,7 +118,7 @@ bool LevelCharacter::OnQiCheCaCuContact(const TriggerContextPtr& context) {
             }, &r2.allTweens);
         }, &r.allTweens);
     }, &allTweens);
-    return false;
+    return ContactFlow::Next;
 }
 
 void LevelCharacter::CaQiCheFinish() {

@@ -241,19 +241,19 @@ void LevelCharacter::OnCarEndTrigger_ufo_1(GameObject* endTai_car) {
     });
 }
 
-bool LevelCharacter::OnResumeLastZaiJuContact(const TriggerContextPtr&) {
+LevelCharacter::ContactFlow LevelCharacter::OnResumeLastZaiJuContact(const TriggerContextPtr&) {
     ResumeCar();
-    return false;
+    return ContactFlow::Next;
 }
 
-bool LevelCharacter::OnJumpInCarLevel1Contact(const TriggerContextPtr& context) {
+LevelCharacter::ContactFlow LevelCharacter::OnJumpInCarLevel1Contact(const TriggerContextPtr& context) {
     JumpInCarLevel1(context);
-    return false;
+    return ContactFlow::Next;
 }
 
-bool LevelCharacter::OnOutCarLevel1Contact(const TriggerContextPtr& context) {
+LevelCharacter::ContactFlow LevelCharacter::OnOutCarLevel1Contact(const TriggerContextPtr& context) {
     OutCarLevel1(context);
-    return false;
+    return ContactFlow::Next;
 }
 
 void LevelCharacter::JumpInCarLevel1(const TriggerContextPtr& context) {

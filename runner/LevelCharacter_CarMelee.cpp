@@ -173,15 +173,15 @@ void LevelCharacter::MaoHuoHua() {
     MyTool::DelayToDo([sparks] { runnertools::SetActive(sparks.get(), false); }, 1);
 }
 
-bool LevelCharacter::OnCarObstacleContact(const TriggerContextPtr& context) {
-    if (LevelKind() != static_cast<int32_t>(LevelType::carLevel)) return false;
+LevelCharacter::ContactFlow LevelCharacter::OnCarObstacleContact(const TriggerContextPtr& context) {
+    if (LevelKind() != static_cast<int32_t>(LevelType::carLevel)) return ContactFlow::Next;
     if (hasHuDun) {
         PlayHuDunShineEffect();
-        return true;
+        return ContactFlow::End;
     }
     if (canCarJinZhan()) {
         CarShiPinAttck_JinZhan(context->obj.get());
-        return true;
+        return ContactFlow::End;
     }
     const bool onBoat = chuangMode && chuangMode->activeInHierarchy();
     const float distance = onBoat ? 10.0f : 20.0f;
@@ -190,12 +190,12 @@ bool LevelCharacter::OnCarObstacleContact(const TriggerContextPtr& context) {
         canControl = false;
         if (SoundOn()) PlayOtherResSound("Prefabs/OtherRes/zhuangJiClip", false, 1, 1);
         KnockBack(distance, time, [](LevelCharacter& r) { r.canControl = true; });
-        return false;
+        return ContactFlow::Next;
     }
     if (Collider* other = context->other.get()) other->enabled(false);
     if (zaiJuHP < 2) {
         CrashRide(context);
-        return false;
+        return ContactFlow::Next;
     }
     canControl = false;
     if (SoundOn()) PlayOtherResSound("Prefabs/OtherRes/zhuangJiClip", false, 1, 1);
@@ -213,7 +213,7 @@ bool LevelCharacter::OnCarObstacleContact(const TriggerContextPtr& context) {
         }
     }
     zaiJuHP -= 1;
-    return false;
+    return ContactFlow::Next;
 }
 
 void LevelCharacter::CrashRide(const TriggerContextPtr& context) {
@@ -249,15 +249,15 @@ void LevelCharacter::CrashRide(const TriggerContextPtr& context) {
     }, &allTweens);
 }
 
-bool LevelCharacter::OnCarPestContact(const TriggerContextPtr& context) {
+LevelCharacter::ContactFlow LevelCharacter::OnCarPestContact(const TriggerContextPtr& context) {
     if (hasHuDun) {
         PlayHuDunShineEffect();
-        return true;
+        return ContactFlow::End;
     }
     GameObject* obj = context->obj.get();
     if (canCarJinZhan()) {
         CarShiPinAttck_JinZhan(obj);
-        return true;
+        return ContactFlow::End;
     }
     const bool mouse = context->objName == "laoShuTrigger";
     GameObject* parent = obj && obj->transform()->parent() ? obj->transform()->parent()->gameObject() : nullptr;
@@ -278,5 +278,5 @@ bool LevelCharacter::OnCarPestContact(const TriggerContextPtr& context) {
     (mouse ? hasZhan_laoShu : hasZhan_zhangLang) = true;
     runnertools::SetActive(CarChild(std::string("addObjs/mainCarBody/zhangLangLaoShus/") + (mouse ? "laoShu" : "zhangLang")),
                            true);
-    return false;
+    return ContactFlow::Next;
 }

@@ -8,7 +8,7 @@ using namespace engine;
 using namespace engine::tw;
 using runnertools::Child;
 
-bool LevelCharacter::OnCarHopContact(const TriggerContextPtr&) {
+LevelCharacter::ContactFlow LevelCharacter::OnCarHopContact(const TriggerContextPtr&) {
     DoActionBefor();
     // The hop is quicker at higher speed; a runner standing still hops in 1 s.
     const float t = playerSumMoveSpeed > 0 ? 1 / (playerSumMoveSpeed / 24) : 1.0f;
@@ -19,10 +19,10 @@ bool LevelCharacter::OnCarHopContact(const TriggerContextPtr&) {
         r.allTweens.push_back(DOLocalMoveY(r.player->transform(), 0, t * 0.5f));
         r.AfterDelay(t * 0.5f, [](LevelCharacter& r2) { r2.DoActionAfter(); }, &r.allTweens);
     }, &allTweens);
-    return false;
+    return ContactFlow::Next;
 }
 
-bool LevelCharacter::OnJumpToCaiHongContact(const TriggerContextPtr& context) {
+LevelCharacter::ContactFlow LevelCharacter::OnJumpToCaiHongContact(const TriggerContextPtr& context) {
     canControl = false;
     if (isPlayer && SoundOn()) PlayOtherResSound("Prefabs/OtherRes/bianShengClip", false, 1, 1);
     runnertools::SetActive(CarChild("addObjs/cheHens"), false);
@@ -38,7 +38,7 @@ bool LevelCharacter::OnJumpToCaiHongContact(const TriggerContextPtr& context) {
         Debug::LogWarning("the level has no rainbow road to jump onto");
         runnertools::SetActive(candy.get(), false);
         canControl = true;
-        return false;
+        return ContactFlow::Next;
     }
     Ref<LevelCharacter> self(this);
     JumpToOnePoint(start->transform()->position(), 1.3f, [self, candy] {
@@ -49,5 +49,5 @@ bool LevelCharacter::OnJumpToCaiHongContact(const TriggerContextPtr& context) {
         r->PlayCaiHongQiaoXingXingTx();
     }, 1);
     MyTool::ShowObjTargetChildObj(Child(level, "SpecialChangeScene"), "after");
-    return false;
+    return ContactFlow::Next;
 }

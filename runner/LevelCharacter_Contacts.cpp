@@ -68,20 +68,20 @@ const std::vector<NameRow>& ExactNameChain() {
         {{"tx_chuangSongMen_out_trigger"}, R::Both, &LevelCharacter::ChuangSongMenOut},
         {{"zhangAiWus_carLevelChuiZi_2_notCloseCollider", "zhangAiWus_carLevelChuiZi_1_notCloseCollider",
           "zhangAiWus_carLevelChiLun_1_notCloseCollider", "shiTou_notCloseCollider"},
-         R::Both, nullptr},                                              // row car obstacles: car hazards (issue 15)
-        {{"CarLevel_RusumeLastZaiJuTrigger"}, R::Both, nullptr},         // row "CarLevel_RusumeLastZaiJuTrigger": cars (issue 15)
-        {{"carLevel_xiangQianXiaoTiao_Left"}, R::Both, nullptr},         // row "carLevel_xiangQianXiaoTiao_Left": car stunts (issue 15)
-        {{"carLevel_jumpToCaiHong_1"}, R::Both, nullptr},                // row "carLevel_jumpToCaiHong_1": car stunts (issue 15)
-        {{"Trigger_JumpInCar_Level_1"}, R::PlayerRivalReopens, nullptr}, // row "Trigger_JumpInCar_Level_1": cars in and out (issue 15)
-        {{"Trigger_OutCar_Level_1"}, R::PlayerRivalReopens, nullptr},    // row "Trigger_OutCar_Level_1": cars in and out (issue 15)
-        {{"Trigger_AiJumpInCar_Level_1"}, R::RivalPlayerReopens, nullptr}, // row "Trigger_AiJumpInCar_Level_1": cars in and out (issue 15)
-        {{"Trigger_AiOutCar_Level_1"}, R::RivalPlayerReopens, nullptr},  // row "Trigger_AiOutCar_Level_1": cars in and out (issue 15)
+         R::Both, &LevelCharacter::OnCarObstacleContact},
+        {{"CarLevel_RusumeLastZaiJuTrigger"}, R::Both, &LevelCharacter::OnResumeLastZaiJuContact},
+        {{"carLevel_xiangQianXiaoTiao_Left"}, R::Both, &LevelCharacter::OnCarHopContact},
+        {{"carLevel_jumpToCaiHong_1"}, R::Both, &LevelCharacter::OnJumpToCaiHongContact},
+        {{"Trigger_JumpInCar_Level_1"}, R::PlayerRivalReopens, &LevelCharacter::OnJumpInCarLevel1Contact},
+        {{"Trigger_OutCar_Level_1"}, R::PlayerRivalReopens, &LevelCharacter::OnOutCarLevel1Contact},
+        {{"Trigger_AiJumpInCar_Level_1"}, R::RivalPlayerReopens, &LevelCharacter::OnJumpInCarLevel1Contact},
+        {{"Trigger_AiOutCar_Level_1"}, R::RivalPlayerReopens, &LevelCharacter::OnOutCarLevel1Contact},
         {{"onTrigger_in_chuangPianJi"}, R::Player, &LevelCharacter::ChangPianJiIn},
         {{"onTrigger_out_chuangPianJi"}, R::Player, &LevelCharacter::ChangPianJiOut},
-        {{"clearCar_shuiLongTou_Tri"}, R::Both, nullptr},                // row "clearCar_shuiLongTou_Tri": car care (issue 15)
-        {{"QiCheCaCuTrigger"}, R::Both, nullptr},                        // row "QiCheCaCuTrigger": car wash (issue 15)
-        {{"laoShuTrigger"}, R::Both, nullptr},                           // row "laoShuTrigger": pests (issue 15)
-        {{"zhangLangTrigger"}, R::Both, nullptr},                        // row "zhangLangTrigger": pests (issue 15)
+        {{"clearCar_shuiLongTou_Tri"}, R::Both, &LevelCharacter::OnShuiLongTouContact},
+        {{"QiCheCaCuTrigger"}, R::Both, &LevelCharacter::OnQiCheCaCuContact},
+        {{"laoShuTrigger"}, R::Both, &LevelCharacter::OnCarPestContact},
+        {{"zhangLangTrigger"}, R::Both, &LevelCharacter::OnCarPestContact},
         {{"playerMode_vedioGetTargetTri"}, R::PlayerRivalReopens, &LevelCharacter::TargetOutfitOffer},
         {{"girlTipTrigger"}, R::PlayerRivalReopens, &LevelCharacter::GirlTip},
         {{"checkPlayMoveTri"}, R::PlayerRivalReopens, &LevelCharacter::CheckPlayMove},

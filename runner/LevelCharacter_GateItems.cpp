@@ -83,19 +83,19 @@ struct RideRow {
 
 // The ride items, tested for every gate after the outfit and body items.
 const RideRow kRides[] = {
-    // row "car": ride change, waits for CarLevel_ChangeZaiJu (issue 15)
-    // row "changeToFeiXingQi": ride change, waits for CarLevel_ChangeZaiJu (issue 15)
-    // row "changeToUFO": ride change, waits for CarLevel_ChangeZaiJu (issue 15)
-    // row "changeToXiaoChuan": ride change, waits for CarLevel_ChangeZaiJu (issue 15)
-    // row "changeToKuaiTing": ride change, waits for CarLevel_ChangeZaiJu (issue 15)
-    // row "penQi": paint, waits for SetOtherZaiJuColor (issue 15)
+    {"car", &LC::CarGateItem},
+    {"changeToFeiXingQi", &LC::OtherRideGateItem},
+    {"changeToUFO", &LC::OtherRideGateItem},
+    {"changeToXiaoChuan", &LC::OtherRideGateItem},
+    {"changeToKuaiTing", &LC::OtherRideGateItem},
+    {"penQi", &LC::PenQiGateItem},
     {"addSpeed", &LC::AddSpeedItem},
     {"tieZhi", &LC::TieZhiItem},
-    // row "carShiPin": ornaments, waits for AddCarShiPin (issue 15)
-    // row "cheLunChange": wheels, waits for Change_CheLunAni (issue 15)
-    // row "cheLunZhanNi": wheels, waits for Change_CheLun_zhanNiAni (issue 15)
-    // row "cheLunScale": wheel size, waits for AdjustScale_CheLun (issue 15)
-    // row "cheBodyScale": body size, waits for AdjustScale_CarBody (issue 15)
+    {"carShiPin", &LC::CarShiPinGateItem},
+    {"cheLunChange", &LC::CheLunGateItem},
+    {"cheLunZhanNi", &LC::CheLunGateItem},
+    {"cheLunScale", &LC::CarSizeGateItem},
+    {"cheBodyScale", &LC::CarSizeGateItem},
 };
 
 // A factor part of the egg, barrel and snowball gates.
@@ -157,8 +157,11 @@ LevelCharacter::ContactFlow LevelCharacter::HandleGateContact(const TriggerConte
         Debug::LogError("gate name without kind, right flag and item type: " + context->objName);
         return ContactFlow::End;
     }
-    // A wrong gate is smashed by the car's melee ornament (waits for canCarJinZhan and CarShiPinAttck_JinZhan,
-    // issue 15), else blocked by the shield.
+    // A wrong gate is smashed by the car's melee ornament, else blocked by the shield.
+    if (!gate->isRightSelect && canCarJinZhan()) {
+        CarShiPinAttck_JinZhan(obj);
+        return ContactFlow::End;
+    }
     if (!gate->isRightSelect && ShieldEnding()) return ContactFlow::End;
     if (gate->form == GateItemName::Form::NoNumbers) {
         Debug::LogError("gate name without id and value: " + context->objName);

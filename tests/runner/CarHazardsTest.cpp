@@ -30,7 +30,7 @@ protected:
     // A hit on a fresh stone; answers whether the handling ended there.
     bool HitStone() {
         GameObject* stone = Piece("shiTou_notCloseCollider", r->playerSum->transform()->position().z + 5);
-        return r->OnCarObstacleContact(Contact(r, stone));
+        return r->OnCarObstacleContact(Contact(r, stone)) == LevelCharacter::ContactFlow::End;
     }
     LevelCharacter* r = nullptr;
 };
@@ -76,7 +76,7 @@ TEST_F(CarHazards, TheShieldAndTheSmallBoatCostNoHitPoint) {
     r->CarLevel_ChangeZaiJu("xiaoChuang", 1);
     const float z = r->playerSum->transform()->position().z;
     GameObject* stone = Piece("shiTou_notCloseCollider", z + 3);
-    EXPECT_FALSE(r->OnCarObstacleContact(Contact(r, stone)));
+    EXPECT_EQ(r->OnCarObstacleContact(Contact(r, stone)), LevelCharacter::ContactFlow::Next);
     EXPECT_TRUE(stone->GetComponent<Collider>()->enabled());
     Seconds(0.52f);
     EXPECT_NEAR(r->playerSum->transform()->position().z, z - 10, 1e-3f);
@@ -93,7 +93,7 @@ TEST_F(CarHazards, TheFlameThrowerStrikesFirstAndTheHazardGoesAfterItsDelay) {
     ShiPin(18)->SetActive(true);
     GameObject* hammer = Piece("zhangAiWus_carLevelChuiZi_1_notCloseCollider");
     GameObject* trigger = At(hammer, "chuiZi/zhangAiWus_carLevelChuiZi_1_notCloseCollider");
-    EXPECT_TRUE(r->OnCarObstacleContact(Contact(r, trigger)));
+    EXPECT_EQ(r->OnCarObstacleContact(Contact(r, trigger)), LevelCharacter::ContactFlow::End);
     EXPECT_EQ(r->zaiJuHP, 6);
     Seconds(0.18f);
     EXPECT_TRUE(hammer->activeSelf());
@@ -108,7 +108,7 @@ TEST_F(CarHazards, TheSawBlowsUpAHammerAtItsHeadAndTheExplosionGoesWhenItEnds) {
     GameObject* hammer = Piece("zhangAiWus_carLevelChuiZi_2_notCloseCollider");
     GameObject* trigger = At(hammer, "chuiZi (1)/chuiZi/zhangAiWus_carLevelChuiZi_2_notCloseCollider");
     const Vector3 head = At(hammer, "chuiZi (1)/chuiZi/centerPoint")->transform()->position();
-    EXPECT_TRUE(r->OnCarObstacleContact(Contact(r, trigger)));
+    EXPECT_EQ(r->OnCarObstacleContact(Contact(r, trigger)), LevelCharacter::ContactFlow::End);
     GameObject* explosion = nullptr;
     for (Transform* c : level->transform()->children())
         if (c->gameObject()->name.find("tx_jingLingBaoZha") == 0) explosion = c->gameObject();
@@ -135,7 +135,7 @@ TEST_F(CarHazards, TheSawBlowsUpAHammerAtItsHeadAndTheExplosionGoesWhenItEnds) {
 
 TEST_F(CarHazards, APestRidesOnTheCarAndTheTapWashesItOff) {
     GameObject* mouse = Piece("laoShuTrigger");
-    EXPECT_FALSE(r->OnCarPestContact(Contact(r, At(mouse, "laoShuTrigger"))));
+    EXPECT_EQ(r->OnCarPestContact(Contact(r, At(mouse, "laoShuTrigger"))), LevelCharacter::ContactFlow::Next);
     EXPECT_FALSE(At(mouse, "modePar/laoShuTx/befor")->activeSelf());
     EXPECT_TRUE(At(mouse, "modePar/laoShuTx/after")->activeSelf());
     EXPECT_TRUE(r->hasZhan_laoShu);
@@ -143,7 +143,7 @@ TEST_F(CarHazards, APestRidesOnTheCarAndTheTapWashesItOff) {
     r->DirtCar();
     Material* mud = root->resOther->GetMaterial_NiBa();
     EXPECT_EQ(CarAt(r, "addObjs/mainCarBody/carBodyBase")->GetComponent<Renderer>()->sharedMaterial(), mud);
-    EXPECT_FALSE(r->OnShuiLongTouContact(Contact(r, Piece("clearCar_shuiLongTou_Tri"))));
+    EXPECT_EQ(r->OnShuiLongTouContact(Contact(r, Piece("clearCar_shuiLongTou_Tri"))), LevelCharacter::ContactFlow::Next);
     EXPECT_FALSE(r->carIsZhanNi);
     EXPECT_NE(CarAt(r, "addObjs/mainCarBody/carBodyBase")->GetComponent<Renderer>()->sharedMaterial(), mud);
     EXPECT_THAT(ShownChildren(CarAt(r, "addObjs/cheHens")), ElementsAre("cheHen_1"));
@@ -152,14 +152,14 @@ TEST_F(CarHazards, APestRidesOnTheCarAndTheTapWashesItOff) {
     // With the shield up a cockroach only flashes it.
     r->hasHuDun = true;
     GameObject* roach = Piece("zhangLangTrigger");
-    EXPECT_TRUE(r->OnCarPestContact(Contact(r, At(roach, "zhangLangTrigger"))));
+    EXPECT_EQ(r->OnCarPestContact(Contact(r, At(roach, "zhangLangTrigger"))), LevelCharacter::ContactFlow::End);
     EXPECT_FALSE(r->hasZhan_zhangLang);
 }
 
 TEST_F(CarHazards, TheTapOnFootCleansTheClothesAndEndsTheContact) {
     r->carMode->SetActive(false);
     r->clotherIsZhanNi = true;
-    EXPECT_TRUE(r->OnShuiLongTouContact(Contact(r, Piece("clearCar_shuiLongTou_Tri"))));
+    EXPECT_EQ(r->OnShuiLongTouContact(Contact(r, Piece("clearCar_shuiLongTou_Tri"))), LevelCharacter::ContactFlow::End);
     EXPECT_FALSE(r->clotherIsZhanNi);
 }
 

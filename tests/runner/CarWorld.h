@@ -18,8 +18,9 @@ protected:
     LevelCharacter* StartCarLevel(int32_t localLevelNum = 22, bool withRival = false);
     // Frames of one fixed step each for about that many seconds.
     void Seconds(float s);
-    // The car piece of a trigger name as the layouts build it, under the level at z.
-    engine::GameObject* Piece(const std::string& name, float z = 20);
+    // The car piece of a trigger name as the layouts build it, under the level at z (by default behind the start,
+    // out of the runners' way: the tests run its step themselves).
+    engine::GameObject* Piece(const std::string& name, float z = -100);
     // The current car's child at a path.
     engine::GameObject* CarAt(LevelCharacter* runner, const std::string& path);
 };

@@ -1,0 +1,91 @@
+// The vehicle items of the gates: ride changes, paint, ornaments, wheel swaps and the wheel and body size steps.
+#include "runner/GateItemName.h"
+#include "runner/LevelCharacter.h"
+#include "runner/RunnerTools.h"
+
+namespace {
+
+void ShowStartRigs(LevelCharacter& r) {
+    if (r.isStartDressLongSkit) runnertools::SetActive(r.longSkits.get(), true);
+    if (r.isStartDressOtherDownbodys) runnertools::SetActive(r.OtherDownBodys.get(), true);
+}
+
+void HideRigs(LevelCharacter& r) {
+    runnertools::SetActive(r.longSkits.get(), false);
+    runnertools::SetActive(r.OtherDownBodys.get(), false);
+}
+
+}  // namespace
+
+LevelCharacter::ContactFlow LevelCharacter::CarGateItem(const GateItemName& gate) {
+    if (isCarChangeing) return ContactFlow::End;
+    isCarChangeing = true;
+    Ref<LevelCharacter> self(this);
+    CarLevel_ChangeZaiJu("car", gate.specificItemType, [self] {
+        if (LevelCharacter* r = self.get()) r->isCarChangeing = false;
+    });
+    if (gate.specificItemType == 2)
+        ShowStartRigs(*this);
+    else
+        HideRigs(*this);
+    return ContactFlow::Next;
+}
+
+LevelCharacter::ContactFlow LevelCharacter::OtherRideGateItem(const GateItemName& gate) {
+    struct Ride {
+        const char* itemType;
+        const char* zaiJuType;
+        bool rigs;
+    };
+    constexpr Ride kRides[] = {{"changeToFeiXingQi", "feiXingQi", true},
+                               {"changeToUFO", "ufo", false},
+                               {"changeToXiaoChuan", "xiaoChuang", true},
+                               {"changeToKuaiTing", "kuaiTing", true}};
+    for (const Ride& ride : kRides) {
+        if (gate.itemType != ride.itemType) continue;
+        if (ride.rigs)
+            ShowStartRigs(*this);
+        else
+            HideRigs(*this);
+        CarLevel_ChangeZaiJu(ride.zaiJuType, gate.specificItemType);
+    }
+    return ContactFlow::Next;
+}
+
+LevelCharacter::ContactFlow LevelCharacter::PenQiGateItem(const GateItemName& gate) {
+    if ((chuangMode && chuangMode->activeInHierarchy()) || (flyToolMode && flyToolMode->activeInHierarchy())) {
+        SetOtherZaiJuColor(nullptr, gate.specificItemType);
+    } else {
+        currCarColor = gate.specificItemType;
+        SetCarCoor(nullptr);
+    }
+    return ContactFlow::Next;
+}
+
+LevelCharacter::ContactFlow LevelCharacter::CarShiPinGateItem(const GateItemName& gate) {
+    AddCarShiPin(gate.specificItemType);
+    return ContactFlow::Next;
+}
+
+LevelCharacter::ContactFlow LevelCharacter::CheLunGateItem(const GateItemName& gate) {
+    if (gate.itemType == "cheLunZhanNi")
+        Change_CheLun_zhanNiAni(gate.specificItemType, {});
+    else
+        Change_CheLunAni(gate.specificItemType, {});
+    return ContactFlow::Next;
+}
+
+LevelCharacter::ContactFlow LevelCharacter::CarSizeGateItem(const GateItemName& gate) {
+    const bool wheels = gate.itemType == "cheLunScale";
+    if (isCarChangeing || (wheels && gate.specificItemType == 0)) return ContactFlow::End;
+    isCarChangeing = true;
+    Ref<LevelCharacter> self(this);
+    auto done = [self] {
+        if (LevelCharacter* r = self.get()) r->isCarChangeing = false;
+    };
+    if (wheels)
+        AdjustScale_CheLun(gate.specificItemType, false, carMode ? carMode->transform()->lossyScale().x : 1, done);
+    else
+        AdjustScale_CarBody(gate.specificItemType, false, done);
+    return ContactFlow::Next;
+}
