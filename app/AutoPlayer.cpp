@@ -277,6 +277,18 @@ void AutoPlayer::StartLevel() {
     Progress();
 }
 
+namespace {
+
+// A piece that costs the runner when met: a wrong-gate hazard, or a car obstacle, whose trigger may sit deep in it.
+bool IsHazard(Transform* piece) {
+    if (piece->gameObject()->name.find("_error") != std::string::npos) return true;
+    for (Collider* c : piece->gameObject()->GetComponentsInChildren<Collider>(true))
+        if (c->gameObject()->name.find("_notCloseCollider") != std::string::npos) return true;
+    return false;
+}
+
+}  // namespace
+
 void AutoPlayer::ReadRows() {
     rows_.clear();
     targets_.clear();
@@ -295,7 +307,7 @@ void AutoPlayer::ReadRows() {
             if (name.find("_right_") != std::string::npos && !haveRight) {
                 row.rightX = x;
                 haveRight = true;
-            } else if (name.find("_error") != std::string::npos && !haveWrong) {
+            } else if (IsHazard(piece) && !haveWrong) {
                 row.wrongX = x;
                 haveWrong = true;
             } else if (piece->gameObject()->GetComponent<Collider>()) {
