@@ -561,6 +561,9 @@ class LevelCharacter : public engine::Behaviour, public CharaModeRunner {
     // ==== cars: in and out (LevelCharacter_CarInOut.cpp) ====
     // The girl's jump into the start car; control comes when she sits.
     void EnterCarStartGame();
+    // The long skirt and the tails: back when she started the level in them (open rides), or both hidden.
+    void ShowStartRigs();
+    void HideRigs();
     // Getting out at the finish platform and walking onto it; the flying finishes; the car level's win.
     void XiaChe();
     void OnCarEndTrigger_FeiXingQi_1(GameObject* endTai_car);

@@ -3,20 +3,6 @@
 #include "runner/LevelCharacter.h"
 #include "runner/RunnerTools.h"
 
-namespace {
-
-void ShowStartRigs(LevelCharacter& r) {
-    if (r.isStartDressLongSkit) runnertools::SetActive(r.longSkits.get(), true);
-    if (r.isStartDressOtherDownbodys) runnertools::SetActive(r.OtherDownBodys.get(), true);
-}
-
-void HideRigs(LevelCharacter& r) {
-    runnertools::SetActive(r.longSkits.get(), false);
-    runnertools::SetActive(r.OtherDownBodys.get(), false);
-}
-
-}  // namespace
-
 LevelCharacter::ContactFlow LevelCharacter::CarGateItem(const GateItemName& gate) {
     if (isCarChangeing) return ContactFlow::End;
     isCarChangeing = true;
@@ -25,9 +11,9 @@ LevelCharacter::ContactFlow LevelCharacter::CarGateItem(const GateItemName& gate
         if (LevelCharacter* r = self.get()) r->isCarChangeing = false;
     });
     if (gate.specificItemType == 2)
-        ShowStartRigs(*this);
+        ShowStartRigs();
     else
-        HideRigs(*this);
+        HideRigs();
     return ContactFlow::Next;
 }
 
@@ -44,9 +30,9 @@ LevelCharacter::ContactFlow LevelCharacter::OtherRideGateItem(const GateItemName
     for (const Ride& ride : kRides) {
         if (gate.itemType != ride.itemType) continue;
         if (ride.rigs)
-            ShowStartRigs(*this);
+            ShowStartRigs();
         else
-            HideRigs(*this);
+            HideRigs();
         CarLevel_ChangeZaiJu(ride.zaiJuType, gate.specificItemType);
     }
     return ContactFlow::Next;

@@ -27,16 +27,6 @@ using runnertools::Child;
 
 namespace {
 
-void ShowStartRigs(LevelCharacter& r) {
-    if (r.isStartDressLongSkit) runnertools::SetActive(r.longSkits.get(), true);
-    if (r.isStartDressOtherDownbodys) runnertools::SetActive(r.OtherDownBodys.get(), true);
-}
-
-void HideRigs(LevelCharacter& r) {
-    runnertools::SetActive(r.longSkits.get(), false);
-    runnertools::SetActive(r.OtherDownBodys.get(), false);
-}
-
 void SetTargetPanelScale(float scale) {
     ProjectStart* root = ProjectStart::Instance.get();
     if (root && root->main_Game_UI) root->main_Game_UI->transform()->localScale(Vector3::one() * scale);
@@ -47,6 +37,16 @@ Vector3 Lowered(GameObject* point, float by) {
 }
 
 }  // namespace
+
+void LevelCharacter::ShowStartRigs() {
+    if (isStartDressLongSkit) runnertools::SetActive(longSkits.get(), true);
+    if (isStartDressOtherDownbodys) runnertools::SetActive(OtherDownBodys.get(), true);
+}
+
+void LevelCharacter::HideRigs() {
+    runnertools::SetActive(longSkits.get(), false);
+    runnertools::SetActive(OtherDownBodys.get(), false);
+}
 
 void LevelCharacter::EnterCarStartGame() {
     // Without a start car there is nothing to get into: control comes at once.
@@ -94,7 +94,7 @@ void LevelCharacter::EnterCarStartGame() {
         r.characterModePar->SetActive(false);
         slideIn(r, [seated](LevelCharacter& r2) {
             r2.characterModePar->SetActive(true);
-            HideRigs(r2);
+            r2.HideRigs();
             r2.PlayCarSitAni();
             r2.characterModePar->transform()->SetParent(r2.ModePar->transform(), false);
             MyTool::SetObjLocalTransToZero(r2.characterModePar.get());
@@ -122,7 +122,7 @@ void LevelCharacter::XiaChe() {
 }
 
 void LevelCharacter::OnCarDoorOpen() {
-    ShowStartRigs(*this);
+    ShowStartRigs();
     ProjectStart* root = ProjectStart::Instance.get();
     KO_MainUI* main = root ? root->mainUI.get() : nullptr;
     GameObject* platform = nullptr;
@@ -221,7 +221,7 @@ void LevelCharacter::OnCarEndTrigger_ufo_1(GameObject* endTai_car) {
         Ref<GameObject> ride(r.zuoQiMode);
         Ref<GameObject> beam(Child(ride.get(), "others/fall"));
         runnertools::SetActive(beam.get(), true);
-        ShowStartRigs(r);
+        r.ShowStartRigs();
         MyTool::SetObjLocalTransToZero(r.charaMode.get());
         Transform* girl = r.characterModePar->transform();
         GameObject* p2 = point2.get();
@@ -290,7 +290,7 @@ void LevelCharacter::JumpInCarLevel1(const TriggerContextPtr& context) {
         r.characterModePar->SetActive(true);
         r.characterModePar->transform()->SetParent(r.ModePar->transform(), false);
         MyTool::SetObjLocalTransToZero(r.characterModePar.get());
-        HideRigs(r);
+        r.HideRigs();
         r.PlayCarSitAni();
         r.SetCharacterPosWhenCarScaleIsOne();
         r.zuoQiMode = c;

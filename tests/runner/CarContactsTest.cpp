@@ -48,6 +48,8 @@ TEST_F(CarContacts, EachCarRowRunsItsStep) {
         {"CarLevel_RusumeLastZaiJuTrigger", [](LevelCharacter& p) { p.CarLevel_ChangeZaiJu("kuaiTing", 1); },
          [](LevelCharacter& p) { return p.zuoQiMode.get() == p.carMode.get(); }},
         {"carLevel_xiangQianXiaoTiao_Left", {}, [](LevelCharacter& p) { return p.auToRun; }},
+        {"carLevel_jumpToCaiHong_1", {},
+         [](LevelCharacter& p) { return !At(p.carMode.get(), "addObjs/cheHens")->activeSelf(); }},
         {"clearCar_shuiLongTou_Tri", [](LevelCharacter& p) { p.DirtCar(); }, [](LevelCharacter& p) { return !p.carIsZhanNi; }},
         {"QiCheCaCuTrigger", {}, [](LevelCharacter& p) { return !p.canControl && !p.camFollowPos; }},
         {"laoShuTrigger", {}, [](LevelCharacter& p) { return p.hasZhan_laoShu; }},
