@@ -11,6 +11,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Renderer.h"
+#include "runner/props/DoorProps.h"
 #include "runner/props/NiBaRen.h"
 #include "runner/props/ZhaDan.h"
 
@@ -143,6 +144,8 @@ GameObject* AddMakeUpTable(GameObject* row) {
     Node(Node(table, "point"), "cameraPos", {0, 1.6f, -1.2f})->transform()->localEulerAngles(Vector3(20, 0, 0));
     Effect(Node(table, "txs"), "huaZhuangTaiFallTx", false);
     Trigger(Node(table, "HuazhuangtaiToolTrigget"), {4, 2, 0.4f});
+    // Last, so that a table built into a running level decides once it is whole.
+    table->AddComponent<HuaZhuanTai>();
     return table;
 }
 

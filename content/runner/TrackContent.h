@@ -23,7 +23,8 @@ engine::GameObject* AddHelperSprite(engine::GameObject* level);
 engine::GameObject* AddSpriteTrigger(engine::GameObject* level, int32_t firstRow, float z);
 
 // A make-up table on a line's row: the table with its sinking model "mode", its camera place "point/cameraPos",
-// its fall effect "txs/huaZhuangTaiFallTx" and the trigger "HuazhuangtaiToolTrigget".
+// its fall effect "txs/huaZhuangTaiFallTx" and the trigger "HuazhuangtaiToolTrigget"; its HuaZhuanTai decides on
+// activation whether it stays or a money gate takes its place.
 engine::GameObject* AddMakeUpTable(engine::GameObject* row);
 
 // A mud-man slot on a row: the group "niBaRen" (the mud man "mode" with his warning sign, his mud bomb

@@ -11,6 +11,7 @@
 #include "runner/LevelCharacter.h"
 #include "screens/KO_HuaZhuangUI.h"
 #include "screens/KO_MainUI.h"
+#include "tests/runner/SetPieceWorld.h"
 #include "tests/runner/TrackWorld.h"
 
 using namespace engine;
@@ -113,8 +114,15 @@ INSTANTIATE_TEST_SUITE_P(Table, RivalMakeUp,
 
 class MakeUpStop : public Dirt {
 protected:
+    void TearDown() override {
+        Dirt::TearDown();
+        setpiecetest::SdkReset();
+    }
+    // A table that stays: the remote switch lets the make-up show.
     GameObject* Table() {
+        setpiecetest::SdkReady(R"({"showMakeup":"true"})");
         GameObject* table = content::track::AddMakeUpTable(At(level, "GameTools/GameTools_1/playerLine/3"));
+        EXPECT_TRUE(table->activeSelf());
         player->huaZhuanTaiSunObj = table;
         return table;
     }

@@ -1,6 +1,7 @@
 // The props that choose their version when the level comes up: the correct gates' colour, the make-up table or
 // the money gate in its place, the two ad-point variants and the rival's turntable.
 #include "content/Writer.h"
+#include "content/runner/TrackContent.h"
 #include "engine/render/Material.h"
 #include "engine/render/Renderer.h"
 #include "foundation/MyGameManager.h"
@@ -199,6 +200,13 @@ TEST_F(MakeUpTable, FromRemoteBundlesNoTableAndNoMoneyGate) {
     table->SetActive(true);
     EXPECT_FALSE(table->activeSelf());
     EXPECT_EQ(MoneyDoor(), nullptr);
+}
+
+TEST_F(MakeUpTable, TheLayoutsTableDecidesWhenItComesUp) {
+    setpiecetest::SdkNotReady(R"({"showMakeup":"true"})");
+    GameObject* layoutTable = content::track::AddMakeUpTable(row);
+    EXPECT_FALSE(layoutTable->activeSelf());
+    EXPECT_NE(MoneyDoor(), nullptr);
 }
 
 // ---- the ad-point variants and the rival's turntable ----
