@@ -7,6 +7,7 @@
 #include "content/Writer.h"
 #include "content/levels/LayoutBuilders.h"
 #include "content/levels/LevelPieces.h"
+#include "content/runner/GateContent.h"
 #include "content/runner/SetPieceContent.h"
 #include "content/runner/TrackContent.h"
 #include "content/runner/TrackPieces.h"
@@ -237,17 +238,11 @@ void RegisterStructuredPieces() {
     RegisterTrackPieces();
     // The set pieces (offers, stunts, cannon, portals, record player) and the scenery they go to.
     content::setpieces::RegisterSetPieceBuilders();
-    // A rack of wheel items turning on its hub (the hub is the first child and keeps its size).
+    // A rack of wheel items turning on its hub (the hub is the first child).
     AddPieceBuilder("lunPan", [](GameObject* row, const Piece& p) {
-        GameObject* rack = Node(row, p.name, {p.x, 0, 0});
-        Node(rack, "hub");
-        const char* items[] = {"model_right_cheLunChange_2_0", "model_error_cheLunChange_3_0", "model_error_cheLunZhanNi_1_0"};
-        float x = -1.0f;
-        for (const char* item : items) {
-            TriggerPiece(rack, {item, x})->GetComponent<BoxCollider>()->size = Vector3(1, 2.4f, 0.3f);
-            x += 1.0f;
-        }
-        return rack;
+        static const std::vector<std::string> items = {"model_right_cheLunChange_2_0", "model_error_cheLunChange_3_0",
+                                                       "model_error_cheLunZhanNi_1_0"};
+        return content::runner::AddLunPan(row, items, p.x);
     });
     AddPieceBuilder("points", [](GameObject* parent, const Piece& p) {
         GameObject* points = Node(parent, p.name);
@@ -255,6 +250,12 @@ void RegisterStructuredPieces() {
         cam->transform()->localEulerAngles({15, 180, 0});
         return points;
     });
+    // Gates last, so that the pieces above keep the names they share with them.
+    for (const char* kind : {"door_", "model_"})
+        AddPieceBuilder(kind, [kind](GameObject* row, const Piece& p) {
+            if (p.name.rfind(kind, 0) != 0) return TriggerPiece(row, p);
+            return content::runner::AddGate(row, p.name, p.x);
+        });
 }
 
 float RowZ(LevelType kind, int32_t row) { return kFirstRowZ + RowGap(kind) * static_cast<float>(row - 1); }

@@ -126,6 +126,30 @@ constexpr GatePair kSnowmanRows[] = {
     {"model_right_xueRenQuanTao_1_0", "model_error_xueRenQuanTao_2_0"}, {"model_right_xueRenSkin_1_0", "model_error_xueRenSkin_2_0"},
 };
 
+// Gates that no score slot or kind row offers, appended to the rows of a few layouts so that every item the gates
+// know is met somewhere: the mask, hands, the hair and head-cover items, arm and thigh sizes, the looks, and the
+// rides and wheel size the car rows lack.
+struct ExtraRows {
+    std::vector<int32_t> levels;
+    GatePair pair;
+};
+const std::vector<ExtraRows>& ExtraGateRows() {
+    static const std::vector<ExtraRows> rows = {
+        {{63, 108}, {"model_right_mask_2_0", "model_error_mask_4_0"}},
+        {{63, 109}, {"door_right_hands_1_0", "door_error_hands_2_0"}},
+        {{64, 110}, {"model_right_head_12_0", "model_error_head_15_0"}},
+        {{64, 111}, {"model_right_Head cover_14_0", "model_error_Head cover_3_0"}},
+        {{65, 114}, {"door_right_daBiXiaoBi_-1_0", "door_error_daBiXiaoBi_-2_0"}},
+        {{65, 115}, {"door_right_daTuiXiaoTui_1_0", "door_error_daTuiXiaoTui_-1_0"}},
+        {{67, 118}, {"door_right_clearClothes_1_0", "door_error_dirtyClothes_1_0"}},
+        {{67, 119}, {"door_right_clearDirty_1_0", "door_error_niBa5_1_0"}},
+        {{71, 120}, {"door_right_huaXiang_1_0", "door_error_chouYou_1_0"}},
+        {{34, 82}, {"door_right_cheLunScale_1_0", "door_error_cheLunScale_-1_0"}},
+        {{35, 83}, {"door_right_cheBodyScale_1_0", "door_error_changeToKuaiTing_1_0"}},
+    };
+    return rows;
+}
+
 template <size_t N>
 std::vector<Row> PairRows(const GatePair (&pairs)[N], LayoutRandom& rng) {
     std::vector<Row> rows;
@@ -148,7 +172,9 @@ bool HasRival(LevelType kind) {
 
 float RowGap(LevelType kind) { return kind == LevelType::carLevel ? 40.0f : 14.0f; }
 
-std::vector<Row> KindRows(LevelType kind, int32_t level, LayoutRandom& rng) {
+namespace {
+
+std::vector<Row> OwnKindRows(LevelType kind, int32_t level, LayoutRandom& rng) {
     switch (kind) {
         case LevelType::matchClother_normal: return DressRows(kind, level, {"hair", "outfit", "hat", "shoe"}, rng);
         case LevelType::carLevel: {
@@ -163,6 +189,16 @@ std::vector<Row> KindRows(LevelType kind, int32_t level, LayoutRandom& rng) {
         case LevelType::randomSelectClother_playerAi: return DressRows(kind, level, {"outfit", "hair", "skirt", "shoe"}, rng);
     }
     return {};
+}
+
+}  // namespace
+
+std::vector<Row> KindRows(LevelType kind, int32_t level, LayoutRandom& rng) {
+    std::vector<Row> rows = OwnKindRows(kind, level, rng);
+    for (const ExtraRows& extra : ExtraGateRows())
+        if (std::find(extra.levels.begin(), extra.levels.end(), level) != extra.levels.end())
+            rows.push_back(TwoGates(extra.pair.right, extra.pair.wrong, rng));
+    return rows;
 }
 
 // ---- set pieces tied to layouts ----

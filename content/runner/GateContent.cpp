@@ -181,9 +181,12 @@ GameObject* AddGateRow(GameObject* line, int32_t row, float z, const GateChoice&
 GameObject* AddLunPan(GameObject* row, const std::vector<std::string>& items, float x) {
     GameObject* wheel = Node(row, "lunPan", Vector3(x, 0, 0));
     Drawn(wheel, "lunPanMode", Vector3(0, 1, 0), Mat("lunPan", Color(0.8f, 0.7f, 0.2f, 1)));
-    const float step = items.empty() ? 0 : 1.6f / static_cast<float>(items.size());
-    for (size_t i = 0; i < items.size(); ++i)
-        AddGate(wheel, items[i], -0.8f + step * (static_cast<float>(i) + 0.5f));
+    // One lane-width apart around the hub, each as wide as its place, so that a runner meets one item at a time.
+    const float first = -0.5f * static_cast<float>(items.size() > 0 ? items.size() - 1 : 0);
+    for (size_t i = 0; i < items.size(); ++i) {
+        GameObject* item = AddGate(wheel, items[i], first + static_cast<float>(i));
+        item->GetComponent<BoxCollider>()->size = Vector3(1, 2.6f, 0.3f);
+    }
     return wheel;
 }
 

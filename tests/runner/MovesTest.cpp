@@ -1,8 +1,14 @@
 // The runner's small moves: a jump to a point, the head's compensation, the whole-outfit shine; and the gate
-// content: every gate the layouts can place is well formed and names items the girl's model holds.
+// content: every gate the layouts place or can place is well formed and names items the girl's model holds, and
+// every item type stands in some layout.
 #include <gtest/gtest.h>
 
+#include <set>
+
+#include "content/Registration.h"
+#include "content/Writer.h"
 #include "content/character/CharacterContent.h"
+#include "content/levels/LevelGenerator.h"
 #include "engine/anim/Animator.h"
 #include "engine/render/Material.h"
 #include "engine/render/Renderer.h"
@@ -87,6 +93,27 @@ std::vector<std::string> CatalogueNames() {
     return names;
 }
 
+void GateNames(const Transform* t, std::set<std::string>& names) {
+    if (t->gameObject()->tag == "door") names.insert(t->gameObject()->name);
+    for (const Transform* child : t->children()) GateNames(child, names);
+}
+
+// Every gate name the generated layouts hold, built once in memory.
+const std::set<std::string>& LayoutGateNames() {
+    static const std::set<std::string> names = [] {
+        content::RegisterAllTypes();
+        content::SetOutputRoot("");
+        std::set<std::string> n;
+        for (const content::levels::LayoutFile& f : content::levels::LayoutFiles()) {
+            GameObject* layout = content::levels::BuildLayout(f.file, f.local);
+            GateNames(layout->transform(), n);
+            DestroyImmediate(layout);
+        }
+        return n;
+    }();
+    return names;
+}
+
 // The slot group and item word each outfit item type names in the girl's model.
 struct ItemSlot {
     const char* itemType;
@@ -112,7 +139,9 @@ TEST(GateContent, EveryGateIsWellFormedAndNamesItemsTheModelHolds) {
     auto inRig = [](const std::vector<std::string>& rig, const std::string& item) {
         return std::find(rig.begin(), rig.end(), item) != rig.end();
     };
-    for (const std::string& name : CatalogueNames()) {
+    std::vector<std::string> names = CatalogueNames();
+    names.insert(names.end(), LayoutGateNames().begin(), LayoutGateNames().end());
+    for (const std::string& name : names) {
         const GateItemName g = GateItemName::Parse(name);
         EXPECT_EQ(g.form, GateItemName::Form::Complete) << name;
         EXPECT_TRUE(g.kind == "door" || g.kind == "model") << name;
@@ -139,6 +168,20 @@ TEST(GateContent, EveryGateIsWellFormedAndNamesItemsTheModelHolds) {
             EXPECT_TRUE(inRig(content::character::CloakItems(), "cloak_" + std::to_string(id))) << name;
         }
     }
+}
+
+// Playing every layout meets every item the gates know.
+TEST(GateContent, EveryItemTypeStandsInSomeLayout) {
+    std::set<std::string> placed;
+    for (const std::string& name : LayoutGateNames()) placed.insert(GateItemName::Parse(name).itemType);
+    for (const char* type :
+         {"hair", "wings", "hat", "mask", "glasses", "Shoe", "headBigger", "neck", "hands", "torso", "upClothing",
+          "downClothing", "outfit", "tail", "cloak", "skin", "head", "Head cover", "daBiXiaoBi", "daTuiXiaoTui",
+          "dirtyClothes", "clearClothes", "clearDirty", "chouYou", "huaXiang", "niBa5", "xueRenHat", "xueRenLingDai",
+          "xueRenQuanTao", "xueRenSkin", "car", "changeToFeiXingQi", "changeToUFO", "changeToXiaoChuan",
+          "changeToKuaiTing", "penQi", "addSpeed", "tieZhi", "carShiPin", "cheLunChange", "cheLunZhanNi",
+          "cheLunScale", "cheBodyScale", "money", "egg", "jianQian1", "gunXueQiu1"})
+        EXPECT_TRUE(placed.count(type)) << type;
 }
 
 }  // namespace
