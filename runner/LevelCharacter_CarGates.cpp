@@ -1,10 +1,16 @@
 // The vehicle items of the gates: ride changes, paint, ornaments, wheel swaps and the wheel and body size steps.
+#include "engine/core/Log.h"
 #include "runner/GateItemName.h"
 #include "runner/LevelCharacter.h"
 #include "runner/RunnerTools.h"
 
 LevelCharacter::ContactFlow LevelCharacter::CarGateItem(const GateItemName& gate) {
     if (isCarChangeing) return ContactFlow::End;
+    // A name from content may carry any number: only the eleven cars are a change (others would become car 1).
+    if (gate.specificItemType < 1 || gate.specificItemType > 11) {
+        engine::Debug::LogWarning("car gate with no such car: " + gate.context->objName);
+        return ContactFlow::Next;
+    }
     isCarChangeing = true;
     Ref<LevelCharacter> self(this);
     CarLevel_ChangeZaiJu("car", gate.specificItemType, [self] {
