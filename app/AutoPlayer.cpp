@@ -7,6 +7,8 @@
 #include <map>
 #include <thread>
 
+#include <unistd.h>
+
 #include "app/PlayOptions.h"
 #include "app/RunOutput.h"
 #include "engine/assets/AssetBundle.h"
@@ -67,6 +69,16 @@ GameObject* ScreenObject(const char* name) {
     Transform* canvas = main ? main->transform()->parent() : nullptr;
     Transform* t = canvas ? canvas->Find(name) : nullptr;
     return t && t->gameObject()->activeInHierarchy() ? t->gameObject() : nullptr;
+}
+
+// The process's resident memory, in megabytes (0 where /proc cannot say).
+double ResidentMegabytes() {
+    std::FILE* f = std::fopen("/proc/self/statm", "r");
+    if (!f) return 0;
+    unsigned long pages = 0, resident = 0;
+    const bool read = std::fscanf(f, "%lu %lu", &pages, &resident) == 2;
+    std::fclose(f);
+    return read ? static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / 1e6 : 0;
 }
 
 const char* KindName(int32_t t) {
@@ -381,10 +393,20 @@ void AutoPlayer::Run() {
 
 PlayOutcome PlayLevels(const PlayOptions& o, RunOutput& out, int& frame) {
     PlayOutcome outcome;
+    // A run of ten levels or more tells the resident memory after its tenth part and after its last level, so a
+    // long run shows whether memory grows with the levels played.
+    const int earlyLevel = o.levels >= 10 ? o.levels / 10 : 0;
+    double earlyMemory = 0, lastMemory = 0;
     auto done = [&]() -> PlayOutcome {
         out.Event("levels played: " + std::to_string(outcome.played) + " of " + std::to_string(o.levels) +
                       " requested",
                   true);
+        if (lastMemory > 0) {
+            char line[160];
+            std::snprintf(line, sizeof line, "resident memory: %.1f MB after level %d, %.1f MB after level %d",
+                          earlyMemory, earlyLevel, lastMemory, o.levels);
+            out.Measure(line);
+        }
         return outcome;
     };
     AutoPlayer player(o.seed, o.mistakes);
@@ -400,6 +422,8 @@ PlayOutcome PlayLevels(const PlayOptions& o, RunOutput& out, int& frame) {
         if (std::optional<LevelReport> report = player.Tick()) {
             ++outcome.played;
             out.Event(LevelLine(outcome.played, *report), true);
+            if (earlyLevel > 0 && outcome.played == earlyLevel) earlyMemory = ResidentMegabytes();
+            if (earlyLevel > 0 && outcome.played == o.levels) lastMemory = ResidentMegabytes();
             if (!report->ended) {
                 // As far as the game goes: the level cannot be left, so no later level can start.
                 out.Event("level " + std::to_string(outcome.played) +

@@ -47,6 +47,11 @@ void RunOutput::Saved(std::string_view key, const engine::PrefsValue& value) {
     trace_->flush();
 }
 
+void RunOutput::Measure(const std::string& line) {
+    std::printf("%s\n", line.c_str());
+    std::fflush(stdout);
+}
+
 void RunOutput::Fail(const std::string& line) {
     Trace('F', line);
     if (trace_) trace_->flush();

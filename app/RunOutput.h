@@ -26,6 +26,9 @@ public:
     // killed at any moment has traced every write it made durable but the one in flight. Texts show as their
     // length.
     void Saved(std::string_view key, const engine::PrefsValue& value);
+    // A measurement of the run (its memory): stdout, in quiet mode too, never the trace, which stays the same
+    // from run to run.
+    void Measure(const std::string& line);
     // A failure of the run: stderr, prefixed "runway: ", and the trace.
     void Fail(const std::string& line);
 
