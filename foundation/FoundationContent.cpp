@@ -302,6 +302,11 @@ std::vector<GameObject*> BuildMainSceneRoots(const Assets& assets, bool inWorld)
     carLevel->transform()->localEulerAngles({60, 0, 0});
     carLevel->AddComponent<Light>()->intensity(0.5f);
     carLevel->SetActive(false);
+    // The home's light: the home screen leaves it the only one on.
+    GameObject* house = Obj("houseLight", lights, inWorld, {0, 12, 4});
+    house->transform()->localEulerAngles({60, 180, 0});
+    house->AddComponent<Light>()->intensity(0.9f);
+    house->SetActive(false);
 
     GameObject* audio = BuildAudioManager(assets, inWorld);
     GameObject* events = Obj("EventSystem", nullptr, inWorld);

@@ -18,7 +18,6 @@
 #include "screens/KO_GameUI.h"
 #include "screens/KO_GuideUI.h"
 #include "screens/KO_HaoPingUI.h"
-#include "screens/KO_HomeUI.h"
 #include "screens/KO_HuDongUI.h"
 #include "screens/KO_HuaZhuangUI.h"
 #include "screens/KO_MainUI.h"
@@ -28,7 +27,6 @@
 #include "screens/KO_QiCheCaCuUI.h"
 #include "screens/KO_ResultUI.h"
 #include "screens/KO_ReviveUI.h"
-#include "screens/KO_ShopUI.h"
 #include "screens/KO_TipUI.h"
 #include "sdk/PlatUtils.h"
 #include "sdk/VellUtils.h"
@@ -50,8 +48,7 @@ void ProjectStart::VisitFields(FieldVisitor& v) {
     v("qiCheCaCuUI", qiCheCaCuUI);
     v("reviveUI", reviveUI);
     v("matchUI", matchUI);
-    v("homeUI", homeUI);
-    v("shopUI", shopUI);
+    // homeUI and shopUI are bound at run time by their type names; their classes belong to the home library.
     v("huDongUI", huDongUI);
     v("levelResultUI", levelResultUI);
     v("boxUI", boxUI);
@@ -234,8 +231,8 @@ void ProjectStart::OnLoadFinsh(GameObject* sceneRoot) {
     qiCheCaCuUI = Bind<KO_QiCheCaCuUI>(root, "GameCanvas/qiCheCaCuUI");
     reviveUI = Bind<KO_ReviveUI>(root, "GameCanvas/reviveUI");
     matchUI = Bind<KO_MatchUI>(root, "GameCanvas/matchUI");
-    homeUI = Bind<KO_HomeUI>(root, "GameCanvas/homeUI");
-    shopUI = Bind<KO_ShopUI>(root, "GameCanvas/shopUI");
+    BindByTypeName(homeUI, root, "GameCanvas/homeUI", "KO_HomeUI");
+    BindByTypeName(shopUI, root, "GameCanvas/shopUI", "KO_ShopUI");
     huDongUI = Bind<KO_HuDongUI>(root, "GameCanvas/huDongUI");
     levelResultUI = Bind<KO_ResultUI>(root, "GameCanvas/resultUI");
     boxUI = Bind<KO_BoxUI>(root, "GameCanvas/boxUI");

@@ -15,7 +15,7 @@
 #include "runner/LevelCharacter.h"
 #include "screens/KO_GameUI.h"
 #include "screens/KO_GuideUI.h"
-#include "screens/KO_HomeUI.h"
+#include "home/KO_HomeUI.h"
 #include "screens/KO_HuaZhuangUI.h"
 #include "screens/KO_Main_GameUI.h"
 #include "screens/LevelAds.h"

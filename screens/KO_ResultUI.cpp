@@ -17,7 +17,7 @@
 #include "foundation/character/GuoGuanLevelPlayerModePar.h"
 #include "runner/LevelCharacter.h"
 #include "screens/KO_GameUI.h"
-#include "screens/KO_HomeUI.h"
+#include "home/KO_HomeUI.h"
 #include "screens/KO_MainUI.h"
 #include "screens/KO_Main_GameUI.h"
 #include "screens/KO_MatchUI.h"

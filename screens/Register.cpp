@@ -11,8 +11,6 @@
 #include "screens/ErasedMaterialMapToolTest.h"
 #include "screens/KO_ReviveUI.h"
 #include "screens/KO_MatchUI.h"
-#include "screens/KO_HomeUI.h"
-#include "screens/KO_ShopUI.h"
 #include "screens/KO_HuDongUI.h"
 #include "screens/KO_ResultUI.h"
 #include "screens/KO_BoxUI.h"
@@ -79,8 +77,6 @@ void RegisterScreensTypes() {
     engine::TypeRegistry::Add<EraseObjGameControl>();
     engine::TypeRegistry::Add<KO_ReviveUI>();
     engine::TypeRegistry::Add<KO_MatchUI>();
-    engine::TypeRegistry::Add<KO_HomeUI>();
-    engine::TypeRegistry::Add<KO_ShopUI>();
     engine::TypeRegistry::Add<KO_HuDongUI>();
     engine::TypeRegistry::Add<KO_ResultUI>();
     engine::TypeRegistry::Add<KO_ResultUI_Point>();

@@ -5,7 +5,7 @@
 #include "foundation/EventCenter.h"
 #include "foundation/MyGameManager.h"
 #include "foundation/ProjectStart.h"
-#include "screens/KO_HomeUI.h"
+#include "home/KO_HomeUI.h"
 
 using namespace engine;
 

@@ -8,7 +8,7 @@
 #include "screens/KO_BoxUI.h"
 #include "screens/KO_GameUI.h"
 #include "screens/KO_Main_GameUI.h"
-#include "screens/KO_HomeUI.h"
+#include "home/KO_HomeUI.h"
 #include "screens/KO_MatchUI.h"
 #include "screens/KO_ResultUI.h"
 #include "screens/LevelAds.h"

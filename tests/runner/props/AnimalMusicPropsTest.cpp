@@ -15,7 +15,7 @@
 #include "runner/props/CarOrnamentProps.h"
 #include "runner/props/ChangPianJi.h"
 #include "runner/props/ClothesLevelPropCatalog.h"
-#include "screens/KO_HomeUI.h"
+#include "home/KO_HomeUI.h"
 #include "screens/KO_MainUI.h"
 #include "tests/runner/RunnerWorld.h"
 #include "tests/runner/SetPieceWorld.h"
