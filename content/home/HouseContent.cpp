@@ -221,9 +221,13 @@ GameObject* Turtle() {
 
 GameObject* Bird() {
     GameObject* model = character::BuildBird();
+    // The wings sound as soon as the bird is switched on: their source comes before the behaviour. A reference
+    // names an object's first source, so the call has an object of its own.
+    AudioSource* wings = Sound(model, "House/zhiBangClip", 1.2f);
+    AudioSource* call = Sound(Node(model, "call"), "House/niaoJiaoClip", 1);
     auto* bird = model->AddComponent<XiaoWu_Niao>();
-    bird->niaoJiaoSource = Sound(model, "House/niaoJiaoClip", 1);
-    bird->zhiBangSource = Sound(Node(model, "wings"), "House/zhiBangClip", 1.2f);
+    bird->niaoJiaoSource = call;
+    bird->zhiBangSource = wings;
     GameObject* root = HomeThing("xiaoNiao", model, {});
     GameObject* points = Node(root, "flyPoints");
     bird->start_point = Node(points, "start", {-3, 3, -9});
@@ -246,13 +250,15 @@ GameObject* Mount(const character::MountInfo& info, const char* asset, Vector3 a
     Animator* animator = AnimatorOf(model);
     const std::string name = info.name;
     if (name == "chongWuZuoQi_1_huiLu") {
+        AudioSource* call = Sound(model, "House/huiLuJiaoClip", 1.2f);
         auto* calls = model->AddComponent<ChongWuZuoQi_HuiLu>();
         calls->animator = animator;
-        calls->audioSourceJiao = Sound(model, "House/huiLuJiaoClip", 1.2f);
+        calls->audioSourceJiao = call;
     } else if (name == "chongWuZuoQi_2_konLong") {
+        AudioSource* call = Sound(model, "House/konLongJiaoClip", 1.5f);
         auto* calls = model->AddComponent<ChongWuZuoQi_KouLong>();
         calls->animator = animator;
-        calls->audioSourceJiao = Sound(model, "House/konLongJiaoClip", 1.5f);
+        calls->audioSourceJiao = call;
     }
     return HomeThing(asset, model, at);
 }
@@ -263,10 +269,12 @@ GameObject* CollectionPet(const std::string& asset, const std::string& model, Co
     auto* animator = body->AddComponent<Animator>();
     Draw(Node(body, "body", {0, 0.5f, 0}), model, color, {0.6f, 1, 1.2f});
     if (model == "lu") {
+        AudioSource* call = Sound(body, "House/luJiaoClip", 1.2f);
+        AudioSource* run = Sound(Node(body, "feet"), "House/luRunClip", 0.8f, true);
         auto* deer = body->AddComponent<XiaoWu_Lu>();
         deer->animator = animator;
-        deer->niaoJiaoSource = Sound(body, "House/luJiaoClip", 1.2f);
-        deer->runSource = Sound(Node(body, "feet"), "House/luRunClip", 0.8f, true);
+        deer->niaoJiaoSource = call;
+        deer->runSource = run;
     }
     return HomeThing(asset, body, at);
 }

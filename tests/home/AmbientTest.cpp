@@ -1,0 +1,131 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "engine/audio/Audio.h"
+#include "home/KO_ShaYu.h"
+#include "home/XiaoWu_Lu.h"
+#include "home/XiaoWu_WuGui.h"
+#include "tests/home/HomeWorld.h"
+
+using namespace engine;
+
+namespace {
+
+class Ambient : public hometest::HomeWorld {
+protected:
+    void OwnEverything() {
+        save->hasGet_wuGui(1);
+        save->hasGet_xiaoNiao(1);
+        save->hasGet_chongWuZuoQi_1_huiLu(1);
+        save->hasGet_chongWuZuoQi_2_konLong(1);
+        save->ShouJiPinJinDu(2);
+    }
+    static int Calls() {
+        int n = 0;
+        for (const char* clip : {"niaoJiaoClip", "zhiBangClip", "huiLuJiaoClip", "konLongJiaoClip", "luJiaoClip", "luRunClip"})
+            n += AudioRecord::Count(AudioRecordEntry::Kind::Play, clip);
+        return n;
+    }
+    static Vector3 At(GameObject* go) { return go->transform()->position(); }
+    // Steps until the object stands at the point (at most `seconds`); true when it got there.
+    bool RunUntilAt(GameObject* go, GameObject* point, float seconds) {
+        for (int i = 0; i < static_cast<int>(seconds / 0.02f); ++i) {
+            if ((At(go) - At(point)).magnitude() < 1e-3f) return true;
+            Steps(1);
+        }
+        return false;
+    }
+    GameObject* Deer() { return House("checkPoints/shouJiPinChongWus/chongWu_2")->transform()->Find("lu")->gameObject(); }
+    GameObject* Turtle() { return home->wuGui->transform()->Find("wuGui")->gameObject(); }
+};
+
+TEST_F(Ambient, WithTheSoundOffNothingCallsAndEverythingStillMoves) {
+    save->IsOpenSound(false);
+    OwnEverything();
+    OpenHome();
+    GameObject* movers[] = {Deer(), Turtle(), home->xiaoNiao->transform()->Find("Bird")->gameObject()};
+    Vector3 from[3];
+    float farthest[3] = {};
+    for (int i = 0; i < 3; ++i) from[i] = At(movers[i]);
+    for (int frame = 0; frame < 1500; ++frame) {
+        Steps(1);
+        for (int i = 0; i < 3; ++i) farthest[i] = std::max(farthest[i], (At(movers[i]) - from[i]).magnitude());
+    }
+    EXPECT_EQ(Calls(), 0);
+    for (float distance : farthest) EXPECT_GT(distance, 1);
+}
+
+TEST_F(Ambient, WithTheSoundOnTheyCall) {
+    OwnEverything();
+    OpenHome();
+    EXPECT_EQ(AudioRecord::Count(AudioRecordEntry::Kind::Play, "zhiBangClip"), 1);  // the bird's wings, once
+    EXPECT_EQ(AudioRecord::Count(AudioRecordEntry::Kind::Play, "huiLuJiaoClip"), 1);  // mount 1 calls at once
+    Seconds(4);
+    EXPECT_EQ(AudioRecord::Count(AudioRecordEntry::Kind::Play, "luJiaoClip"), 1);  // the deer after 3 s
+    Seconds(17);
+    EXPECT_GE(AudioRecord::Count(AudioRecordEntry::Kind::Play, "konLongJiaoClip"), 1);
+    EXPECT_GE(AudioRecord::Count(AudioRecordEntry::Kind::Play, "huiLuJiaoClip"), 3);
+}
+
+TEST_F(Ambient, TheDeerGoesBackFromP4ToP1WithoutWalking) {
+    save->ShouJiPinJinDu(2);
+    OpenHome();
+    GameObject* p1 = House("luPoints/p1");
+    GameObject* p4 = House("luPoints/p4");
+    EXPECT_EQ(At(Deer()), At(p1));
+    ASSERT_TRUE(RunUntilAt(Deer(), p4, 40));
+    while ((At(Deer()) - At(p4)).magnitude() < 1e-3f) Steps(1);
+    EXPECT_LT((At(Deer()) - At(p1)).magnitude(), 1e-3f);
+}
+
+TEST_F(Ambient, TheTurtleSwitchedOffDuringItsLastTurnStartsNoNewRound) {
+    save->hasGet_wuGui(1);
+    OpenHome();
+    Steps(1);
+    EXPECT_NEAR(Turtle()->transform()->localScale().x, 0.6f, 1e-6);
+    GameObject* p5 = House("wuGuiPoints/p5");
+    ASSERT_TRUE(RunUntilAt(Turtle(), p5, 40));
+    Steps(10);  // turning toward p1
+    auto* turtle = Turtle()->GetComponent<XiaoWu_WuGui>();
+    Turtle()->SetActive(false);
+    EXPECT_TRUE(turtle->allTweens.empty());
+    Seconds(3);
+    EXPECT_LT((At(Turtle()) - At(p5)).magnitude(), 1e-3f);
+    Turtle()->SetActive(true);  // a new round starts from p1
+    EXPECT_LT((At(Turtle()) - At(House("wuGuiPoints/p1"))).magnitude(), 1e-3f);
+}
+
+struct LingerCase {
+    const char* slot;
+    float min, max;
+};
+
+class SharkLinger : public ::testing::TestWithParam<LingerCase> {};
+
+TEST_P(SharkLinger, DependsOnTheSlot) {
+    float min = 0, max = 0;
+    KO_ShaYu::LingerRange(GetParam().slot, min, max);
+    EXPECT_EQ(min, GetParam().min);
+    EXPECT_EQ(max, GetParam().max);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, SharkLinger,
+                         ::testing::Values(LingerCase{"1", 1, 4}, LingerCase{"2", 6, 8}, LingerCase{"3", 1, 2}));
+
+TEST_F(Ambient, SharksStartAtTheirSlotsFirstPointAndSwimToTheSecond) {
+    save->HasUpdateShaYu(3);
+    OpenHome();
+    Steps(1);
+    for (const char* slot : {"1", "2", "3"}) {
+        GameObject* shark = House(std::string("shaYus/") + slot)->transform()->GetChild(0)->gameObject();
+        EXPECT_EQ(shark->GetComponent<KO_ShaYu>()->point_2.get(), House(std::string("shaYus/shuYuPoint/") + slot + "/p2"));
+        EXPECT_LT((At(shark) - At(House(std::string("shaYus/shuYuPoint/") + slot + "/p1"))).magnitude(), 1e-3f);
+        EXPECT_EQ(shark->transform()->localScale(), Vector3(0.3f, 0.2f, 0.2f));
+    }
+    Seconds(9);  // at most 4 s of waiting, 0.6 s of turning and 4 s of swimming
+    GameObject* shark = House("shaYus/1")->transform()->GetChild(0)->gameObject();
+    EXPECT_LT((At(shark) - At(House("shaYus/shuYuPoint/1/p2"))).magnitude(), 1e-3f);
+}
+
+}  // namespace
