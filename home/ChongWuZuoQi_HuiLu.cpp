@@ -13,15 +13,6 @@ void ChongWuZuoQi_HuiLu::OnEnable() {
     Play(animator, "idle");
 }
 
-void ChongWuZuoQi_HuiLu::OnDisable() {
-    if (audioSourceJiao) audioSourceJiao->Stop();
-    KillTweenList(allTweens);
-}
-
-void ChongWuZuoQi_HuiLu::Call() {
-    if (audioSourceJiao) audioSourceJiao->Play();
-}
-
 void ChongWuZuoQi_HuiLu::CallLoop() {
     if (!SoundOn()) return;
     Call();

@@ -10,13 +10,8 @@ void ChongWuZuoQi_KouLong::OnEnable() {
     Play(animator, "idle");
 }
 
-void ChongWuZuoQi_KouLong::OnDisable() {
-    if (audioSourceJiao) audioSourceJiao->Stop();
-    KillTweenList(allTweens);
-}
-
 void ChongWuZuoQi_KouLong::CallLoop() {
     if (!SoundOn()) return;
-    if (audioSourceJiao) audioSourceJiao->Play();
+    Call();
     Wait(allTweens, 10, 15, Then(this, &ChongWuZuoQi_KouLong::CallLoop));
 }

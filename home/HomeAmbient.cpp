@@ -2,6 +2,7 @@
 
 #include "foundation/KO_SavaManager.h"
 #include "foundation/ProjectStart.h"
+#include "home/HomeCommon.h"
 #include "home/KO_HomeUI.h"
 
 using namespace engine;
@@ -16,10 +17,7 @@ GameObject* HousePoint(const std::string& path) {
     return t ? t->gameObject() : nullptr;
 }
 
-bool SoundOn() {
-    ProjectStart* root = ProjectStart::Instance.get();
-    return root && root->saveManager && root->saveManager->IsOpenSound();
-}
+bool SoundOn() { return homecommon::SoundOn(); }
 
 void Play(const Ref<Animator>& animator, const std::string& state) {
     if (animator) animator->Play(state, 0);

@@ -8,17 +8,15 @@
 #include "foundation/ProjectCommonFun.h"
 #include "foundation/ProjectStart.h"
 #include "home/HomeAssets.h"
+#include "home/HomeCommon.h"
 #include "home/KO_HomeUI.h"
 
 using namespace engine;
+using namespace homecommon;
 
 namespace {
 
 enum Phase { kBegin, kStay, kEnd };
-
-void Show(const Ref<GameObject>& go, bool shown) {
-    if (go) go->SetActive(shown);
-}
 
 // The garage entrance swaps the arrows: inside, the arrow points back to the house.
 void ShowGarageArrows(KO_HomeUI* home, bool inGarage) {
@@ -52,12 +50,9 @@ void HomeCharacter::OnEnable() {
         characterMode = modePar->childCount() > 0 ? modePar->GetChild(0)->gameObject() : nullptr;
     ProjectCommonFun::CharacterPlayeAni(characterMode.get(), "Idle", 0, true);
     // With the sound switch off the sound player gives no source: she then walks silently.
-    if (root->audioManager) {
-        AudioSource* steps =
-            root->audioManager->PlaySound(ProjectCommonFun::LoadOtherRes<AudioClip>(homeassets::kJiaoBuClip), true);
-        if (steps) steps->Stop();
-        jiaoBuAudioSource = steps;
-    }
+    AudioSource* steps = PlayOtherClip(homeassets::kJiaoBuClip, true);
+    if (steps) steps->Stop();
+    jiaoBuAudioSource = steps;
     PlaceCamera();
 }
 

@@ -12,11 +12,13 @@
 #include "foundation/ProjectCommonFun.h"
 #include "foundation/ProjectStart.h"
 #include "home/HomeAssets.h"
+#include "home/HomeCommon.h"
 #include "home/KO_House.h"
 #include "sdk/VellAdManager.h"
 #include "sdk/VellUtils.h"
 
 using namespace engine;
+using namespace homecommon;
 
 namespace {
 
@@ -57,19 +59,6 @@ constexpr HomeThing kMounts[] = {
 
 // The collection pets shown at each collection stage.
 const char* const kCollectionPets[] = {"chongWu_1", "chongWu_2"};
-
-void Show(const Ref<GameObject>& go, bool shown) {
-    if (go) go->SetActive(shown);
-}
-
-GameObject* Child(GameObject* parent, const std::string& path) {
-    Transform* t = parent ? parent->transform()->Find(path) : nullptr;
-    return t ? t->gameObject() : nullptr;
-}
-
-KO_SavaManager* Save() { return ProjectStart::Instance->saveManager.get(); }
-
-bool SoundOn() { return Save()->IsOpenSound(); }
 
 // An instance of "House/houseChongWuPrefabs/" + name under parent, named as the asset.
 GameObject* InstanceHouseAsset(const std::string& name, GameObject* parent) {
@@ -287,8 +276,7 @@ void KO_HomeUI::PlayReveal(GameObject* thing, GameObject* part, OwnSetter own) {
         if (auto* particles = smoke->GetComponent<ParticleSystem>()) particles->Play();
     }
     part->SetActive(false);
-    if (SoundOn())
-        ProjectStart::Instance->audioManager->PlaySound(ProjectCommonFun::LoadOtherRes<AudioClip>(homeassets::kLieKaiClip));
+    PlayOtherClip(homeassets::kLieKaiClip);
     Ref<GameObject> shown(part);
     MyTool::DelayToDo(
         [shown, own] {

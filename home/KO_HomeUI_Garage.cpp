@@ -8,9 +8,11 @@
 #include "foundation/ProjectCommonFun.h"
 #include "foundation/ProjectStart.h"
 #include "home/HomeAssets.h"
+#include "home/HomeCommon.h"
 #include "home/KO_HomeUI.h"
 
 using namespace engine;
+using namespace homecommon;
 
 namespace {
 
@@ -33,13 +35,6 @@ const char* GarageCarAsset(int32_t id) {
         if (car.id == id) return car.asset;
     return nullptr;
 }
-
-GameObject* Child(GameObject* parent, const std::string& path) {
-    Transform* t = parent ? parent->transform()->Find(path) : nullptr;
-    return t ? t->gameObject() : nullptr;
-}
-
-KO_SavaManager* Save() { return ProjectStart::Instance->saveManager.get(); }
 
 }  // namespace
 
@@ -79,16 +74,9 @@ void KO_HomeUI::SetCheKu() {
     if (revealed) {
         revealed->SetActive(false);
         if (GameObject* line = Child(revealedPlace, "cheKuLine")) line->SetActive(true);
-        Ref<GameObject> smoke;
         GameObject* txPar = Child(revealedPlace, "txPar");
-        if (GameObject* tpl = ProjectCommonFun::LoadOtherRes<GameObject>(homeassets::kSmoke); tpl && txPar) {
-            smoke = Instantiate(tpl, txPar->transform(), false);
-            smoke->transform()->localScale(Vector3::one() * 0.6f);
-            smoke->SetActive(true);
-        }
-        if (Save()->IsOpenSound())
-            ProjectStart::Instance->audioManager->PlaySound(
-                ProjectCommonFun::LoadOtherRes<AudioClip>(homeassets::kLieKaiClip));
+        Ref<GameObject> smoke(Smoke(txPar ? txPar->transform() : nullptr));
+        PlayOtherClip(homeassets::kLieKaiClip);
         MyTool::DelayToDo([revealed] { if (revealed) revealed->SetActive(true); }, 1, &allTweens);
         MyTool::DelayToDo([smoke] { if (smoke) Destroy(smoke.get()); }, 2, &allTweens);
     }

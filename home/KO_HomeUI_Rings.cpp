@@ -11,13 +11,13 @@
 #include "foundation/ProjectStart.h"
 #include "home/HomeAssets.h"
 #include "home/HomeCharacter.h"
+#include "home/HomeCommon.h"
 #include "home/HomeNames.h"
 #include "home/KO_HomeUI.h"
-#include "screens/KO_TipUI.h"
-#include "screens/ScreenCommon.h"
 #include "sdk/VellGameAnalytics.h"
 
 using namespace engine;
+using namespace homecommon;
 
 namespace {
 
@@ -41,26 +41,12 @@ constexpr int32_t kFreeCoins = 400;
 // Seconds in a ring before charging starts.
 constexpr float kChargeAfter = 1;
 constexpr int32_t kMaxSharks = 3;
-constexpr float kSmokeScale = 0.6f;
-
-GameObject* Child(GameObject* parent, const std::string& path) {
-    Transform* t = parent ? parent->transform()->Find(path) : nullptr;
-    return t ? t->gameObject() : nullptr;
-}
 
 // The ring's root: two levels above its "checkCollider".
 GameObject* RingRoot(Collider* checkCollider) {
     Transform* t = checkCollider->transform()->parent();
     t = t ? t->parent() : nullptr;
     return t ? t->gameObject() : nullptr;
-}
-
-KO_SavaManager* Save() { return ProjectStart::Instance->saveManager.get(); }
-bool SoundOn() { return Save()->IsOpenSound(); }
-
-void PlayOtherClip(const char* path) {
-    if (!SoundOn()) return;
-    ProjectStart::Instance->audioManager->PlaySound(ProjectCommonFun::LoadOtherRes<AudioClip>(path));
 }
 
 // The ring's fill lives in its sprite's own material ("_Fill", 0 to 1).
@@ -103,22 +89,6 @@ void PutWallLook(GameObject* wall, const std::string& age, int look) {
 }
 void PutPieceModel(GameObject* root, const std::string& kind, const std::string& age) {
     PutModel(kind + "_" + age + "Mode", Child(root, "modes"), age + "Mode");
-}
-
-// The upgrade smoke at scale 0.6 under parent (or at a world point), active; null without the template.
-GameObject* Smoke(Transform* parent) {
-    GameObject* tpl = ProjectCommonFun::LoadOtherRes<GameObject>(homeassets::kSmoke);
-    if (!tpl) return nullptr;
-    GameObject* smoke = Instantiate(tpl, parent, false);
-    smoke->transform()->localScale(Vector3::one() * kSmokeScale);
-    smoke->SetActive(true);
-    return smoke;
-}
-
-void ShowTip(const std::string& cn, const std::string& en) {
-    std::string tip = screens::LanguageTip(cn, en);
-    KO_TipUI* tips = ProjectStart::Instance->tipUI.get();
-    if (!tip.empty() && tips) tips->ShowTip(tip);
 }
 
 bool InPaidList(int32_t index) { return index >= 0 && index < kPaidEntries; }
@@ -250,16 +220,12 @@ void KO_HomeUI::OnQuanStay(HomeCharacter& character, Collider* checkCollider) {
             MyGameManager::ShowVideoAd(
                 [self, ring] {
                     if (!self) return;
-                    ShowTip("tip_huoQuChengGong_cn", "tip_huoQuChengGong_en");
+                    ShowLanguageTip("tip_huoQuChengGong_cn", "tip_huoQuChengGong_en");
                     VellGameAnalytics::EventWithName("小屋视频获取金币");
                     KO_SavaManager* s = Save();
                     s->CurrMoney(s->CurrMoney() + kFreeCoins);
-                    ProjectStart* root = ProjectStart::Instance.get();
-                    root->audioManager->PlaySound(ProjectCommonFun::LoadOtherRes<AudioClip>(homeassets::kJinBiClip));
-                    if (KO_TipUI* tips = root->tipUI.get())
-                        tips->Play_Money_Add_FanGun_UI_TweenAni(
-                            tips->centerPoint ? tips->centerPoint->transform()->position() : Vector3::zero(),
-                            kFreeCoins, self->coinPanel.get(), {});
+                    PlayOtherClip(homeassets::kJinBiClip);
+                    CoinBurst(kFreeCoins, self->coinPanel.get(), {});
                     if (ring) SetFill(ring.get(), 0);
                 },
                 "", "", nullptr, true);
@@ -272,7 +238,7 @@ void KO_HomeUI::OnQuanStay(HomeCharacter& character, Collider* checkCollider) {
         if (quanAudio) quanAudio->Stop();
         if (character.canCheckCostMoney && SoundOn() && save->CurrMoney() < 1) {
             PlayOtherClip(homeassets::kCuoWuClip);
-            ShowTip("tip_jinBiBuZu_cn", "tip_shuEBuZu_en");
+            ShowLanguageTip("tip_jinBiBuZu_cn", "tip_shuEBuZu_en");
             character.canCheckCostMoney = false;
         }
         return;

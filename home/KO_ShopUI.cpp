@@ -12,14 +12,14 @@
 #include "foundation/ProjectStart.h"
 #include "foundation/StringConversion.h"
 #include "home/HomeAssets.h"
+#include "home/HomeCommon.h"
 #include "home/HomeNames.h"
 #include "screens/KO_MainUI.h"
-#include "screens/KO_TipUI.h"
-#include "screens/ScreenCommon.h"
 #include "sdk/VellAdManager.h"
 #include "sdk/VellUtils.h"
 
 using namespace engine;
+using namespace homecommon;
 
 namespace {
 
@@ -37,16 +37,6 @@ constexpr ShopTip kTips[] = {
     {3, "tip_huoQuChengGong_cn", "tip_huoQuChengGong_en"},
 };
 
-GameObject* Child(GameObject* parent, const std::string& path) {
-    Transform* t = parent ? parent->transform()->Find(path) : nullptr;
-    return t ? t->gameObject() : nullptr;
-}
-
-void Show(GameObject* go, bool shown) {
-    if (go) go->SetActive(shown);
-}
-
-KO_SavaManager* Save() { return ProjectStart::Instance->saveManager.get(); }
 void Click() { ProjectStart::Instance->audioManager->PlayClickUISound(); }
 
 bool Owns(int32_t id) {
@@ -196,12 +186,8 @@ void KO_ShopUI::Select(GameObject* btnObj, int32_t id) {
 }
 
 void KO_ShopUI::TipAni(int32_t i) {
-    KO_TipUI* tips = ProjectStart::Instance->tipUI.get();
-    for (const ShopTip& tip : kTips) {
-        if (tip.i != i) continue;
-        std::string name = screens::LanguageTip(tip.cn, tip.en);
-        if (tips && !name.empty()) tips->ShowTip(name);
-    }
+    for (const ShopTip& tip : kTips)
+        if (tip.i == i) ShowLanguageTip(tip.cn, tip.en);
 }
 
 void KO_ShopUI::Btn_VedioGetMoney() {
@@ -215,18 +201,10 @@ void KO_ShopUI::Btn_VedioGetMoney() {
             self->TipAni(3);
             KO_SavaManager* save = Save();
             save->CurrMoney(save->CurrMoney() + kVideoCoins);
-            ProjectStart* root = ProjectStart::Instance.get();
-            root->audioManager->PlaySound(ProjectCommonFun::LoadOtherRes<AudioClip>(homeassets::kJinBiClip));
-            KO_TipUI* tips = root->tipUI.get();
-            auto again = [self] {
+            PlayOtherClip(homeassets::kJinBiClip);
+            CoinBurst(kVideoCoins, self->coinPanel.get(), [self] {
                 if (self) self->canClickBtnVedioGetMoney = true;
-            };
-            if (!tips) {
-                again();
-                return;
-            }
-            Vector3 from = tips->centerPoint ? tips->centerPoint->transform()->position() : Vector3::zero();
-            tips->Play_Money_Add_FanGun_UI_TweenAni(from, kVideoCoins, self->coinPanel.get(), again);
+            });
         },
         "", "",
         [self] {

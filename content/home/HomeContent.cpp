@@ -54,6 +54,16 @@ GameObject* CoinPanel(GameObject* parent, Vector2 position, Text** text) {
     return panel;
 }
 
+// The top panel: the coin panel and Back.
+GameObject* TopPanel(GameObject* screen, Ref<GameObject>& coinPanel, Ref<Text>& coinText) {
+    GameObject* up = Ui("upUIPanel", screen, {kWidth, 240}, {0, 1060});
+    Text* coins = nullptr;
+    coinPanel = CoinPanel(up, {-300, 40}, &coins);
+    coinText = coins;
+    ButtonTo(up, "btn_back", {400, 40}, screen, "Btn_Back");
+    return up;
+}
+
 GameObject* Picture(GameObject* parent, const std::string& name, Vector2 size, Vector2 position, Color color) {
     GameObject* go = Ui(name, parent, size, position);
     uibuild::AddImage(go, color, false);
@@ -68,12 +78,7 @@ void FillHomeUI(GameObject* screen) {
     uibuild::AddImage(drag, Color(0, 0, 0, 0), true);
     drag->AddComponent<HomeUI_ScrenImg>()->homeUI = home;
 
-    GameObject* up = Ui("upUIPanel", screen, {kWidth, 240}, {0, 1060});
-    home->upUIPanel = up;
-    Text* coins = nullptr;
-    home->coinPanel = CoinPanel(up, {-300, 40}, &coins);
-    home->coinText = coins;
-    ButtonTo(up, "btn_back", {400, 40}, screen, "Btn_Back");
+    home->upUIPanel = TopPanel(screen, home->coinPanel, home->coinText);
 
     GameObject* base = Hidden(Picture(screen, "yaoGaoPanel", {400, 400}, {0, -700}, Color(1, 1, 1, 0.3f)));
     home->yaoGaoPanel = base;
@@ -116,12 +121,7 @@ void DanceButton(GameObject* row, GameObject* screen, const ShopDance& dance, in
 
 void FillShopUI(GameObject* screen) {
     auto* shop = screen->GetComponent<KO_ShopUI>();
-    GameObject* up = Ui("upUIPanel", screen, {kWidth, 240}, {0, 1060});
-    shop->upUIPanel = up;
-    Text* coins = nullptr;
-    shop->coinPanel = CoinPanel(up, {-300, 40}, &coins);
-    shop->coinText = coins;
-    ButtonTo(up, "btn_back", {400, 40}, screen, "Btn_Back");
+    shop->upUIPanel = TopPanel(screen, shop->coinPanel, shop->coinText);
     GameObject* video = ButtonTo(screen, "btn_vedioGetMoney", {0, 600}, screen, "Btn_VedioGetMoney");
     LanguagePair(video, "title", "看视频得400金币", "Watch a video: 400 coins", {}, shop->cnObjs, shop->enObjs);
     GameObject* row = Ui("btnDances", screen, {kWidth, 700}, {0, -600});
