@@ -1,6 +1,6 @@
 // The house and what lives in it: "House/house" (rooms with their payment rings and furniture, the free-coin ring,
 // the aquarium, the garage with its parking places and side wall, the animals' paths), the furniture models, the
-// animals and mounts of the home, the shark and the smoke, and the sounds they play.
+// animals and mounts of the home with their reveal smoke, the shark, and the sounds they play.
 #include <map>
 
 #include "content/Builder.h"
@@ -80,9 +80,9 @@ AudioSource* Sound(GameObject* go, const std::string& clipPath, float length, bo
     return s;
 }
 
-// The smoke of reveals and upgrades.
-GameObject* SmokeEffect(const std::string& name, bool active) {
-    GameObject* fx = Node(nullptr, name, {}, active);
+// The smoke of a reveal, off until it plays.
+GameObject* RevealSmoke() {
+    GameObject* fx = Node(nullptr, "tx_smoke", {}, false);
     fx->AddComponent<ParticleSystem>();
     Node(fx, "puff")->AddComponent<ParticleSystem>();
     return fx;
@@ -202,7 +202,7 @@ GameObject* HomeThing(const std::string& name, GameObject* model, Vector3 positi
     GameObject* root = Node(nullptr, name, position);
     model->transform()->SetParent(root->transform(), false);
     root->transform()->SetAsFirstSibling();
-    GameObject* smoke = SmokeEffect("tx_smoke", false);
+    GameObject* smoke = RevealSmoke();
     smoke->transform()->SetParent(root->transform(), false);
     return root;
 }
@@ -401,7 +401,7 @@ void WriteHouseContent() {
     WriteHouseTree(animals + "chongWu_2", CollectionPet("chongWu_2", "lu", Color(0.8f, 0.6f, 0.3f, 1), {-8, 0, -8}));
 
     WriteHouseTree(homeassets::kShark, Shark());
-    WriteHouseTree(homeassets::kSmoke, SmokeEffect("tx_smoke", true));
+    // The smoke ("Prefabs/OtherRes/tx_smoke") is the track's; the sounds are written once whoever asks first.
     for (const auto& [path, length] : std::vector<std::pair<const char*, float>>{{homeassets::kLieKaiClip, 1.0f},
                                                                                    {homeassets::kCuoWuClip, 0.5f},
                                                                                    {homeassets::kHuaQianClip, 0.8f},
