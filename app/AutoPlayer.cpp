@@ -139,7 +139,7 @@ std::optional<LevelReport> AutoPlayer::Tick() {
     const float now = Time::time;
 
     // The mini games take the finger while their screen is open.
-    if (miniGames_.Drive(*input_)) {
+    if (miniGames_.Drive(*input_) || homeVisit_.Drive(*input_)) {
         held_ = false;
         Progress();
         return std::nullopt;
@@ -216,6 +216,11 @@ bool AutoPlayer::PressScreens() {
     }
     ProjectStart* root = ProjectStart::Instance.get();
     KO_MainUI* main = root->mainUI.get();
+    if (settled("mainUI", ScreenObject("mainUI"), 0.6f) && homeVisit_.WantsHome()) {
+        homeVisit_.Going();
+        PressButton(main->btn_HomeObj.get());
+        return true;
+    }
     if (settled("mainUI", ScreenObject("mainUI"), 0.6f) && main->btn_StartObj && main->btn_StartObj->activeInHierarchy()) {
         PressButton(main->btn_StartObj.get());
         return true;
@@ -410,6 +415,8 @@ PlayOutcome PlayLevels(const PlayOptions& o, RunOutput& out, int& frame) {
         return outcome;
     };
     AutoPlayer player(o.seed, o.mistakes);
+    player.homeVisit().enabled = o.home;
+    player.homeVisit().onReport = [&out](const std::string& line) { out.Event(line, true); };
     Input::SetSource(player.input());
     // Two minutes of game time without anything moving on is a stuck game.
     constexpr float kStuckSeconds = 120;

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "engine/core/Core.h"
+#include "app/HomeVisit.h"
 #include "app/MiniGamePlayer.h"
 #include "engine/input/Input.h"
 
@@ -60,6 +61,8 @@ public:
     const std::optional<LevelReport>& current() const { return level_; }
     // Seconds of game time since anything moved on (a new screen, a new row, a new level).
     float idleSeconds() const;
+    // The home visits before the levels (`--home`).
+    autoplay::HomeVisit& homeVisit() { return homeVisit_; }
 
 private:
     struct Row {
@@ -79,6 +82,7 @@ private:
 
     std::shared_ptr<engine::ScriptedInput> input_;
     autoplay::MiniGamePlayer miniGames_;
+    autoplay::HomeVisit homeVisit_;
     std::mt19937_64 rng_;
     float mistakes_;
     bool held_ = false;

@@ -18,6 +18,8 @@ struct PlayOptions {
     float frameSeconds = 1.0f / 60.0f;
     // The share of the rows where the autoplayer takes a wrong gate (0 to 1).
     float mistakes = 0.1f;
+    // From level 2 on, the autoplayer visits the home before each level.
+    bool home = false;
 };
 
 // Exit statuses of `runway`.

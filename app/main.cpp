@@ -49,6 +49,8 @@ int main(int argc, char** argv) {
         ->check(WholeNumber(1, intMax, atLeastOne));
     play->add_option("--mistakes", o.mistakes, "Share of the rows where the autoplayer takes a wrong gate (0 to 1)")
         ->check(CLI::Range(0.0f, 1.0f));
+    play->add_flag("--home", o.home,
+                   "From level 2 on, visit the home before each level: pay into a ring, walk into the garage, come back");
     play->add_flag("-q,--quiet", o.quiet, "Print only the level lines, the final state and errors");
     try {
         cli.parse(argc, argv);

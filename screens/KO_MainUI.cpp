@@ -409,12 +409,6 @@ void KO_MainUI::EnterGame() {
 void KO_MainUI::Btn_Home(bool isBtn) {
     if (isBtn) Click();
     FirstLevelEvent(showLevelNum, "第一关_进入小屋");
-    if (!homeAndShopOpen) {
-        // The automatic way home comes with the curtain still down: open it on the start screen.
-        Debug::Log("Home: the home scene is not part of this build yet; the start screen stays");
-        ProjectCommonFun::HideLoadingUI();
-        return;
-    }
     LoadingUI_game* loading = ProjectStart::Instance->loadingUI_game.get();
     if (isFirstEnterHouse) {
         isFirstEnterHouse = false;
@@ -448,10 +442,6 @@ void KO_MainUI::LeaveLevelForHome() {
 void KO_MainUI::Btn_Shop() {
     FirstLevelEvent(showLevelNum, "第一关_进入商店");
     Click();
-    if (!homeAndShopOpen) {
-        Debug::Log("Shop: the dance shop is not part of this build yet; the start screen stays");
-        return;
-    }
     ProjectStart* root = ProjectStart::Instance.get();
     if (levelObj) {
         DestroyImmediate(levelObj.get());

@@ -90,10 +90,6 @@ class KO_MainUI : public engine::Behaviour {
     ObjList eggAndZuoQiLevel_roads;
     ObjList normalClothesRoads;
 
-    // The home scene and the dance shop are reached from here once their screens exist (their code switches this
-    // on); until then Home and Shop log and the start screen stays.
-    static inline bool homeAndShopOpen = false;
-
     KO_MainUI() = default;
     // A copy takes the settings and references, not the running tweens or the pending ad routine.
     KO_MainUI(const KO_MainUI& o);

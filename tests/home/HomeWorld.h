@@ -1,12 +1,10 @@
 #pragma once
-// The booted game, from the build's whole content, with the home screen ready to open as the start screen's Home
-// button opens it (the level destroyed, the level scene and the start screen hidden), a scripted finger, and
-// helpers to stand the girl somewhere in the house.
-#include <cstdlib>
+// The booted game with the home screen ready to open as the start screen's Home button opens it (the level
+// destroyed, the level scene and the start screen hidden), a scripted finger, and helpers to stand the girl
+// somewhere in the house.
 #include <memory>
 #include <string>
 
-#include "engine/assets/Resources.h"
 #include "engine/audio/Audio.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Physics.h"
@@ -25,18 +23,17 @@ class HomeWorld : public foundationtest::GameWorld {
 protected:
     void SetUp() override {
         GameWorld::SetUp();
-        const char* env = std::getenv("RUNWAY_CONTENT");
-        engine::Resources::SetContentRoot(env && *env ? std::string(env) : std::string(RUNWAY_BINARY_DIR) + "/content/data");
         input = std::make_shared<engine::ScriptedInput>();
         engine::Input::SetSource(input);
         engine::AudioRecord::Clear();
         Boot();
-        Steps(48);  // the screens are bound
         root = ProjectStart::Instance.get();
         save = root->saveManager.get();
+        save->CuurrLevel(bootCounter);
+        Steps(48);  // the screens are bound and the start screen stands over its level
         home = root->homeUI.get();
         // The curtain's touch blocker would cover the screen; the start screen closes it in the game.
-        root->loadingUI_game->gameObject()->SetActive(false);
+        if (liftCurtain) root->loadingUI_game->gameObject()->SetActive(false);
     }
     void TearDown() override {
         engine::Input::SetSource(nullptr);
@@ -81,6 +78,9 @@ protected:
     // Far from every ring and trigger.
     void StandAside() { StandAt({0, 0, 60}); }
 
+    // The saved level counter the start screen first opens with; whether the set-up takes the curtain away at once.
+    int32_t bootCounter = 1;
+    bool liftCurtain = true;
     std::shared_ptr<engine::ScriptedInput> input;
     ProjectStart* root = nullptr;
     KO_SavaManager* save = nullptr;

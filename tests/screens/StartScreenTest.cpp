@@ -59,11 +59,6 @@ TEST_F(StartScreen, FromLevel2HomeAndShopShowAndTheHelpButtonOnItsLevels) {
     EXPECT_TRUE(Shown(mainUI->btn_HomeObj));
     EXPECT_TRUE(Shown(mainUI->btn_ShopObj));
     EXPECT_TRUE(Shown(mainUI->btn_GetHelp));
-    // Until the home scene exists, Home and Shop keep the start screen and its level.
-    mainUI->Btn_Home(true);
-    mainUI->Btn_Shop();
-    EXPECT_TRUE(mainUI->gameObject()->activeSelf());
-    EXPECT_TRUE(mainUI->levelObj);
 }
 
 struct IconCase {
