@@ -55,8 +55,15 @@ void LevelCharacter::ShowMaoPaoTx() {
 
 void LevelCharacter::ShowBodyPoSuiTx() {
     if (!upBody2) return;
-    GameObject* tx = TakeFromPool(tx_bodyPoSuis, "Prefabs/OtherRes/poSuiTx", 10, LevelObj());
+    GameObject* level = LevelObj();
+    GameObject* tx = TakeFromPool(tx_bodyPoSuis, "Prefabs/OtherRes/poSuiTx", 10, level);
     if (!tx) return;
+    // Turned and sized as the girl's model, then left in the level where it burst.
+    if (characterModePar && level) {
+        tx->transform()->SetParent(characterModePar->transform(), false);
+        MyTool::SetObjLocalTransToZero(tx);
+        tx->transform()->SetParent(level->transform(), true);
+    }
     tx->transform()->position(upBody2->transform()->position());
     tx->SetActive(true);
     if (auto* p = tx->GetComponent<ParticleSystem>()) p->Play();

@@ -1,6 +1,6 @@
-// The runner's small moves: a jump to a point, the head's compensation, the whole-outfit shine; and the gate
-// content: every gate the layouts place or can place is well formed and names items the girl's model holds, and
-// every item type stands in some layout.
+// The runner's small moves: a jump to a point, the head's compensation, the shatter effects, the whole-outfit
+// shine; and the gate content: every gate the layouts place or can place is well formed and names items the
+// girl's model holds, and every item type stands in some layout.
 #include <gtest/gtest.h>
 
 #include <set>
@@ -48,6 +48,36 @@ TEST_F(ContactTest, TheHeadCompensationComesOffOnlyAtAHundred) {
     const std::string before = player->animator->GetCurrentAnimatorStateInfo(2).name;
     player->SetHeadNodePos(0);
     EXPECT_EQ(player->animator->GetCurrentAnimatorStateInfo(2).name, before);
+}
+
+TEST_F(ContactTest, TenShattersAtMostAndEachStaysWhereItBurst) {
+    LoadLevel(5, LevelType::matchClother_normal);
+    StartPlay();
+    auto shown = [this] {
+        std::vector<GameObject*> active;
+        for (const Ref<GameObject>& tx : player->tx_bodyPoSuis)
+            if (tx && tx->activeInHierarchy()) active.push_back(tx.get());
+        return active;
+    };
+    // She runs turned: the burst takes her model's turn.
+    player->characterModePar->transform()->localEulerAngles(Vector3(0, 30, 0));
+    player->ShowBodyPoSuiTx();
+    ASSERT_EQ(shown().size(), 1u);
+    GameObject* first = shown()[0];
+    EXPECT_EQ(first->transform()->parent(), level->transform());
+    const Vector3 burst = first->transform()->position();
+    EXPECT_EQ(burst, player->upBody2->transform()->position());
+    EXPECT_LT(Quaternion::Angle(first->transform()->rotation(), player->characterModePar->transform()->rotation()), 0.01f);
+    for (int i = 0; i < 10; ++i) player->ShowBodyPoSuiTx();
+    EXPECT_EQ(player->tx_bodyPoSuis.size(), 10u);
+    EXPECT_EQ(shown().size(), 10u);
+    // The girl moves on; the burst does not follow her.
+    player->playerSum->transform()->position(player->playerSum->transform()->position() + Vector3(0.5f, 0, 5));
+    Frames(60);
+    EXPECT_EQ(first->transform()->position(), burst);
+    EXPECT_NE(player->upBody2->transform()->position(), burst);
+    Frames(65);  // past 2 s: back in the pool
+    EXPECT_TRUE(shown().empty());
 }
 
 TEST_F(ContactTest, TheShineCoversTheClothesNotTheHairHatsWingsOrSkin) {
