@@ -45,6 +45,50 @@ void BM_FrameOf2000Objects(benchmark::State& state) {
 }
 BENCHMARK(BM_FrameOf2000Objects)->Unit(benchmark::kMicrosecond);
 
+// GetComponent on an object of five components (its transform, three others, then the one asked for), beside
+// the same walk testing each component with dynamic_cast, as the query did before it compared type tags.
+struct Other1 : Behaviour { RW_COMPONENT(Other1, Behaviour) };
+struct Other2 : Behaviour { RW_COMPONENT(Other2, Behaviour) };
+struct Other3 : Behaviour { RW_COMPONENT(Other3, Behaviour) };
+
+GameObject* FiveComponents() {
+    World::Reset();
+    GameObject* go = GameObject::Create("five");
+    go->AddComponent<Other1>();
+    go->AddComponent<Other2>();
+    go->AddComponent<Other3>();
+    go->AddComponent<Mover>();
+    return go;
+}
+
+void BM_GetComponentOfFive(benchmark::State& state) {
+    GameObject* go = FiveComponents();
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(go);
+        benchmark::DoNotOptimize(go->GetComponent<Mover>());
+    }
+    World::Reset();
+}
+BENCHMARK(BM_GetComponentOfFive);
+
+template <class T>
+[[gnu::noinline]] T* ByDynamicCast(const GameObject* go) {
+    for (const auto& c : go->components())
+        if (!c->destroyRequested())
+            if (auto* p = dynamic_cast<T*>(c.get())) return p;
+    return nullptr;
+}
+
+void BM_GetComponentOfFiveByDynamicCast(benchmark::State& state) {
+    GameObject* go = FiveComponents();
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(go);
+        benchmark::DoNotOptimize(ByDynamicCast<Mover>(go));
+    }
+    World::Reset();
+}
+BENCHMARK(BM_GetComponentOfFiveByDynamicCast);
+
 void BM_InstantiateDestroy200(benchmark::State& state) {
     World::Reset();
     GameObject* prefab = GameObject::Create("prefab", false);

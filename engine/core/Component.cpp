@@ -8,7 +8,6 @@ namespace engine {
 
 Component::Component(const Component& other) : Object(other), gameObject_(nullptr), enabled_(other.enabled_) {}
 
-Transform* Component::transform() const { return gameObject_ ? gameObject_->transform() : nullptr; }
 const std::string& Component::tag() const {
     static const std::string none;
     return gameObject_ ? gameObject_->tag : none;
@@ -22,10 +21,7 @@ void Component::enabled(bool value) {
 }
 
 Behaviour::Behaviour(const Behaviour& other) : Component(other) {}
-Behaviour::~Behaviour() = default;
-
-// OnEnable ran and OnDisable has not: the object is active in the world and the behaviour enabled.
-bool Behaviour::isActiveAndEnabled() const { return live_; }
+Behaviour::~Behaviour() { World::ForgetBehaviour(this); }
 
 void Behaviour::OnEnabledChanged() {
     GameObject* go = gameObject();

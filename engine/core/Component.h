@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -25,12 +26,19 @@ public:
 
     static constexpr const char* TypeName = "Component";
     const char* GetTypeName() const override { return TypeName; }
+    using TypeTagOwner = Component;
+    static constexpr TypeTag kTypeTag{"Component"};
+    // The tag of the most derived type that declares one (RW_COMPONENT or RW_TYPE_TAG).
+    virtual const TypeTag& GetTypeTag() const { return kTypeTag; }
+    const TypeTag& typeTag() const { return tag_ ? *tag_ : *(tag_ = &GetTypeTag()); }
+    // Which of the frame passes (FixedUpdate, Update, LateUpdate) the type overrides; see Behaviour.
+    virtual uint8_t FrameHooks() const { return 0; }
     virtual std::unique_ptr<Component> CloneComponent() const = 0;
     // Declares the fields content sets and Instantiate remaps; call the base's first.
     virtual void VisitFields(FieldVisitor&) {}
 
     GameObject* gameObject() const { return gameObject_; }
-    Transform* transform() const;
+    Transform* transform() const { return transform_; }
     const std::string& tag() const;
     bool CompareTag(const std::string& t) const;
 
@@ -59,6 +67,9 @@ private:
     friend class World;
     friend struct CloneAccess;
     GameObject* gameObject_ = nullptr;
+    // The object's transform, kept here because every behaviour reads it every frame.
+    Transform* transform_ = nullptr;
+    mutable const TypeTag* tag_ = nullptr;
     bool enabled_ = true;
 };
 
@@ -70,8 +81,15 @@ public:
     ~Behaviour() override;
     static constexpr const char* TypeName = "Behaviour";
     const char* GetTypeName() const override { return TypeName; }
+    RW_TYPE_TAG(Behaviour, Component)
 
-    bool isActiveAndEnabled() const;
+    // OnEnable ran and OnDisable has not: the object is active in the world and the behaviour enabled.
+    bool isActiveAndEnabled() const { return live_; }
+
+    // The frame passes, as FrameHooks() bits. A behaviour is visited only by the passes its type overrides;
+    // types declared with RW_COMPONENT know theirs, others are visited by all three.
+    enum : uint8_t { kFixedUpdateHook = 1, kUpdateHook = 2, kLateUpdateHook = 4, kAllFrameHooks = 7 };
+    uint8_t FrameHooks() const override { return kAllFrameHooks; }
 
     virtual void Awake() {}
     virtual void OnEnable() {}
@@ -104,12 +122,27 @@ protected:
 private:
     friend class World;
     friend class GameObject;
+    friend struct PassAccess;
     bool awoken_ = false;
     bool started_ = false;
     bool live_ = false;          // OnEnable ran and OnDisable has not
     bool startQueued_ = false;
     bool destroyedHook_ = false;
     uint32_t liveSerial_ = 0;
+    // Place in each frame pass's list while live, else -1.
+    int32_t passIndex_[3] = {-1, -1, -1};
 };
+
+// A type with its own tag is tested by tag; any other (an interface mixed into components) by dynamic_cast.
+template <class T>
+concept TaggedType = requires { typename T::TypeTagOwner; } && std::is_same_v<typename T::TypeTagOwner, T>;
+
+template <class T>
+T* ComponentCast(Component* c) {
+    if constexpr (TaggedType<T>)
+        return c && c->typeTag().IsA(T::kTypeTag) ? static_cast<T*>(c) : nullptr;
+    else
+        return dynamic_cast<T*>(c);
+}
 
 }  // namespace engine

@@ -13,8 +13,29 @@ GameObject::GameObject(bool withTransform) {
     if (withTransform) {
         auto t = std::make_unique<Transform>();
         t->gameObject_ = this;
-        components_.push_back(std::move(t));
+        t->transform_ = t.get();
+        Insert(std::move(t));
     }
+}
+
+void GameObject::Insert(std::unique_ptr<Component> c) {
+    tags_.push_back(&c->typeTag());
+    components_.push_back(std::move(c));
+}
+
+void GameObject::Remove(const Component* c) {
+    for (size_t i = 0; i < components_.size(); ++i)
+        if (components_[i].get() == c) {
+            std::unique_ptr<Component> dead = std::move(components_[i]);
+            components_.erase(components_.begin() + static_cast<std::ptrdiff_t>(i));
+            tags_.erase(tags_.begin() + static_cast<std::ptrdiff_t>(i));
+            return;
+        }
+}
+
+void GameObject::TagDestroyed(const Component* c) {
+    for (size_t i = 0; i < components_.size(); ++i)
+        if (components_[i].get() == c) tags_[i] = &TypeTag::none;
 }
 
 GameObject::~GameObject() {
@@ -47,6 +68,8 @@ Component* GameObject::AddComponent(std::unique_ptr<Component> c) {
     Component* raw = c.get();
     raw->gameObject_ = this;
     if (auto* t = dynamic_cast<Transform*>(raw)) {
+        for (auto& comp : components_) comp->transform_ = t;
+        t->transform_ = t;
         // A specialised transform (a UI rect) takes the place of the plain one, keeping pose and hierarchy.
         Transform* old = transform();
         t->localPosition_ = old->localPosition_;
@@ -58,11 +81,13 @@ Component* GameObject::AddComponent(std::unique_ptr<Component> c) {
         if (t->parent_)
             for (Transform*& sib : t->parent_->children_)
                 if (sib == old) sib = t;
+        tags_[0] = &raw->typeTag();
         components_[0] = std::move(c);
         return raw;
     }
-    components_.push_back(std::move(c));
-    if (auto* b = dynamic_cast<Behaviour*>(raw)) {
+    raw->transform_ = transform();
+    Insert(std::move(c));
+    if (auto* b = ComponentCast<Behaviour>(raw)) {
         if (inWorld_ && activeInHierarchy()) {
             Ref<Behaviour> ref(b);
             b->awoken_ = true;
@@ -184,6 +209,10 @@ struct CloneAccess {
     // The copied transform (plain or specialised) replaces the default one, keeping its copied pose.
     static void SetTransform(GameObject* go, std::unique_ptr<Component> c) {
         c->gameObject_ = go;
+        auto* t = static_cast<Transform*>(c.get());
+        for (auto& comp : go->components_) comp->transform_ = t;
+        t->transform_ = t;
+        go->tags_[0] = &t->typeTag();
         go->components_[0] = std::move(c);
     }
 };

@@ -41,18 +41,23 @@ public:
 
     template <class T>
     T* GetComponent() const {
-        for (const auto& c : components_)
-            if (!c->destroyRequested())
-                if (auto* p = dynamic_cast<T*>(c.get())) return p;
+        if constexpr (TaggedType<T>) {
+            for (size_t i = 0, n = tags_.size(); i < n; ++i)
+                if (tags_[i]->IsA(T::kTypeTag)) return static_cast<T*>(components_[i].get());
+        } else {
+            for (const auto& c : components_)
+                if (!c->destroyRequested())
+                    if (auto* p = dynamic_cast<T*>(c.get())) return p;
+        }
         return nullptr;
     }
     Component* GetComponent(const std::string& typeName) const;
     template <class T>
     std::vector<T*> GetComponents() const {
         std::vector<T*> out;
-        for (const auto& c : components_)
-            if (!c->destroyRequested())
-                if (auto* p = dynamic_cast<T*>(c.get())) out.push_back(p);
+        for (size_t i = 0, n = components_.size(); i < n; ++i)
+            if (tags_[i] != &TypeTag::none)
+                if (auto* p = ComponentCast<T>(components_[i].get())) out.push_back(p);
         return out;
     }
     template <class T>
@@ -76,7 +81,13 @@ private:
     friend class Transform;
     friend struct CloneAccess;
     explicit GameObject(bool withTransform = true);
+    // Beside each component, its type tag, or TypeTag::none once its destruction was asked for: queries by type
+    // read this array only.
+    void Insert(std::unique_ptr<Component> c);
+    void Remove(const Component* c);
+    void TagDestroyed(const Component* c);
     std::vector<std::unique_ptr<Component>> components_;
+    std::vector<const TypeTag*> tags_;
     bool activeSelf_ = true;
     bool inWorld_ = true;
     bool dontDestroyOnLoad_ = false;

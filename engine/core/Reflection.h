@@ -117,6 +117,27 @@ void FieldVisitor::operator()(const char* name, std::vector<T>& list) {
     VisitList(name, access);
 }
 
+// A component type's place among the declared types: its base and, by depth, every type above it, so that
+// "is this component a T" is one comparison. Each type's tag is one object; its address is the type's id.
+struct TypeTag {
+    static constexpr int kMaxDepth = 16;
+    const char* name;
+    const TypeTag* base;
+    int depth;
+    const TypeTag* ancestors[kMaxDepth] = {};
+    // A root type, and a type below b. (References: the sanitizer build cannot test addresses at compile time.)
+    constexpr explicit TypeTag(const char* n) : name(n), base(nullptr), depth(0) {}
+    constexpr TypeTag(const char* n, const TypeTag& b) : name(n), base(&b), depth(b.depth + 1) {
+        for (int i = 0; i < b.depth; ++i) ancestors[i] = b.ancestors[i];
+        ancestors[b.depth] = &b;
+    }
+    // A type's own slot and those below its depth are empty, so a deeper or unrelated type never matches there.
+    constexpr bool IsA(const TypeTag& t) const { return this == &t || ancestors[t.depth] == &t; }
+    // Matches no type: the mark of a component whose destruction was asked for.
+    static const TypeTag none;
+};
+inline constexpr TypeTag TypeTag::none{"(none)"};
+
 // Component types by name, for content loading.
 class TypeRegistry {
 public:
@@ -208,12 +229,42 @@ public:
 
 }  // namespace engine
 
-// Declares a component type: its name, its base and how it is copied by Instantiate.
+// Declares a type's tag (for types without RW_COMPONENT: abstract bases). Base is the type's declared base.
+#define RW_TYPE_TAG(T, Base)                                                                 \
+public:                                                                                      \
+    using TypeTagOwner = T;                                                                  \
+    static constexpr engine::TypeTag kTypeTag{#T, Base::kTypeTag};                           \
+    const engine::TypeTag& GetTypeTag() const override {                                     \
+        static_assert(std::is_base_of_v<Base, T>, #T " must derive from " #Base);            \
+        static_assert(kTypeTag.depth < engine::TypeTag::kMaxDepth, "type hierarchy too deep");\
+        return kTypeTag;                                                                     \
+    }
+
+// Declares a component type: its name, its base, its tag and how it is copied by Instantiate.
 #define RW_COMPONENT(T, Base)                                                                \
+    RW_TYPE_TAG(T, Base)                                                                     \
 public:                                                                                      \
     using Super = Base;                                                                      \
     static constexpr const char* TypeName = #T;                                              \
     const char* GetTypeName() const override { return #T; }                                  \
+    template <class Self = T>                                                                \
+    static uint8_t DeclaredFrameHooks(const engine::Component* self) {                       \
+        if constexpr (!std::is_base_of_v<engine::Behaviour, Self>) {                         \
+            return 0;                                                                        \
+        } else {                                                                             \
+            /* An undeclared class below T may override any of them. */                      \
+            if (typeid(*self) != typeid(Self)) return engine::Behaviour::kAllFrameHooks;     \
+            using Hook = void (engine::Behaviour::*)();                                      \
+            return (std::is_same_v<decltype(&Self::FixedUpdate), Hook>                       \
+                        ? 0 : engine::Behaviour::kFixedUpdateHook) |                         \
+                   (std::is_same_v<decltype(&Self::Update), Hook>                            \
+                        ? 0 : engine::Behaviour::kUpdateHook) |                              \
+                   (std::is_same_v<decltype(&Self::LateUpdate), Hook>                        \
+                        ? 0 : engine::Behaviour::kLateUpdateHook);                           \
+        }                                                                                    \
+    }                                                                                        \
+    /* The frame passes the type overrides: a hook still named from Behaviour is not. */     \
+    uint8_t FrameHooks() const override { return DeclaredFrameHooks(this); }                 \
     std::unique_ptr<engine::Component> CloneComponent() const override {                     \
         return std::unique_ptr<engine::Component>(new T(*this));                             \
     }

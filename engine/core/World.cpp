@@ -12,11 +12,6 @@ namespace engine {
 
 namespace {
 
-struct LiveEntry {
-    Ref<Behaviour> behaviour;
-    uint32_t serial;
-};
-
 struct Hook {
     int id;
     FramePhase phase;
@@ -31,7 +26,10 @@ struct Delayed {
 struct State {
     std::unordered_map<Object*, std::unique_ptr<Object>> owned;
     std::vector<GameObject*> roots;
-    std::vector<LiveEntry> live;
+    // Per frame pass (fixed, update, late): the live behaviours whose type overrides it, in the order they
+    // were enabled; a behaviour disabled meanwhile leaves a hole until the pass has run.
+    std::vector<Behaviour*> passes[3];
+    bool holes[3] = {};
     std::vector<Ref<Behaviour>> pendingStarts;
     std::vector<RefBase> destroyQueue;
     std::vector<Delayed> delayed;
@@ -56,34 +54,54 @@ void RunHooks(FramePhase phase) {
     for (auto& fn : fns) World::Guard("hook", fn);
 }
 
-enum class Call { Fixed, Update, Late };
+enum Call { Fixed = 0, Update = 1, Late = 2 };
 
-void CallAll(Call which) {
-    auto& live = S().live;
-    size_t n = live.size();
-    bool compact = false;
+}  // namespace
+
+struct PassAccess {
+    static int32_t& index(Behaviour* b, int pass) { return b->passIndex_[pass]; }
+    static bool started(const Behaviour* b) { return b->started_; }
+};
+
+namespace {
+
+void CompactPass(int pass) {
+    State& s = S();
+    auto& list = s.passes[pass];
+    std::erase(list, nullptr);
+    for (size_t i = 0; i < list.size(); ++i) PassAccess::index(list[i], pass) = static_cast<int32_t>(i);
+    s.holes[pass] = false;
+}
+
+template <Call which>
+void CallAll() {
+    State& s = S();
+    auto& list = s.passes[which];
+    // Behaviours enabled during the pass wait for the next one.
+    const size_t n = list.size();
     for (size_t i = 0; i < n; ++i) {
-        Behaviour* b = live[i].behaviour.get();
-        // A stale entry: the behaviour was disabled and enabled again since it was listed.
-        if (!b || !b->isActiveAndEnabled() || live[i].serial != b->liveSerial()) {
-            compact = true;
-            continue;
-        }
-        if (!b->started()) continue;
-        World::Guard("update", [b, which] {
-            if (which == Call::Fixed)
+        Behaviour* b = list[i];
+        if (!b || !PassAccess::started(b)) continue;
+        World::Guard("update", [b] {
+            if constexpr (which == Fixed)
                 b->FixedUpdate();
-            else if (which == Call::Update)
+            else if constexpr (which == Update)
                 b->Update();
             else
                 b->LateUpdate();
         });
     }
-    if (compact) {
-        std::erase_if(live, [](const LiveEntry& e) {
-            Behaviour* b = e.behaviour.get();
-            return !b || !b->isActiveAndEnabled() || e.serial != b->liveSerial();
-        });
+    if (s.holes[which]) CompactPass(which);
+}
+
+void LeavePasses(Behaviour* b) {
+    State& s = S();
+    for (int p = 0; p < 3; ++p) {
+        int32_t& i = PassAccess::index(b, p);
+        if (i < 0) continue;
+        s.passes[p][i] = nullptr;
+        s.holes[p] = true;
+        i = -1;
     }
 }
 
@@ -139,7 +157,13 @@ void World::EnableBehaviour(Behaviour* b) {
     if (b->live_) return;
     b->live_ = true;
     ++b->liveSerial_;
-    S().live.push_back({Ref<Behaviour>(b), b->liveSerial_});
+    uint8_t hooks = b->FrameHooks();
+    for (int p = 0; p < 3; ++p)
+        if (hooks & (1u << p)) {
+            auto& list = S().passes[p];
+            b->passIndex_[p] = static_cast<int32_t>(list.size());
+            list.push_back(b);
+        }
     Ref<Behaviour> ref(b);
     Guard("OnEnable", [b] { b->OnEnable(); });
     if (ref && b->live_ && !b->started_ && !b->startQueued_) {
@@ -151,9 +175,12 @@ void World::EnableBehaviour(Behaviour* b) {
 void World::DisableBehaviour(Behaviour* b) {
     if (!b->live_) return;
     b->live_ = false;
+    LeavePasses(b);
     Routines::StopAll(b);
     Guard("OnDisable", [b] { b->OnDisable(); });
 }
+
+void World::ForgetBehaviour(Behaviour* b) { LeavePasses(b); }
 
 void World::ActivateSubtree(GameObject* go) {
     if (!go->inWorld_ || !go->activeInHierarchy()) return;
@@ -162,7 +189,7 @@ void World::ActivateSubtree(GameObject* go) {
     for (const auto& c : go->components_) comps.emplace_back(c.get());
     for (auto& cr : comps) {
         if (!cr) continue;
-        auto* b = dynamic_cast<Behaviour*>(cr.get());
+        auto* b = ComponentCast<Behaviour>(cr.get());
         if (!b) {
             Component* c = cr.get();
             Guard("activation", [c] { c->OnHierarchyActiveChanged(true); });
@@ -187,7 +214,7 @@ void World::DeactivateSubtree(GameObject* go) {
     std::vector<Ref<Component>> comps;
     for (const auto& c : go->components_) comps.emplace_back(c.get());
     for (auto& cr : comps) {
-        if (auto* b = dynamic_cast<Behaviour*>(cr.get()))
+        if (auto* b = ComponentCast<Behaviour>(cr.get()))
             DisableBehaviour(b);
         else if (Component* c = cr.get())
             Guard("activation", [c] { c->OnHierarchyActiveChanged(false); });
@@ -232,6 +259,8 @@ void World::Destroy(Object* o, float delay) {
         return;
     }
     o->destroyRequested_ = true;
+    if (auto* c = dynamic_cast<Component*>(o))
+        if (c->gameObject_) c->gameObject_->TagDestroyed(c);
     S().destroyQueue.emplace_back(o);
 }
 
@@ -280,15 +309,7 @@ void World::DestroyImmediate(Object* o) {
                 Guard("OnDestroy", [b] { b->OnDestroy(); });
             }
         }
-        if (go) {
-            auto& v = go->components_;
-            for (auto it = v.begin(); it != v.end(); ++it)
-                if (it->get() == c) {
-                    std::unique_ptr<Component> dead = std::move(*it);
-                    v.erase(it);
-                    break;
-                }
-        }
+        if (go) go->Remove(c);
         return;
     }
     S().owned.erase(o);
@@ -353,7 +374,7 @@ void World::Step(float dt) {
         Time::deltaTime = Time::fixedDeltaTime;
         Time::inFixedTimeStep = true;
         DrainStarts();
-        CallAll(Call::Fixed);
+        CallAll<Fixed>();
         RunHooks(FramePhase::FixedTweens);
         RunHooks(FramePhase::Physics);
         Routines::StepFixed();
@@ -365,10 +386,10 @@ void World::Step(float dt) {
     if (s.accumulator < 0) s.accumulator = 0;
 
     DrainStarts();
-    CallAll(Call::Update);
+    CallAll<Update>();
     Routines::StepFrame();
     RunHooks(FramePhase::Tweens);
-    CallAll(Call::Late);
+    CallAll<Late>();
     RunHooks(FramePhase::EndOfFrame);
 
     // End-of-frame destruction, delayed ones included once due.
@@ -423,7 +444,12 @@ void World::Reset() {
         }
     }
     s.roots.clear();
-    s.live.clear();
+    for (int p = 0; p < 3; ++p) {
+        for (Behaviour* b : s.passes[p])
+            if (b) PassAccess::index(b, p) = -1;
+        s.passes[p].clear();
+        s.holes[p] = false;
+    }
     s.pendingStarts.clear();
     s.destroyQueue.clear();
     s.delayed.clear();

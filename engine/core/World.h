@@ -57,6 +57,8 @@ public:
     static void DeactivateSubtree(GameObject* go);
     static void EnableBehaviour(Behaviour* b);
     static void DisableBehaviour(Behaviour* b);
+    // A behaviour being deleted leaves the frame passes (it should have been disabled already).
+    static void ForgetBehaviour(Behaviour* b);
     static void AttachToWorld(GameObject* go);  // makes an asset tree a live root
     static void RootAdded(GameObject* go);
     static void RootRemoved(GameObject* go);

@@ -6,10 +6,13 @@ namespace engine {
 
 Quaternion Quaternion::Euler(float ex, float ey, float ez) {
     float hx = ex * Mathf::Deg2Rad * 0.5f, hy = ey * Mathf::Deg2Rad * 0.5f, hz = ez * Mathf::Deg2Rad * 0.5f;
-    Quaternion qx(std::sin(hx), 0, 0, std::cos(hx));
-    Quaternion qy(0, std::sin(hy), 0, std::cos(hy));
-    Quaternion qz(0, 0, std::sin(hz), std::cos(hz));
-    return qy * qx * qz;
+    float sx, cx, sy, cy, sz, cz;
+    ::sincosf(hy, &sy, &cy);
+    // Turns about one axis are the usual case (a spin, a heading); a zero angle is the identity exactly.
+    if (ex == 0 && ez == 0) return {0, sy, 0, cy};
+    ::sincosf(hx, &sx, &cx);
+    ::sincosf(hz, &sz, &cz);
+    return Quaternion(0, sy, 0, cy) * Quaternion(sx, 0, 0, cx) * Quaternion(0, 0, sz, cz);
 }
 
 Quaternion Quaternion::AngleAxis(float degrees, Vector3 axis) {
@@ -68,12 +71,6 @@ Quaternion Quaternion::FromToRotation(Vector3 from, Vector3 to) {
     }
     Vector3 c = Vector3::Cross(a, b);
     return Normalize({c.x, c.y, c.z, 1.0f + d});
-}
-
-Quaternion Quaternion::Normalize(Quaternion q) {
-    float m = std::sqrt(Dot(q, q));
-    if (m < 1e-12f) return identity();
-    return {q.x / m, q.y / m, q.z / m, q.w / m};
 }
 
 float Quaternion::Angle(Quaternion a, Quaternion b) {

@@ -16,7 +16,12 @@ struct Quaternion {
     static Quaternion LookRotation(Vector3 forward, Vector3 up = Vector3::up());
     static Quaternion FromToRotation(Vector3 from, Vector3 to);
     static Quaternion Inverse(Quaternion q) { return {-q.x, -q.y, -q.z, q.w}; }
-    static Quaternion Normalize(Quaternion q);
+    // Inline: every rotation write normalises, and a call passes the quaternion through memory.
+    static Quaternion Normalize(Quaternion q) {
+        float m = std::sqrt(Dot(q, q));
+        if (m < 1e-12f) return identity();
+        return {q.x / m, q.y / m, q.z / m, q.w / m};
+    }
     static float Dot(Quaternion a, Quaternion b) { return a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w; }
     // Angle in degrees between two rotations.
     static float Angle(Quaternion a, Quaternion b);

@@ -46,6 +46,29 @@ struct Spawner : Behaviour {
     }
 };
 
+// Frame hooks declared in the ways game code declares them: protected, inherited from a declared base, and on a
+// class below a declared one that has no declaration of its own.
+class OnlyUpdate : public Behaviour {
+    RW_COMPONENT(OnlyUpdate, Behaviour)
+protected:
+    void Update() override {
+        if (journal) journal->push_back(gameObject()->name + ".Update");
+    }
+};
+class LateToo : public OnlyUpdate {
+    RW_COMPONENT(LateToo, OnlyUpdate)
+protected:
+    void LateUpdate() override {
+        if (journal) journal->push_back(gameObject()->name + ".LateUpdate");
+    }
+};
+class Undeclared : public OnlyUpdate {
+protected:
+    void FixedUpdate() override {
+        if (journal) journal->push_back(gameObject()->name + ".FixedUpdate");
+    }
+};
+
 class Lifecycle : public ::testing::Test {
 protected:
     std::vector<std::string> log;
@@ -75,6 +98,21 @@ TEST_F(Lifecycle, AwakeAndEnableAtOnceStartBeforeFirstUpdate) {
     log.clear();
     World::Step(0.02f);
     EXPECT_EQ(log, (std::vector<std::string>{"a.Start", "a.FixedUpdate", "a.Update", "a.LateUpdate"}));
+}
+
+TEST_F(Lifecycle, EveryOverriddenFrameHookRunsWhateverWayItIsDeclared) {
+    GameObject::Create("u")->AddComponent<OnlyUpdate>();
+    GameObject::Create("l")->AddComponent<LateToo>();
+    GameObject::Create("x")->AddComponent(std::make_unique<Undeclared>());
+    World::Step(0.02f);
+    EXPECT_EQ(log, (std::vector<std::string>{"x.FixedUpdate", "u.Update", "l.Update", "x.Update", "l.LateUpdate"}));
+    // Disabled and enabled again within a frame: called once per pass, in the new order.
+    log.clear();
+    Behaviour* u = World::roots()[0]->GetComponent<OnlyUpdate>();
+    u->enabled(false);
+    u->enabled(true);
+    World::Step(0.001f);
+    EXPECT_EQ(log, (std::vector<std::string>{"l.Update", "x.Update", "u.Update", "l.LateUpdate"}));
 }
 
 TEST_F(Lifecycle, SetActiveFiresOnlyOnHierarchyChange) {

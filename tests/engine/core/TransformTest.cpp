@@ -12,6 +12,12 @@ void ExpectVec(Vector3 a, Vector3 b) {
 }
 struct A : Behaviour { RW_COMPONENT(A, Behaviour) };
 struct B : A { RW_COMPONENT(B, A) };
+// An interface mixed into components, and a class without a declaration of its own.
+struct Steerable {
+    virtual ~Steerable() = default;
+};
+struct C : A, Steerable { RW_COMPONENT(C, A) };
+struct Plain : B {};
 struct TransformTest : ::testing::Test {
     void SetUp() override { World::Reset(); }
     void TearDown() override { World::Reset(); }
@@ -103,4 +109,21 @@ TEST_F(TransformTest, ComponentQueries) {
     EXPECT_EQ(root->GetComponentInChildren<B>(), nullptr);
     EXPECT_NE(root->GetComponentInChildren<B>(true), nullptr);
     EXPECT_EQ(root->GetComponentsInChildren<A>(true).size(), 2u);
+}
+
+TEST_F(TransformTest, ComponentQueriesFollowTheTypeHierarchy) {
+    GameObject* go = GameObject::Create("go");
+    go->AddComponent<A>();
+    auto* c = go->AddComponent<C>();
+    auto* plain = static_cast<Plain*>(go->AddComponent(std::make_unique<Plain>()));
+    go->AddComponent<B>();
+    EXPECT_EQ(go->GetComponents<A>().size(), 4u);
+    EXPECT_EQ(go->GetComponents<B>(), (std::vector<B*>{plain, go->GetComponents<B>()[1]}));
+    EXPECT_EQ(go->GetComponent<Plain>(), plain);
+    EXPECT_EQ(go->GetComponent<C>(), c);
+    EXPECT_EQ(go->GetComponent<Steerable>(), static_cast<Steerable*>(c));
+    EXPECT_EQ(go->GetComponent<Behaviour>(), go->GetComponent<A>());
+    EXPECT_EQ(go->GetComponent<Component>(), go->transform());
+    EXPECT_EQ(go->GetComponent<Transform>(), go->transform());
+    EXPECT_EQ(go->GetComponents<Transform>().size(), 1u);
 }
