@@ -2,6 +2,7 @@
 // (obstacles with hit points, pests, the water tap, the car-wash station, the hop and the rainbow jump, the trigger
 // that gives the car back, the first level's car stretch, the ride gates), and the car finish platform's parts.
 #include "content/Builder.h"
+#include "content/TreeKit.h"
 #include "content/Writer.h"
 #include "content/levels/LevelPieces.h"
 #include "content/runner/TrackPieces.h"
@@ -9,18 +10,11 @@
 #include "engine/physics/Collider.h"
 
 using namespace engine;
+using content::treekit::Node;
 
 namespace content::trackpieces {
 
 namespace {
-
-GameObject* Node(GameObject* parent, const std::string& name, Vector3 at = Vector3::zero(), bool active = true) {
-    GameObject* go = GameObject::Create(name, false);
-    if (parent) go->transform()->SetParent(parent->transform(), false);
-    go->transform()->localPosition(at);
-    go->SetActive(active);
-    return go;
-}
 
 // A trigger, as wide as the road unless given.
 GameObject* Trigger(GameObject* parent, const std::string& name, Vector3 at = Vector3::zero(),
