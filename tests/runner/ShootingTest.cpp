@@ -24,8 +24,7 @@ protected:
     // A car with the cannon ornament (4): its gun "C_Artillery_1" with the barrel, the muzzle and two shots and
     // two blasts in its pools; and the rocket ornament (8) when asked.
     void Arm(bool rocket) {
-        GameObject* car = Node(player->zaiJuModePar.get(), "car_3_normalCar_1(Clone)");
-        GameObject* shiPins = Node(Node(Node(car, "addObjs"), "mainCarBody"), "shiPins");
+        GameObject* shiPins = CarOrnaments();
         GameObject* cannon = Node(shiPins, "shiPin_4");
         gun = Node(Node(cannon, "shiPinPar"), "C_Artillery_1", {0, 1, 0});
         barrel = Node(Node(gun, "C_Artillery_1_1"), "C_Artillery_1_2");
@@ -39,7 +38,12 @@ protected:
             GameObject* ornament = Node(shiPins, "shiPin_8");
             Node(Node(Node(ornament, "shiPinPar"), "shiPin_8"), "huoJian", {0, 1, 0});
         }
+    }
+    // The player's current car; returns its ornaments' holder.
+    GameObject* CarOrnaments() {
+        GameObject* car = Node(player->zaiJuModePar.get(), "car_3_normalCar_1(Clone)");
         player->carMode = car;
+        return Node(Node(Node(car, "addObjs"), "mainCarBody"), "shiPins");
     }
     GameObject* Target(int row, const std::string& name) { return Node(Row("playerLine", row), name, {0, 0, 0}); }
     GameObject* gun = nullptr;
@@ -101,13 +105,10 @@ TEST_F(Shooting, WithTheSpriteAndTheRocketTheRocketFliesAndTheSpritesPoolBlowsUp
 
 TEST_F(Shooting, TheCannonOrnamentOfTheContentShootsFromItsMuzzleWithItsPools) {
     Start(30, LevelType::carLevel, false);
-    GameObject* car = Node(player->zaiJuModePar.get(), "car_3_normalCar_1(Clone)");
-    GameObject* shiPins = Node(Node(Node(car, "addObjs"), "mainCarBody"), "shiPins");
     GameObject* tpl = content::character::BuildCarOrnament(4);
-    GameObject* cannon = Instantiate(tpl, shiPins->transform());
+    GameObject* cannon = Instantiate(tpl, CarOrnaments()->transform());
     DestroyImmediate(tpl);
     cannon->name = "shiPin_4";
-    player->carMode = car;
     GameObject* target = Target(4, "a_error");
     const LevelCharacter::ShotWeapon weapon = player->CurrentShotWeapon();
     ASSERT_EQ(weapon.attatckId, 4);
