@@ -187,6 +187,9 @@ void BuildGuideScene(GameObject* level, int32_t local) {
 // A piece built without a parent, put into its row at its lane.
 // The track's and the car levels' pieces, built by their own content code.
 void RegisterTrackPieces() {
+    // The track's own pieces, built from their names: slopes, turns, jumps, coins, hazards, the make-up table, the
+    // mud man, the road change, the sprite's triggers and the sprite.
+    track::RegisterTrackPieceBuilders();
     for (const char* pickup : {"key", "niBaTool_1_error", "niBaGuanDao_Trigger", "money_JianQianlevelMode",
                                "xueHua_GunXueQiuLevelMode"})
         AddPieceBuilder(pickup, [](GameObject* row, const Piece& p) { return track::AddPiece(row, p.name, p.x); });
@@ -195,36 +198,6 @@ void RegisterTrackPieces() {
         GameObject* box = track::AddPiece(row, p.name, p.x);
         box->AddComponent<KO_BoxTool>();
         return box;
-    });
-    AddPieceBuilder("boom_1__error", [](GameObject* row, const Piece& p) { return track::AddBomb(row, p.x); });
-    AddPieceBuilder("zhaYao_1_error", [](GameObject* row, const Piece& p) { return track::AddDynamite(row, p.x); });
-    AddPieceBuilder("money_levelMode", [](GameObject* row, const Piece& p) { return track::AddCoin(row, p.x); });
-    AddPieceBuilder("moneySwitch_fall", [](GameObject* row, const Piece&) { return track::AddCoinSwitch(row, 1); });
-    AddPieceBuilder("upDownPo_", [](GameObject* row, const Piece&) { return track::AddSlope(row, "1"); });
-    AddPieceBuilder("changeCameOffset_", [](GameObject* row, const Piece&) { return track::AddCameraPreset(row, 1); });
-    AddPieceBuilder("roadDirPoint_", [](GameObject* row, const Piece&) { return track::AddTurn(row, "guiLing1", "z"); });
-    AddPieceBuilder("jumpToOnePoint_1_1", [](GameObject* row, const Piece&) {
-        return track::AddWaterJump(row, true, {0, -1, 6});
-    });
-    AddPieceBuilder("jumpToOnePoint_1_2", [](GameObject* row, const Piece&) {
-        return track::AddWaterJump(row, false, {0, 0, 6});
-    });
-    AddPieceBuilder("goToLandPoint_", [](GameObject* row, const Piece&) {
-        return track::AddLandingPath(row, 1.0f, {{0, 0.5f, 3}, {0, 0, 6}});
-    });
-    AddPieceBuilder("carLevel_luRen_", [](GameObject* row, const Piece& p) {
-        return track::AddBystander(row, p.x, {1.5f, 0, 0});
-    });
-    AddPieceBuilder("HuazhuangtaiTool", [](GameObject* row, const Piece&) { return track::AddMakeUpTable(row); });
-    AddPieceBuilder("niBaRenSlot", [](GameObject* row, const Piece& p) { return track::AddMudManSlot(row, p.x); });
-    AddPieceBuilder("changeRoad_1", [](GameObject* row, const Piece&) {
-        return track::AddRoadChange(row->transform()->root()->gameObject(), row);
-    });
-    AddPieceBuilder("jingLingDestoryTriger_", [](GameObject* row, const Piece&) {
-        return track::AddSpriteTrigger(row->transform()->root()->gameObject(), 1, row->transform()->position().z);
-    });
-    AddPieceBuilder("Spirit", [](GameObject* parent, const Piece&) {
-        return track::AddHelperSprite(parent->transform()->root()->gameObject());
     });
     AddPieceBuilder("zhongDianQiTri", [](GameObject* row, const Piece& p) { return track::AddFinishTrigger(row, p.name); });
     // The car levels' pieces.

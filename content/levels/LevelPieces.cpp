@@ -271,22 +271,33 @@ const std::vector<SetPiece>& SetPieces() {
         row({76, 79}, "onTrigger_in_chuangPianJi");
         row({71}, "girlTipTrigger");
         row({71}, "changeRoad_1", kRight, "playerLine", 4);
-        // Keyword triggers.
-        row({64, 104}, "upDownPo_1");
+        // Keyword triggers (the track's own builders give each the nodes its step looks for).
+        row({64, 104}, "upDownPo_0.1");
+        row({64, 104}, "upDownPo_-0.1");
+        row({64, 104}, "upDownPo_0");
         row({65, 105}, "changeCameOffset_1");
-        row({7}, "wuGuiTool_1");
-        row({14}, "xiaoNiaoTool_1");
+        row({65, 105}, "changeCameOffset_0");
+        row({7}, "wuGuiTool+1+T_Decorate_2");
+        row({14}, "xiaoNiaoTool+clother+B_Decorate_1");
+        row({14}, "xiaoNiaoTool+skinColor+2");
         row({69, 78}, "chongWuZhuangShi_1", kLeft);
         row({103, 107}, "chongWuColor_2", kRight);
-        row({108}, "money_levelMode_1");
-        row({109}, "moneySwitch_fall_1");
+        row({18, 108}, "money_levelMode_1");
+        row({18, 109}, "moneySwitch_fall_0.5");
         row({110}, "jumpToOnePoint_1_1");
         row({110}, "jumpToOnePoint_1_2");
-        row({111}, "goToLandPoint_1");
-        row({114}, "vedioGameTool_2");
-        row({115}, "HuazhuangtaiTool");
-        row({115, 119}, "zhangAiWus_1", kLeft);
-        row({120}, "roadDirPoint_guiLing1_z_xiaoWan1_neiCe");
+        row({110}, "jumpToOnePoint_1_1", 0, "aiLine");
+        row({110}, "jumpToOnePoint_1_2", 0, "aiLine");
+        row({111}, "goToLandPoint_1_1.5");
+        row({114}, "vedioGameTool_2_5");
+        row({116}, "vedioGameTool_1_0");
+        row({119}, "HuazhuangtaiToolTrigget");
+        row({119}, "HuazhuangtaiToolTrigget", 0, "aiLine");
+        row({115, 119}, "zhangAiWus_chuiZi_1_notCloseCollider", kLeft);
+        row({6, 18, 20}, "zhangAiWus_chiLun_1_notCloseCollider", kRight);
+        row({18, 20}, "zhangAiWus_chuiZi_2_notCloseCollider", kLeft);
+        row({120}, "roadDirPoint_right_90_xiaoWan1_neiCe");
+        row({49}, "carLevel_luRen_1", kRight);
         row({10, 104}, "niBaRenSlot");
         row({17, 120}, "zhongDianQiTri");
         // Objects the set pieces look up in the layout.

@@ -4,6 +4,8 @@
 #include "content/Builder.h"
 #include "content/TreeKit.h"
 #include "content/Writer.h"
+#include "content/levels/LevelPieces.h"
+#include "content/screens/MiniGameContent.h"
 #include "content/screens/UiKit.h"
 #include "engine/anim/Anim.h"
 #include "engine/audio/Audio.h"
@@ -56,6 +58,8 @@ GameObject* Hazard(GameObject* row, const char* name, float x) {
     return hazard;
 }
 
+constexpr const char* kPropController = "Prefabs/OtherRes/trackPropAniControl";
+
 // The states the track props play.
 AnimatorController* PropController() {
     static Ref<AnimatorController> made;
@@ -67,6 +71,8 @@ AnimatorController* PropController() {
         c->AddState(0, "Little girl_2", 1.0f, false);
         c->AddState(0, "Little girl_3", 1.0f, true);
         made = Ref<AnimatorController>(c);
+        // Layouts refer to it by path whichever builder runs first.
+        if (!content::OutputRoot().empty()) content::NameResource(c, kPropController);
     }
     return made.get();
 }
@@ -89,25 +95,15 @@ constexpr ClipRow kClips[] = {
     {"MaoluPaoPapClip", 1.0f},
 };
 
-// The rival's make-up materials.
-constexpr const char* kMakeUpMaterials[] = {
-    "playModeKouHongMateriasl_1",  "playModeKouHongMateriasl_4",  "playModeYanYingMateriasl_1",
-    "playModeYanYingMateriasl_2",  "playModeYanYingMateriasl_5",  "playModeYanYingMateriasl_9",
-};
-
 }  // namespace
 
 void WriteTrackContent() {
     for (const ClipRow& clip : kClips) uikit::ClipOf(std::string("Prefabs/OtherRes/") + clip.name, clip.length);
     for (int n = 1; n <= 7; ++n) uikit::ClipOf("Prefabs/OtherRes/selectRight_" + std::to_string(n), 1.0f);
-    for (const char* name : kMakeUpMaterials) {
-        Material* m = Material::New(name, "Lit");
-        WriteAsset(std::string("Prefabs/OtherRes/") + name, m);
-    }
     WritePrefab("Prefabs/OtherRes/tx_smoke", Effect(nullptr, "tx_smoke", true));
     WritePrefab("Prefabs/OtherRes/tx_jingLingBaoZha", Effect(nullptr, "tx_jingLingBaoZha", true));
     WritePrefab("Prefabs/niBaBaoZhaTx", Effect(nullptr, "niBaBaoZhaTx", true));
-    WriteAsset("Prefabs/OtherRes/trackPropAniControl", PropController());
+    WriteAsset(kPropController, PropController());
 }
 
 GameObject* AddPiece(GameObject* row, const std::string& name, float x) {
@@ -117,8 +113,8 @@ GameObject* AddPiece(GameObject* row, const std::string& name, float x) {
     return piece;
 }
 
-GameObject* AddHelperSprite(GameObject* level) {
-    GameObject* sprite = Node(ChildOrNew(level, "hideRes"), "Spirit", {0, 3, 0}, false);
+GameObject* AddHelperSprite(GameObject* hideRes) {
+    GameObject* sprite = Node(hideRes, "Spirit", {0, 3, 0}, false);
     Animated(sprite)->Play("Fly");
     GameObject* tx = Node(sprite, "tx");
     GameObject* shots = Node(tx, "penHuos");
@@ -139,11 +135,7 @@ GameObject* AddSpriteTrigger(GameObject* level, int32_t firstRow, float z) {
 }
 
 GameObject* AddMakeUpTable(GameObject* row) {
-    GameObject* table = Node(row, "HuazhuangtaiTool");
-    Node(table, "mode", {0, 0.8f, 0});
-    Node(Node(table, "point"), "cameraPos", {0, 1.6f, -1.2f})->transform()->localEulerAngles(Vector3(20, 0, 0));
-    Effect(Node(table, "txs"), "huaZhuangTaiFallTx", false);
-    Trigger(Node(table, "HuazhuangtaiToolTrigget"), {4, 2, 0.4f});
+    GameObject* table = minigamecontent::BuildMakeupTable(row);
     // Last, so that a table built into a running level decides once it is whole.
     table->AddComponent<HuaZhuanTai>();
     return table;
@@ -270,6 +262,87 @@ GameObject* AddRoadChange(GameObject* level, GameObject* row) {
     Node(scene, "before");
     Node(scene, "after", {}, false);
     return trigger;
+}
+
+namespace {
+
+// The parts of a piece's name; "" past the end.
+std::string NamePartOf(const std::string& name, size_t i, char separator = '_') {
+    size_t start = 0;
+    for (size_t k = 0; k < i; ++k) {
+        start = name.find(separator, start);
+        if (start == std::string::npos) return "";
+        ++start;
+    }
+    return name.substr(start, name.find(separator, start) - start);
+}
+
+float NameNumber(const std::string& name, size_t i) {
+    const std::string text = NamePartOf(name, i);
+    return text.empty() ? 0 : std::stof(text);
+}
+
+// The level root above a row of a track line ("GameTools/GameTools_1/<line>/<row>").
+GameObject* LevelAbove(GameObject* row) {
+    GameObject* go = row;
+    for (int i = 0; i < 4 && go; ++i) {
+        Transform* parent = go->transform()->parent();
+        go = parent ? parent->gameObject() : nullptr;
+    }
+    return go;
+}
+
+template <class F>
+void Register(const char* key, F build) {
+    content::levels::AddPieceBuilder(key, [build](GameObject* row, const content::levels::Piece& p) {
+        GameObject* piece = build(row, p);
+        Vector3 at = piece->transform()->localPosition();
+        at.x = p.x;
+        piece->transform()->localPosition(at);
+        return piece;
+    });
+}
+
+}  // namespace
+
+void RegisterTrackPieceBuilders() {
+    using content::levels::Piece;
+    Register("upDownPo_", [](GameObject* row, const Piece& p) { return AddSlope(row, NamePartOf(p.name, 1)); });
+    Register("changeCameOffset_", [](GameObject* row, const Piece& p) {
+        return AddCameraPreset(row, static_cast<int32_t>(NameNumber(p.name, 1)));
+    });
+    // A 90-degree turn on a straight track comes with its straight 4 ahead: the runner has turned a little by
+    // then, so the straight snaps her back and pulls her onto the line.
+    Register("roadDirPoint_", [](GameObject* row, const Piece& p) {
+        const std::string direction = NamePartOf(p.name, 1);
+        GameObject* turn = AddTurn(row, direction, NamePartOf(p.name, 2), NamePartOf(p.name, 4));
+        if (direction == "right" || direction == "left") {
+            GameObject* holder = turn->transform()->parent()->gameObject();
+            GameObject* straight = Node(holder, "roadDirPoint_guiLing1_x_xiaoWan1_neiCe", {0, 0, 4});
+            Trigger(straight, {6, 2, 0.2f});
+        }
+        return turn;
+    });
+    // The jumps land 8 ahead, a little lower into the water and back up onto the road.
+    Register("jumpToOnePoint_1_1", [](GameObject* row, const Piece&) { return AddWaterJump(row, true, {0, -0.3f, 8}); });
+    Register("jumpToOnePoint_1_2", [](GameObject* row, const Piece&) { return AddWaterJump(row, false, {0, 0, 8}); });
+    Register("goToLandPoint_", [](GameObject* row, const Piece& p) {
+        return AddLandingPath(row, NameNumber(p.name, 2), {Vector3(0, 0.5f, 4), Vector3(0, 0, 8)});
+    });
+    Register("money_levelMode", [](GameObject* row, const Piece&) { return AddCoin(row); });
+    Register("moneySwitch_fall_", [](GameObject* row, const Piece& p) { return AddCoinSwitch(row, NameNumber(p.name, 2)); });
+    Register("boom_1__error", [](GameObject* row, const Piece&) { return AddBomb(row); });
+    Register("zhaYao_1_error", [](GameObject* row, const Piece&) { return AddDynamite(row); });
+    Register("carLevel_luRen_", [](GameObject* row, const Piece&) { return AddBystander(row, 0, {3, 0, 1}); });
+    Register("niBaRenSlot", [](GameObject* row, const Piece&) { return AddMudManSlot(row); });
+    Register("HuazhuangtaiTool", [](GameObject* row, const Piece&) { return AddMakeUpTable(row); });
+    Register("changeRoad_1", [](GameObject* row, const Piece&) { return AddRoadChange(LevelAbove(row), row); });
+    // The sprite's trigger stands beside the track lines, at its row's distance.
+    content::levels::AddPieceBuilder("Spirit", [](GameObject* hideRes, const Piece&) { return AddHelperSprite(hideRes); });
+    Register("jingLingDestoryTriger_", [](GameObject* row, const Piece& p) {
+        return AddSpriteTrigger(LevelAbove(row), static_cast<int32_t>(NameNumber(p.name, 1)),
+                                row->transform()->localPosition().z);
+    });
 }
 
 }  // namespace content::track

@@ -9,22 +9,27 @@
 
 namespace content::track {
 
-// The sounds, effects and make-up materials of the track steps, and the track props' animator controller.
+// The sounds and effects of the track steps, and the track props' animator controller.
 void WriteTrackContent();
+
+// Registers the builders of these pieces with the level generator, by the keys of their names: the generator
+// then builds a piece named, for example, "roadDirPoint_right_90_xiaoWan1_neiCe" or "goToLandPoint_1_1.5" with
+// the nodes its step looks for.
+void RegisterTrackPieceBuilders();
 
 // A trigger piece named name in a row at local x, with a small model child "mode".
 engine::GameObject* AddPiece(engine::GameObject* row, const std::string& name, float x = 0);
 
-// The helper sprite "hideRes/Spirit" of a level, hidden until a video gives it: animator states "Fly" and
-// "Attack", two fire shots under "tx/penHuos" and two explosions under "tx/baoZhas".
-engine::GameObject* AddHelperSprite(engine::GameObject* level);
+// The helper sprite "Spirit" under a level's "hideRes" (the holder passed), hidden until a video gives it:
+// animator states "Fly" and "Attack", two fire shots under "tx/penHuos" and two explosions under "tx/baoZhas".
+engine::GameObject* AddHelperSprite(engine::GameObject* hideRes);
 // A sprite trigger "jingLingDestoryTriger_<firstRow>" at distance z, in a group beside the track lines (its
 // grandparent holds "playerLine").
 engine::GameObject* AddSpriteTrigger(engine::GameObject* level, int32_t firstRow, float z);
 
-// A make-up table on a line's row: the table with its sinking model "mode", its camera place "point/cameraPos",
-// its fall effect "txs/huaZhuangTaiFallTx" and the trigger "HuazhuangtaiToolTrigget"; its HuaZhuanTai decides on
-// activation whether it stays or a money gate takes its place.
+// A make-up table on a line's row: the make-up mini game's table (its sinking model "mode", its camera place
+// "point/cameraPos", its effects under "txs" and the trigger "HuazhuangtaiToolTrigget") with its HuaZhuanTai, which
+// decides on activation whether it stays or a money gate takes its place.
 engine::GameObject* AddMakeUpTable(engine::GameObject* row);
 
 // A mud-man slot on a row: the group "niBaRen" (the mud man "mode" with his warning sign, his mud bomb

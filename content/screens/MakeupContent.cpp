@@ -4,6 +4,7 @@
 #include <map>
 
 #include "content/Builder.h"
+#include "content/TreeKit.h"
 #include "content/Writer.h"
 #include "content/screens/MiniGameContent.h"
 #include "content/screens/UiKit.h"
@@ -53,12 +54,9 @@ Mesh* Quad() {
     return Once<Mesh>(quad, "Models/minigames/makeupQuad", [] { return Mesh::NewQuad(1, 1, "makeupQuad"); });
 }
 
+// A table built onto a row of a running level lives in the world like its row; without a parent it is an asset.
 GameObject* Node3(const std::string& name, GameObject* parent, Vector3 position = {}, bool active = true) {
-    GameObject* go = GameObject::Create(name, false);
-    if (parent) go->transform()->SetParent(parent->transform(), false);
-    go->transform()->localPosition(position);
-    go->SetActive(active);
-    return go;
+    return content::treekit::Node(parent, name, position, active);
 }
 
 GameObject* Sized(GameObject* go, Vector3 scale) {

@@ -131,6 +131,7 @@ protected:
 TEST_F(MakeUpStop, TheCameraComesBackTheTableSinksAndPlayResumes) {
     LoadLevel(5, LevelType::matchClother_normal);
     GameObject* table = Table();
+    const float modeY = At(table, "mode")->transform()->localPosition().y;
     player->lastCameraWorldPos = Vector3(1, 2, 3);
     player->lastCameraWorldAngle = Vector3(10, 0, 0);
     root->huaZhuangUI->gameObject()->SetActive(true);
@@ -142,7 +143,7 @@ TEST_F(MakeUpStop, TheCameraComesBackTheTableSinksAndPlayResumes) {
     EXPECT_FALSE(player->canControl);
     Seconds(0.6f);
     EXPECT_FALSE(table->activeSelf());
-    EXPECT_NEAR(At(table, "mode")->transform()->localPosition().y, 0.8f - 2.7f, 1e-4);
+    EXPECT_NEAR(At(table, "mode")->transform()->localPosition().y, modeY - 2.7f, 1e-4);
     EXPECT_TRUE(player->canControl);
     EXPECT_TRUE(player->camFollowPos);
     // The camera has turned back; from here it follows the girl again.

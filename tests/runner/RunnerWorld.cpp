@@ -11,6 +11,7 @@
 #include "content/runner/RunnerContent.h"
 #include "content/runner/SetPieceContent.h"
 #include "content/runner/TrackContent.h"
+#include "content/screens/MiniGameContent.h"
 #include "content/runner/TrackPieces.h"
 #include "engine/Engine.h"
 #include "engine/assets/Resources.h"
@@ -48,6 +49,7 @@ public:
         content::runner::WriteRunnerContent();
         content::setpieces::WriteSetPieceResources();
         content::track::WriteTrackContent();
+        minigamecontent::WriteResources();
         content::trackpieces::WriteCarLevelContent();
         content::runner::WriteGateContent();
         ASSERT_EQ(content::Finish(), 0);

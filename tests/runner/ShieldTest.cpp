@@ -51,7 +51,9 @@ protected:
     // A level with the helper sprite given and rows 1 to 5 on the player's line.
     void Load() {
         LoadLevel(5, LevelType::matchClother_normal, false, [](GameObject* tpl) {
-            content::track::AddHelperSprite(tpl);
+            GameObject* hideRes = GameObject::Create("hideRes", false);
+            hideRes->transform()->SetParent(tpl->transform(), false);
+            content::track::AddHelperSprite(hideRes);
             // Only rows 1 to 5: the starter car's row 7 is not wanted here.
             for (const char* r : {"6", "7", "8", "9", "10"})
                 DestroyImmediate(At(tpl, std::string("GameTools/GameTools_1/playerLine/") + r));
