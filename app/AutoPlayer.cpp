@@ -153,6 +153,8 @@ std::optional<LevelReport> AutoPlayer::Tick() {
         Run();
     else
         Release();
+    // The finish hides the HUD as it carries the girl onto its platform: watch for it every frame.
+    if (level_ && !resultSeen_) CheckFinish();
 
     if (level_ && !resultSeen_ && result && result->gameObject()->activeInHierarchy()) {
         resultSeen_ = true;
@@ -355,6 +357,18 @@ void AutoPlayer::ReadRows() {
     targets_.swap(targets);
 }
 
+void AutoPlayer::CheckFinish() {
+    ProjectStart* root = ProjectStart::Instance.get();
+    LevelCharacter* player = root->mainUI->levelPlayer.get();
+    GameObject* finish = root->mainUI->CurLeiTai();
+    if (!player || !player->player || !finish || level_->reachedFinish) return;
+    if (player->player->transform()->position().z >= finish->transform()->position().z - 0.5f) {
+        level_->reachedFinish = true;
+        finishTime_ = Time::time;
+        Progress();
+    }
+}
+
 void AutoPlayer::Run() {
     ProjectStart* root = ProjectStart::Instance.get();
     LevelCharacter* player = root->mainUI->levelPlayer.get();
@@ -374,13 +388,6 @@ void AutoPlayer::Run() {
         }
         ++nextRow_;
         Progress();
-    }
-    if (GameObject* finish = root->mainUI->CurLeiTai(); finish && !level_->reachedFinish) {
-        if (z >= finish->transform()->position().z - 0.5f) {
-            level_->reachedFinish = true;
-            finishTime_ = Time::time;
-            Progress();
-        }
     }
     const float target = nextRow_ < targets_.size() ? targets_[nextRow_] : 0.0f;
     const float error = target - x;

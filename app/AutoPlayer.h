@@ -75,6 +75,8 @@ private:
     void Tap(engine::Vector2 screenPoint);
     bool PressScreens();
     void Run();
+    // Marks the level's finish reached once the girl is at its platform.
+    void CheckFinish();
     void Release();
     void StartLevel();
     void ReadRows();

@@ -410,6 +410,21 @@ class LevelCharacter : public engine::Behaviour, public CharaModeRunner {
     void QuanShengYiFuShanShuo();
 
     // ==== finishes (LevelCharacter_Finishes.cpp) ====
+    // A place the runner cannot go on from: logs why and, on the player's runner, ends the level as lost
+    // through the result screen, so that a content fault never leaves the player frozen.
+    void EndLevelAsLost(const std::string& why);
+    // The rows of the finish names: the podium "endJump_leiTai_trigger", the car end "carEndTrigger", the lift
+    // of the egg, barrel or snowball "endJump_leiTai_trigger_2", the mount finish "endJump_leiTai_trigger_3" and
+    // the finish flag "zhongDianQiTri" (it ends the handling when the rival meets the player's flag).
+    ContactFlow PodiumFinish(const TriggerContextPtr& context);
+    ContactFlow CarEndFinish(const TriggerContextPtr& context);
+    ContactFlow LiftFinish(const TriggerContextPtr& context);
+    ContactFlow MountFinish(const TriggerContextPtr& context);
+    ContactFlow FinishFlag(const TriggerContextPtr& context);
+    // The results at the end of the lift: the egg cracks (and hatches the level's pet), or the barrel or the
+    // snowball turns into the score.
+    void EggResult(const TriggerContextPtr& context);
+    void MoneyResult(const TriggerContextPtr& context);
 
     // ==== track keywords (LevelCharacter_TrackKeywords.cpp) ====
 

@@ -23,11 +23,11 @@ using R = RunnerRule;
 // exact-name chain.
 const std::vector<NameRow>& FinishNames() {
     static const std::vector<NameRow> rows = {
-        {{"endJump_leiTai_trigger"}, R::Both, nullptr},    // podium jump: finishes (issue 12)
-        {{"carEndTrigger"}, R::Both, nullptr},             // end of the car road: finishes (issue 12)
-        {{"endJump_leiTai_trigger_2"}, R::Both, nullptr},  // egg, barrel, snowball: finishes (issue 12)
-        {{"endJump_leiTai_trigger_3"}, R::Both, nullptr},  // mount finish: finishes (issue 12)
-        {{"zhongDianQiTri"}, R::Both, nullptr},            // finish flag: finishes (issue 12)
+        {{"endJump_leiTai_trigger"}, R::Both, &LevelCharacter::PodiumFinish},
+        {{"carEndTrigger"}, R::Both, &LevelCharacter::CarEndFinish},
+        {{"endJump_leiTai_trigger_2"}, R::Both, &LevelCharacter::LiftFinish},
+        {{"endJump_leiTai_trigger_3"}, R::Both, &LevelCharacter::MountFinish},
+        {{"zhongDianQiTri"}, R::Both, &LevelCharacter::FinishFlag},
     };
     return rows;
 }

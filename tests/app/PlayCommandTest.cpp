@@ -110,9 +110,9 @@ TEST(PlayCommand, ASaveFolderHeldByAnotherRunIsRefused) {
         << r.err;
     EXPECT_EQ(r.out, "");
     held.reset();
-    r = Runway({"play", "-q", "--save", dir.path.string()}, dir.path);
+    r = Runway({"play", "-q", "--levels", "1", "--save", dir.path.string()}, dir.path);
     EXPECT_EQ(r.status, 0) << r.err;
-    // The run started from the held folder's 77 coins, not from a new save's 1500.
+    // The run started from the held folder's 77 coins, not from a new save's 1500 (one level pays far less).
     EXPECT_GE(SavedCoins(r.out), 77) << r.out;
     EXPECT_LT(SavedCoins(r.out), 1500) << r.out;
 }
@@ -120,17 +120,18 @@ TEST(PlayCommand, ASaveFolderHeldByAnotherRunIsRefused) {
 TEST(PlayCommand, TheTraceHoldsTheLogAndTheRunsEventsWithTheirFrames) {
     TempDir dir;
     const fs::path trace = dir.path / "trace.txt";
-    Outcome r = Runway({"play", "-q", "--save", (dir.path / "save").string(), "--trace", trace.string()}, dir.path);
+    Outcome r = Runway({"play", "-q", "--levels", "1", "--save", (dir.path / "save").string(), "--trace", trace.string()},
+                       dir.path);
     ASSERT_EQ(r.status, 0) << r.err;
     const std::string t = ReadFile(trace);
     EXPECT_TRUE(Has(t, "0 I runway: content ")) << t;
     EXPECT_TRUE(Has(t, " I 本地包版本号：")) << t;
     for (const char* event : {" R start screen up at frame ", " R sdk ready: yes", " R levels played: ",
-                              " R saved state: level 1, coins "})
+                              " R saved state: level 2, coins "})
         EXPECT_TRUE(Has(t, event)) << event;
     // Quiet: only the final lines on stdout; no Error lines on a default run.
     EXPECT_FALSE(Has(r.out, "start screen up"));
-    EXPECT_TRUE(Has(r.out, "saved state: level 1"));
+    EXPECT_TRUE(Has(r.out, "saved state: level 2"));
     EXPECT_FALSE(Has(t, " E ")) << t;
     EXPECT_EQ(r.err, "");
 }

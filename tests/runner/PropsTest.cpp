@@ -15,10 +15,7 @@ using runnertest::TrackTest;
 
 namespace {
 
-class Props : public TrackTest {
-protected:
-    GameObject* Row(const char* line, int r) { return At(level, std::string("GameTools/GameTools_1/") + line + "/" + std::to_string(r)); }
-};
+class Props : public TrackTest {};
 
 TEST_F(Props, AMoverPassesItsTurningPointByAStepAndComesBack) {
     LoadLevel(5, LevelType::matchClother_normal);

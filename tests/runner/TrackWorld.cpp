@@ -65,6 +65,14 @@ void TrackTest::SetUp() {
     root->maskTipUI = Screen<KO_MaskTipUI>("maskTipUI");
 }
 
+void TrackTest::Touch(LevelCharacter* runner, GameObject* obj) {
+    runner->HandleTriggerContact(obj->GetComponent<Collider>());
+}
+
+GameObject* TrackTest::Row(const char* line, int32_t row) const {
+    return At(level, std::string("GameTools/GameTools_1/") + line + "/" + std::to_string(row));
+}
+
 GameObject* TrackTest::GiveShield(LevelCharacter* runner, const std::string& name) {
     GameObject* shield = Node(nullptr, name);
     shield->transform()->SetParent(runner->characterModePar->transform(), false);

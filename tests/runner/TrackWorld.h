@@ -12,6 +12,10 @@ namespace runnertest {
 class TrackTest : public RunnerTest {
 protected:
     void SetUp() override;
+    // The runner touches the object's collider, as the physics step reports it.
+    static void Touch(LevelCharacter* runner, engine::GameObject* obj);
+    // A numbered row of "playerLine" or "aiLine" of the loaded level.
+    engine::GameObject* Row(const char* line, int32_t row) const;
     // A shield object on a runner: "huDun" under the girl's holder, with its blinking first child.
     engine::GameObject* GiveShield(LevelCharacter* runner, const std::string& name = "huDun");
     // Seconds of frames of 1/60 s.
