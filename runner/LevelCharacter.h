@@ -426,7 +426,55 @@ class LevelCharacter : public engine::Behaviour, public CharaModeRunner {
     void EggResult(const TriggerContextPtr& context);
     void MoneyResult(const TriggerContextPtr& context);
 
-    // ==== track keywords (LevelCharacter_TrackKeywords.cpp) ====
+    // ==== track keywords (LevelCharacter_TrackKeywords.cpp, LevelCharacter_TrackEvents.cpp) ====
+    // The steps of the keyword chain's rows, each for a touched name that holds its keyword; the chain gives
+    // each the runners and levels its row serves.
+    // Slope "upDownPo_<v>": climbs or descends; the collider is switched back on.
+    ContactFlow OnUpDownPo(const TriggerContextPtr& context);
+    // Camera preset "changeCameOffset_<p>".
+    ContactFlow OnChangeCameOffset(const TriggerContextPtr& context);
+    // Turns "roadDirPoint_<right|left|guiLing1>_<90|z|x>_xiaoWan1_<neiCe|waiCe>".
+    ContactFlow OnRoadDirPoint(const TriggerContextPtr& context);
+    // The jumps into ("jumpToOnePoint_1_1") and out of ("jumpToOnePoint_1_2") the water.
+    ContactFlow OnJumpToOnePoint(const TriggerContextPtr& context);
+    // Landing path "goToLandPoint_<id>_<seconds>" (player's runner).
+    ContactFlow OnGoToLandPoint(const TriggerContextPtr& context);
+    // Pet decorations: the turtle's (level 7), the bird's (level 14), a pet mount's ornament and skin.
+    ContactFlow OnWuGuiTool(const TriggerContextPtr& context);
+    ContactFlow OnXiaoNiaoTool(const TriggerContextPtr& context);
+    ContactFlow OnChongWuZhuangShi(const TriggerContextPtr& context);
+    ContactFlow OnChongWuColor(const TriggerContextPtr& context);
+    // A coin (player's runner): one saved coin.
+    ContactFlow OnMoneyLevelMode(const TriggerContextPtr& context);
+    // The coin switch "moneySwitch_fall_<y>" (player's runner) drops its coins onto the road.
+    ContactFlow OnMoneySwitchFall(const TriggerContextPtr& context);
+    // The video rescue "changeRoad_<id>" (player's runner).
+    ContactFlow OnChangeRoad(const TriggerContextPtr& context);
+    // The video gift "vedioGameTool_<id>_<amount>".
+    ContactFlow OnVedioGameTool(const TriggerContextPtr& context);
+    // The make-up table: ends the handling when the table stands on the other runner's line.
+    ContactFlow OnHuazhuangtaiTool(const TriggerContextPtr& context);
+    // The helper sprite's row trigger.
+    ContactFlow OnJingLingDestoryTriger(const TriggerContextPtr& context);
+    // An obstacle: ends the handling under the shield and within the debounce.
+    ContactFlow OnZhangAiWus(const TriggerContextPtr& context);
+    // A bystander of the car levels steps aside.
+    ContactFlow OnCarLevelLuRen(const TriggerContextPtr& context);
+    // The mud bomb "niBaTool_2_error": ends the handling under the shield.
+    ContactFlow OnNiBaTool2Error(const TriggerContextPtr& context);
+    // The mud man starts chasing the player.
+    ContactFlow OnNiBaRenCheckPlayer(const TriggerContextPtr& context);
+    // The end of every decoration pickup: bubbles, the row's other choices closed, the pickup sound, the
+    // decoration taken off the track.
+    void EndDecorationPickup(GameObject* obj);
+    // The steps of the video rescue and the video gift after a granted video.
+    void ChangeRoadRescue(const TriggerContextPtr& context);
+    void VedioGameToolEnterFun(const TriggerContextPtr& context, int32_t id, int32_t amount);
+    // The collection panel of the HUD shows min(saved pieces + this level's pieces, 20) of 20.
+    void FillCollectionPanel();
+    // The collection pieces a gift adds when its fly-in ends (or is dropped): counted, shown, and the panel
+    // hidden 1.5 s later.
+    void AddCollectionPieces(int32_t amount);
 
     // ==== pickups (LevelCharacter_Pickups.cpp) ====
 

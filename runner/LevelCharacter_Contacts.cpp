@@ -94,25 +94,25 @@ const std::vector<NameRow>& ExactNameChain() {
 const std::vector<KeywordRow>& KeywordChain() {
     using M = Match;
     static const std::vector<KeywordRow> rows = {
-        {"upDownPo", M::Contains, R::Both, 0, true, nullptr},                         // row "upDownPo": slopes (issue 12)
-        {"changeCameOffset_", M::Contains, R::PlayerRivalReopens, 0, false, nullptr}, // row "changeCameOffset_": camera presets (issue 12)
-        {"wuGuiTool", M::Contains, R::Both, 7, false, nullptr},                       // row "wuGuiTool": pet decorations (issue 12)
-        {"xiaoNiaoTool", M::Contains, R::Both, 14, false, nullptr},                   // row "xiaoNiaoTool": pet decorations (issue 12)
-        {"chongWuZhuangShi_", M::Contains, R::Both, 0, false, nullptr},               // row "chongWuZhuangShi_": pet decorations (issue 12)
-        {"chongWuColor_", M::Contains, R::Both, 0, false, nullptr},                   // row "chongWuColor_": pet decorations (issue 12)
-        {"money_levelMode", M::Contains, R::Player, 0, false, nullptr},               // row "money_levelMode": coins (issue 12)
-        {"moneySwitch_fall", M::Contains, R::Player, 0, false, nullptr},              // row "moneySwitch_fall": coins (issue 12)
-        {"changeRoad", M::Contains, R::Player, 0, false, nullptr},                    // row "changeRoad": video rescue (issue 12)
-        {"jumpToOnePoint", M::Contains, R::Both, 0, false, nullptr},                  // row "jumpToOnePoint": water jumps (issue 12)
-        {"goToLandPoint", M::Contains, R::Player, 0, false, nullptr},                 // row "goToLandPoint": landing paths (issue 12)
-        {"vedioGameTool", M::Contains, R::Both, 0, false, nullptr},                   // row "vedioGameTool": video gift (issue 12)
-        {"HuazhuangtaiTool", M::Contains, R::Both, 0, false, nullptr},                // row "HuazhuangtaiTool": make-up table (issue 12)
-        {"jingLingDestoryTriger", M::Contains, R::PlayerRivalReopens, 0, false, nullptr}, // row "jingLingDestoryTriger": helper sprite (issue 12)
-        {"zhangAiWus", M::Contains, R::Both, 0, false, nullptr},                      // row "zhangAiWus": obstacles (issue 12)
-        {"roadDirPoint_", M::Contains, R::Both, 0, false, nullptr},                   // row "roadDirPoint_": turns (issue 12)
-        {"carLevel_luRen_", M::Contains, R::Both, 0, false, nullptr},                 // row "carLevel_luRen_": bystander (issue 12)
-        {"niBaTool_2_error", M::Equals, R::Both, 0, false, nullptr},                  // row "niBaTool_2_error": mud bomb (issue 12)
-        {"niBaRen_checkPlayer", M::Equals, R::Player, 0, false, nullptr},             // row "niBaRen_checkPlayer": mud man (issue 12)
+        {"upDownPo", M::Contains, R::Both, 0, true, &LevelCharacter::OnUpDownPo},
+        {"changeCameOffset_", M::Contains, R::PlayerRivalReopens, 0, false, &LevelCharacter::OnChangeCameOffset},
+        {"wuGuiTool", M::Contains, R::Both, 7, false, &LevelCharacter::OnWuGuiTool},
+        {"xiaoNiaoTool", M::Contains, R::Both, 14, false, &LevelCharacter::OnXiaoNiaoTool},
+        {"chongWuZhuangShi_", M::Contains, R::Both, 0, false, &LevelCharacter::OnChongWuZhuangShi},
+        {"chongWuColor_", M::Contains, R::Both, 0, false, &LevelCharacter::OnChongWuColor},
+        {"money_levelMode", M::Contains, R::Player, 0, false, &LevelCharacter::OnMoneyLevelMode},
+        {"moneySwitch_fall", M::Contains, R::Player, 0, false, &LevelCharacter::OnMoneySwitchFall},
+        {"changeRoad", M::Contains, R::Player, 0, false, &LevelCharacter::OnChangeRoad},
+        {"jumpToOnePoint", M::Contains, R::Both, 0, false, &LevelCharacter::OnJumpToOnePoint},
+        {"goToLandPoint", M::Contains, R::Player, 0, false, &LevelCharacter::OnGoToLandPoint},
+        {"vedioGameTool", M::Contains, R::Both, 0, false, &LevelCharacter::OnVedioGameTool},
+        {"HuazhuangtaiTool", M::Contains, R::Both, 0, false, &LevelCharacter::OnHuazhuangtaiTool},
+        {"jingLingDestoryTriger", M::Contains, R::PlayerRivalReopens, 0, false, &LevelCharacter::OnJingLingDestoryTriger},
+        {"zhangAiWus", M::Contains, R::Both, 0, false, &LevelCharacter::OnZhangAiWus},
+        {"roadDirPoint_", M::Contains, R::Both, 0, false, &LevelCharacter::OnRoadDirPoint},
+        {"carLevel_luRen_", M::Contains, R::Both, 0, false, &LevelCharacter::OnCarLevelLuRen},
+        {"niBaTool_2_error", M::Equals, R::Both, 0, false, &LevelCharacter::OnNiBaTool2Error},
+        {"niBaRen_checkPlayer", M::Equals, R::Player, 0, false, &LevelCharacter::OnNiBaRenCheckPlayer},
     };
     return rows;
 }

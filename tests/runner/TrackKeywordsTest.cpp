@@ -1,0 +1,168 @@
+// The triggers that shape the road: slopes, camera presets, turns and the straight after them, water jumps and
+// landing paths, met through the contact handler.
+#include <cmath>
+
+#include "content/levels/LayoutBuilders.h"
+#include "content/runner/TrackContent.h"
+#include "engine/core/Log.h"
+#include "engine/physics/Collider.h"
+#include "engine/render/Camera.h"
+#include "runner/LevelCharacter.h"
+#include "tests/runner/TrackWorld.h"
+
+using namespace engine;
+using runnertest::At;
+using runnertest::TrackTest;
+
+namespace {
+
+class Road : public TrackTest {};
+
+TEST_F(Road, ASlopeTiltsTheRunAndStaysOnForTheOtherRunner) {
+    LoadLevel(5, LevelType::matchClother_normal);
+    GameObject* slope = content::track::AddSlope(Row("playerLine", 2), "0.5");
+    Touch(player, slope);
+    EXPECT_NEAR((player->playerSumMoveDir - Vector3(0, 0.5f, 1).normalized()).magnitude(), 0, 1e-6);
+    EXPECT_TRUE(slope->GetComponent<Collider>()->enabled());
+}
+
+TEST_F(Road, ASlopeWithoutANumberLogsAndKeepsTheDirection) {
+    LoadLevel(5, LevelType::matchClother_normal);
+    StartPlay();
+    LogCapture log;
+    Touch(player, content::track::AddSlope(Row("playerLine", 2), "up"));
+    Touch(player, content::track::AddPiece(Row("playerLine", 3), "upDownPo"));
+    EXPECT_EQ(player->playerSumMoveDir, Vector3(0, 0, 1));
+    EXPECT_EQ(log.Count(LogType::Error), 2);
+    EXPECT_TRUE(log.Contains("The number string could not be parsed as a float."));
+    EXPECT_TRUE(log.Contains("The input string does not contain a valid number part after splitting by '_'."));
+}
+
+TEST_F(Road, ACameraPresetTweensTheOffsetAndPresetZeroGoesBackToTheStart) {
+    LoadLevel(5, LevelType::matchClother_normal);
+    StartPlay();
+    input->PointerDown(Vector2(500, 500)).Wait();
+    const Vector3 start = player->cameraOffset;
+    Touch(player, content::track::AddCameraPreset(Row("playerLine", 1), 1));
+    Seconds(2.1f);
+    EXPECT_NEAR((player->cameraOffset - Vector3(0, 6.9f, -5.2f)).magnitude(), 0, 1e-4);
+    EXPECT_NEAR(Camera::main()->transform()->eulerAngles().x, 35, 1e-3);
+    Touch(player, content::track::AddCameraPreset(Row("playerLine", 2), 9));
+    EXPECT_FALSE(player->cameraOffset_tween.IsActive());
+    Touch(player, content::track::AddCameraPreset(Row("playerLine", 3), 0));
+    Seconds(2.1f);
+    EXPECT_NEAR((player->cameraOffset - start).magnitude(), 0, 1e-4);
+}
+
+struct NarrowCase {
+    const char* name;
+    const char* direction;
+    const char* side;
+    float x;
+    float pushedTo;
+    float max, min;  // the limits afterwards
+};
+
+class Narrowing : public Road, public ::testing::WithParamInterface<NarrowCase> {};
+
+TEST_P(Narrowing, ATurnPushesTheRunnerInsideItsNarrowerLane) {
+    const NarrowCase& c = GetParam();
+    LoadLevel(5, LevelType::matchClother_normal);
+    StartPlay();
+    player->player->transform()->localPosition(Vector3(c.x, 0, 0));
+    GameObject* turn = content::track::AddTurn(Row("playerLine", 2), c.direction, "90", c.side);
+    Touch(player, turn);
+    EXPECT_TRUE(turn->GetComponent<Collider>()->enabled());
+    Seconds(0.35f);
+    EXPECT_NEAR(player->player->transform()->localPosition().x, c.pushedTo, 1e-4);
+    EXPECT_NEAR(player->playerModeLimitX_max, c.max, 1e-5);
+    EXPECT_NEAR(player->playerModeLimitX_min, c.min, 1e-5);
+    EXPECT_TRUE(player->canControlPlayer);
+    EXPECT_EQ(player->playerSumTurnAngle.y, std::string(c.direction) == "right" ? 1 : -1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, Narrowing,
+                         ::testing::Values(NarrowCase{"RightInner", "right", "neiCe", 1.5f, 1.36f, 1.36f, -1.6f},
+                                           NarrowCase{"RightInnerInside", "right", "neiCe", 1.0f, 1.0f, 1.6f, -1.6f},
+                                           NarrowCase{"RightOuter", "right", "waiCe", 1.5f, 1.12f, 1.12f, -1.6f},
+                                           NarrowCase{"LeftInnerRightSide", "left", "neiCe", 1.5f, 1.44f, 1.44f, -1.6f},
+                                           NarrowCase{"LeftInnerLeftSide", "left", "neiCe", -1.5f, -1.36f, 1.6f, -1.36f},
+                                           NarrowCase{"LeftOuter", "left", "waiCe", -1.5f, -1.12f, 1.6f, -1.12f}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct SnapCase {
+    float yaw;
+    float snapped;
+};
+
+class Snap : public Road, public ::testing::WithParamInterface<SnapCase> {};
+
+TEST_P(Snap, TheStraightSnapsTheHeadingToTheNearestQuarterTheLargerOnATie) {
+    LoadLevel(5, LevelType::matchClother_normal);
+    StartPlay();
+    player->playerSum->transform()->eulerAngles(Vector3(0, GetParam().yaw, 0));
+    player->playSumRotaSpeed = 22;
+    player->playerModeLimitX_max = 1.36f;
+    GameObject* straight = content::track::AddTurn(Row("playerLine", 2), "guiLing1", "z");
+    Touch(player, straight);
+    // The turns keep their colliders on; this contact came by hand, so none comes again on the way.
+    straight->GetComponent<Collider>()->enabled(false);
+    EXPECT_EQ(player->playSumRotaSpeed, 0);
+    EXPECT_EQ(player->playerModeLimitX_max, 1.6f);
+    Seconds(1.05f);
+    EXPECT_NEAR(std::fmod(player->playerSum->transform()->eulerAngles().y, 360.0f), std::fmod(GetParam().snapped, 360.0f),
+                1e-2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, Snap, ::testing::Values(SnapCase{44, 0}, SnapCase{45, 90}, SnapCase{135, 180},
+                                                        SnapCase{300, 270}, SnapCase{350, 360}));
+
+TEST_F(Road, TheRivalTakesThePlayersSpeedInATurnAndHerOwnAfterIt) {
+    LoadLevel(5, LevelType::matchClother_normal, true);
+    StartPlay();
+    const float own = rival->playerSumMoveSpeed;
+    player->playerSumMoveSpeed = 9;
+    Touch(rival, content::track::AddTurn(Row("aiLine", 2), "right", "90", "neiCe"));
+    EXPECT_EQ(rival->playerSumMoveSpeed, 9);
+    Touch(rival, content::track::AddTurn(Row("aiLine", 3), "guiLing1", "x"));
+    EXPECT_EQ(rival->playerSumMoveSpeed, own);
+}
+
+TEST_F(Road, AfterADiveSheSwimsAndAfterTheJumpOutSheRunsAgain) {
+    LoadLevel(9, LevelType::matchClother_normal);
+    StartPlay();
+    const Vector3 offset = player->cameraOffset;
+    GameObject* dive = content::track::AddWaterJump(Row("playerLine", 2), true, Vector3(0, -2, 6));
+    Touch(player, dive);
+    EXPECT_FALSE(player->canControl);
+    EXPECT_EQ(player->cameraOffset, offset + Vector3(0, 1.5f, -1));
+    Seconds(1.5f);
+    EXPECT_TRUE(At(dive->transform()->parent()->gameObject(), "txs/tx_jumpToWater")->activeSelf());
+    Seconds(0.8f);
+    EXPECT_TRUE(player->canControl);
+    EXPECT_FALSE(player->canPlayUpdateAni);
+    Touch(player, content::track::AddWaterJump(Row("playerLine", 4), false, Vector3(0, 0, 5)));
+    EXPECT_FALSE(player->canControl);
+    Seconds(1.2f);
+    EXPECT_TRUE(player->canControl);
+    EXPECT_TRUE(player->canPlayUpdateAni);
+    EXPECT_EQ(player->cameraOffset, offset);
+}
+
+TEST_F(Road, ALandingPathCarriesHerDownAndGivesControlBack) {
+    LoadLevel(5, LevelType::matchClother_normal);
+    StartPlay();
+    const float start = player->playSumSlefStartSpeend;
+    player->playerSumMoveSpeed = start * 2;
+    GameObject* land =
+        content::track::AddLandingPath(Row("playerLine", 2), 1.5f, {Vector3(0, 2, 4), Vector3(0, 0, 8)});
+    Touch(player, land);
+    EXPECT_FALSE(player->canControl);
+    Seconds(1.55f);
+    EXPECT_TRUE(player->canControl);
+    EXPECT_EQ(player->playerSumMoveSpeed, start);
+    EXPECT_NEAR((player->playerSum->transform()->position() - At(land, "paths/point_2")->transform()->position()).magnitude(),
+                0, 1e-3);
+}
+
+}  // namespace
