@@ -477,6 +477,22 @@ class LevelCharacter : public engine::Behaviour, public CharaModeRunner {
     void AddCollectionPieces(int32_t amount);
 
     // ==== pickups (LevelCharacter_Pickups.cpp) ====
+    // The exact-name chain's pickups and hazards; the shield and the melee endings end the handling. All but the
+    // mud pipe serve the player's runner only.
+    // "key": flies to the HUD's key counter and is saved on arrival.
+    ContactFlow OnKey(const TriggerContextPtr& context);
+    // "liHe": a gift box of five collection pieces.
+    ContactFlow OnLiHe(const TriggerContextPtr& context);
+    // "boom_1__error": the bomb knocks the girl out in clothes races and car levels.
+    ContactFlow OnBoom(const TriggerContextPtr& context);
+    // "niBaTool_1_error": the mud tool muddies the clothes or the car.
+    ContactFlow OnNiBaTool1Error(const TriggerContextPtr& context);
+    // "niBaGuanDao_Trigger": the mud pipe, for both runners; it stays on.
+    ContactFlow OnNiBaGuanDao(const TriggerContextPtr& context);
+    // "zhaYao_1_error": dynamite costs eggs or money.
+    ContactFlow OnZhaYao(const TriggerContextPtr& context);
+    // "money_JianQianlevelMode_300", "xueHua_GunXueQiuLevelMode_300" and their "-300" twins.
+    ContactFlow OnJianQianPickup(const TriggerContextPtr& context);
 
     // ==== shield and sprite (LevelCharacter_Shield.cpp) ====
     // The shield object, when the runner has one.

@@ -36,16 +36,16 @@ const std::vector<NameRow>& FinishNames() {
 // this runner matches nothing else.
 const std::vector<NameRow>& ExactNameChain() {
     static const std::vector<NameRow> rows = {
-        {{"key"}, R::Player, nullptr},                                   // row "key": pickups (issue 12)
-        {{"liHe"}, R::Player, nullptr},                                  // row "liHe": pickups (issue 12)
-        {{"boom_1__error"}, R::Player, nullptr},                         // row "boom_1__error": pickups (issue 12)
-        {{"niBaTool_1_error"}, R::Player, nullptr},                      // row "niBaTool_1_error": pickups (issue 12)
-        {{"niBaGuanDao_Trigger"}, R::Both, nullptr},                     // row "niBaGuanDao_Trigger": pickups (issue 12)
-        {{"zhaYao_1_error"}, R::Player, nullptr},                        // row "zhaYao_1_error": pickups (issue 12)
-        {{"money_JianQianlevelMode_300"}, R::Player, nullptr},           // row "+300 coins": pickups (issue 12)
-        {{"xueHua_GunXueQiuLevelMode_300"}, R::Player, nullptr},         // row "+300 snow": pickups (issue 12)
-        {{"money_JianQianlevelMode_-300"}, R::Player, nullptr},          // row "-300 coins": pickups (issue 12)
-        {{"xueHua_GunXueQiuLevelMode_-300"}, R::Player, nullptr},        // row "-300 snow": pickups (issue 12)
+        {{"key"}, R::Player, &LevelCharacter::OnKey},
+        {{"liHe"}, R::Player, &LevelCharacter::OnLiHe},
+        {{"boom_1__error"}, R::Player, &LevelCharacter::OnBoom},
+        {{"niBaTool_1_error"}, R::Player, &LevelCharacter::OnNiBaTool1Error},
+        {{"niBaGuanDao_Trigger"}, R::Both, &LevelCharacter::OnNiBaGuanDao},
+        {{"zhaYao_1_error"}, R::Player, &LevelCharacter::OnZhaYao},
+        {{"money_JianQianlevelMode_300"}, R::Player, &LevelCharacter::OnJianQianPickup},
+        {{"xueHua_GunXueQiuLevelMode_300"}, R::Player, &LevelCharacter::OnJianQianPickup},
+        {{"money_JianQianlevelMode_-300"}, R::Player, &LevelCharacter::OnJianQianPickup},
+        {{"xueHua_GunXueQiuLevelMode_-300"}, R::Player, &LevelCharacter::OnJianQianPickup},
         {{"touHaiMaTrigger_1"}, R::Player, &LevelCharacter::HaiMaOffer},
         {{"Level_5_closeHaiDiScene"}, R::Player, &LevelCharacter::CloseHaiDiScene},
         {{"huDun_vedio_1"}, R::Player, &LevelCharacter::HuDunOffer},

@@ -1,0 +1,183 @@
+// Keys, gift boxes, the bomb, the mud tool and pipe, dynamite and the plus and minus 300 pickups, met through the
+// contact handler.
+#include "content/levels/LayoutBuilders.h"
+#include "content/runner/TrackContent.h"
+#include "engine/physics/Collider.h"
+#include "engine/ui/Ui.h"
+#include "foundation/KO_SavaManager.h"
+#include "foundation/ProjectStart.h"
+#include "runner/LevelCharacter.h"
+#include "screens/KO_GameUI.h"
+#include "screens/KO_ReviveUI.h"
+#include "tests/runner/TrackWorld.h"
+
+using namespace engine;
+using runnertest::At;
+using runnertest::TrackTest;
+
+namespace {
+
+class Pickups : public TrackTest {
+protected:
+    GameObject* Piece(const std::string& name, int32_t row = 2, const char* line = "playerLine") {
+        return content::track::AddPiece(Row(line, row), name);
+    }
+    std::string PanelText() const {
+        return At(gameUI->shouJiPinJunPanel.get(), "Text")->GetComponent<Text>()->text();
+    }
+};
+
+TEST_F(Pickups, TwoKeysInOneFlyInAreBothSaved) {
+    LoadLevel(5, LevelType::matchClother_normal);
+    StartPlay();
+    const int32_t keys = root->saveManager->CurrKey();
+    GameObject* first = Piece("key");
+    Touch(player, first);
+    EXPECT_FALSE(first->activeSelf());
+    Seconds(0.3f);
+    Touch(player, Piece("key", 3));
+    // The second key's icon does not fly while the first's does, but the key is saved all the same.
+    EXPECT_EQ(root->saveManager->CurrKey(), keys + 1);
+    Seconds(0.5f);
+    EXPECT_EQ(root->saveManager->CurrKey(), keys + 2);
+    EXPECT_EQ(gameUI->keyText->text(), std::to_string(keys + 2));
+}
+
+TEST_F(Pickups, AGiftBoxFillsTheCollectionPanelToTwentyAtMost) {
+    LoadLevel(5, LevelType::matchClother_normal);
+    StartPlay();
+    root->saveManager->ShouJiPinNum(18);
+    Touch(player, Piece("liHe"));
+    EXPECT_EQ(PanelText(), "18/20");
+    Seconds(0.8f);
+    EXPECT_EQ(gameUI->currLevelAddBox, 5);
+    EXPECT_EQ(PanelText(), "20/20");
+    EXPECT_FLOAT_EQ(At(gameUI->shouJiPinJunPanel.get(), "bar")->GetComponent<Image>()->fillAmount(), 1);
+    Seconds(1.6f);
+    EXPECT_FALSE(gameUI->shouJiPinJunPanel->activeSelf());
+}
+
+TEST_F(Pickups, TheBombKnocksTheGirlOutInAClothesRaceAndOpensTheRevive) {
+    LoadLevel(5, LevelType::matchClother_normal);
+    StartPlay();
+    GameObject* bomb = content::track::AddBomb(Row("playerLine", 2));
+    Touch(player, bomb);
+    EXPECT_EQ(player->playerSum->transform()->localScale(), Vector3::zero());
+    EXPECT_FALSE(player->canControl);
+    EXPECT_FALSE(At(bomb, "modePar")->activeSelf());
+    EXPECT_TRUE(At(bomb, "boomTxPar/boomTx")->activeSelf());
+    Seconds(1.4f);
+    EXPECT_FALSE(root->reviveUI->gameObject()->activeSelf());
+    Seconds(0.2f);
+    EXPECT_TRUE(root->reviveUI->gameObject()->activeSelf());
+    EXPECT_TRUE(bomb->activeSelf());
+    Seconds(1.5f);
+    EXPECT_FALSE(bomb->activeSelf());
+}
+
+TEST_F(Pickups, InAnEggLevelTheBombOnlyExplodes) {
+    LoadLevel(13, LevelType::danRenJianDanMode);
+    StartPlay();
+    Touch(player, content::track::AddBomb(Row("playerLine", 2)));
+    EXPECT_EQ(player->playerSum->transform()->localScale(), Vector3::one());
+    EXPECT_TRUE(player->canControl);
+    Seconds(2);
+    EXPECT_FALSE(root->reviveUI->gameObject()->activeSelf());
+}
+
+struct ShieldCase {
+    const char* name;
+    bool blocked;
+};
+
+class UnderTheShield : public Pickups, public ::testing::WithParamInterface<ShieldCase> {};
+
+TEST_P(UnderTheShield, HazardsFlashTheShieldAndPickupsAreTaken) {
+    LoadLevel(18, LevelType::danRenJianQianMode);
+    StartPlay();
+    GiveShield(player);
+    GameObject* piece = std::string(GetParam().name) == "zhaYao_1_error" ? content::track::AddDynamite(Row("playerLine", 2))
+                                                                        : Piece(GetParam().name);
+    const int32_t money = player->jianQianMode_curMoney;
+    Touch(player, piece);
+    EXPECT_EQ(player->isShinengHuDun, GetParam().blocked);
+    EXPECT_EQ(piece->activeSelf(), GetParam().blocked);
+    if (GetParam().blocked) {
+        EXPECT_EQ(player->jianQianMode_curMoney, money);
+        EXPECT_FALSE(player->clotherIsZhanNi);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, UnderTheShield,
+                         ::testing::Values(ShieldCase{"boom_1__error", true}, ShieldCase{"niBaTool_1_error", true},
+                                           ShieldCase{"zhaYao_1_error", true},
+                                           ShieldCase{"money_JianQianlevelMode_-300", true}, ShieldCase{"key", false},
+                                           ShieldCase{"money_JianQianlevelMode_300", false}));
+
+struct CounterCase {
+    const char* name;
+    int32_t level;
+    LevelType kind;
+    int32_t before, after;  // danVal in egg levels, else the money
+};
+
+class Counters : public Pickups, public ::testing::WithParamInterface<CounterCase> {};
+
+TEST_P(Counters, DynamiteAndThePlusAndMinusPickupsChangeTheCount) {
+    const CounterCase& c = GetParam();
+    LoadLevel(c.level, c.kind);
+    StartPlay();
+    const bool egg = c.kind == LevelType::danRenJianDanMode;
+    (egg ? player->danVal : player->jianQianMode_curMoney) = c.before;
+    GameObject* piece = std::string(c.name) == "zhaYao_1_error" ? content::track::AddDynamite(Row("playerLine", 2))
+                                                                : Piece(c.name);
+    Touch(player, piece);
+    EXPECT_EQ(egg ? player->danVal : player->jianQianMode_curMoney, c.after);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, Counters,
+    ::testing::Values(CounterCase{"zhaYao_1_error", 13, LevelType::danRenJianDanMode, 10, 3},
+                      CounterCase{"zhaYao_1_error", 18, LevelType::danRenJianQianMode, 500, 200},
+                      CounterCase{"zhaYao_1_error", 20, LevelType::danRenJianQianMode, 1000, 700},
+                      CounterCase{"money_JianQianlevelMode_300", 18, LevelType::danRenJianQianMode, 500, 800},
+                      CounterCase{"xueHua_GunXueQiuLevelMode_300", 20, LevelType::danRenJianQianMode, 500, 800},
+                      CounterCase{"money_JianQianlevelMode_-300", 18, LevelType::danRenJianQianMode, 500, 200},
+                      CounterCase{"xueHua_GunXueQiuLevelMode_-300", 20, LevelType::danRenJianQianMode, 500, 200},
+                      CounterCase{"xueHua_GunXueQiuLevelMode_-300", 18, LevelType::danRenJianQianMode, 500, 500}));
+
+TEST_F(Pickups, TheMudToolMuddiesTheClothesAndGoes) {
+    LoadLevel(5, LevelType::matchClother_normal);
+    StartPlay();
+    GameObject* tool = Piece("niBaTool_1_error");
+    Touch(player, tool);
+    EXPECT_TRUE(player->clotherIsZhanNi);
+    EXPECT_FALSE(tool->activeSelf());
+}
+
+TEST_F(Pickups, TheMudPipeMuddiesBothRunnersAndStaysForThePlayer) {
+    LoadLevel(5, LevelType::matchClother_normal, true);
+    StartPlay();
+    GameObject* pipe = Piece("niBaGuanDao_Trigger", 2, "aiLine");
+    Touch(rival, pipe);
+    EXPECT_TRUE(rival->clotherIsZhanNi);
+    EXPECT_TRUE(pipe->activeSelf());
+    EXPECT_TRUE(pipe->GetComponent<Collider>()->enabled());
+    Touch(player, pipe);
+    EXPECT_TRUE(player->clotherIsZhanNi);
+    EXPECT_TRUE(pipe->GetComponent<Collider>()->enabled());
+}
+
+TEST_F(Pickups, TheRivalTouchingAPlayersPickupLeavesItOff) {
+    LoadLevel(5, LevelType::matchClother_normal, true);
+    StartPlay();
+    const int32_t keys = root->saveManager->CurrKey();
+    GameObject* key = Piece("key", 2, "aiLine");
+    Touch(rival, key);
+    Seconds(1);
+    EXPECT_EQ(root->saveManager->CurrKey(), keys);
+    EXPECT_TRUE(key->activeSelf());
+    EXPECT_FALSE(key->GetComponent<Collider>()->enabled());
+}
+
+}  // namespace
