@@ -17,6 +17,7 @@
 
 using namespace engine;
 using runnertools::Child;
+using runnertools::TailShown;
 
 namespace {
 
@@ -56,14 +57,6 @@ bool IsPetMount(const std::string& rideName) { return rideName == "lu" || Contai
 
 void PlayOn(GameObject* go, const char* state) {
     if (Animator* a = go ? go->GetComponent<Animator>() : nullptr) a->Play(state);
-}
-
-bool TailShown(GameObject* tails) {
-    for (const char* tail : {"tail_1", "tail_2"}) {
-        GameObject* t = Child(tails, tail);
-        if (t && t->activeInHierarchy()) return true;
-    }
-    return false;
 }
 
 }  // namespace

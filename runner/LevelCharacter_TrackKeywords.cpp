@@ -24,6 +24,7 @@ using runnertools::Contains;
 using runnertools::Parent;
 using runnertools::ParseFloatOr0;
 using runnertools::Split;
+using runnertools::TailShown;
 using Flow = LevelCharacter::ContactFlow;
 
 namespace {
@@ -75,14 +76,6 @@ float SnapYaw(float yaw) { return std::floor(yaw / 90.0f + 0.5f) * 90.0f; }
 
 // Levels whose mount is left behind at the landing.
 constexpr int32_t kMountDropLevels[] = {10, 15, 19, 33, 63, 64, 67, 71, 75, 105, 111, 118};
-
-bool TailShown(GameObject* tails) {
-    for (const char* tail : {"tail_1", "tail_2"}) {
-        GameObject* t = Child(tails, tail);
-        if (t && t->activeInHierarchy()) return true;
-    }
-    return false;
-}
 
 }  // namespace
 

@@ -61,4 +61,13 @@ inline void SwitchBackOn(const TriggerContext& context) {
     if (engine::Collider* c = context.other.get()) c->enabled(true);
 }
 
+// Whether one of the two tails under a lower-body holder shows (the girl is a mermaid on it).
+inline bool TailShown(engine::GameObject* tails) {
+    for (const char* tail : {"tail_1", "tail_2"}) {
+        engine::GameObject* t = Child(tails, tail);
+        if (t && t->activeInHierarchy()) return true;
+    }
+    return false;
+}
+
 }  // namespace runnertools
