@@ -123,9 +123,11 @@ TEST_F(Ambient, SharksStartAtTheirSlotsFirstPointAndSwimToTheSecond) {
         EXPECT_LT((At(shark) - At(House(std::string("shaYus/shuYuPoint/") + slot + "/p1"))).magnitude(), 1e-3f);
         EXPECT_EQ(shark->transform()->localScale(), Vector3(0.3f, 0.2f, 0.2f));
     }
-    Seconds(9);  // at most 4 s of waiting, 0.6 s of turning and 4 s of swimming
+    // The wait and the linger are random: watch for the arrival instead of looking at one moment, since a short
+    // linger can have her gone again before a late arrival of another draw. At most 4 s of waiting, 0.6 s of
+    // turning and 4 s of swimming.
     GameObject* shark = House("shaYus/1")->transform()->GetChild(0)->gameObject();
-    EXPECT_LT((At(shark) - At(House("shaYus/shuYuPoint/1/p2"))).magnitude(), 1e-3f);
+    EXPECT_TRUE(RunUntilAt(shark, House("shaYus/shuYuPoint/1/p2"), 9));
 }
 
 }  // namespace
