@@ -72,6 +72,7 @@ Component* GameObject::AddComponent(std::unique_ptr<Component> c) {
         t->transform_ = t;
         // A specialised transform (a UI rect) takes the place of the plain one, keeping pose and hierarchy.
         Transform* old = transform();
+        old->Changed();  // whoever watched it must look for the new one
         t->localPosition_ = old->localPosition_;
         t->localRotation_ = old->localRotation_;
         t->localScale_ = old->localScale_;

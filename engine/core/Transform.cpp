@@ -18,20 +18,63 @@ void Transform::VisitFields(FieldVisitor& v) {
     v("localPosition", localPosition_);
     v("localRotation", localRotation_);
     v("localScale", localScale_);
+    Changed();  // a visitor may have written them
+}
+
+namespace {
+struct ChangeLists {
+    std::vector<TransformChanges::Entry> lists[8];
+    uint8_t open = 0;
+};
+ChangeLists& Lists() {
+    static ChangeLists* l = new ChangeLists();  // never destroyed: transforms may outlive static destruction
+    return *l;
+}
+}  // namespace
+
+void Transform::List(uint8_t channels) {
+    listed_ |= channels;
+    for (int i = 0; i < 8; ++i)
+        if (channels & (1u << i)) Lists().lists[i].push_back({this, RefBase(this)});
+}
+
+int TransformChanges::OpenChannel() {
+    ChangeLists& l = Lists();
+    for (int i = 0; i < 8; ++i)
+        if (!(l.open & (1u << i))) {
+            l.open |= static_cast<uint8_t>(1u << i);
+            return i;
+        }
+    return -1;
+}
+
+void TransformChanges::Watch(Transform& t, int channel, bool on) {
+    if (channel < 0 || channel > 7) return;
+    const auto bit = static_cast<uint8_t>(1u << channel);
+    t.watched_ = on ? t.watched_ | bit : t.watched_ & ~bit;
+}
+
+void TransformChanges::Take(int channel, std::vector<Entry>& out) {
+    out.clear();
+    if (channel < 0 || channel > 7) return;
+    std::swap(out, Lists().lists[channel]);
+    const auto bit = static_cast<uint8_t>(1u << channel);
+    for (const Entry& e : out)
+        if (Object* o = e.handle.getObject()) static_cast<Transform*>(o)->listed_ &= static_cast<uint8_t>(~bit);
 }
 
 Vector3 Transform::position() const {
     return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
 }
 
-void Transform::position(Vector3 p) { localPosition_ = parent_ ? parent_->InverseTransformPoint(p) : p; }
+void Transform::position(Vector3 p) { localPosition(parent_ ? parent_->InverseTransformPoint(p) : p); }
 
 Quaternion Transform::rotation() const {
     return parent_ ? (parent_->rotation() * localRotation_).normalized() : localRotation_;
 }
 
 void Transform::rotation(Quaternion q) {
-    localRotation_ = parent_ ? (Quaternion::Inverse(parent_->rotation()) * q).normalized() : q.normalized();
+    Store(localRotation_, parent_ ? (Quaternion::Inverse(parent_->rotation()) * q).normalized() : q.normalized());
 }
 
 Vector3 Transform::lossyScale() const {
@@ -129,6 +172,7 @@ void Transform::SetParent(Transform* p, bool worldPositionStays) {
     else if (inWorld)
         World::RootRemoved(go);
     parent_ = p;
+    Changed();
     if (p)
         p->children_.push_back(this);
     else if (inWorld)
@@ -138,7 +182,7 @@ void Transform::SetParent(Transform* p, bool worldPositionStays) {
         rotation(wr);
         Vector3 ps = p ? p->lossyScale() : Vector3::one();
         auto safeDiv = [](float a, float b) { return b != 0.0f ? a / b : 0.0f; };
-        localScale_ = {safeDiv(ws.x, ps.x), safeDiv(ws.y, ps.y), safeDiv(ws.z, ps.z)};
+        localScale({safeDiv(ws.x, ps.x), safeDiv(ws.y, ps.y), safeDiv(ws.z, ps.z)});
     }
     if (!inWorld) return;
     bool nowActive = go->activeInHierarchy();

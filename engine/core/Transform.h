@@ -1,4 +1,6 @@
 #pragma once
+#include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -15,15 +17,16 @@ class Transform : public Component {
     ~Transform() override = default;
     void VisitFields(FieldVisitor& v) override;
 
-    // Local pose, stored.
+    // Local pose, stored. A write that changes a value is noted for the modules watching this transform (see
+    // TransformChanges); writing the value already there is not a change.
     Vector3 localPosition() const { return localPosition_; }
-    void localPosition(Vector3 p) { localPosition_ = p; }
+    void localPosition(Vector3 p) { Store(localPosition_, p); }
     Quaternion localRotation() const { return localRotation_; }
-    void localRotation(Quaternion q) { localRotation_ = q.normalized(); }
+    void localRotation(Quaternion q) { Store(localRotation_, q.normalized()); }
     Vector3 localScale() const { return localScale_; }
-    void localScale(Vector3 s) { localScale_ = s; }
+    void localScale(Vector3 s) { Store(localScale_, s); }
     Vector3 localEulerAngles() const { return localRotation_.eulerAngles(); }
-    void localEulerAngles(Vector3 e) { localRotation_ = Quaternion::Euler(e); }
+    void localEulerAngles(Vector3 e) { Store(localRotation_, Quaternion::Euler(e)); }
 
     // World pose, derived through the parents.
     Vector3 position() const;
@@ -38,7 +41,7 @@ class Transform : public Component {
         rotation(q);
     }
     void SetLocalPositionAndRotation(Vector3 p, Quaternion q) {
-        localPosition_ = p;
+        localPosition(p);
         localRotation(q);
     }
 
@@ -88,11 +91,42 @@ class Transform : public Component {
 private:
     friend class GameObject;
     friend class World;
+    friend class TransformChanges;
+    template <class V>
+    void Store(V& field, const V& value) {
+        if (std::memcmp(&field, &value, sizeof(V)) == 0) return;
+        field = value;
+        Changed();
+    }
+    // The local pose or the parent changed: list this transform for the channels watching it.
+    void Changed() {
+        if (uint8_t fresh = watched_ & ~listed_) List(fresh);
+    }
+    void List(uint8_t channels);
+    uint8_t watched_ = 0, listed_ = 0;  // channel bits
     Vector3 localPosition_;
     Quaternion localRotation_;
     Vector3 localScale_ = Vector3::one();
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
+};
+
+// Change notices for engine modules that cache what depends on transforms (physics keeps world shapes). A
+// module opens one of eight channels, watches the transforms it depends on, and takes the list of those whose
+// local pose or parent changed since it last took it; each is listed once until taken. A listed transform may
+// have been destroyed since: compare its address, and test its handle before touching it.
+class TransformChanges {
+public:
+    struct Entry {
+        const Transform* transform;
+        RefBase handle;
+    };
+    // A free channel, or -1 when all eight are taken.
+    static int OpenChannel();
+    static void Watch(Transform& t, int channel, bool on);
+    static bool Watched(const Transform& t, int channel) { return (t.watched_ >> channel) & 1u; }
+    // Moves the channel's list into out (which is cleared first).
+    static void Take(int channel, std::vector<Entry>& out);
 };
 
 }  // namespace engine

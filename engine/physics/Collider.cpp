@@ -50,11 +50,17 @@ void Collider::VisitFields(FieldVisitor& v) {
 }
 
 void Collider::OnEnabledChanged() {
-    if (!enabled()) detail::ColliderSwitchedOff(this);
+    if (enabled())
+        detail::ColliderSwitchedOn(this);
+    else
+        detail::ColliderSwitchedOff(this);
 }
 
 void Collider::OnHierarchyActiveChanged(bool active) {
-    if (!active) detail::ColliderSwitchedOff(this);
+    if (active)
+        detail::ColliderSwitchedOn(this);
+    else
+        detail::ColliderSwitchedOff(this);
 }
 
 Rigidbody* Collider::attachedRigidbody() const {

@@ -63,6 +63,8 @@ void EnsurePhysicsHook();
 void RegisterCollider(Collider* c);
 void UnregisterCollider(Collider* c);
 void ColliderSwitchedOff(Collider* c);
+// Switched on or activated: looked at again at the next refresh.
+void ColliderSwitchedOn(Collider* c);
 void RegisterBody(Rigidbody* rb);
 void UnregisterBody(Rigidbody* rb);
 void RegisterCollider2D(Collider2D* c);

@@ -11,59 +11,34 @@ namespace detail {
 
 namespace {
 
-// One level of a collider's transform chain as last seen; an unchanged chain means an unchanged world pose.
-// Compared bit for bit, so any write that changes a value (and no rounding noise) counts.
-struct Link {
-    const Transform* t = nullptr;
-    uint32_t v[10] = {};
-};
-
-void Pack(const Transform* t, uint32_t out[10]) {
-    Vector3 lp = t->localPosition(), ls = t->localScale();
-    Quaternion lr = t->localRotation();
-    const float f[10] = {lp.x, lp.y, lp.z, lr.x, lr.y, lr.z, lr.w, ls.x, ls.y, ls.z};
-    for (int i = 0; i < 10; ++i) out[i] = std::bit_cast<uint32_t>(f[i]);
-}
-
-bool SameLink(const Link& l, const Transform* t) {
-    if (l.t != t) return false;
-    uint32_t now[10];
-    Pack(t, now);
-    uint32_t diff = 0;
-    for (int i = 0; i < 10; ++i) diff |= now[i] ^ l.v[i];
-    return diff == 0;
-}
-
 bool SameKey(const float* a, const float* b, int n) {
     uint32_t diff = 0;
     for (int i = 0; i < n; ++i) diff |= std::bit_cast<uint32_t>(a[i]) ^ std::bit_cast<uint32_t>(b[i]);
     return diff == 0;
 }
 
-// A transform chain, held inline for the usual shallow depths.
+// A collider's transform chain, from its own transform up to the root, held inline for the usual depths. Its
+// transforms are watched: a change of any of them marks the collider for a rebuild.
 class Chain {
 public:
     size_t size() const { return size_; }
-    const Link& operator[](size_t i) const { return i < kInline ? inline_[i] : more_[i - kInline]; }
+    const Transform* operator[](size_t i) const { return i < kInline ? inline_[i] : more_[i - kInline]; }
     void clear() {
         size_ = 0;
         more_.clear();
     }
     void push(const Transform* t) {
-        Link l;
-        l.t = t;
-        Pack(t, l.v);
         if (size_ < kInline)
-            inline_[size_] = l;
+            inline_[size_] = t;
         else
-            more_.push_back(l);
+            more_.push_back(t);
         ++size_;
     }
 
 private:
-    static constexpr size_t kInline = 4;
-    Link inline_[kInline];
-    std::vector<Link> more_;
+    static constexpr size_t kInline = 6;
+    const Transform* inline_[kInline] = {};
+    std::vector<const Transform*> more_;
     size_t size_ = 0;
 };
 
@@ -71,6 +46,8 @@ private:
 struct State {
     Collider* owner = nullptr;
     uint32_t serial = 0;
+    bool dirty = true;    // switched on, or a transform of its chain changed: rebuilt at the next refresh
+    int32_t liveIndex = -1;  // place in Scene::live while active
     bool active = false;  // live at the last refresh
     bool valid = false;   // shape and bounds match the chain and key below
     bool hasBody = false;
@@ -201,6 +178,26 @@ struct Scene {
     int gridLo[3] = {0, 0, 0}, gridHi[3] = {-1, -1, -1};
     // Live colliders that belong to a body, as of the last refresh.
     std::vector<Collider*> bodyColliders;
+    // The transforms of the colliders' chains, watched on a channel of their own, and who depends on each.
+    struct Watch {
+        RefBase handle;
+        std::vector<Collider*> colliders;
+    };
+    std::unordered_map<const Transform*, Watch> watches;
+    int channel = TransformChanges::OpenChannel();
+    std::vector<TransformChanges::Entry> changed;
+    // Slots of the states marked dirty since the last refresh (a slot may be listed twice, or be stale).
+    std::vector<uint32_t> dirty;
+    // The live colliders (slot, and beside it the shape fields their cached shape was built from, packed so
+    // that the comparison at every refresh reads only the colliders themselves).
+    struct LiveKey {
+        Collider* owner;
+        int len;
+        float key[8];
+    };
+    std::vector<uint32_t> live;
+    std::vector<LiveKey> liveKeys;
+    uint64_t refreshedEpoch = 0;  // the body epoch of the last refresh of every live collider
     PairSet<Collider> pairs;
     // Triggers crossed within the step being reported: not touching at its end, but their reports stay valid
     // until either side is switched off.
@@ -225,6 +222,33 @@ Scene& S() {
 }
 
 State& StateOf(const Collider* c) { return S().states[PhysicsAccess::slot(const_cast<Collider&>(*c))]; }
+
+void MarkDirty(uint32_t slot) {
+    State& s = S().states[slot];
+    if (s.dirty) return;
+    s.dirty = true;
+    S().dirty.push_back(slot);
+}
+
+void SetLive(State& s, bool live) {
+    if ((s.liveIndex >= 0) == live) return;
+    auto& list = S().live;
+    auto& keys = S().liveKeys;
+    if (live) {
+        s.liveIndex = static_cast<int32_t>(list.size());
+        list.push_back(PhysicsAccess::slot(*s.owner));
+        keys.push_back({s.owner, s.keyLen, {}});
+        std::copy(s.key, s.key + 8, keys.back().key);
+        return;
+    }
+    const auto at = static_cast<size_t>(s.liveIndex);
+    list[at] = list.back();
+    keys[at] = keys.back();
+    S().states[list[at]].liveIndex = static_cast<int32_t>(at);
+    list.pop_back();
+    keys.pop_back();
+    s.liveIndex = -1;
+}
 
 void GridRemove(State& s) {
     Scene& sc = S();
@@ -287,6 +311,7 @@ void SetInBodyList(State& s, bool in) {
 void Deactivate(State& s) {
     bool was = s.active;
     s.active = false;
+    SetLive(s, false);
     s.valid = false;
     s.hasBody = false;
     SetInBodyList(s, false);
@@ -296,12 +321,47 @@ void Deactivate(State& s) {
     if (was) ForgetContacts(s.owner);
 }
 
+void WatchChain(Collider* c, const Chain& chain) {
+    Scene& sc = S();
+    for (size_t i = 0; i < chain.size(); ++i) {
+        const Transform* t = chain[i];
+        Scene::Watch& w = sc.watches[t];
+        // New, or the address of a destroyed transform taken by another.
+        if (w.handle.getObject() != t) {
+            w.handle = RefBase(t);
+            TransformChanges::Watch(const_cast<Transform&>(*t), sc.channel, true);
+        }
+        w.colliders.push_back(c);
+    }
+}
+
+void UnwatchChain(const Collider* c, const Chain& chain) {
+    Scene& sc = S();
+    for (size_t i = 0; i < chain.size(); ++i) {
+        auto it = sc.watches.find(chain[i]);
+        if (it == sc.watches.end()) continue;
+        auto& list = it->second.colliders;
+        if (auto at = std::find(list.begin(), list.end(), c); at != list.end()) list.erase(at);
+        if (!list.empty()) continue;
+        if (Object* o = it->second.handle.getObject()) TransformChanges::Watch(*static_cast<Transform*>(o), sc.channel, false);
+        sc.watches.erase(it);
+    }
+}
+
+bool SameChain(const Chain& chain, const Transform* t) {
+    for (size_t i = 0; i < chain.size(); ++i, t = t->parent())
+        if (t != chain[i]) return false;
+    return t == nullptr;
+}
+
+// Brings one collider's cached shape up to date: rebuilt when it was marked or its shape fields changed.
 void Refresh(size_t i) {
     Scene& sc = S();
     Collider* c = sc.states[i].owner;
     GameObject* go = c->gameObject();
-    if (!go || !go->inWorld() || !c->enabled()) {
+    if (!go || !go->inWorld() || !c->enabled() || !go->activeInHierarchy()) {
         Deactivate(sc.states[i]);
+        sc.states[i].dirty = false;
         return;
     }
     float key[8];
@@ -309,47 +369,28 @@ void Refresh(size_t i) {
     // A mesh source is foreign code; it may have added or removed colliders.
     if (i >= sc.states.size() || sc.states[i].owner != c) return;
     State& s = sc.states[i];
-    bool same = s.valid && kn == s.keyLen && SameKey(key, s.key, kn);
-    if (same) {
-        // Walk the remembered chain: each level's reads take their address from the cache (the live parent
-        // pointer only confirms it), so the levels' cache misses overlap instead of queueing one after another.
-        const Transform* t = go->transform();
-        for (size_t depth = 0; depth < s.chain.size(); ++depth) {
-            const Link& l = s.chain[depth];
-            if (t != l.t) {
-                same = false;
-                break;
-            }
-            if (!l.t->gameObject()->activeSelf()) {
-                Deactivate(s);
-                return;
-            }
-            if (!SameLink(l, l.t)) {
-                same = false;
-                break;
-            }
-            t = l.t->parent();
-        }
-        if (same && t) same = false;  // the chain grew
-    }
-    if (!same) {
-        for (const Transform* t = go->transform(); t; t = t->parent())
-            if (!t->gameObject()->activeSelf()) {
-                Deactivate(s);
-                return;
-            }
-    }
     bool rebuilt = false;
-    if (!same) {
-        s.chain.clear();
-        for (const Transform* t = go->transform(); t; t = t->parent()) s.chain.push(t);
+    if (s.dirty || !s.valid || kn != s.keyLen || !SameKey(key, s.key, kn)) {
+        // Most rebuilds follow a move: the chain is the same and its watches stay.
+        if (!SameChain(s.chain, go->transform())) {
+            UnwatchChain(c, s.chain);
+            s.chain.clear();
+            for (const Transform* t = go->transform(); t; t = t->parent()) s.chain.push(t);
+            WatchChain(c, s.chain);
+        }
         PhysicsAccess::BuildShape(*c, WorldPose(go->transform()), s.shape);
         s.bounds = ShapeBounds(s.shape);
         std::copy(key, key + kn, s.key);
         s.keyLen = kn;
+        if (s.liveIndex >= 0) {
+            Scene::LiveKey& lk = sc.liveKeys[static_cast<size_t>(s.liveIndex)];
+            std::copy(s.key, s.key + 8, lk.key);
+            lk.len = kn;
+        }
         s.valid = true;
         rebuilt = true;
     }
+    s.dirty = false;
     if (rebuilt || s.bodyEpoch != sc.bodyEpoch) {
         s.body = go->GetComponentInParent<Rigidbody>();
         s.bodyEpoch = sc.bodyEpoch;
@@ -357,6 +398,7 @@ void Refresh(size_t i) {
         s.hasBody = s.body.get() != nullptr;
     }
     s.active = true;
+    SetLive(s, true);
     SetInBodyList(s, s.hasBody);
     if (s.hasBody)
         GridRemove(s);
@@ -364,11 +406,49 @@ void Refresh(size_t i) {
         GridPlace(s);
 }
 
+// Whether the shape fields of the live collider at place i of Scene::live differ from those its cached shape
+// was built from.
+bool KeyChanged(size_t i) {
+    Scene& sc = S();
+    Collider* c = sc.liveKeys[i].owner;
+    float key[8];
+    int kn = PhysicsAccess::ShapeKey(*c, key);
+    // A mesh source is foreign code; it may have added or removed colliders.
+    if (i >= sc.liveKeys.size() || sc.liveKeys[i].owner != c) return false;
+    const Scene::LiveKey& lk = sc.liveKeys[i];
+    return kn != lk.len || !SameKey(key, lk.key, kn);
+}
+
+// Brings the cached shapes up to date: those whose chain moved or that were switched on (the dirty list),
+// every live one when a body came or went, and those whose shape fields changed. Switched off stays off until a
+// notice marks it.
 void Sync() {
     Scene& sc = S();
     if (sc.syncing) return;
     sc.syncing = true;
-    for (size_t i = 0; i < sc.states.size(); ++i) Refresh(i);
+    TransformChanges::Take(sc.channel, sc.changed);
+    for (const TransformChanges::Entry& e : sc.changed) {
+        auto it = sc.watches.find(e.transform);
+        if (it == sc.watches.end()) continue;
+        for (Collider* c : it->second.colliders) MarkDirty(PhysicsAccess::slot(*c));
+    }
+    // A refresh may run foreign code (a mesh source) and change the lists: walk them by index or on a copy.
+    for (size_t i = 0; i < sc.live.size(); ++i)
+        if (KeyChanged(i)) MarkDirty(sc.live[i]);
+    if (sc.refreshedEpoch != sc.bodyEpoch) {
+        // A body came or went: every live collider looks for its body again.
+        sc.refreshedEpoch = sc.bodyEpoch;
+        std::vector<std::pair<uint32_t, const Collider*>> live;
+        for (uint32_t slot : sc.live) live.emplace_back(slot, sc.states[slot].owner);
+        for (auto [slot, c] : live)
+            if (slot < sc.states.size() && sc.states[slot].owner == c) Refresh(slot);
+    }
+    for (size_t i = 0; i < sc.dirty.size(); ++i) {
+        uint32_t slot = sc.dirty[i];
+        if (slot < sc.states.size() && sc.states[slot].dirty) Refresh(slot);
+    }
+    // Only a refresh cut short by foreign code leaves a collider dirty.
+    std::erase_if(sc.dirty, [&sc](uint32_t slot) { return slot >= sc.states.size() || !sc.states[slot].dirty; });
     sc.syncing = false;
 }
 
@@ -831,21 +911,32 @@ void RegisterCollider(Collider* c) {
     PhysicsAccess::slot(*c) = static_cast<uint32_t>(sc.states.size());
     PhysicsAccess::serial(*c) = s.serial;
     sc.states.push_back(std::move(s));
+    sc.dirty.push_back(PhysicsAccess::slot(*c));
 }
 
 void UnregisterCollider(Collider* c) {
     Scene& sc = S();
     uint32_t slot = PhysicsAccess::slot(*c);
     if (slot >= sc.states.size() || sc.states[slot].owner != c) return;
+    UnwatchChain(c, sc.states[slot].chain);
     GridRemove(sc.states[slot]);
     SetInBodyList(sc.states[slot], false);
+    SetLive(sc.states[slot], false);
     ForgetContacts(c);
     if (slot + 1 != sc.states.size()) {
         sc.states[slot] = std::move(sc.states.back());
-        PhysicsAccess::slot(*sc.states[slot].owner) = slot;
+        State& moved = sc.states[slot];
+        PhysicsAccess::slot(*moved.owner) = slot;
+        if (moved.liveIndex >= 0) sc.live[static_cast<size_t>(moved.liveIndex)] = slot;
+        if (moved.dirty) sc.dirty.push_back(slot);
     }
     sc.states.pop_back();
     PhysicsAccess::slot(*c) = UINT32_MAX;
+}
+
+void ColliderSwitchedOn(Collider* c) {
+    uint32_t slot = PhysicsAccess::slot(*c);
+    if (slot < S().states.size() && S().states[slot].owner == c) MarkDirty(slot);
 }
 
 void ColliderSwitchedOff(Collider* c) {
