@@ -2,6 +2,8 @@
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -57,6 +59,29 @@ void BM_SetInt10000NewKeys(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * kWrites);
 }
 BENCHMARK(BM_SetInt10000NewKeys)->Unit(benchmark::kMillisecond);
+
+// 100,000 writes of the same few keys, each timed on the wall clock: the median, the 99th percentile and the
+// worst write (a checkpoint inside a write would show here as a stall of many milliseconds).
+void BM_SetIntWallTimes100000(benchmark::State& state) {
+    using Clock = std::chrono::steady_clock;
+    constexpr int kTimed = 100'000;
+    TempStore store;
+    const std::vector<std::string> keys = {"coins", "keys", "level", "progress"};
+    std::vector<double> us(kTimed);
+    int32_t value = 0;
+    for (auto _ : state) {
+        for (int i = 0; i < kTimed; ++i) {
+            const auto t0 = Clock::now();
+            engine::PlayerPrefs::SetInt(keys[i % keys.size()], ++value);
+            us[i] = std::chrono::duration<double, std::micro>(Clock::now() - t0).count();
+        }
+    }
+    std::sort(us.begin(), us.end());
+    state.counters["p50_us"] = us[kTimed / 2];
+    state.counters["p99_us"] = us[kTimed * 99 / 100];
+    state.counters["max_us"] = us.back();
+}
+BENCHMARK(BM_SetIntWallTimes100000)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

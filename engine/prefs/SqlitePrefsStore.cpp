@@ -128,10 +128,69 @@ std::unique_ptr<SqlitePrefsStore> SqlitePrefsStore::Open(const std::string& path
         rc = sqlite3_prepare_v3(store->db_, s.sql, -1, SQLITE_PREPARE_PERSISTENT, s.stmt, nullptr);
         if (rc != SQLITE_OK) return fail(Message(store->db_, "cannot prepare statements for " + path));
     }
+    if (store->journalMode_ == "wal") store->StartCheckpointer();
     return store;
 }
 
+void SqlitePrefsStore::StartCheckpointer() {
+    // Without a second connection the automatic checkpoint stays on: slower at times, never unbounded.
+    if (sqlite3_open_v2(path_.c_str(), &checkpointDb_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) !=
+        SQLITE_OK) {
+        sqlite3_close(checkpointDb_);
+        checkpointDb_ = nullptr;
+        return;
+    }
+    sqlite3_busy_timeout(checkpointDb_, 2000);
+    sqlite3_wal_autocheckpoint(db_, 0);
+    sqlite3_wal_hook(db_, &SqlitePrefsStore::OnWalCommit, this);
+    checkpointer_ = std::thread([this] { CheckpointLoop(); });
+}
+
+int SqlitePrefsStore::OnWalCommit(void* self, sqlite3*, const char*, int pages) {
+    auto* store = static_cast<SqlitePrefsStore*>(self);
+    // Once per kCheckpointPages pages: a checkpoint running beside the writes copies what was there when it
+    // began, and asking again at every later write would keep one running all the time.
+    if (pages < store->lastWalPages_) store->nextCheckpointAt_ = kCheckpointPages;  // the WAL started over
+    store->lastWalPages_ = pages;
+    if (pages >= store->nextCheckpointAt_) {
+        store->nextCheckpointAt_ = pages + kCheckpointPages;
+        std::lock_guard<std::mutex> lock(store->mutex_);
+        store->checkpointWanted_ = true;
+        store->wake_.notify_one();
+    }
+    return SQLITE_OK;
+}
+
+void SqlitePrefsStore::CheckpointLoop() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    for (;;) {
+        wake_.wait(lock, [this] { return checkpointWanted_ || stopping_; });
+        if (stopping_) return;
+        checkpointWanted_ = false;
+        lock.unlock();
+        // Passive: copies what no reader needs and never blocks the writer; the writer starts the WAL over once
+        // it was copied whole.
+        int rc = sqlite3_wal_checkpoint_v2(checkpointDb_, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+        lock.lock();
+        if (rc == SQLITE_OK) ++checkpoints_;
+    }
+}
+
+int SqlitePrefsStore::checkpoints() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return checkpoints_;
+}
+
 SqlitePrefsStore::~SqlitePrefsStore() {
+    if (checkpointer_.joinable()) {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            stopping_ = true;
+        }
+        wake_.notify_one();
+        checkpointer_.join();
+    }
+    if (checkpointDb_) sqlite3_close(checkpointDb_);
     for (sqlite3_stmt* stmt : {get_, upsert_, has_, delete_, deleteAll_}) sqlite3_finalize(stmt);
     // The last connection to close checkpoints the WAL into the main file.
     if (db_) sqlite3_close(db_);

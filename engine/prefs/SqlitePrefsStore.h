@@ -1,6 +1,9 @@
 #pragma once
+#include <condition_variable>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <thread>
 
 #include "engine/prefs/PrefsStore.h"
 
@@ -14,6 +17,8 @@ namespace engine {
 // autocommit mode: it is committed when Set returns, so a killed process loses no acknowledged
 // write, and a write costs a WAL append rather than a rewrite of the store.
 // Keys and texts are bound as parameters of prepared statements; no SQL is ever built from them.
+// The WAL is copied back into the main file (checkpointed) by a thread of the store's own, on a connection of
+// its own, once it holds kCheckpointPages pages, and at close: a write never waits for a checkpoint.
 // Not thread-safe: one thread uses a store.
 class SqlitePrefsStore final : public PrefsStore {
 public:
@@ -40,12 +45,20 @@ public:
     const std::string& path() const { return path_; }
     // "wal" normally; another mode only where the file system refuses WAL (writes stay atomic).
     const std::string& journalMode() const { return journalMode_; }
+    // WAL pages after which the checkpoint thread is woken (SQLite's own automatic checkpoint is off).
+    static constexpr int kCheckpointPages = 1000;
+    // Checkpoints the store's thread has completed (for tests).
+    int checkpoints() const;
 
 private:
     SqlitePrefsStore() = default;
     // Binds key to ?1 and steps once; answers the SQLite result code, reporting failures.
     int Run(sqlite3_stmt* stmt, std::string_view key, const char* what);
     void Fail(const char* what);
+    // Starts the checkpoint thread on a second connection; without it SQLite's automatic checkpoint stays on.
+    void StartCheckpointer();
+    void CheckpointLoop();
+    static int OnWalCommit(void* self, sqlite3* db, const char* name, int pages);
 
     std::string path_;
     std::string journalMode_;
@@ -56,6 +69,17 @@ private:
     sqlite3_stmt* delete_ = nullptr;
     sqlite3_stmt* deleteAll_ = nullptr;
     int lockFd_ = -1;
+
+    sqlite3* checkpointDb_ = nullptr;
+    std::thread checkpointer_;
+    mutable std::mutex mutex_;
+    std::condition_variable wake_;
+    bool checkpointWanted_ = false;
+    bool stopping_ = false;
+    int checkpoints_ = 0;
+    // Read and written by the writing thread only (the commit hook).
+    int lastWalPages_ = 0;
+    int nextCheckpointAt_ = kCheckpointPages;
 };
 
 }  // namespace engine

@@ -346,6 +346,27 @@ bool ReadAck(int fd, int32_t& value) {
     return true;
 }
 
+// Far more writes than one WAL's worth: the store's own thread copies the WAL back while writes go on, and
+// nothing written is lost across the checkpoints and the close.
+TEST(SqlitePrefs, TheCheckpointThreadKeepsEveryWrite) {
+    TempDir dir;
+    const fs::path file = dir.path / "prefs.db";
+    constexpr int kKeys = 200, kRounds = 40;
+    {
+        auto store = SqlitePrefsStore::Open(file.string());
+        ASSERT_NE(store, nullptr);
+        for (int r = 0; r < kRounds; ++r)
+            for (int k = 0; k < kKeys; ++k) ASSERT_TRUE(store->Set("k" + std::to_string(k), PrefsValue(r * kKeys + k)));
+        // The thread is woken by the writes; give it the time a loaded machine needs.
+        for (int i = 0; i < 1000 && store->checkpoints() == 0; ++i) usleep(10'000);
+        EXPECT_GT(store->checkpoints(), 0);
+        for (int k = 0; k < kKeys; ++k) ASSERT_TRUE(store->Set("k" + std::to_string(k), PrefsValue(-k)));
+    }
+    auto store = SqlitePrefsStore::Open(file.string());
+    ASSERT_NE(store, nullptr);
+    for (int k = 0; k < kKeys; ++k) EXPECT_EQ(store->Get("k" + std::to_string(k)), PrefsValue(-k)) << k;
+}
+
 TEST(SqlitePrefs, KilledWriterLosesNoAcknowledgedWrite) {
     TempDir dir;
     const fs::path file = dir.path / "save" / "prefs.db";
