@@ -243,7 +243,8 @@ const std::vector<SetPiece>& SetPieces() {
         row({63, 64}, "cameraResume");
         row({24}, "luBiao_cheXiangZuoFanQiang");
         row({26}, "luBiao_cheXiangYuoFanQiang");
-        row({15, 75}, "daPaoTrigger_1");
+        // Early on the track: the shot flies her 40 on, and from a last row it would carry her over her finish.
+        row({15, 75}, "daPaoTrigger_1", 0, "playerLine", 2);
         row({3, 33}, "tx_chuangSongMen_in_trigger");
         row({1}, "tx_aiChungSong_Level_1_in_trigger", 0, "aiLine");
         // Car-level track triggers.

@@ -203,13 +203,18 @@ GameObject* AddCannon(GameObject* row) {
     GameObject* inside = Node(barrel, "paoTongMode");
     Node(inside, "playerPoint_jumpIn_1", {0, 1.2f, 0});
     Node(inside, "playerPoint_jumpIn_2", {0, 0.8f, 0.4f});
-    // The shot: out of the barrel, over the track, down onto it 40 further on.
-    Node(inside, "playerPoint_shoot_1", {0, 1.5f, 1});
-    Node(inside, "playerPoint_shoot_2", {0, 8, 14});
-    Node(inside, "playerPoint_shoot_3", {0, -0.5f, 40});
+    // The shot: out of the barrel, over the track, down onto it 40 further on. The points ride on the barrel,
+    // which is raised to its shooting pose before they are read: they are placed so that, raised, they stand
+    // where the flight goes (left level, the landing would sit 17 above the track and the girl run over her
+    // finish).
+    constexpr float kShootPose = -25;
+    const Quaternion lowered = Quaternion::Inverse(Quaternion::Euler(kShootPose, 0, 0));
+    Node(inside, "playerPoint_shoot_1", lowered * Vector3(0, 1.5f, 1));
+    Node(inside, "playerPoint_shoot_2", lowered * Vector3(0, 8, 14));
+    Node(inside, "playerPoint_shoot_3", lowered * Vector3(0, -0.5f, 40));
     GameObject* poses = Node(models, "paoTongPoint", {0, 0.5f, 3});
     Node(poses, "paoTong_zhuangTian")->transform()->localEulerAngles(Vector3(-60, 0, 0));
-    Node(poses, "paoTong_shoot")->transform()->localEulerAngles(Vector3(-25, 0, 0));
+    Node(poses, "paoTong_shoot")->transform()->localEulerAngles(Vector3(kShootPose, 0, 0));
     GameObject* wheelPar = Node(models, "lunPanPar", {0, 3, 3});
     wheelPar->transform()->localScale(Vector3::zero());
     GameObject* cells = Node(Node(wheelPar, "lunPan"), "kuans");
