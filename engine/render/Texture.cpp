@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
@@ -383,15 +384,26 @@ void Draw(Rect rect, const Texture* tex, Rect src, bool blend, RenderTexture* rt
     int xe = std::min(W, static_cast<int>(std::ceil(px1 - 0.5f)));
     int ys = std::max(0, static_cast<int>(std::ceil(py0 - 0.5f)));
     int ye = std::min(H, static_cast<int>(std::ceil(py1 - 0.5f)));
+    if (xs >= xe || ys >= ye) return;
     auto& dst = rt->uploaded();
+    // A texel's column depends on x alone and its row on y alone: each is found once, not once a pixel (a
+    // 512 x 512 clear is a quarter of a million pixels).
+    const int tw = tex->width(), th = tex->height();
+    const std::vector<Color32>& texels = tex->uploaded();
+    std::vector<int> cols(size_t(xe - xs));
+    for (int x = xs; x < xe; ++x) {
+        float tx = (x + 0.5f - px0) / (px1 - px0);
+        float u = u0 + (u1 - u0) * tx;
+        cols[size_t(x - xs)] = tex->WrapCoord(static_cast<int>(std::floor(u * tw)), tw);
+    }
     for (int y = ys; y < ye; ++y) {
         float ty = (y + 0.5f - py0) / (py1 - py0);
         float v = v0 + (v1 - v0) * ty;
+        const Color32* row = &texels[size_t(tex->WrapCoord(static_cast<int>(std::floor(v * th)), th)) * size_t(tw)];
+        Color32* out = &dst[size_t(y) * W];
         for (int x = xs; x < xe; ++x) {
-            float tx = (x + 0.5f - px0) / (px1 - px0);
-            float u = u0 + (u1 - u0) * tx;
-            Color32 s = tex->SampleUploaded(u, v);
-            Color32& d = dst[size_t(y) * W + x];
+            const Color32 s = row[cols[size_t(x - xs)]];
+            Color32& d = out[x];
             d = blend ? Blend(d, s) : s;
         }
     }

@@ -34,10 +34,11 @@ public:
     Color32 UploadedAt(int x, int y) const;
     // Nearest uploaded texel at a texture coordinate, honouring the wrap mode.
     Color32 SampleUploaded(float u, float v) const;
+    // A texel coordinate brought inside 0 to size - 1 by the wrap mode.
+    int WrapCoord(int c, int size) const;
 
 protected:
     void Allocate(int w, int h, Color32 fill);
-    int WrapCoord(int c, int size) const;
     int width_ = 0, height_ = 0;
     Color fill_ = Color::clear();  // content describes a texture by size and one colour
     FilterMode filterMode_ = FilterMode::Bilinear;
