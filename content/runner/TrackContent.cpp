@@ -255,8 +255,10 @@ GameObject* AddRoadChange(GameObject* level, GameObject* row) {
     Effect(txs, "tx_yanLei", true);
     Node(girl, "Iron lock");
     Node(Node(trigger, "Points"), "targetPoint", {0.8f, 0, 3.4f});
-    GameObject* road = Node(Node(ChildOrNew(level, "scenes"), "specialRoad"), "specialRoad_1", {0, 6, 0});
-    road->transform()->position(trigger->transform()->position() + Vector3(0, 6, 10));
+    // The special road runs on at the track's own height: the finish platforms stand on the track, and a road
+    // above it would carry her over her finish.
+    GameObject* road = Node(Node(ChildOrNew(level, "scenes"), "specialRoad"), "specialRoad_1");
+    road->transform()->position(trigger->transform()->position() + Vector3(0, 0, 10));
     Node(Node(road, "Points"), "startPoint");
     GameObject* scene = ChildOrNew(level, "SpecialChangeScene");
     Node(scene, "before");
