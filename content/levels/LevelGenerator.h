@@ -1,7 +1,7 @@
 #pragma once
 // The generator of the level layouts: one layout per file "Levels/Level_n" (n 1 to 120 carry their own local number;
 // 121 to 126 and 501 live in files of their own number, which the counter never names). Each layout is of its
-// level kind: the runners, the track lines with the kind's rows (LevelPieces.h), the set pieces tied to it, its
+// level kind: the runners, the track lines with the kind's rows (LevelPlacements.h), the set pieces tied to it, its
 // finish platform or platforms with the finish trigger, the roads its view retextures, and the tutorial's scene
 // on 1 and 501. Seeded by the layout's number, so every build writes the same layouts.
 #include <cstdint>

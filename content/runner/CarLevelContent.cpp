@@ -4,8 +4,8 @@
 #include "content/Builder.h"
 #include "content/TreeKit.h"
 #include "content/Writer.h"
-#include "content/levels/LevelPieces.h"
-#include "content/runner/TrackPieces.h"
+#include "content/levels/LevelPlacements.h"
+#include "content/runner/TrackParts.h"
 #include "content/screens/UiKit.h"
 #include "engine/physics/Collider.h"
 

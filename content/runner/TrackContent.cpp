@@ -4,7 +4,7 @@
 #include "content/Builder.h"
 #include "content/TreeKit.h"
 #include "content/Writer.h"
-#include "content/levels/LevelPieces.h"
+#include "content/levels/LevelPlacements.h"
 #include "content/screens/MiniGameContent.h"
 #include "content/screens/UiKit.h"
 #include "engine/anim/Anim.h"

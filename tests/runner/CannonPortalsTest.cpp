@@ -1,7 +1,7 @@
 // The cannon hand-over and the portals on the virtual clock: the climb into the barrel up to the cannon screen
 // (and its shot back onto the track), the bonus road's portals in and out, the rival's portal, and levels
 // destroyed in the middle of each.
-#include "content/runner/SetPieceContent.h"
+#include "content/runner/AttractionContent.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/Material.h"
 #include "engine/tween/Tweens.h"
@@ -12,7 +12,7 @@
 #include "screens/KO_GameUI.h"
 #include "screens/KO_Main_GameUI.h"
 #include "sdk/VellUtils.h"
-#include "tests/runner/SetPieceWorld.h"
+#include "tests/runner/AttractionWorld.h"
 
 using namespace engine;
 using runnertest::At;

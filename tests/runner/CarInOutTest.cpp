@@ -7,7 +7,7 @@
 #include "engine/audio/Audio.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/Camera.h"
-#include "content/runner/TrackPieces.h"
+#include "content/runner/TrackParts.h"
 #include "foundation/ProjectStart.h"
 #include "screens/KO_MainUI.h"
 #include "screens/KO_Main_GameUI.h"

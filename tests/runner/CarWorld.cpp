@@ -1,6 +1,6 @@
 #include "tests/runner/CarWorld.h"
 
-#include "content/runner/TrackPieces.h"
+#include "content/runner/TrackParts.h"
 #include "engine/assets/Resources.h"
 #include "engine/physics/Collider.h"
 #include "engine/platform/Application.h"

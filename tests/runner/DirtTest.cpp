@@ -11,7 +11,7 @@
 #include "runner/LevelCharacter.h"
 #include "screens/KO_HuaZhuangUI.h"
 #include "screens/KO_MainUI.h"
-#include "tests/runner/SetPieceWorld.h"
+#include "tests/runner/AttractionWorld.h"
 #include "tests/runner/TrackWorld.h"
 
 using namespace engine;

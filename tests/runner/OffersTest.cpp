@@ -1,6 +1,6 @@
 // The rewarded-video offers on the track: what a contact pauses, what each answer grants or gives back, the
 // time-out of a video that never answers, and a level left while a video is pending.
-#include "content/runner/SetPieceContent.h"
+#include "content/runner/AttractionContent.h"
 #include "engine/anim/Animator.h"
 #include "engine/audio/Audio.h"
 #include "engine/physics/Collider.h"
@@ -8,7 +8,7 @@
 #include "engine/tween/Tweens.h"
 #include "runner/LevelCharacter.h"
 #include "sdk/VellUtils.h"
-#include "tests/runner/SetPieceWorld.h"
+#include "tests/runner/AttractionWorld.h"
 
 using namespace engine;
 using runnertest::At;

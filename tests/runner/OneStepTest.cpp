@@ -1,6 +1,6 @@
 // The one-step triggers of the player's runner (the record player's zone, the spotlight tip, the first-move report,
 // the camera's return) and the fast-look test run.
-#include "content/runner/SetPieceContent.h"
+#include "content/runner/AttractionContent.h"
 #include "engine/audio/Audio.h"
 #include "engine/physics/Collider.h"
 #include "engine/prefs/PlayerPrefs.h"
@@ -15,7 +15,7 @@
 #include "screens/KO_MainUI.h"
 #include "screens/KO_MaskTipUI.h"
 #include "sdk/VellUtils.h"
-#include "tests/runner/SetPieceWorld.h"
+#include "tests/runner/AttractionWorld.h"
 
 using namespace engine;
 using runnertest::At;

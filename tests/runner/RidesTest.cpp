@@ -1,6 +1,6 @@
 // The seahorse and deer rides as timed snapshots on the virtual clock: where the girl is, what she and the
 // animal play, which flags hold, and the rival freed at 1.3 times her speed; a level destroyed mid-ride.
-#include "content/runner/SetPieceContent.h"
+#include "content/runner/AttractionContent.h"
 #include "engine/anim/Animator.h"
 #include "engine/audio/Audio.h"
 #include "engine/tween/Tweens.h"
@@ -9,7 +9,7 @@
 #include "runner/LevelCharacter.h"
 #include "runner/props/AnimalProps.h"
 #include "sdk/VellUtils.h"
-#include "tests/runner/SetPieceWorld.h"
+#include "tests/runner/AttractionWorld.h"
 
 using namespace engine;
 using runnertest::At;

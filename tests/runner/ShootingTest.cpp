@@ -3,7 +3,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/render/ParticleSystem.h"
 #include "runner/LevelCharacter.h"
-#include "tests/runner/SetPieceWorld.h"
+#include "tests/runner/AttractionWorld.h"
 
 using namespace engine;
 using runnertest::At;

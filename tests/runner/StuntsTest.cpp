@@ -5,7 +5,7 @@
 #include "foundation/KO_AudioManager.h"
 #include "foundation/KO_SavaManager.h"
 #include "tests/runner/ContactWorld.h"
-#include "tests/runner/SetPieceWorld.h"
+#include "tests/runner/AttractionWorld.h"
 
 using namespace engine;
 using setpiecetest::Plays;

@@ -5,7 +5,7 @@
 #include "content/Registration.h"
 #include "content/Writer.h"
 #include "content/levels/LevelGenerator.h"
-#include "content/levels/LevelPieces.h"
+#include "content/levels/LevelPlacements.h"
 
 
 namespace {

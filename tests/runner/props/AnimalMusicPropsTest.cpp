@@ -18,7 +18,7 @@
 #include "home/KO_HomeUI.h"
 #include "screens/KO_MainUI.h"
 #include "tests/runner/RunnerWorld.h"
-#include "tests/runner/SetPieceWorld.h"
+#include "tests/runner/AttractionWorld.h"
 
 using namespace engine;
 using runnertest::At;

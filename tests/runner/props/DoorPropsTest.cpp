@@ -11,7 +11,7 @@
 #include "screens/KO_MainUI.h"
 #include "sdk/VellUtils.h"
 #include "tests/runner/RunnerWorld.h"
-#include "tests/runner/SetPieceWorld.h"
+#include "tests/runner/AttractionWorld.h"
 
 using namespace engine;
 using runnertest::At;

@@ -10,7 +10,7 @@
 #include "runner/props/SmallProps.h"
 #include "screens/KO_HuaZhuangUI.h"
 #include "tests/runner/RunnerWorld.h"
-#include "tests/runner/SetPieceWorld.h"
+#include "tests/runner/AttractionWorld.h"
 
 using namespace engine;
 using setpiecetest::Node;

@@ -1,11 +1,11 @@
 // The set pieces of the track and what they load by resource path.
-#include "content/runner/SetPieceContent.h"
+#include "content/runner/AttractionContent.h"
 
 #include "content/Builder.h"
 #include "content/TreeKit.h"
 #include "content/Writer.h"
 #include "content/character/CharacterContent.h"
-#include "content/levels/LevelPieces.h"
+#include "content/levels/LevelPlacements.h"
 #include "content/screens/UiKit.h"
 #include "engine/anim/Anim.h"
 #include "engine/audio/Audio.h"

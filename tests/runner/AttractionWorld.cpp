@@ -1,4 +1,4 @@
-#include "tests/runner/SetPieceWorld.h"
+#include "tests/runner/AttractionWorld.h"
 
 #include "engine/anim/AnimatorController.h"
 #include "engine/json/Json.h"

@@ -48,7 +48,7 @@ engine::GameObject* AddSpecialRoad(engine::GameObject* level, float z);
 // `exitAfter` further along.
 engine::GameObject* AddCarBonusRoad(engine::GameObject* level, engine::Vector3 start, float exitAfter = 30);
 
-// Registers the builders of these pieces with the level generator (content/levels/LevelPieces.h): the offers, the
+// Registers the builders of these pieces with the level generator (content/levels/LevelPlacements.h): the offers, the
 // stunt markers, the cannon, the rival's portal, the record player and, under the layout root, the undersea
 // scene, the special road and the bonus road, each placed from the piece it serves in the layout.
 void RegisterSetPieceBuilders();

@@ -1,4 +1,4 @@
-#include "content/levels/LevelPieces.h"
+#include "content/levels/LevelPlacements.h"
 
 #include <algorithm>
 #include <map>

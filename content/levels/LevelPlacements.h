@@ -5,7 +5,7 @@
 //
 // Adding a piece: write its builder (an inert object tree under the given row, named as the piece) and register it
 // with AddPieceBuilder under a key its names contain ("door_", "daPaoTrigger_1", ...); add rows or set pieces
-// that name it in LevelPieces.cpp. The layouts are generated again in every build.
+// that name it in LevelPlacements.cpp. The layouts are generated again in every build.
 #include <cstdint>
 #include <functional>
 #include <random>
