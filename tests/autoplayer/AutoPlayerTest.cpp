@@ -1,5 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
 #include "app/AutoPlayer.h"
 #include "engine/assets/Assets.h"
 #include "engine/input/Input.h"
@@ -7,7 +14,12 @@
 #include "foundation/MyGameManager.h"
 #include "foundation/ProjectStart.h"
 #include "runner/LevelCharacter.h"
+#include "screens/KO_DaPaoUI.h"
 #include "screens/KO_GameUI.h"
+#include "screens/KO_HuDongUI.h"
+#include "screens/KO_MatchUI.h"
+#include "screens/KO_ResultUI.h"
+#include "screens/KO_ReviveUI.h"
 #include "screens/KO_MainUI.h"
 #include "screens/LevelTables.h"
 #include "tests/foundation/GameWorld.h"
@@ -17,10 +29,28 @@ using foundationtest::GameWorld;
 
 namespace {
 
+// The end-of-level screens, in the order a level meets them.
+std::vector<std::pair<const char*, const Component*>> EndScreens(ProjectStart* root) {
+    return {{"catwalk", root->matchUI.get()},  {"cannon", root->daPaoUI.get()},
+            {"revive", root->reviveUI.get()},  {"dance party", root->huDongUI.get()},
+            {"result", root->levelResultUI.get()}};
+}
+
+// The end-of-level screens each layout goes through when the autoplayer plays it with seed 7 and a fifth of its
+// gates wrong.
+struct Ending {
+    int32_t local;
+    const char* ending;
+};
+const Ending kEndings[] = {
+#include "tests/autoplayer/LayoutEndings.inc"
+};
+
 class EveryLayout : public GameWorld, public ::testing::WithParamInterface<int32_t> {};
 
 // Every layout loads as the start screen loads it and is dressed by its own number; the autoplayer starts it
-// through the start screen and the HUD and runs it to its finish, through one gate of every row with a choice.
+// through the start screen and the HUD, runs it to its finish through one gate of every row with a choice, and
+// plays its end-of-level screens to its result: none hangs, none ends at a stuck runner.
 TEST_P(EveryLayout, LoadsAndTheAutoplayerRunsItToItsFinish) {
     const int32_t local = GetParam();
     LogCapture capture;
@@ -59,19 +89,38 @@ TEST_P(EveryLayout, LoadsAndTheAutoplayerRunsItToItsFinish) {
 
     AutoPlayer player(7, 0.2f);
     Input::SetSource(player.input());
-    const float limit = 180;  // seconds of game time
-    while (Time::time < limit) {
+    // Past the finish the level goes on through its end-of-level screens to its result, however long they take.
+    const float limit = 600;  // seconds of game time
+    std::optional<LevelReport> ended;
+    std::set<std::string> seen;
+    float lastZ = 0;
+    while (Time::time < limit && !ended) {
         World::Step(0.02f);
-        player.Tick();
-        if (player.current() && player.current()->reachedFinish) break;
+        ended = player.Tick();
+        for (const auto& [name, screen] : EndScreens(root))
+            if (screen && screen->gameObject()->activeInHierarchy()) seen.insert(name);
+        if (LevelCharacter* p = root->mainUI->levelPlayer.get(); p && p->playerSum)
+            lastZ = p->playerSum->transform()->position().z;
     }
-    ASSERT_TRUE(player.current()) << "the level never started";
-    const LevelReport& r = *player.current();
-    EXPECT_TRUE(r.reachedFinish) << "at " << root->mainUI->levelPlayer->playerSum->transform()->position().z;
+    Input::SetSource(nullptr);
+    ASSERT_TRUE(ended || player.current()) << "the level never started";
+    const LevelReport& r = ended ? *ended : *player.current();
+    EXPECT_TRUE(r.reachedFinish) << "stuck at " << lastZ;
     EXPECT_EQ(r.local, local);
     EXPECT_GT(r.gatesTaken, 0);
     EXPECT_LE(r.gatesRight, r.gatesTaken);
     EXPECT_EQ(GameErrors(capture), 0);
+    EXPECT_TRUE(r.ended) << "no result after the finish";
+    // The kind of ending: the end-of-level screens it went through, in the table's order. Whether it was won
+    // follows the scores, which the game's tuning moves; it is told, not held to.
+    std::string ending;
+    for (const auto& [name, screen] : EndScreens(root))
+        if (seen.count(name)) ending += (ending.empty() ? "" : ", ") + std::string(name);
+    RecordProperty("ending", ending + (r.ended ? (r.won ? " (won)" : " (lost)") : " (no result)"));
+    const auto expected = std::find_if(std::begin(kEndings), std::end(kEndings),
+                                       [&](const Ending& e) { return e.local == local; });
+    ASSERT_NE(expected, std::end(kEndings)) << "layout " << local << " ended: " << ending;
+    EXPECT_EQ(ending, expected->ending) << "layout " << local;
 }
 
 #ifdef RUNWAY_SANITIZED
