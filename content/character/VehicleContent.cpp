@@ -7,6 +7,7 @@
 #include "content/screens/UiKit.h"
 #include "content/character/CharacterContent.h"
 #include "engine/anim/Animator.h"
+#include "engine/anim/AnimatorController.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
@@ -36,6 +37,7 @@ GameObject* At(GameObject* go, Vector3 p) {
 struct Library {
     MaterialSet materials;
     Ref<Mesh> cube;
+    std::map<std::string, Ref<AnimatorController>> controllers;
 };
 Library& Lib() {
     static Library lib;
@@ -64,6 +66,45 @@ void Trail(GameObject* go) {
 }
 
 void Particles(GameObject* go) { go->AddComponent<ParticleSystem>(); }
+
+// The ornaments' animators and the states the runner plays on them: {name, length, loops}.
+struct StateRow {
+    const char* name;
+    float length;
+    bool loop;
+};
+struct ControllerRow {
+    const char* name;
+    std::vector<StateRow> states;
+};
+const std::vector<ControllerRow>& OrnamentControllers() {
+    static const std::vector<ControllerRow> rows = {
+        {"lanternAniControl", {{"idle", 2.0f, true}, {"move", 1.0f, true}}},
+        {"carDancerAniControl",
+         {{"idle", 2.0f, true}, {"Dance_1", 2.0f, true}, {"Dance_2", 2.0f, true}, {"Dance_3", 2.0f, true},
+          {"Dance_4", 2.0f, true}, {"Dance_5", 2.0f, true}, {"Dance_6", 2.0f, true}}},
+        {"shiRenHuaAniControl", {{"idle", 2.0f, true}, {"boZiShenChang", 0.5f, false}, {"attack", 0.46f, false}}},
+    };
+    return rows;
+}
+
+AnimatorController* OrnamentController(const std::string& name) {
+    Ref<AnimatorController>& c = Lib().controllers[name];
+    if (!c) {
+        for (const ControllerRow& row : OrnamentControllers()) {
+            if (name != row.name) continue;
+            AnimatorController* made = AnimatorController::Create(row.name);
+            made->AddLayer("Base Layer").defaultState = row.states.front().name;
+            for (const StateRow& st : row.states) made->AddState(0, st.name, st.length, st.loop);
+            c = Ref<AnimatorController>(made);
+        }
+    }
+    return c.get();
+}
+
+void Animated(GameObject* go, const std::string& controller) {
+    go->AddComponent<Animator>()->runtimeAnimatorController(OrnamentController(controller));
+}
 
 // A component whose type belongs to another part of the game: added when that type is registered.
 void AddNamed(GameObject* go, const char* type) {
@@ -173,7 +214,7 @@ GameObject* BuildCarOrnament(int n) {
             GameObject* s = part("shiPinPar", "shiPin_17");
             for (int d = 1; d <= 3; ++d) {
                 GameObject* dancer = Node(s, std::to_string(d), d == 1);
-                dancer->AddComponent<Animator>();
+                Animated(dancer, "carDancerAniControl");
                 AddNamed(dancer, "CarShiPin_17_CharacterDance");
                 At(Node(Node(dancer, "nodes"), "downBody"), {0, 0.4f, 0});
             }
@@ -181,13 +222,13 @@ GameObject* BuildCarOrnament(int n) {
         }
         case 18: {
             GameObject* flower = part("shiPinPar", "shiRenHua");
-            flower->AddComponent<Animator>();
+            Animated(flower, "shiRenHuaAniControl");
             GameObject* bone = flower;
             for (int b = 1; b <= 5; ++b) bone = Node(bone, "Bone0" + std::to_string(b));
             break;
         }
         case 19:
-            for (const char* par : {"shiPinPar_1", "shiPinPar_2"}) part(par, "Lantern_1")->AddComponent<Animator>();
+            for (const char* par : {"shiPinPar_1", "shiPinPar_2"}) Animated(part(par, "Lantern_1"), "lanternAniControl");
             break;
         case 21:
             for (const char* par : {"shiPinPar_1", "shiPinPar_2"})
@@ -325,6 +366,8 @@ void WriteVehicleContent() {
     WriteAsset("Models/vehicles/vehiclePart", Cube());
     for (auto& [name, m] : Lib().materials)
         if (m) WriteAsset("Materials/vehicles/" + name, m.get());
+    for (auto& [name, c] : Lib().controllers)
+        if (c) WriteAsset("Prefabs/zaiJus/zaiJuShiPins/" + name, c.get());
     for (auto& [path, go] : prefabs) WritePrefab(path, go);
 }
 

@@ -1,4 +1,5 @@
-// A long run in one process: every level played to its result, no error line nor missing resource in the log,
+// A long run in one process: every level played to its result, no error or warning line nor missing resource in
+// the log (a warning there is content the game asks for and does not find, such as a state of an animator),
 // and the resident memory after the last level within a tenth of what it was after the first tenth of the run.
 // The full soak is a command (README, "Long checks"): runway play -q --levels 1000.
 #include <gtest/gtest.h>
@@ -18,7 +19,7 @@ constexpr int kLevels = 10;
 constexpr int kLevels = 40;
 #endif
 
-TEST(Soak, ManyLevelsInOneProcessLogNoErrorAndHoldTheirMemory) {
+TEST(Soak, ManyLevelsInOneProcessLogNoComplaintAndHoldTheirMemory) {
     TempDir dir;
     const fs::path trace = dir.path / "trace.txt";
     const Outcome r = Runway({"play", "-q", "--levels", std::to_string(kLevels), "--max-frames", "100000000",
@@ -30,10 +31,14 @@ TEST(Soak, ManyLevelsInOneProcessLogNoErrorAndHoldTheirMemory) {
     std::istringstream lines(t);
     std::string line;
     int errors = 0;
-    while (std::getline(lines, line))
-        if (Has(line, " E ") || Has(line, "资源加载错误")) {
+    while (std::getline(lines, line)) {
+        // "<frame> <tag> <text>"
+        const size_t tag = line.find(' ') + 1;
+        const bool complaint = tag < line.size() && (line[tag] == 'E' || line[tag] == 'W' || line[tag] == 'F');
+        if (complaint || Has(line, "资源加载错误")) {
             if (++errors <= 5) ADD_FAILURE() << line;
         }
+    }
     EXPECT_EQ(errors, 0);
     EXPECT_FALSE(Has(t, "no result screen came")) << "a level ended at its finish";
 
