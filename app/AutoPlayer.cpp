@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <chrono>
 #include <map>
+#include <set>
 #include <thread>
 
 #include <unistd.h>
@@ -37,18 +38,20 @@ const Vector2 kRunPoint(540, 500);
 // Where the dance party is tapped: the middle of the screen, below the bar.
 const Vector2 kDanceTapPoint(540, 1000);
 // The screens the autoplayer answers, by object name under "GameCanvas/": the buttons it presses, in order of
-// preference (the first active one), and how long it lets the screen settle first.
+// preference (the first active one), how long it lets the screen settle first, and the way on without the
+// screen's video offer, taken when the offer was pressed and the screen is still up (the video failed).
 struct ScreenRule {
     const char* screen;
     std::vector<const char*> buttons;
     float settle;
+    std::vector<const char*> withoutVideo = {};
 };
 const std::vector<ScreenRule>& ScreenRules() {
     static const std::vector<ScreenRule> rules = {
-        {"resultUI", {"btn_VedioGetCoin"}, 1.0f},
-        {"reviveUI", {"btn_vedioRevive"}, 0.6f},
+        {"resultUI", {"btn_VedioGetCoin"}, 1.0f, {"btn_noThanks"}},
+        {"reviveUI", {"btn_vedioRevive"}, 0.6f, {"btn_noThanks"}},
         {"daPaoUI", {"btn_shoot"}, 1.0f},
-        {"matchUI", {"btn_vedioGet"}, 0.6f},
+        {"matchUI", {"btn_vedioGet"}, 0.6f, {"btn_noThanks"}},
         {"haoPingUI", {"btn_close"}, 0.4f},
         {"shouJiFinishUI", {"btn_back"}, 1.0f},
     };
@@ -251,9 +254,11 @@ bool AutoPlayer::PressScreens() {
                     press = box.get();
                     break;
                 }
-        if (!press && ui->vedioGetKeyBtnObj && ui->vedioGetKeyBtnObj->activeInHierarchy() &&
-            root->saveManager->CurrKey() == 0)
+        if (!press && !boxVideoTaken_ && ui->vedioGetKeyBtnObj && ui->vedioGetKeyBtnObj->activeInHierarchy() &&
+            root->saveManager->CurrKey() == 0) {
             press = ui->vedioGetKeyBtnObj.get();
+            boxVideoTaken_ = true;
+        }
         if (!press)
             if (Button* back = FindButton(boxes, "btn_back")) press = back->gameObject();
         if (press) {
@@ -262,12 +267,16 @@ bool AutoPlayer::PressScreens() {
             return true;
         }
     }
+    static std::set<std::string> videoPressed;
     for (const ScreenRule& rule : ScreenRules()) {
         GameObject* screen = ScreenObject(rule.screen);
+        if (!screen) videoPressed.erase(rule.screen);
         if (!settled(rule.screen, screen, rule.settle)) continue;
-        for (const char* name : rule.buttons)
+        const bool failed = !rule.withoutVideo.empty() && videoPressed.count(rule.screen) > 0;
+        for (const char* name : failed ? rule.withoutVideo : rule.buttons)
             if (Button* b = FindButton(screen, name)) {
                 PressButton(b->gameObject());
+                if (!rule.withoutVideo.empty()) videoPressed.insert(rule.screen);
                 // A screen that opens something (a box) is given its time again.
                 since[rule.screen] = now;
                 return true;
@@ -292,6 +301,7 @@ void AutoPlayer::StartLevel() {
     finishTime_ = -1;
     finishLeadsOn_ = false;
     resultSeen_ = false;
+    boxVideoTaken_ = false;
     ReadRows();
     Progress();
 }
@@ -431,8 +441,9 @@ PlayOutcome PlayLevels(const PlayOptions& o, RunOutput& out, int& frame) {
     while (outcome.played < o.levels && frame < o.maxFrames) {
         World::Step(o.frameSeconds);
         ++frame;
-        if (Http::PendingCount() > 0 || AssetBundle::PendingDownloads() > 0)
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        // Only a level's bundle is waited for; the SDK's requests go on beside play, so a server that is slow
+        // or never answers slows no frame.
+        if (AssetBundle::PendingDownloads() > 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
         if (std::optional<LevelReport> report = player.Tick()) {
             ++outcome.played;
             out.Event(LevelLine(outcome.played, *report), true);

@@ -101,4 +101,6 @@ private:
     // An end-of-level screen came up after the finish.
     bool finishLeadsOn_ = false;
     bool resultSeen_ = false;
+    // The reward boxes' video for more keys is taken once a level: one that failed is not pressed again.
+    bool boxVideoTaken_ = false;
 };
