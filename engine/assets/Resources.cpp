@@ -1,5 +1,9 @@
 #include "engine/assets/Resources.h"
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -237,6 +241,11 @@ void Resources::UnloadUnusedAssets() {
     for (auto& r : doomed)
         if (Object* o = r.getObject()) DestroyImmediate(o);
     AssetBundle::DropUnusedLoadedObjects(used);
+#ifdef __GLIBC__
+    // The game calls this between levels, a quiet moment: the heap's free pages go back to the system, so the
+    // process's size follows what is in use rather than the largest level seen so far.
+    malloc_trim(0);
+#endif
 }
 
 void Resources::ClearCache() { S().cache.clear(); }
