@@ -26,34 +26,10 @@ namespace {
 
 bool Active(const Component* screen) { return screen && screen->gameObject()->activeInHierarchy(); }
 
-// Until the runner's finish sequences are in the build, a level whose girl runs on past her finish (a finish
-// sequence takes her control at once) is handed over as they hand it over: a clothes race to the catwalk, any
-// other level to the winner's exit.
-void HandOverAsTheFinishDoes(ProjectStart* root) {
-    KO_MainUI* main = root->mainUI.get();
-    LevelCharacter* player = main->levelPlayer.get();
-    GameObject* finish = main->CurLeiTai();
-    for (LevelCharacter* r : {player, main->levelAI.get()})
-        if (r) r->canControl = false;
-    player->camFollowPos = player->camFollowRota = false;
-    player->winStatePoint = finish->transform()->Find("winStatePoint")->gameObject();
-    player->camLastStatePoint = finish->transform()->Find("camLastStatePoint")->gameObject();
-    root->gameUI->gameObject()->SetActive(false);
-    root->main_Game_UI->gameObject()->SetActive(false);
-    const LevelType kind = root->gameUI->levelType;
-    if (kind == LevelType::matchClother_normal || kind == LevelType::randomSelectClother_playerAi) {
-        root->matchUI->gameObject()->SetActive(true);
-    } else {
-        root->matchUI->playerSumScore = 100;
-        root->matchUI->EnterResultUI();
-    }
-}
-
 // What the loop went through.
 struct Seen {
     std::vector<LevelReport> levels;
     std::set<std::string> screens;
-    int handedOver = 0;
 };
 
 // Plays levels from the start screen on with the autoplayer until `levels` are over or the game time runs out.
@@ -62,14 +38,12 @@ Seen PlayLevels(int levels, float limit) {
     AutoPlayer player(3, 0.1f);
     Input::SetSource(player.input());
     Seen seen;
-    float finishAt = -1;
     const float end = Time::time + limit;
     while (static_cast<int>(seen.levels.size()) < levels && Time::time < end) {
         World::Step(0.02f);
         if (std::optional<LevelReport> r = player.Tick()) {
             seen.levels.push_back(*r);
             if (!r->ended) break;
-            finishAt = -1;
         }
         const struct {
             const char* name;
@@ -78,20 +52,8 @@ Seen PlayLevels(int levels, float limit) {
                        {"dance party", root->huDongUI.get()},
                        {"result", root->levelResultUI.get()},
                        {"boxes", root->boxUI.get()}};
-        bool endScreen = false;
-        for (const auto& s : screens)
-            if (Active(s.screen)) {
-                seen.screens.insert(s.name);
-                endScreen = true;
-            }
-        const std::optional<LevelReport>& cur = player.current();
-        if (!cur || !cur->reachedFinish || endScreen || !root->mainUI->levelPlayer->canControl) continue;
-        if (finishAt < 0) finishAt = Time::time;
-        if (Time::time - finishAt > 4) {
-            HandOverAsTheFinishDoes(root);
-            ++seen.handedOver;
-            finishAt = -1;
-        }
+        for (const auto& sc : screens)
+            if (Active(sc.screen)) seen.screens.insert(sc.name);
     }
     Input::SetSource(nullptr);
     return seen;
