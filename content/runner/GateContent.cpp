@@ -196,7 +196,10 @@ void WriteGateContent() {
     Material* shine = Material::New("clotherShine1", "Lit");
     shine->SetColor("_BaseColor", Color(1, 0.95f, 0.6f, 1));
     WriteAsset("Prefabs/OtherRes/clotherShine1", shine);
-    WritePrefab("Prefabs/door_right_money_1_50", AddGate(nullptr, "door_right_money_1_50"));
+    // The make-up table's money door gets its door component where the table places it.
+    GameObject* moneyDoor = AddGate(nullptr, "door_right_money_1_50");
+    if (Component* tool = moneyDoor->GetComponent("GameLineTool")) DestroyImmediate(tool);
+    WritePrefab("Prefabs/door_right_money_1_50", moneyDoor);
 }
 
 }  // namespace content::runner
