@@ -343,8 +343,8 @@ void LevelCharacter::SetUpEgg(int32_t n) {
     playerBeiEgg = egg;
     if (auto* collider = egg->GetComponent<Collider>()) collider->enabled(false);
     if (auto* box = player ? player->GetComponent<BoxCollider>() : nullptr) {
-        box->center = Vector3(0, 0.9f, 0);
-        box->size = Vector3(0.44f, 1.8f, 0.33f);
+        box->center(Vector3(0, 0.9f, 0));
+        box->size(Vector3(0.44f, 1.8f, 0.33f));
     }
     SetDanVal(true);
 }

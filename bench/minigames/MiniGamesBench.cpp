@@ -57,7 +57,7 @@ void BM_WipeRay(benchmark::State& state) {
         cube->transform()->SetParent(cubes->transform(), false);
         cube->transform()->localPosition(
             {-0.45f + 0.3f * static_cast<float>((n - 1) % 4), 0.8f, 0.6f + 0.4f * static_cast<float>((n - 1) / 4)});
-        cube->AddComponent<BoxCollider>()->size = Vector3(0.28f, 0.1f, 0.38f);
+        cube->AddComponent<BoxCollider>()->size(Vector3(0.28f, 0.1f, 0.38f));
     }
     Vector3 target = cam->GetComponent<Camera>()->WorldToScreenPoint(cubes->transform()->GetChild(5)->position());
     size_t hits = 0;

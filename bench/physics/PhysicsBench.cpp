@@ -33,13 +33,13 @@ void BuildTrack() {
             t->transform()->localPosition({((i * 7) % 3 - 1) * 2.0f, 0.5f, k + 0.5f});
             auto* box = t->AddComponent<BoxCollider>();
             box->isTrigger = true;
-            box->size = {1.5f, 1, 0.5f};
+            box->size({1.5f, 1, 0.5f});
         }
     }
     GameObject* ground = GameObject::Create("ground");
     ground->transform()->position({0, -0.05f, 500});
     auto* g = ground->AddComponent<BoxCollider>();
-    g->size = {10, 0.1f, 1000};
+    g->size({10, 0.1f, 1000});
 }
 
 // The runner as the game builds it: body on the root, boxes on children.
@@ -50,8 +50,8 @@ GameObject* BuildRunner() {
     GameObject* player = GameObject::Create("player");
     player->transform()->SetParent(runner->transform(), false);
     auto* box = player->AddComponent<BoxCollider>();
-    box->center = {0, 0.9f, 0};
-    box->size = {0.44f, 1.8f, 0.33f};
+    box->center({0, 0.9f, 0});
+    box->size({0.44f, 1.8f, 0.33f});
     return runner;
 }
 

@@ -288,7 +288,7 @@ GameObject* BuildCar(const CarInfo& car) {
     for (int n = 1; n <= 12; ++n) {
         Vector3 p(-0.45f + 0.3f * static_cast<float>((n - 1) % 4), 0.8f, 0.6f + 0.4f * static_cast<float>((n - 1) / 4));
         GameObject* cube = At(Node(cubes, "checkCaChuCube_" + std::to_string(n)), p);
-        cube->AddComponent<BoxCollider>()->size = Vector3(0.28f, 0.1f, 0.38f);
+        cube->AddComponent<BoxCollider>()->size(Vector3(0.28f, 0.1f, 0.38f));
         GameObject* piece = At(Node(pieces, std::to_string(n)), p);
         piece->transform()->localScale({0.28f, 0.02f, 0.38f});
         Draw(piece, {Mat("zang", Color(0.3f, 0.2f, 0.1f, 1))});
@@ -314,7 +314,7 @@ GameObject* BuildCar(const CarInfo& car) {
     GameObject* points = Node(add, "OtherPoints");
     At(Node(points, "point_cheDingCenter"), {0, 1.4f, 0});
     At(Node(points, "point_playerSit"), {0, 0.6f, 0});
-    Node(add, "xiaoWuCollider", false)->AddComponent<BoxCollider>()->size = Vector3(1.6f, 1.2f, 3.2f);
+    Node(add, "xiaoWuCollider", false)->AddComponent<BoxCollider>()->size(Vector3(1.6f, 1.2f, 3.2f));
     Particles(Node(Node(add, "txs"), "danQis", false));
 
     GameObject* wheelSets = Node(root, "lunZis");

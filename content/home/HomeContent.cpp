@@ -138,9 +138,9 @@ void FillHomeScene(GameObject* scene) {
     auto* body = player->AddComponent<Rigidbody>();
     body->useGravity = false;
     auto* capsule = player->AddComponent<CapsuleCollider>();
-    capsule->radius = 0.4f;
-    capsule->height = 1.6f;
-    capsule->center = {0, 0.8f, 0};
+    capsule->radius(0.4f);
+    capsule->height(1.6f);
+    capsule->center({0, 0.8f, 0});
     GameObject* modePar = Node("ModePar", player);
     auto* walker = player->AddComponent<HomeCharacter>();
     walker->player = player;

@@ -68,7 +68,7 @@ MeshRenderer* Draw(GameObject* go, const std::string& look, Color color, Vector3
 BoxCollider* Trigger(GameObject* go, Vector3 size) {
     auto* box = go->AddComponent<BoxCollider>();
     box->isTrigger = true;
-    box->size = size;
+    box->size(size);
     return box;
 }
 

@@ -37,8 +37,8 @@ RunnerNodes AddRunner(GameObject* level, bool isPlayer, float laneX) {
     // Where the helper sprite flies beside the girl.
     Node(r.modePar, "jingLingPar", Vector3(0.6f, 1.6f, 0));
     auto* box = r.body->AddComponent<BoxCollider>();
-    box->center = Vector3(0, 0.9f, 0);
-    box->size = Vector3(0.44f, 1.8f, 0.33f);
+    box->center(Vector3(0, 0.9f, 0));
+    box->size(Vector3(0.44f, 1.8f, 0.33f));
     r.body->AddComponent<Rigidbody>()->isKinematic = true;
     if (isPlayer) {
         r.body->AddComponent<AudioListener>()->enabled(false);
@@ -78,8 +78,8 @@ GameObject* AddPathNode(GameObject* aiLine, int32_t row, float z, const std::str
     node->tag = "aiPathNode";
     auto* box = node->AddComponent<BoxCollider>();
     box->isTrigger = true;
-    box->center = Vector3(0, 1, 0);
-    box->size = Vector3(4, 2, 0.2f);
+    box->center(Vector3(0, 1, 0));
+    box->size(Vector3(4, 2, 0.2f));
     return node;
 }
 

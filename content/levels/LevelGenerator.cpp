@@ -85,8 +85,8 @@ GameObject* BuildPlatform(GameObject* parent, const std::string& name, LevelType
     if (withRival) {
         // Both lines end here: the rival meets the same trigger.
         auto* box = t->GetComponent<BoxCollider>();
-        box->center = Vector3(kRivalLineX / 2, 1.2f, 0);
-        box->size = Vector3(kRivalLineX + 4, 2.4f, 0.3f);
+        box->center(Vector3(kRivalLineX / 2, 1.2f, 0));
+        box->size(Vector3(kRivalLineX + 4, 2.4f, 0.3f));
     }
     Node(platform, "winStatePoint", {0, 0.5f, 6});
     GameObject* cam = Node(platform, "camLastStatePoint", {0, 2.2f, 1});

@@ -338,9 +338,9 @@ GameObject* TriggerPiece(GameObject* parent, const Piece& piece) {
     if (piece.name.rfind("door_", 0) == 0 || piece.name.rfind("model_", 0) == 0) go->tag = "door";
     auto* box = go->AddComponent<BoxCollider>();
     box->isTrigger = true;
-    box->center = Vector3(0, 1.2f, 0);
+    box->center(Vector3(0, 1.2f, 0));
     // Two gates at -0.8 and 0.8 span the lanes; a single piece spans the road.
-    box->size = Vector3(go->tag == "door" ? 1.5f : 3.2f, 2.4f, 0.3f);
+    box->size(Vector3(go->tag == "door" ? 1.5f : 3.2f, 2.4f, 0.3f));
     return go;
 }
 

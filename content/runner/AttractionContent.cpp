@@ -30,8 +30,8 @@ using treekit::ChildOrNew;
 GameObject* Trigger(GameObject* go, Vector3 size = {1.2f, 2, 0.4f}) {
     auto* box = go->AddComponent<BoxCollider>();
     box->isTrigger = true;
-    box->center = Vector3(0, 1, 0);
-    box->size = size;
+    box->center(Vector3(0, 1, 0));
+    box->size(size);
     return go;
 }
 

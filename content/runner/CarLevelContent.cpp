@@ -22,7 +22,7 @@ GameObject* Trigger(GameObject* parent, const std::string& name, Vector3 at = Ve
     GameObject* go = Node(parent, name, at);
     auto* box = go->AddComponent<BoxCollider>();
     box->isTrigger = true;
-    box->size = size;
+    box->size(size);
     return go;
 }
 

@@ -146,8 +146,8 @@ GameObject* AddGate(GameObject* parent, const std::string& name, float x) {
     gate->tag = "door";
     auto* box = gate->AddComponent<BoxCollider>();
     box->isTrigger = true;
-    box->center = Vector3(0, 1.3f, 0);
-    box->size = Vector3(1.5f, 2.6f, 0.3f);
+    box->center(Vector3(0, 1.3f, 0));
+    box->size(Vector3(1.5f, 2.6f, 0.3f));
     const bool right = name.find("_right_") != std::string::npos;
     const Color color = right ? kRightColor : kWrongColor;
     if (name.rfind("door_", 0) == 0) {
@@ -185,7 +185,7 @@ GameObject* AddLunPan(GameObject* row, const std::vector<std::string>& items, fl
     const float first = -0.5f * static_cast<float>(items.size() > 0 ? items.size() - 1 : 0);
     for (size_t i = 0; i < items.size(); ++i) {
         GameObject* item = AddGate(wheel, items[i], first + static_cast<float>(i));
-        item->GetComponent<BoxCollider>()->size = Vector3(1, 2.6f, 0.3f);
+        item->GetComponent<BoxCollider>()->size(Vector3(1, 2.6f, 0.3f));
     }
     return wheel;
 }

@@ -29,8 +29,8 @@ using treekit::ChildOrNew;
 void Trigger(GameObject* go, Vector3 size, Vector3 center = {0, 1, 0}) {
     auto* box = go->AddComponent<BoxCollider>();
     box->isTrigger = true;
-    box->center = center;
-    box->size = size;
+    box->center(center);
+    box->size(size);
 }
 
 // An effect: a particle system whose first child plays too.
@@ -54,7 +54,7 @@ GameObject* Hazard(GameObject* row, const char* name, float x) {
     GameObject* hazard = Node(row, name, {x, 0, 0});
     auto* box = hazard->AddComponent<BoxCollider>();
     box->isTrigger = true;
-    box->center = {0, 0.5f, 0};
+    box->center({0, 0.5f, 0});
     return hazard;
 }
 

@@ -80,7 +80,7 @@ void PaintSurface(GameObject* go) {
 void CheckPoint(GameObject* parent, const std::string& name, Vector3 position) {
     GameObject* go = Node3(name, parent, position);
     go->tag = "huaZhuangCheckCollider";
-    go->AddComponent<BoxCollider>()->size = Vector3(0.02f, 0.02f, 0.01f);
+    go->AddComponent<BoxCollider>()->size(Vector3(0.02f, 0.02f, 0.01f));
 }
 
 // Eye surfaces and check points in face space (x across, y up, z towards the camera negative).
@@ -168,7 +168,7 @@ GameObject* BuildMakeupTable(GameObject* row) {
     GameObject* table = Node3("HuazhuangtaiTool", row);
     auto* trigger = Node3("HuazhuangtaiToolTrigget", table, {0, 1, -0.5f})->AddComponent<BoxCollider>();
     trigger->isTrigger = true;
-    trigger->size = Vector3(4, 2, 0.4f);
+    trigger->size(Vector3(4, 2, 0.4f));
     GameObject* mode = Node3("mode", table);
     // The face sits above the runner's head, so the camera's rays from "point/cameraPos" never pass her.
     GameObject* pins = Node3("huaZhuangPins", mode, {0, kFaceHeight, kFaceDepth});

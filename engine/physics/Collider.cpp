@@ -38,7 +38,7 @@ bool LocalMeshBounds(const MeshView& m, Vector3& lo, Vector3& hi) {
 }  // namespace
 
 Collider::Collider() { detail::RegisterCollider(this); }
-Collider::Collider(const Collider& other) : Component(other), isTrigger(other.isTrigger), center(other.center) {
+Collider::Collider(const Collider& other) : Component(other), isTrigger(other.isTrigger), center_(other.center_) {
     detail::RegisterCollider(this);
 }
 Collider::~Collider() { detail::UnregisterCollider(this); }
@@ -46,8 +46,13 @@ Collider::~Collider() { detail::UnregisterCollider(this); }
 void Collider::VisitFields(FieldVisitor& v) {
     Super::VisitFields(v);
     v("isTrigger", isTrigger);
-    v("center", center);
+    v("center", center_);
+    // A visitor may write any shape field (content loading does); the rebuild waits for the next sync, so marking
+    // here covers the fields the subclasses visit after this.
+    ShapeChanged();
 }
+
+void Collider::ShapeChanged() { detail::ColliderShapeChanged(this); }
 
 void Collider::OnEnabledChanged() {
     if (enabled())
@@ -91,35 +96,37 @@ bool Collider::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance) const
 }
 
 void BoxCollider::BuildShape(const Pose& pose, WorldShape& out) const {
-    OrientedBox(pose, center, size, ShapeKind::Box, out);
+    OrientedBox(pose, center(), size_, ShapeKind::Box, out);
 }
 int BoxCollider::ShapeKey(float* k) const {
-    k[0] = center.x, k[1] = center.y, k[2] = center.z;
-    k[3] = size.x, k[4] = size.y, k[5] = size.z;
+    const Vector3 c = center();
+    k[0] = c.x, k[1] = c.y, k[2] = c.z;
+    k[3] = size_.x, k[4] = size_.y, k[5] = size_.z;
     return 6;
 }
 
 void SphereCollider::BuildShape(const Pose& pose, WorldShape& out) const {
     out.kind = ShapeKind::Sphere;
     out.pose = pose;
-    out.center = pose.TransformPoint(center);
+    out.center = pose.TransformPoint(center());
     Vector3 s = AbsV(pose.scale);
-    out.radius = std::fabs(radius) * std::max({s.x, s.y, s.z});
+    out.radius = std::fabs(radius_) * std::max({s.x, s.y, s.z});
 }
 int SphereCollider::ShapeKey(float* k) const {
-    k[0] = center.x, k[1] = center.y, k[2] = center.z, k[3] = radius;
+    const Vector3 c = center();
+    k[0] = c.x, k[1] = c.y, k[2] = c.z, k[3] = radius_;
     return 4;
 }
 
 void CapsuleCollider::BuildShape(const Pose& pose, WorldShape& out) const {
     out.kind = ShapeKind::Capsule;
     out.pose = pose;
-    out.center = pose.TransformPoint(center);
-    int axis = std::clamp(direction, 0, 2);
+    out.center = pose.TransformPoint(center());
+    int axis = std::clamp(direction_, 0, 2);
     Vector3 s = AbsV(pose.scale);
     float cross = std::max(s[(axis + 1) % 3], s[(axis + 2) % 3]);
-    out.radius = std::fabs(radius) * cross;
-    float halfSegment = std::max(std::fabs(height) * s[axis] * 0.5f - out.radius, 0.0f);
+    out.radius = std::fabs(radius_) * cross;
+    float halfSegment = std::max(std::fabs(height_) * s[axis] * 0.5f - out.radius, 0.0f);
     Vector3 local;
     local[axis] = 1.0f;
     Vector3 dir = pose.rotation * local;
@@ -130,8 +137,9 @@ void CapsuleCollider::BuildShape(const Pose& pose, WorldShape& out) const {
     out.axis[2] = pose.rotation * Vector3::forward();
 }
 int CapsuleCollider::ShapeKey(float* k) const {
-    k[0] = center.x, k[1] = center.y, k[2] = center.z;
-    k[3] = radius, k[4] = height, k[5] = static_cast<float>(direction);
+    const Vector3 c = center();
+    k[0] = c.x, k[1] = c.y, k[2] = c.z;
+    k[3] = radius_, k[4] = height_, k[5] = static_cast<float>(direction_);
     return 6;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <span>
 #include <vector>
@@ -33,7 +34,8 @@ public:
 
     bool isTrigger = false;
     // Offset of the shape in local space (mesh colliders ignore it).
-    Vector3 center;
+    Vector3 center() const { return center_; }
+    void center(Vector3 value) { SetShapeField(center_, value); }
 
     // The nearest Rigidbody on this object or an ancestor, or null.
     Rigidbody* attachedRigidbody() const;
@@ -52,9 +54,23 @@ protected:
     virtual void BuildShape(const detail::Pose& pose, detail::WorldShape& out) const = 0;
     // Writes the numbers that define the local shape (at most 8); a change rebuilds the cached world shape.
     virtual int ShapeKey(float* out) const = 0;
+    // Whether the shape depends on data outside the collider's own fields (a mesh source), so the scene
+    // compares its shape key at every sync instead of waiting to be told.
+    virtual bool ShapeFromOutside() const { return false; }
+    // The shape fields are written only here: a write that changes a field (bit for bit) marks the collider
+    // for a rebuild at the next sync, so nothing has to compare the fields of colliders that did not change.
+    template <class T>
+    void SetShapeField(T& field, const T& value) {
+        if (std::memcmp(&field, &value, sizeof(T)) == 0) return;
+        field = value;
+        ShapeChanged();
+    }
+    // Marks the collider for a rebuild (after fields were written through VisitFields, say).
+    void ShapeChanged();
 
 private:
     friend struct detail::PhysicsAccess;
+    Vector3 center_;
     uint32_t slot_ = UINT32_MAX;
     uint32_t serial_ = 0;
 };
@@ -63,47 +79,63 @@ class BoxCollider : public Collider {
     RW_COMPONENT(BoxCollider, Collider)
     void VisitFields(FieldVisitor& v) override {
         Super::VisitFields(v);
-        v("size", size);
+        v("size", size_);
     }
-    Vector3 size = Vector3::one();
+    Vector3 size() const { return size_; }
+    void size(Vector3 value) { SetShapeField(size_, value); }
 
 protected:
     void BuildShape(const detail::Pose& pose, detail::WorldShape& out) const override;
     int ShapeKey(float* out) const override;
+
+private:
+    Vector3 size_ = Vector3::one();
 };
 
 class SphereCollider : public Collider {
     RW_COMPONENT(SphereCollider, Collider)
     void VisitFields(FieldVisitor& v) override {
         Super::VisitFields(v);
-        v("radius", radius);
+        v("radius", radius_);
     }
     // Scaled by the largest axis of the lossy scale.
-    float radius = 0.5f;
+    float radius() const { return radius_; }
+    void radius(float value) { SetShapeField(radius_, value); }
 
 protected:
     void BuildShape(const detail::Pose& pose, detail::WorldShape& out) const override;
     int ShapeKey(float* out) const override;
+
+private:
+    float radius_ = 0.5f;
 };
 
 class CapsuleCollider : public Collider {
     RW_COMPONENT(CapsuleCollider, Collider)
     void VisitFields(FieldVisitor& v) override {
         Super::VisitFields(v);
-        v("radius", radius);
-        v("height", height);
-        v("direction", direction);
+        v("radius", radius_);
+        v("height", height_);
+        v("direction", direction_);
     }
     // The radius scales with the larger of the two cross axes, the height with the capsule's own axis.
-    float radius = 0.5f;
+    float radius() const { return radius_; }
+    void radius(float value) { SetShapeField(radius_, value); }
     // Total length, caps included; never shorter than the diameter.
-    float height = 2.0f;
+    float height() const { return height_; }
+    void height(float value) { SetShapeField(height_, value); }
     // Axis of the capsule: 0 = x, 1 = y, 2 = z.
-    int direction = 1;
+    int direction() const { return direction_; }
+    void direction(int value) { SetShapeField(direction_, value); }
 
 protected:
     void BuildShape(const detail::Pose& pose, detail::WorldShape& out) const override;
     int ShapeKey(float* out) const override;
+
+private:
+    float radius_ = 0.5f;
+    float height_ = 2.0f;
+    int direction_ = 1;
 };
 
 // Triangles seen from outside the owner's storage (no copy).
@@ -128,7 +160,8 @@ struct MeshData {
 
 // A triangle mesh for ray casts (with texture coordinates). Front faces are wound clockwise as seen from
 // outside; rays hit back faces only when Physics::queriesHitBackfaces is set. For contacts the mesh counts as
-// its oriented local bounding box.
+// its oriented local bounding box. Its triangles may live anywhere (a source), so while it takes part the
+// scene compares their local bounds at every sync.
 class MeshCollider : public Collider {
     RW_COMPONENT(MeshCollider, Collider)
     void VisitFields(FieldVisitor& v) override {
@@ -151,6 +184,7 @@ class MeshCollider : public Collider {
 protected:
     void BuildShape(const detail::Pose& pose, detail::WorldShape& out) const override;
     int ShapeKey(float* out) const override;
+    bool ShapeFromOutside() const override { return true; }
 };
 
 }  // namespace engine

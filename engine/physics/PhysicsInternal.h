@@ -55,6 +55,7 @@ struct PhysicsAccess {
     static uint32_t& slot(Rigidbody2D& r) { return r.slot_; }
     static void BuildShape(const Collider& c, const Pose& p, WorldShape& out) { c.BuildShape(p, out); }
     static int ShapeKey(const Collider& c, float* out) { return c.ShapeKey(out); }
+    static bool ShapeFromOutside(const Collider& c) { return c.ShapeFromOutside(); }
     static void ApplyMoves(Rigidbody& rb);
 };
 
@@ -65,6 +66,8 @@ void UnregisterCollider(Collider* c);
 void ColliderSwitchedOff(Collider* c);
 // Switched on or activated: looked at again at the next refresh.
 void ColliderSwitchedOn(Collider* c);
+// A shape field changed: rebuilt at the next refresh.
+void ColliderShapeChanged(Collider* c);
 void RegisterBody(Rigidbody* rb);
 void UnregisterBody(Rigidbody* rb);
 void RegisterCollider2D(Collider2D* c);

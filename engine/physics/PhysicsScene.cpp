@@ -48,6 +48,7 @@ struct State {
     uint32_t serial = 0;
     bool dirty = true;    // switched on, or a transform of its chain changed: rebuilt at the next refresh
     int32_t liveIndex = -1;  // place in Scene::live while active
+    int32_t polledIndex = -1;  // place in Scene::polled while active, for shapes that depend on outside data
     bool active = false;  // live at the last refresh
     bool valid = false;   // shape and bounds match the chain and key below
     bool hasBody = false;
@@ -188,15 +189,16 @@ struct Scene {
     std::vector<TransformChanges::Entry> changed;
     // Slots of the states marked dirty since the last refresh (a slot may be listed twice, or be stale).
     std::vector<uint32_t> dirty;
-    // The live colliders (slot, and beside it the shape fields their cached shape was built from, packed so
-    // that the comparison at every refresh reads only the colliders themselves).
-    struct LiveKey {
+    // The live colliders by slot. A shape field written through its setter marks its collider dirty, so only
+    // the live colliders whose shape depends on outside data (meshes) are compared at every sync: those are
+    // listed with the key their cached shape was built from.
+    struct PolledKey {
         Collider* owner;
         int len;
         float key[8];
     };
     std::vector<uint32_t> live;
-    std::vector<LiveKey> liveKeys;
+    std::vector<PolledKey> polled;
     uint64_t refreshedEpoch = 0;  // the body epoch of the last refresh of every live collider
     PairSet<Collider> pairs;
     // Triggers crossed within the step being reported: not touching at its end, but their reports stay valid
@@ -230,23 +232,35 @@ void MarkDirty(uint32_t slot) {
     S().dirty.push_back(slot);
 }
 
-void SetLive(State& s, bool live) {
-    if ((s.liveIndex >= 0) == live) return;
-    auto& list = S().live;
-    auto& keys = S().liveKeys;
-    if (live) {
-        s.liveIndex = static_cast<int32_t>(list.size());
-        list.push_back(PhysicsAccess::slot(*s.owner));
+void SetPolled(State& s, bool polled) {
+    if ((s.polledIndex >= 0) == polled) return;
+    auto& keys = S().polled;
+    if (polled) {
+        s.polledIndex = static_cast<int32_t>(keys.size());
         keys.push_back({s.owner, s.keyLen, {}});
         std::copy(s.key, s.key + 8, keys.back().key);
         return;
     }
+    const auto at = static_cast<size_t>(s.polledIndex);
+    keys[at] = keys.back();
+    StateOf(keys[at].owner).polledIndex = static_cast<int32_t>(at);
+    keys.pop_back();
+    s.polledIndex = -1;
+}
+
+void SetLive(State& s, bool live) {
+    SetPolled(s, live && PhysicsAccess::ShapeFromOutside(*s.owner));
+    if ((s.liveIndex >= 0) == live) return;
+    auto& list = S().live;
+    if (live) {
+        s.liveIndex = static_cast<int32_t>(list.size());
+        list.push_back(PhysicsAccess::slot(*s.owner));
+        return;
+    }
     const auto at = static_cast<size_t>(s.liveIndex);
     list[at] = list.back();
-    keys[at] = keys.back();
     S().states[list[at]].liveIndex = static_cast<int32_t>(at);
     list.pop_back();
-    keys.pop_back();
     s.liveIndex = -1;
 }
 
@@ -354,7 +368,7 @@ bool SameChain(const Chain& chain, const Transform* t) {
     return t == nullptr;
 }
 
-// Brings one collider's cached shape up to date: rebuilt when it was marked or its shape fields changed.
+// Brings one collider's cached shape up to date: rebuilt when it was marked or its shape key changed.
 void Refresh(size_t i) {
     Scene& sc = S();
     Collider* c = sc.states[i].owner;
@@ -382,10 +396,10 @@ void Refresh(size_t i) {
         s.bounds = ShapeBounds(s.shape);
         std::copy(key, key + kn, s.key);
         s.keyLen = kn;
-        if (s.liveIndex >= 0) {
-            Scene::LiveKey& lk = sc.liveKeys[static_cast<size_t>(s.liveIndex)];
-            std::copy(s.key, s.key + 8, lk.key);
-            lk.len = kn;
+        if (s.polledIndex >= 0) {
+            Scene::PolledKey& pk = sc.polled[static_cast<size_t>(s.polledIndex)];
+            std::copy(s.key, s.key + 8, pk.key);
+            pk.len = kn;
         }
         s.valid = true;
         rebuilt = true;
@@ -406,22 +420,22 @@ void Refresh(size_t i) {
         GridPlace(s);
 }
 
-// Whether the shape fields of the live collider at place i of Scene::live differ from those its cached shape
-// was built from.
+// Whether the shape key of the polled collider at place i of Scene::polled differs from the one its cached
+// shape was built from.
 bool KeyChanged(size_t i) {
     Scene& sc = S();
-    Collider* c = sc.liveKeys[i].owner;
+    Collider* c = sc.polled[i].owner;
     float key[8];
     int kn = PhysicsAccess::ShapeKey(*c, key);
     // A mesh source is foreign code; it may have added or removed colliders.
-    if (i >= sc.liveKeys.size() || sc.liveKeys[i].owner != c) return false;
-    const Scene::LiveKey& lk = sc.liveKeys[i];
-    return kn != lk.len || !SameKey(key, lk.key, kn);
+    if (i >= sc.polled.size() || sc.polled[i].owner != c) return false;
+    const Scene::PolledKey& pk = sc.polled[i];
+    return kn != pk.len || !SameKey(key, pk.key, kn);
 }
 
-// Brings the cached shapes up to date: those whose chain moved or that were switched on (the dirty list),
-// every live one when a body came or went, and those whose shape fields changed. Switched off stays off until a
-// notice marks it.
+// Brings the cached shapes up to date: those whose chain moved, that were switched on or whose shape fields
+// were written (the dirty list), every live one when a body came or went, and the polled ones whose key
+// changed. Switched off stays off until a notice marks it.
 void Sync() {
     Scene& sc = S();
     if (sc.syncing) return;
@@ -433,8 +447,8 @@ void Sync() {
         for (Collider* c : it->second.colliders) MarkDirty(PhysicsAccess::slot(*c));
     }
     // A refresh may run foreign code (a mesh source) and change the lists: walk them by index or on a copy.
-    for (size_t i = 0; i < sc.live.size(); ++i)
-        if (KeyChanged(i)) MarkDirty(sc.live[i]);
+    for (size_t i = 0; i < sc.polled.size(); ++i)
+        if (KeyChanged(i)) MarkDirty(PhysicsAccess::slot(*sc.polled[i].owner));
     if (sc.refreshedEpoch != sc.bodyEpoch) {
         // A body came or went: every live collider looks for its body again.
         sc.refreshedEpoch = sc.bodyEpoch;
@@ -938,6 +952,8 @@ void ColliderSwitchedOn(Collider* c) {
     uint32_t slot = PhysicsAccess::slot(*c);
     if (slot < S().states.size() && S().states[slot].owner == c) MarkDirty(slot);
 }
+
+void ColliderShapeChanged(Collider* c) { ColliderSwitchedOn(c); }
 
 void ColliderSwitchedOff(Collider* c) {
     uint32_t slot = PhysicsAccess::slot(*c);

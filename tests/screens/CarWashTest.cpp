@@ -30,7 +30,7 @@ protected:
             std::string n = std::to_string(i + 1);
             GameObject* cube = Child(checks, ("checkCaChuCube_" + n).c_str());
             cube->transform()->position({cubes[i].x, 0, 5 + cubes[i].depth});
-            cube->AddComponent<BoxCollider>()->size = Vector3(0.2f, 0.2f, 0.2f);
+            cube->AddComponent<BoxCollider>()->size(Vector3(0.2f, 0.2f, 0.2f));
             Child(pieces, n.c_str());
         }
         rag = Child(dirt, "maBu");

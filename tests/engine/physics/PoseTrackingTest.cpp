@@ -17,6 +17,16 @@ struct PoseChange {
     float distance;  // of the hit, or -1 for none
 };
 
+// Writes one Vector3 field by name, as content loading does through VisitFields.
+struct WriteVector3 : FieldVisitor {
+    const char* field;
+    Vector3 value;
+    WriteVector3(const char* f, Vector3 v) : field(f), value(v) {}
+    void Visit(const char* name, Vector3& v) override {
+        if (std::string(name) == field) v = value;
+    }
+};
+
 class PoseTracking : public PhysicsTest, public ::testing::WithParamInterface<PoseChange> {};
 
 TEST_P(PoseTracking, ACastSeesWhatChangedSinceTheLastSync) {
@@ -49,8 +59,23 @@ INSTANTIATE_TEST_SUITE_P(
         PoseChange{"ChildTurned",
                    [](Scene3& s) { s.child->transform()->localRotation(Quaternion::Euler(0, 45, 0)); },
                    10.0f - 0.70710678f},
-        PoseChange{"SizeWritten", [](Scene3& s) { s.box->size = {1, 1, 3}; }, 8.5f},
-        PoseChange{"CentreWritten", [](Scene3& s) { s.box->center = {0, 0, -2}; }, 7.5f},
+        PoseChange{"SizeWritten", [](Scene3& s) { s.box->size({1, 1, 3}); }, 8.5f},
+        PoseChange{"CentreWritten", [](Scene3& s) { s.box->center({0, 0, -2}); }, 7.5f},
+        PoseChange{"SizeReadFromFields",
+                   [](Scene3& s) {
+                       WriteVector3 reader("size", {1, 1, 3});
+                       s.box->VisitFields(reader);
+                   },
+                   8.5f},
+        PoseChange{"SizeWrittenWhileSwitchedOff",
+                   [](Scene3& s) {
+                       s.box->enabled(false);
+                       Physics::Simulate(0.02f);
+                       s.box->size({1, 1, 3});
+                       Physics::Simulate(0.02f);
+                       s.box->enabled(true);
+                   },
+                   8.5f},
         PoseChange{"Reparented",
                    [](Scene3& s) {
                        s.child->transform()->SetParent(s.other->transform(), false);

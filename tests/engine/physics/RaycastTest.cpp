@@ -48,7 +48,7 @@ TEST_P(RayShapes, HitPointNormalAndDistance) {
 INSTANTIATE_TEST_SUITE_P(
     Raycasts, RayShapes,
     ::testing::Values(
-        ShapeHit{"box face", [](GameObject* g) { g->AddComponent<BoxCollider>()->size = {2, 2, 2}; },
+        ShapeHit{"box face", [](GameObject* g) { g->AddComponent<BoxCollider>()->size({2, 2, 2}); },
                  Ray({0.5f, 0.5f, 0}, {0, 0, 1}), 9.0f, {0, 0, -1}},
         ShapeHit{"turned box from the side",
                  [](GameObject* g) {
@@ -60,10 +60,10 @@ INSTANTIATE_TEST_SUITE_P(
         ShapeHit{"box with centre offset",
                  [](GameObject* g) {
                      auto* b = g->AddComponent<BoxCollider>();
-                     b->center = {0, 3, 0};
+                     b->center({0, 3, 0});
                  },
                  Ray({0, 3, 0}, {0, 0, 1}), 9.5f, {0, 0, -1}},
-        ShapeHit{"sphere", [](GameObject* g) { g->AddComponent<SphereCollider>()->radius = 2; },
+        ShapeHit{"sphere", [](GameObject* g) { g->AddComponent<SphereCollider>()->radius(2); },
                  Ray({0, 0, 0}, {0, 0, 1}), 8.0f, {0, 0, -1}},
         ShapeHit{"capsule side", [](GameObject* g) { g->AddComponent<CapsuleCollider>(); }, Ray({0, 0.3f, 0}, {0, 0, 1}),
                  9.5f, {0, 0, -1}},
@@ -112,7 +112,7 @@ TEST_F(Raycasts, NearestAllMaskAndDistanceLimit) {
     EXPECT_EQ(Physics::RaycastAll(ray, 5.6f).size(), 2u);
     // Layer 2 is left out by default.
     GameObject* ignored = Make("ignored", {0, 0, 1});
-    ignored->AddComponent<BoxCollider>()->size = {0.5f, 0.5f, 0.5f};
+    ignored->AddComponent<BoxCollider>()->size({0.5f, 0.5f, 0.5f});
     ignored->layer = 2;
     ASSERT_TRUE(Physics::Raycast(ray, hit));
     EXPECT_EQ(hit.gameObject()->name, "near");
@@ -125,7 +125,7 @@ TEST_F(Raycasts, LongDiagonalRaysAndHugeCollidersAreFound) {
     Make("a", {0, 0, 0})->AddComponent<BoxCollider>();
     Make("b", {300, 300, 300})->AddComponent<SphereCollider>();
     // A floor too big for the grid cells, and a body's collider (kept out of the grid).
-    Make("floor", {0, -50, 0})->AddComponent<BoxCollider>()->size = {2000, 1, 2000};
+    Make("floor", {0, -50, 0})->AddComponent<BoxCollider>()->size({2000, 1, 2000});
     GameObject* body = Make("body", {600, 600, 600});
     body->AddComponent<Rigidbody>()->isKinematic = true;
     body->AddComponent<BoxCollider>();
@@ -156,9 +156,9 @@ TEST_F(Raycasts, TriggersAreHitUnlessTheQueryOrTheSettingSaysOtherwise) {
 
 TEST_F(Raycasts, MissesInsideOriginsSwitchedOffCollidersAndZeroDirections) {
     GameObject* box = Make("box", {0, 0, 0});
-    box->AddComponent<BoxCollider>()->size = {4, 4, 4};
+    box->AddComponent<BoxCollider>()->size({4, 4, 4});
     GameObject* sphere = Make("sphere", {0, 0, 20});
-    sphere->AddComponent<SphereCollider>()->radius = 3;
+    sphere->AddComponent<SphereCollider>()->radius(3);
     Ray fromInside({0, 0, 0}, {0, 0, 1});
     RaycastHit hit;
     ASSERT_TRUE(Physics::Raycast(fromInside, hit));

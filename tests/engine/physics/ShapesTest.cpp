@@ -68,26 +68,26 @@ GameObject* Build(const std::string& name, const ShapeSpec& s, bool trigger) {
     switch (s.kind) {
         case Kind::Box: {
             auto* b = go->AddComponent<BoxCollider>();
-            b->size = s.size;
+            b->size(s.size);
             c = b;
             break;
         }
         case Kind::Sphere: {
             auto* sp = go->AddComponent<SphereCollider>();
-            sp->radius = s.radius;
+            sp->radius(s.radius);
             c = sp;
             break;
         }
         case Kind::Capsule: {
             auto* cp = go->AddComponent<CapsuleCollider>();
-            cp->radius = s.radius;
-            cp->height = s.height;
-            cp->direction = s.direction;
+            cp->radius(s.radius);
+            cp->height(s.height);
+            cp->direction(s.direction);
             c = cp;
             break;
         }
     }
-    c->center = s.center;
+    c->center(s.center);
     c->isTrigger = trigger;
     go->AddComponent<Recorder>();
     return go;

@@ -14,8 +14,8 @@ GameObject* GameRunner() {
     GameObject* player = GameObject::Create("player");
     player->transform()->SetParent(root->transform(), false);
     auto* box = player->AddComponent<BoxCollider>();
-    box->center = {0, 0.9f, 0};
-    box->size = {0.44f, 1.8f, 0.33f};
+    box->center({0, 0.9f, 0});
+    box->size({0.44f, 1.8f, 0.33f});
     return root;
 }
 
@@ -24,7 +24,7 @@ GameObject* ThinGate(const std::string& name, float z, float depth = 0.2f) {
     go->transform()->position({0, 0.5f, z});
     auto* box = go->AddComponent<BoxCollider>();
     box->isTrigger = true;
-    box->size = {3, 1, depth};
+    box->size({3, 1, depth});
     return go;
 }
 
@@ -118,12 +118,12 @@ TEST_F(Sweep, ADynamicSphereCrossesACapsuleTrigger) {
     auto* rb = ball->AddComponent<Rigidbody>();
     rb->useGravity = false;
     rb->velocity = {0, 0, 350};
-    ball->AddComponent<SphereCollider>()->radius = 0.1f;
+    ball->AddComponent<SphereCollider>()->radius(0.1f);
     ball->AddComponent<Recorder>()->logStay = false;
     GameObject* post = Make("post", {0.25f, 0, 10.5f});
     auto* cap = post->AddComponent<CapsuleCollider>();
     cap->isTrigger = true;
-    cap->radius = 0.2f;
+    cap->radius(0.2f);
     Step();
     Step();
     EXPECT_EQ(TakeJournal(), (Strings{"ball.enter:post", "ball.exit:post"}));

@@ -19,14 +19,14 @@ TEST_F(Track, ALongTrackReportsEveryTriggerOfTheRunnersLaneOnce) {
             GameObject* t = Make(name, {lane * 2.0f, 0, k * 2 + 0.5f}, rowObj->transform());
             auto* box = t->AddComponent<BoxCollider>();
             box->isTrigger = true;
-            box->size = {1, 1, 0.5f};
+            box->size({1, 1, 0.5f});
             if (lane == 0) expected[name] = 1;
         }
     }
     // A ground trigger under the whole track (too big for the grid's cells).
     GameObject* ground = Make("ground", {0, -0.5f, 500});
     ground->AddComponent<BoxCollider>()->isTrigger = true;
-    ground->GetComponent<BoxCollider>()->size = {10, 0.1f, 1000};
+    ground->GetComponent<BoxCollider>()->size({10, 0.1f, 1000});
     // Off the track, to be moved into the lane while the runner is on its way.
     GameObject* mover = Make("mover", {50, 0, 0});
     mover->AddComponent<BoxCollider>()->isTrigger = true;
@@ -37,7 +37,7 @@ TEST_F(Track, ALongTrackReportsEveryTriggerOfTheRunnersLaneOnce) {
     auto* rb = runner->AddComponent<Rigidbody>();
     rb->useGravity = false;
     rb->velocity = {0, 0, 100};  // two units per step: the 2-unit box cannot skip a trigger
-    runner->AddComponent<BoxCollider>()->size = {1, 1, 2};
+    runner->AddComponent<BoxCollider>()->size({1, 1, 2});
     auto* rec = runner->AddComponent<Recorder>();
     rec->logStay = false;
     std::map<std::string, int> enters, exits;

@@ -92,7 +92,7 @@ protected:
         Node(model, "playerMode_vedioGetTargetTouchPlayerTri");
         auto* box = model->AddComponent<BoxCollider>();
         box->isTrigger = true;
-        box->size = Vector3(4, 2, 4);
+        box->size(Vector3(4, 2, 4));
         prop = model->AddComponent<VedioGetTargetChara>();
         GameObject* rivalRow = Node(Node(lines, "aiLine"), "5");
         for (int i = 0; i < rivalChildren; ++i) Node(rivalRow, "door_right_hair_" + std::to_string(i + 1) + "_1");
