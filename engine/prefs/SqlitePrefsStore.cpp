@@ -5,6 +5,7 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstring>
@@ -90,6 +91,11 @@ std::unique_ptr<SqlitePrefsStore> SqlitePrefsStore::Open(const std::string& path
     if (rc != SQLITE_ROW) return fail(Message(store->db_, "cannot open " + path));
     if (foreign) return fail("cannot open " + path + ": its prefs table is not a preference store");
 
+    // Takes effect only on a file that has no pages yet; an existing file keeps its own, untouched.
+    const std::string pageSize = "PRAGMA page_size=" + std::to_string(kPageSize);
+    rc = sqlite3_exec(store->db_, pageSize.c_str(), nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) return fail(Message(store->db_, "cannot open " + path));
+
     sqlite3_stmt* mode = nullptr;
     rc = sqlite3_prepare_v2(store->db_, "PRAGMA journal_mode=WAL", -1, &mode, nullptr);
     if (rc == SQLITE_OK) {
@@ -141,6 +147,20 @@ void SqlitePrefsStore::StartCheckpointer() {
         return;
     }
     sqlite3_busy_timeout(checkpointDb_, 2000);
+    // A connection finds the WAL at its first read; before that a checkpoint on it copies nothing and still
+    // answers success.
+    if (sqlite3_exec(checkpointDb_, "SELECT count(*) FROM sqlite_schema", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        sqlite3_close(checkpointDb_);
+        checkpointDb_ = nullptr;
+        return;
+    }
+    // An existing file keeps the page size it was made with.
+    sqlite3_stmt* size = nullptr;
+    int pageSize = kPageSize;
+    if (sqlite3_prepare_v2(db_, "PRAGMA page_size", -1, &size, nullptr) == SQLITE_OK && sqlite3_step(size) == SQLITE_ROW)
+        pageSize = std::max(sqlite3_column_int(size, 0), 512);
+    sqlite3_finalize(size);
+    checkpointPages_ = nextCheckpointAt_ = kCheckpointBytes / pageSize;
     sqlite3_wal_autocheckpoint(db_, 0);
     sqlite3_wal_hook(db_, &SqlitePrefsStore::OnWalCommit, this);
     checkpointer_ = std::thread([this] { CheckpointLoop(); });
@@ -148,31 +168,47 @@ void SqlitePrefsStore::StartCheckpointer() {
 
 int SqlitePrefsStore::OnWalCommit(void* self, sqlite3*, const char*, int pages) {
     auto* store = static_cast<SqlitePrefsStore*>(self);
-    // Once per kCheckpointPages pages: a checkpoint running beside the writes copies what was there when it
+    store->lastCommit_.store(std::chrono::steady_clock::now().time_since_epoch().count(), std::memory_order_relaxed);
+    // Urgent once per kCheckpointBytes: a checkpoint running beside the writes copies what was there when it
     // began, and asking again at every later write would keep one running all the time.
-    if (pages < store->lastWalPages_) store->nextCheckpointAt_ = kCheckpointPages;  // the WAL started over
+    if (pages < store->lastWalPages_) store->nextCheckpointAt_ = store->checkpointPages_;  // the WAL started over
     store->lastWalPages_ = pages;
-    if (pages >= store->nextCheckpointAt_) {
-        store->nextCheckpointAt_ = pages + kCheckpointPages;
+    const bool urgent = pages >= store->nextCheckpointAt_;
+    if (urgent) store->nextCheckpointAt_ = pages + store->checkpointPages_;
+    // The lock is taken at the first commit after a checkpoint began and at the urgent ones, never at the others.
+    const bool wasPending = store->pending_.exchange(true, std::memory_order_acq_rel);
+    if (urgent || !wasPending) {
         std::lock_guard<std::mutex> lock(store->mutex_);
-        store->checkpointWanted_ = true;
+        if (urgent) store->urgent_ = true;
         store->wake_.notify_one();
     }
     return SQLITE_OK;
 }
 
 void SqlitePrefsStore::CheckpointLoop() {
+    using Clock = std::chrono::steady_clock;
     std::unique_lock<std::mutex> lock(mutex_);
     for (;;) {
-        wake_.wait(lock, [this] { return checkpointWanted_ || stopping_; });
+        wake_.wait(lock, [this] { return pending_.load(std::memory_order_acquire) || stopping_; });
+        // A quiet moment: no write for kQuietMillis, unless the WAL grew too long meanwhile.
+        while (!stopping_ && !urgent_) {
+            const Clock::time_point due = Clock::time_point(Clock::duration(lastCommit_.load(std::memory_order_relaxed))) +
+                                          std::chrono::milliseconds(kQuietMillis);
+            if (Clock::now() >= due) break;
+            wake_.wait_until(lock, due);
+        }
         if (stopping_) return;
-        checkpointWanted_ = false;
+        // Commits from here on may come after what this checkpoint copies: they ask for the next one.
+        pending_.store(false, std::memory_order_release);
+        urgent_ = false;
         lock.unlock();
         // Passive: copies what no reader needs and never blocks the writer; the writer starts the WAL over once
         // it was copied whole.
-        int rc = sqlite3_wal_checkpoint_v2(checkpointDb_, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+        int walFrames = -1;
+        int rc = sqlite3_wal_checkpoint_v2(checkpointDb_, nullptr, SQLITE_CHECKPOINT_PASSIVE, &walFrames, nullptr);
         lock.lock();
-        if (rc == SQLITE_OK) ++checkpoints_;
+        // Counted only when it worked on the WAL (-1: the connection saw none).
+        if (rc == SQLITE_OK && walFrames >= 0) ++checkpoints_;
     }
 }
 

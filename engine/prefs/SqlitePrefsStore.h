@@ -1,4 +1,6 @@
 #pragma once
+#include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <memory>
 #include <mutex>
@@ -18,7 +20,8 @@ namespace engine {
 // write, and a write costs a WAL append rather than a rewrite of the store.
 // Keys and texts are bound as parameters of prepared statements; no SQL is ever built from them.
 // The WAL is copied back into the main file (checkpointed) by a thread of the store's own, on a connection of
-// its own, once it holds kCheckpointPages pages, and at close: a write never waits for a checkpoint.
+// its own, at quiet moments: once no write came for kQuietMillis, or at once when the WAL grew by
+// kCheckpointBytes since the last one; and at close. A write never waits for a checkpoint.
 // Not thread-safe: one thread uses a store.
 class SqlitePrefsStore final : public PrefsStore {
 public:
@@ -45,8 +48,15 @@ public:
     const std::string& path() const { return path_; }
     // "wal" normally; another mode only where the file system refuses WAL (writes stay atomic).
     const std::string& journalMode() const { return journalMode_; }
-    // WAL pages after which the checkpoint thread is woken (SQLite's own automatic checkpoint is off).
-    static constexpr int kCheckpointPages = 1000;
+    // WAL growth after which the checkpoint thread runs without waiting for a quiet moment (SQLite's own
+    // automatic checkpoint is off): it bounds the WAL's size and the checkpoint's disk flush during a long run
+    // of writes, which a checkpoint beside them cannot start over.
+    static constexpr int kCheckpointBytes = 16 << 20;
+    // A pause in the writes this long is a quiet moment: a checkpoint then copies the whole WAL and the next
+    // write starts it over, so it stays small.
+    static constexpr int kQuietMillis = 200;
+    // Page size of a new file: an entry is a few bytes and every write appends one page to the WAL.
+    static constexpr int kPageSize = 1024;
     // Checkpoints the store's thread has completed (for tests).
     int checkpoints() const;
 
@@ -74,12 +84,17 @@ private:
     std::thread checkpointer_;
     mutable std::mutex mutex_;
     std::condition_variable wake_;
-    bool checkpointWanted_ = false;
+    // Set by the writer at the first commit after a checkpoint began; cleared by the thread as one begins.
+    std::atomic<bool> pending_{false};
+    bool urgent_ = false;  // the WAL grew by kCheckpointBytes
     bool stopping_ = false;
     int checkpoints_ = 0;
+    // Steady-clock time of the last commit, written by the writer at every commit.
+    std::atomic<std::chrono::steady_clock::rep> lastCommit_{0};
     // Read and written by the writing thread only (the commit hook).
+    int checkpointPages_ = 0;  // kCheckpointBytes in the file's pages
     int lastWalPages_ = 0;
-    int nextCheckpointAt_ = kCheckpointPages;
+    int nextCheckpointAt_ = 0;
 };
 
 }  // namespace engine

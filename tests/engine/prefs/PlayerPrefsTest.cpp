@@ -346,25 +346,53 @@ bool ReadAck(int fd, int32_t& value) {
     return true;
 }
 
-// Far more writes than one WAL's worth: the store's own thread copies the WAL back while writes go on, and
-// nothing written is lost across the checkpoints and the close.
+// A long run of writes without a pause: once the WAL has grown by kCheckpointBytes the store's own thread
+// checkpoints beside the writes, and nothing written is lost across the checkpoints and the close.
 TEST(SqlitePrefs, TheCheckpointThreadKeepsEveryWrite) {
     TempDir dir;
     const fs::path file = dir.path / "prefs.db";
-    constexpr int kKeys = 200, kRounds = 40;
+    constexpr int kKeys = 200;
     {
         auto store = SqlitePrefsStore::Open(file.string());
         ASSERT_NE(store, nullptr);
-        for (int r = 0; r < kRounds; ++r)
-            for (int k = 0; k < kKeys; ++k) ASSERT_TRUE(store->Set("k" + std::to_string(k), PrefsValue(r * kKeys + k)));
-        // The thread is woken by the writes; give it the time a loaded machine needs.
-        for (int i = 0; i < 1000 && store->checkpoints() == 0; ++i) usleep(10'000);
+        // Each write appends at least one page, so the bound comes well before the end of the loop.
+        const int most = 4 * SqlitePrefsStore::kCheckpointBytes / SqlitePrefsStore::kPageSize;
+        for (int n = 0; n < most && store->checkpoints() == 0; ++n)
+            ASSERT_TRUE(store->Set("k" + std::to_string(n % kKeys), PrefsValue(n)));
         EXPECT_GT(store->checkpoints(), 0);
         for (int k = 0; k < kKeys; ++k) ASSERT_TRUE(store->Set("k" + std::to_string(k), PrefsValue(-k)));
     }
     auto store = SqlitePrefsStore::Open(file.string());
     ASSERT_NE(store, nullptr);
     for (int k = 0; k < kKeys; ++k) EXPECT_EQ(store->Get("k" + std::to_string(k)), PrefsValue(-k)) << k;
+}
+
+// The WAL header's checkpoint sequence number, which goes up each time the WAL starts over.
+uint32_t WalSequence(const fs::path& db) {
+    std::ifstream in(db.string() + "-wal", std::ios::binary);
+    unsigned char header[16] = {};
+    in.read(reinterpret_cast<char*>(header), sizeof header);
+    return in ? uint32_t(header[12]) << 24 | uint32_t(header[13]) << 16 | uint32_t(header[14]) << 8 | header[15] : 0;
+}
+
+// A few writes, far fewer pages than a checkpoint waits for while writes go on, then a pause: the thread
+// copies the WAL back, and the next write starts it over instead of growing it.
+TEST(SqlitePrefs, APauseInTheWritesLetsTheWalStartOver) {
+    TempDir dir;
+    const fs::path file = dir.path / "prefs.db";
+    auto store = SqlitePrefsStore::Open(file.string());
+    ASSERT_NE(store, nullptr);
+    for (int k = 0; k < 10; ++k) ASSERT_TRUE(store->Set("k" + std::to_string(k), PrefsValue(k)));
+    const uint32_t before = WalSequence(file);
+    for (int i = 0; i < 1000 && store->checkpoints() == 0; ++i) usleep(10'000);
+    ASSERT_GT(store->checkpoints(), 0);
+    ASSERT_TRUE(store->Set("k0", PrefsValue(-1)));
+    EXPECT_GT(WalSequence(file), before);
+    store.reset();
+    store = SqlitePrefsStore::Open(file.string());
+    ASSERT_NE(store, nullptr);
+    EXPECT_EQ(store->Get("k0"), PrefsValue(-1));
+    EXPECT_EQ(store->Get("k9"), PrefsValue(9));
 }
 
 TEST(SqlitePrefs, KilledWriterLosesNoAcknowledgedWrite) {
