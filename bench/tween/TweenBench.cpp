@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <memory>
 #include <new>
 #include <vector>
@@ -100,6 +101,65 @@ void BM_TransformTweenUpdate(benchmark::State& state) {
 }
 BENCHMARK(BM_TransformTweenUpdate)->Unit(benchmark::kMicrosecond);
 
+// Endless yoyo float tweens, as the game's props and UI effects run them: each turns round every second.
+void MakeYoyos(Ease ease) {
+    float* base = Values().data();
+    for (int i = 0; i < kFloats; ++i) {
+        float* p = base + i;
+        tw::To([p] { return *p; }, [p](float v) { *p = v; }, 100.0f, 1.0f).SetEase(ease).SetLoops(-1, LoopType::Yoyo);
+    }
+}
+
+void BM_FloatYoyoUpdate(benchmark::State& state) {
+    tw::Clear();
+    MakeYoyos(static_cast<Ease>(state.range(0)));
+    Step();
+    for (auto _ : state) Step();
+    benchmark::DoNotOptimize(Values().data());
+    PerTween(state, kFloats);
+    tw::Clear();
+}
+BENCHMARK(BM_FloatYoyoUpdate)->Arg(static_cast<int>(Ease::OutQuad))->Arg(static_cast<int>(Ease::InOutSine))
+    ->Unit(benchmark::kMicrosecond);
+
+// Endless yoyo moves of 10,000 transforms (a hand or a tip sliding to and fro).
+void BM_TransformYoyoUpdate(benchmark::State& state) {
+    tw::Clear();
+    auto& objects = Objects();
+    for (int i = 0; i < kTransforms; ++i)
+        tw::DOLocalMoveX(objects[static_cast<size_t>(i)], 240.0f, 1.0f).SetEase(Ease::Linear).SetLoops(-1, LoopType::Yoyo);
+    Step();
+    for (auto _ : state) Step();
+    PerTween(state, kTransforms);
+    tw::Clear();
+}
+BENCHMARK(BM_TransformYoyoUpdate)->Unit(benchmark::kMicrosecond);
+
+// 8,000 endless sequences of a pulse: grow, hold, shrink, a callback, over and over (the blinking hints). Per
+// sequence, with its three children.
+constexpr int kSequences = 8'000;
+void BM_SequenceUpdate(benchmark::State& state) {
+    tw::Clear();
+    auto& objects = Objects();
+    int calls = 0;
+    for (int i = 0; i < kSequences; ++i) {
+        Transform* t = objects[static_cast<size_t>(i)];
+        tw::Sequence()
+            .Append(tw::DOScale(t, 1.3f, 0.4f))
+            .AppendInterval(0.2f)
+            .Append(tw::DOScale(t, 1.0f, 0.3f))
+            .Join(tw::Virtual(0.0f, 1.0f, 0.3f, [&calls](float) { ++calls; }))
+            .AppendCallback([&calls] { ++calls; })
+            .SetLoops(-1, LoopType::Restart);
+    }
+    Step();
+    for (auto _ : state) Step();
+    benchmark::DoNotOptimize(calls);
+    PerTween(state, kSequences);
+    tw::Clear();
+}
+BENCHMARK(BM_SequenceUpdate)->Unit(benchmark::kMicrosecond);
+
 // One frame's tween update with both sets running.
 void BM_FrameOf64kFloatAnd10kTransformTweens(benchmark::State& state) {
     tw::Clear();
@@ -160,6 +220,44 @@ void BM_TweenyFloatStep(benchmark::State& state) {
     PerTween(state, kFloats);
 }
 BENCHMARK(BM_TweenyFloatStep)->Arg(static_cast<int>(Ease::Linear))->Arg(static_cast<int>(Ease::OutQuad))
+    ->Unit(benchmark::kMicrosecond);
+
+double ThreadSeconds() {
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
+}
+
+// Ours and tweeny on the same 64,000 floats, one frame each in turn, so that both see the same machine load:
+// the ratio is the stable figure (below 1: ours is faster).
+void BM_FloatVsTweenyInterleaved(benchmark::State& state) {
+    const Ease ease = static_cast<Ease>(state.range(0));
+    tw::Clear();
+    MakeFloats(ease);
+    Step();
+    std::vector<FloatTween> tweens = MakeTweeny(ease == Ease::OutQuad);
+    std::vector<float> other(kFloats);
+    float* out = other.data();
+    const int32_t dtMs = 16;
+    double ours = 0.0, theirs = 0.0;
+    for (auto _ : state) {
+        const double t0 = ThreadSeconds();
+        Step();
+        const double t1 = ThreadSeconds();
+        for (int i = 0; i < kFloats; ++i) out[i] = tweens[static_cast<size_t>(i)].step(dtMs);
+        benchmark::ClobberMemory();
+        const double t2 = ThreadSeconds();
+        ours += t1 - t0;
+        theirs += t2 - t1;
+    }
+    benchmark::DoNotOptimize(out);
+    const double n = static_cast<double>(state.iterations()) * kFloats;
+    state.counters["ours_ns"] = ours / n * 1e9;
+    state.counters["tweeny_ns"] = theirs / n * 1e9;
+    state.counters["ratio"] = theirs > 0.0 ? ours / theirs : 0.0;
+    tw::Clear();
+}
+BENCHMARK(BM_FloatVsTweenyInterleaved)->Arg(static_cast<int>(Ease::Linear))->Arg(static_cast<int>(Ease::OutQuad))
     ->Unit(benchmark::kMicrosecond);
 
 void BM_TweenyFloatCreate(benchmark::State& state) {
