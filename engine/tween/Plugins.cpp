@@ -1,5 +1,6 @@
 // What each kind of tween changes: values through getters and setters, transforms, rotations, jumps and paths.
 #include <cmath>
+#include <cstring>
 
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
@@ -21,7 +22,6 @@ Vector3 Snap(Vector3 v) { return {Snap(v.x), Snap(v.y), Snap(v.z)}; }
 Vector4 Snap(Vector4 v) { return {Snap(v.x), Snap(v.y), Snap(v.z), Snap(v.w)}; }
 Color Snap(Color c) { return {Snap(c.r), Snap(c.g), Snap(c.b), Snap(c.a)}; }
 
-float Magnitude(float v) { return std::fabs(v); }
 float Magnitude(Vector2 v) { return v.magnitude(); }
 float Magnitude(Vector3 v) { return v.magnitude(); }
 float Magnitude(Vector4 v) { return v.magnitude(); }
@@ -31,11 +31,11 @@ float Magnitude(Color c) { return std::sqrt(c.r * c.r + c.g * c.g + c.b * c.b + 
 Slot& NewTransformSlot(Manager& m, Transform* tr, float duration, bool snapping, uint32_t& id) {
     id = m.NewSlot(Kind::Tweener);
     Slot& s = m.slot(id);
-    s.duration = duration > 0.0f ? duration : 0.0f;
-    s.snapping = snapping;
+    s.h->duration = duration > 0.0f ? duration : 0.0f;
+    s.h->snapping = snapping;
     s.target = RefBase(tr);
-    s.hasTarget = true;
-    s.pluginHoldsTarget = true;
+    s.h->hasTarget = true;
+    s.h->pluginHoldsTarget = true;
     return s;
 }
 
@@ -46,8 +46,6 @@ struct ValueBase : Plugin {
     T start{}, end{}, change{};
     SmallFunction<void(T)> set;
 };
-template <>
-struct ValueBase<float> : tw::detail::FloatValue {};
 
 template <class T>
 struct ValuePlugin final : ValueBase<T> {
@@ -71,7 +69,7 @@ struct ValuePlugin final : ValueBase<T> {
             v = this->end;
         else
             v = this->start + this->change * static_cast<float>(offset + e);
-        if (s.snapping) v = Snap(v);
+        if (s.h->snapping) v = Snap(v);
         if (this->set) World::Guard("tween setter", [this, &v] { this->set(v); });
         return true;
     }
@@ -106,14 +104,52 @@ struct ValuePlugin<int> final : ValueBase<int> {
     float Distance() const override { return static_cast<float>(change < 0 ? -change : change); }
 };
 
+// A float's values and setter sit among its tween's hot fields, so the clock's walk sets it in place.
+template <>
+struct ValuePlugin<float> final : Plugin {
+    SmallFunction<float()> get;
+    SmallFunction<void(float)> set;
+    const tw::detail::Hot* hot;
+
+    ValuePlugin(SmallFunction<float()> g, SmallFunction<void(float)> s, const tw::detail::Hot* h)
+        : get(std::move(g)), set(std::move(s)), hot(h) {}
+
+    bool Startup(Slot& s) override {
+        tw::detail::Hot& h = *s.h;
+        if (get) World::Guard("tween getter", [this, &h] { h.start = get(); });
+        if (s.relative) h.end = h.start + h.end;
+        return true;
+    }
+    bool Apply(Slot& s, double offset, float e) override {
+        tw::detail::ApplyFloat(*s.h, offset, e);
+        return true;
+    }
+    float Distance() const override { return std::fabs(hot->end - hot->start); }
+};
+
 template <class T>
 Tween MakeValue(SmallFunction<T()> get, SmallFunction<void(T)> set, T from, T to, float duration) {
     Manager& m = Manager::Get();
     uint32_t id = m.NewSlot(Kind::Tweener);
     Slot& s = m.slot(id);
-    s.duration = duration > 0.0f ? duration : 0.0f;
-    m.Construct<ValuePlugin<T>>(s, std::move(get), std::move(set), from, to);
-    if constexpr (std::is_same_v<T, float>) s.pluginKind = tw::detail::PluginKind::Float;
+    tw::detail::Hot& h = *s.h;
+    h.duration = duration > 0.0f ? duration : 0.0f;
+    if constexpr (std::is_same_v<T, float>) {
+        auto* p = m.Construct<ValuePlugin<float>>(s, std::move(get), std::move(set), &h);
+        h.pluginKind = tw::detail::PluginKind::Float;
+        h.start = from;
+        h.end = to;
+        h.set = p->set.invoker();
+        const std::size_t size = p->set.trivialSize();
+        if (size > 0 && size <= sizeof(h.setter.bytes)) {
+            std::memcpy(h.setter.bytes, p->set.target(), size);
+            h.setterHere = true;
+        } else {
+            h.setter.at = p->set.target();
+        }
+    } else {
+        m.Construct<ValuePlugin<T>>(s, std::move(get), std::move(set), from, to);
+    }
     return m.Handle(id);
 }
 
@@ -161,7 +197,7 @@ struct TransformPlugin final : Plugin {
         Transform* tr = t.get();
         if (!tr) return false;
         Vector3 v = offset == 0.0 && e == 1.0f ? end : start + change * static_cast<float>(offset + e);
-        if (s.snapping) v = Snap(v);
+        if (s.h->snapping) v = Snap(v);
         if (axis >= 0) {
             Vector3 cur = Read(tr);
             cur[axis] = v[axis];
@@ -325,7 +361,7 @@ struct JumpPlugin final : Plugin {
             float frac = u - std::floor(u);
             v.y += power * 4.0f * frac * (1.0f - frac);
         }
-        if (s.snapping) v = Snap(v);
+        if (s.h->snapping) v = Snap(v);
         if (local)
             tr->localPosition(v);
         else
@@ -443,7 +479,7 @@ struct PathPlugin final : Plugin {
             if (HasAxis(lockPosition, AxisConstraint::Y)) p.y = cur.y;
             if (HasAxis(lockPosition, AxisConstraint::Z)) p.z = cur.z;
         }
-        if (s.snapping) p = Snap(p);
+        if (s.h->snapping) p = Snap(p);
         if (local)
             tr->localPosition(p);
         else
@@ -474,7 +510,7 @@ struct PathPlugin final : Plugin {
 namespace {
 PathPlugin* PathOf(const Tween& t) {
     Slot* s = Manager::Get().Resolve(t);
-    if (!s || s->kind != Kind::Tweener || !s->hasPlugin) return nullptr;
+    if (!s || s->h->kind != Kind::Tweener || !s->hasPlugin) return nullptr;
     return dynamic_cast<PathPlugin*>(s->plugin());
 }
 }  // namespace

@@ -70,6 +70,14 @@ public:
     // False when the callable did not fit and lives on the heap.
     bool storedInline() const noexcept { return ops_ && ops_->isInline; }
 
+    // The callable's entry point, to be called with the address of its bytes (`target()`). A small callable that
+    // is trivially copyable and destructible (`trivialSize()` is its size, else 0) may have its bytes copied
+    // elsewhere and be called there: a tween keeps its setter beside its hot fields that way.
+    using Invoker = R (*)(void*, Args...);
+    Invoker invoker() const noexcept { return ops_ ? ops_->invoke : nullptr; }
+    void* target() noexcept { return buffer_; }
+    std::size_t trivialSize() const noexcept { return ops_ ? ops_->trivialSize : 0; }
+
     R operator()(Args... args) const {
         return ops_->invoke(const_cast<unsigned char*>(buffer_), std::forward<Args>(args)...);
     }
@@ -80,6 +88,7 @@ private:
         void (*move)(void* dst, void* src) noexcept;
         void (*destroy)(void*) noexcept;
         bool isInline;
+        std::size_t trivialSize;
     };
     template <class T>
     struct IsStdFunction : std::false_type {};
@@ -98,14 +107,16 @@ private:
             static_cast<D*>(src)->~D();
         }
         static void Destroy(void* p) noexcept { static_cast<D*>(p)->~D(); }
-        static constexpr Ops table{&Invoke, &Move, &Destroy, true};
+        static constexpr std::size_t kTrivialSize =
+            std::is_trivially_copyable_v<D> && std::is_trivially_destructible_v<D> ? sizeof(D) : 0;
+        static constexpr Ops table{&Invoke, &Move, &Destroy, true, kTrivialSize};
     };
     template <class D>
     struct HeapOps {
         static R Invoke(void* p, Args... a) { return std::invoke(**static_cast<D**>(p), std::forward<Args>(a)...); }
         static void Move(void* dst, void* src) noexcept { *static_cast<D**>(dst) = *static_cast<D**>(src); }
         static void Destroy(void* p) noexcept { delete *static_cast<D**>(p); }
-        static constexpr Ops table{&Invoke, &Move, &Destroy, false};
+        static constexpr Ops table{&Invoke, &Move, &Destroy, false, 0};
     };
 
     // The table first: a tween's setter and its captures then share a cache line with the tween's values.

@@ -1,5 +1,7 @@
 #include "engine/tween/Tween.h"
 
+#include <cmath>
+
 #include "engine/tween/TweenCore.h"
 
 namespace engine {
@@ -14,7 +16,7 @@ Manager& M() { return Manager::Get(); }
 Slot* S(const Tween& t) { return M().Resolve(t); }
 Slot* Seq(const Tween& t) {
     Slot* s = S(t);
-    return s && s->kind == Kind::Sequence ? s : nullptr;
+    return s && s->h->kind == Kind::Sequence ? s : nullptr;
 }
 
 }  // namespace
@@ -24,24 +26,24 @@ bool Tween::IsActive() const { return S(*this) != nullptr; }
 bool Tween::IsPlaying() const {
     const Slot* s = S(*this);
     while (s && s->parent) s = &M().slot(s->parent);
-    return s && !s->paused && !s->complete;
+    return s && !s->h->paused && !s->h->complete;
 }
 
 bool Tween::IsSequence() const { return Seq(*this) != nullptr; }
 
 bool Tween::IsStarted() const {
     const Slot* s = S(*this);
-    return s && s->started;
+    return s && s->h->started;
 }
 
 float Tween::Duration() const {
     const Slot* s = S(*this);
-    return s ? s->duration : 0.0f;
+    return s ? s->h->duration : 0.0f;
 }
 
 float Tween::Elapsed() const {
     const Slot* s = S(*this);
-    return s ? static_cast<float>(s->elapsed) : 0.0f;
+    return s ? static_cast<float>(s->h->elapsed) : 0.0f;
 }
 
 int Tween::Loops() const {
@@ -51,7 +53,7 @@ int Tween::Loops() const {
 
 int Tween::CompletedLoops() const {
     const Slot* s = S(*this);
-    return s ? s->completedLoops : 0;
+    return s ? s->h->completedLoops : 0;
 }
 
 void Tween::Kill(bool complete) {
@@ -59,28 +61,34 @@ void Tween::Kill(bool complete) {
 }
 
 Tween& Tween::Pause() {
-    if (Slot* s = S(*this)) s->paused = true;
+    if (Slot* s = S(*this)) {
+        s->h->paused = true;
+        s->h->fastSpan = -HUGE_VALF;
+    }
     return *this;
 }
 
 Tween& Tween::Play() {
-    if (Slot* s = S(*this)) s->paused = false;
+    if (Slot* s = S(*this)) s->h->paused = false;
     return *this;
 }
 
 Tween& Tween::TogglePause() {
-    if (Slot* s = S(*this)) s->paused = !s->paused;
+    if (Slot* s = S(*this)) {
+        s->h->paused = !s->h->paused;
+        s->h->fastSpan = -HUGE_VALF;
+    }
     return *this;
 }
 
 Tween& Tween::SetEase(Ease ease) {
-    if (Slot* s = S(*this)) s->ease = ease;
+    if (Slot* s = S(*this)) s->h->ease = ease;
     return *this;
 }
 
 Tween& Tween::SetEase(Ease ease, float overshoot) {
     if (Slot* s = S(*this)) {
-        s->ease = ease;
+        s->h->ease = ease;
         s->overshoot = overshoot;
     }
     return *this;
@@ -88,7 +96,7 @@ Tween& Tween::SetEase(Ease ease, float overshoot) {
 
 Tween& Tween::SetEase(Ease ease, float amplitude, float period) {
     if (Slot* s = S(*this)) {
-        s->ease = ease;
+        s->h->ease = ease;
         s->overshoot = amplitude;
         s->period = period;
     }
@@ -98,50 +106,50 @@ Tween& Tween::SetEase(Ease ease, float amplitude, float period) {
 Tween& Tween::SetLoops(int loops, LoopType loopType) {
     if (Slot* s = S(*this)) {
         s->loops = loops < 0 ? -1 : (loops == 0 ? 1 : loops);
-        s->singleLoop = s->loops == 1;
-        s->loopType = loopType;
+        s->h->fastSpan = -HUGE_VALF;  // the end may have moved into the current loop
+        s->h->loopType = loopType;
     }
     return *this;
 }
 
 Tween& Tween::SetDelay(float seconds) {
-    if (Slot* s = S(*this); s && !s->started && !s->parent) s->delay = seconds > 0.0f ? seconds : 0.0f;
+    if (Slot* s = S(*this); s && !s->h->started && !s->parent) s->delay = seconds > 0.0f ? seconds : 0.0f;
     return *this;
 }
 
 Tween& Tween::SetRelative(bool relative) {
-    if (Slot* s = S(*this); s && !s->started) s->relative = relative;
+    if (Slot* s = S(*this); s && !s->h->started) s->relative = relative;
     return *this;
 }
 
 Tween& Tween::SetSpeedBased(bool speedBased) {
-    if (Slot* s = S(*this); s && !s->started && !s->parent && s->kind == Kind::Tweener) s->speedBased = speedBased;
+    if (Slot* s = S(*this); s && !s->h->started && !s->parent && s->h->kind == Kind::Tweener) s->speedBased = speedBased;
     return *this;
 }
 
 Tween& Tween::SetSnapping(bool snapping) {
-    if (Slot* s = S(*this)) s->snapping = snapping;
+    if (Slot* s = S(*this)) s->h->snapping = snapping;
     return *this;
 }
 
 Tween& Tween::SetUpdate(UpdateType type, bool ignoreTimeScale) {
     if (Slot* s = S(*this)) {
-        s->ignoreTimeScale = ignoreTimeScale;
+        s->h->ignoreTimeScale = ignoreTimeScale;
         M().SetClock(*s, id_, type);
     }
     return *this;
 }
 
 Tween& Tween::SetUpdate(bool ignoreTimeScale) {
-    if (Slot* s = S(*this)) SetUpdate(s->clock, ignoreTimeScale);
+    if (Slot* s = S(*this)) SetUpdate(s->h->clock, ignoreTimeScale);
     return *this;
 }
 
 Tween& Tween::SetTarget(const Object* target) {
     if (Slot* s = S(*this)) {
         s->target = RefBase(target);
-        s->hasTarget = target != nullptr;
-        s->pluginHoldsTarget = false;
+        s->h->hasTarget = target != nullptr;
+        s->h->pluginHoldsTarget = false;
     }
     return *this;
 }
@@ -161,7 +169,7 @@ Tween& Tween::OnStart(TweenCallback fn) {
 Tween& Tween::OnUpdate(TweenCallback fn) {
     if (Slot* s = S(*this)) {
         Replace(M(), s->onUpdate, std::move(fn));
-        s->hasOnUpdate = s->onUpdate != 0;
+        s->h->hasOnUpdate = s->onUpdate != 0;
     }
     return *this;
 }
@@ -235,8 +243,8 @@ Tween DelayedCall(float delay, TweenCallback fn, bool ignoreTimeScale) {
     Manager& m = M();
     uint32_t id = m.NewSlot(Kind::Tweener);
     Slot& s = m.slot(id);
-    s.duration = delay > 0.0f ? delay : 0.0f;
-    s.ease = Ease::Linear;
+    s.h->duration = delay > 0.0f ? delay : 0.0f;
+    s.h->ease = Ease::Linear;
     m.Construct<detail::TimePlugin>(s);
     s.onComplete = m.StoreCallback(std::move(fn));
     Tween t = m.Handle(id);

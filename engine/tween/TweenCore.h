@@ -1,10 +1,12 @@
 #pragma once
 // Internal to the tween library: slots, plugins and the manager. Game code includes Tween.h.
+#include <cmath>
 #include <cstddef>
 #include <memory>
 #include <new>
 #include <vector>
 
+#include "engine/core/World.h"
 #include "engine/tween/Tween.h"
 
 namespace engine::tw::detail {
@@ -27,12 +29,6 @@ struct Plugin {
     virtual float Distance() const { return 0.0f; }
     // A restart loop or a sequence rewinds this tween to its start.
     virtual void Rewind() {}
-};
-
-// A float tween through a setter: its update is inlined in the clock's walk (see Manager::Update).
-struct FloatValue : Plugin {
-    float start = 0.0f, end = 0.0f, change = 0.0f;
-    SmallFunction<void(float)> set;
 };
 
 // A tween that only measures time (delays).
@@ -60,50 +56,84 @@ struct PathCurve {
 
 constexpr std::size_t kPluginStorage = 168;
 
-// One tween, four cache lines. A float tween's update reads only the first: the flags and times here, then its
-// plugin's values and setter, which start right after them.
-struct alignas(64) Slot {
+// What a clock's walk reads of a running tween at every update, one cache line in an array of its own, apart
+// from the rest of the tween (its Slot, read when something happens): the state, the times, the ease and the
+// loop, and for a float value tween its values and its setter. A setter that is small and trivially copyable
+// is copied here; a bigger one is called where it lies, in the tween's slot.
+struct alignas(64) Hot {
+    double elapsed = 0.0;  // seconds since the start, delay included
+    double loopStart = 0.0;  // elapsed time at the start of the current loop
+    // While less than this has passed since loopStart, the tween is inside its current loop with nothing to do
+    // but set its value: the clock's walk does that by itself. Set after each full update (GoTo) that leaves the
+    // tween playing, and undone (minus infinity) by whatever changes that: a pause, a kill, a change of clock or
+    // of loops.
+    float fastSpan = -HUGE_VALF;
+    float duration = 0.0f;  // one loop
+    float invDuration = 0.0f;  // 1 / duration, set with fastSpan
+    float start = 0.0f, end = 0.0f;  // float value tweens
+    int32_t completedLoops = 0;
     SlotState state = SlotState::Free;
     Kind kind = Kind::Tweener;
     UpdateType clock = UpdateType::Normal;
     Ease ease = Ease::OutQuad;
     LoopType loopType = LoopType::Restart;
+    PluginKind pluginKind = PluginKind::Other;
     bool started : 1 = false;
     bool paused : 1 = false;
     bool complete : 1 = false;
     bool ignoreTimeScale : 1 = false;
     bool skipFirstAdvance : 1 = false;
+    bool snapping : 1 = false;
+    bool hasTarget : 1 = false;
+    bool pluginHoldsTarget : 1 = false;  // the plugin finds its target gone by itself
+    bool hasOnUpdate : 1 = false;
+    bool finishing : 1 = false;  // at its end, its last OnUpdate and OnStepComplete running: a kill still holds
+    bool setterHere : 1 = false;  // the setter's bytes are in `setter`, not at `setter.at`
+    void (*set)(void*, float) = nullptr;
+    union Setter {
+        alignas(8) unsigned char bytes[8];
+        void* at;
+    } setter{};
+
+    void* SetterArg() { return setterHere ? static_cast<void*>(setter.bytes) : setter.at; }
+};
+static_assert(sizeof(Hot) == 64, "one cache line per running tween");
+
+// One tween: the fields read when something happens (a start, a loop, the end, a kill, a handle call) and the
+// plugin. Its hot fields are at `h`.
+struct Slot {
+    Hot* h = nullptr;
     bool relative : 1 = false;
     bool speedBased : 1 = false;
-    bool snapping : 1 = false;
     bool hasPlugin : 1 = false;
-    bool hasTarget : 1 = false;
-    bool inList : 1 = false;     // listed in a clock (top-level tweens only)
-    bool singleLoop : 1 = true;  // loops == 1
-    bool hasOnUpdate : 1 = false;
-    bool pluginHoldsTarget : 1 = false;  // the plugin finds its target gone by itself
-    bool finishing : 1 = false;  // at its end, its last OnUpdate and OnStepComplete running: a kill still holds
-    PluginKind pluginKind = PluginKind::Other;
-    double elapsed = 0.0;
-    float duration = 0.0f;
-    float delay = 0.0f;
+    bool inList : 1 = false;  // listed in a clock (top-level tweens only)
     alignas(8) unsigned char storage[kPluginStorage];
-    // Read when something happens: a start, a loop, the end, a kill, a handle call.
     uint32_t generation = 1;
     int32_t loops = 1;
-    int32_t completedLoops = 0;
+    RefBase target;
     float overshoot = kDefaultOvershoot;
     float period = 0.0f;
-    RefBase target;
+    float delay = 0.0f;
     uint32_t parent = 0;  // owning sequence, 0 at top level
     uint32_t onUpdate = 0, onStart = 0, onStepComplete = 0, onComplete = 0, onWaypoint = 0;
     uint32_t sequence = 0;  // index of the sequence's child list
 
+    SlotState state() const { return h ? h->state : SlotState::Free; }
     Plugin* plugin() { return std::launder(reinterpret_cast<Plugin*>(storage)); }
     const Plugin* plugin() const { return std::launder(reinterpret_cast<const Plugin*>(storage)); }
 };
-static_assert(offsetof(Slot, storage) == 24, "a float tween's plugin shares the first cache line");
-static_assert(sizeof(Slot) == 256, "slots fill whole cache lines");
+
+// A float value tween's value at eased fraction e, `offset` whole changes further, handed to its setter.
+[[gnu::always_inline]] inline void SetFloat(Hot& h, float v) {
+    if (h.snapping) v = std::nearbyint(v);
+    if (h.set) World::Guard("tween setter", [&h, v] { h.set(h.SetterArg(), v); });
+}
+[[gnu::always_inline]] inline void ApplyFloat(Hot& h, double offset, float e) {
+    if (offset == 0.0)
+        SetFloat(h, e == 1.0f ? h.end : h.start + (h.end - h.start) * e);
+    else
+        SetFloat(h, h.start + (h.end - h.start) * static_cast<float>(offset + e));
+}
 
 // A child of a sequence: a tween (id) or a callback.
 struct Child {
@@ -117,6 +147,21 @@ struct Child {
 struct SequenceData {
     std::vector<Child> children;
     double lastStart = 0.0;
+};
+
+// Objects in chunks that never move, grown on demand.
+template <class T, std::size_t ChunkBits = 8>
+class ChunkArray {
+public:
+    static constexpr std::size_t kChunk = std::size_t(1) << ChunkBits;
+    T& operator[](uint32_t index) { return chunks_[index >> ChunkBits][index & (kChunk - 1)]; }
+    uint32_t capacity() const { return static_cast<uint32_t>(chunks_.size() * kChunk); }
+    void GrowTo(uint32_t n) {
+        while (capacity() < n) chunks_.push_back(std::make_unique<T[]>(kChunk));
+    }
+
+private:
+    std::vector<std::unique_ptr<T[]>> chunks_;
 };
 
 // A pool of objects in chunks, so addresses stay put while it grows. Index 0 is never used.
@@ -161,6 +206,8 @@ class Manager {
 public:
     static Manager& Get();
     Manager();
+    Manager(const Manager&) = delete;
+    Manager& operator=(const Manager&) = delete;
 
     Slot& slot(uint32_t id) { return slots_[id]; }
     Slot* Resolve(const Tween& t);
@@ -220,6 +267,16 @@ private:
         float lastFixedTime = -1.0f;
     };
     bool ApplyAt(Slot& s, int64_t loop, double pos);
+    // Out of the walk's common case, so that it keeps its registers. Step: one tween's update outside the
+    // common case; false when it leaves the clock's list.
+    [[gnu::noinline]] bool Step(UpdateType clock, uint32_t id, float dt, float unscaledDt);
+    [[gnu::noinline]] bool TargetAlive(uint32_t id);
+    [[gnu::noinline]] float EaseAt(uint32_t id, float t);
+    [[gnu::noinline]] void ApplyPlugin(uint32_t id, double offset, float e);
+    [[gnu::noinline]] void FireOnUpdate(uint32_t id);
+    [[gnu::noinline]] void Drop(uint32_t id);
+    // After a full update of a top-level tween: how long the walk may update it by itself.
+    static void AllowFastUntilLoopEnd(Slot& s);
     void RenderSequence(Slot& s, double time);
     void Rewind(Slot& s);
     void Release(uint32_t id);
@@ -231,6 +288,7 @@ private:
     void EnsureHooks();
 
     ChunkPool<Slot> slots_;
+    ChunkArray<Hot> hot_;  // by slot index
     ChunkPool<TweenCallback> callbacks_;
     ChunkPool<TweenCallbackInt, 6> intCallbacks_;
     std::vector<std::unique_ptr<PathCurve>> paths_;

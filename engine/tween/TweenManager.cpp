@@ -20,14 +20,21 @@ namespace {
 // a microsecond per second of tween decides in favour of the end.
 double Tol(double d) { return 1e-6 * (1.0 + d); }
 
-// The two eases most tweens use, without the call.
-inline float Ease01(const Slot& s, float t, float d) {
-    if (s.ease == Ease::Linear) return t / d;
-    if (s.ease == Ease::OutQuad) {
-        float u = t / d;
-        return -u * (u - 2.0f);
-    }
-    return EvaluateEase(s.ease, t, d, s.overshoot, s.period);
+// The eases that read an overshoot, an amplitude or a period (kept with the tween's cold fields).
+inline bool EaseHasParameters(Ease e) {
+    return (e >= Ease::InElastic && e <= Ease::InOutBack) || e >= Ease::Flash;
+}
+
+inline float OutQuad01(float u) { return -u * (u - 2.0f); }
+
+// The two eases most tweens use without the call, the others without reading the cold fields unless they
+// need them.
+inline float Ease01(const Hot& h, const Slot& s, float t, float d) {
+    // By the inverse, as the walk does it (its inverse is kept), so that both give the same values.
+    if (h.ease == Ease::Linear) return t * (1.0f / d);
+    if (h.ease == Ease::OutQuad) return OutQuad01(t * (1.0f / d));
+    if (!EaseHasParameters(h.ease)) return EvaluateEase(h.ease, t, d);
+    return EvaluateEase(h.ease, t, d, s.overshoot, s.period);
 }
 
 int EffectiveLoops(const Slot& s) {
@@ -36,23 +43,14 @@ int EffectiveLoops(const Slot& s) {
 }
 
 void ResetFields(Slot& s) {
-    s.kind = Kind::Tweener;
-    s.clock = UpdateType::Normal;
-    s.ease = Ease::OutQuad;
-    s.loopType = LoopType::Restart;
-    s.started = s.paused = s.complete = s.ignoreTimeScale = s.skipFirstAdvance = false;
-    s.relative = s.speedBased = s.snapping = s.hasPlugin = s.hasTarget = s.inList = s.hasOnUpdate = false;
-    s.pluginHoldsTarget = s.finishing = false;
-    s.pluginKind = PluginKind::Other;
-    s.singleLoop = true;
+    *s.h = Hot{};
+    s.relative = s.speedBased = s.hasPlugin = s.inList = false;
     s.loops = 1;
-    s.completedLoops = 0;
-    s.duration = s.delay = 0.0f;
-    s.elapsed = 0.0;
-    s.onUpdate = s.onStart = s.onStepComplete = s.onComplete = s.onWaypoint = 0;
     s.target = RefBase();
+    s.onUpdate = s.onStart = s.onStepComplete = s.onComplete = s.onWaypoint = 0;
     s.overshoot = kDefaultOvershoot;
     s.period = 0.0f;
+    s.delay = 0.0f;
     s.parent = 0;
     s.sequence = 0;
 }
@@ -73,7 +71,7 @@ Tween Manager::MakeHandle(uint32_t id, uint32_t generation) { return TweenAccess
 Slot* Manager::Resolve(uint32_t id, uint32_t generation) {
     if (id == 0 || id >= slots_.capacity()) return nullptr;
     Slot& s = slots_[id];
-    return s.generation == generation && s.state == SlotState::Active ? &s : nullptr;
+    return s.generation == generation && s.state() == SlotState::Active ? &s : nullptr;
 }
 
 Slot* Manager::Resolve(const Tween& t) { return Resolve(t.id(), t.generation()); }
@@ -99,12 +97,14 @@ bool Manager::SkipFirstAdvance(UpdateType clock, bool) const {
 uint32_t Manager::NewSlot(Kind kind) {
     EnsureHooks();
     uint32_t id = slots_.Acquire();
+    hot_.GrowTo(slots_.capacity());
     Slot& s = slots_[id];
+    s.h = &hot_[id];
     ResetFields(s);
-    s.state = SlotState::Active;
-    s.kind = kind;
-    s.ease = kind == Kind::Sequence ? Ease::Linear : defaultEase;
-    s.skipFirstAdvance = SkipFirstAdvance(UpdateType::Normal, false);
+    s.h->state = SlotState::Active;
+    s.h->kind = kind;
+    s.h->ease = kind == Kind::Sequence ? Ease::Linear : defaultEase;
+    s.h->skipFirstAdvance = SkipFirstAdvance(UpdateType::Normal, false);
     if (kind == Kind::Sequence) {
         if (freeSequences_.empty()) {
             sequences_.push_back(std::make_unique<SequenceData>());
@@ -197,7 +197,7 @@ bool Manager::Fire(Slot& s, uint32_t callback, const char* what) {
             --busy_;
         }
     }
-    return s.state == SlotState::Active;
+    return s.h->state == SlotState::Active;
 }
 
 bool Manager::FireWaypoint(Slot& s, int index) {
@@ -209,20 +209,21 @@ bool Manager::FireWaypoint(Slot& s, int index) {
             --busy_;
         }
     }
-    return s.state == SlotState::Active;
+    return s.h->state == SlotState::Active;
 }
 
 double Manager::FullDuration(const Slot& s) {
     int loops = EffectiveLoops(s);
     if (loops < 0) return HUGE_VAL;
-    return static_cast<double>(s.delay) + static_cast<double>(s.duration) * loops;
+    return static_cast<double>(s.delay) + static_cast<double>(s.h->duration) * loops;
 }
 
 void Manager::MarkKilled(Slot& s) {
-    if (s.state != SlotState::Active) return;
-    s.state = SlotState::Killed;
+    if (s.h->state != SlotState::Active) return;
+    s.h->state = SlotState::Killed;
+    s.h->fastSpan = -HUGE_VALF;
     ++s.generation;
-    if (s.kind == Kind::Sequence && s.sequence) {
+    if (s.h->kind == Kind::Sequence && s.sequence) {
         for (const Child& c : sequences_[s.sequence]->children)
             if (c.id) MarkKilled(slots_[c.id]);
     }
@@ -230,10 +231,10 @@ void Manager::MarkKilled(Slot& s) {
 
 void Manager::Release(uint32_t id) {
     Slot& s = slots_[id];
-    if (s.state == SlotState::Free) return;
-    if (s.state == SlotState::Active) ++s.generation;
-    s.state = SlotState::Free;
-    if (s.kind == Kind::Sequence && s.sequence) {
+    if (s.state() == SlotState::Free) return;
+    if (s.h->state == SlotState::Active) ++s.generation;
+    s.h->state = SlotState::Free;
+    if (s.h->kind == Kind::Sequence && s.sequence) {
         SequenceData& data = *sequences_[s.sequence];
         for (Child& c : data.children) {
             if (c.id) Release(c.id);
@@ -270,10 +271,11 @@ void Manager::Unlist(uint32_t id) {
 }
 
 void Manager::SetClock(Slot& s, uint32_t id, UpdateType clock) {
-    if (!s.started) s.skipFirstAdvance = SkipFirstAdvance(clock, s.ignoreTimeScale);
-    if (s.clock == clock) return;
-    s.clock = clock;
-    if (s.parent || s.started || !s.inList) return;  // a started tween moves over at its old clock's next update
+    if (!s.h->started) s.h->skipFirstAdvance = SkipFirstAdvance(clock, s.h->ignoreTimeScale);
+    if (s.h->clock == clock) return;
+    s.h->clock = clock;
+    s.h->fastSpan = -HUGE_VALF;  // listed in the other clock: it moves over at that clock's next update
+    if (s.parent || s.h->started || !s.inList) return;  // a started tween moves over at its old clock's next update
     Unlist(id);
     clocks_[static_cast<int>(clock)].pending.push_back(id);
     s.inList = true;
@@ -290,61 +292,56 @@ void Manager::Update(UpdateType clock, float dt, float unscaledDt) {
     }
     c.updating = true;
     ++busy_;
+    // The list does not move during the walk: tweens made meanwhile go to the pending lists.
     const size_t n = c.active.size();
-    const uint32_t* ids = c.active.data();
+    uint32_t* ids = c.active.data();
     size_t w = 0;
-    for (size_t i = 0; i < n; ++i) {
-        // The walk is bound by memory: ask for the slots a few tweens ahead.
-        if (i + 8 < n && ids[i + 8]) __builtin_prefetch(&slots_[ids[i + 8]]);
-        uint32_t id = ids[i];
-        if (id == 0) continue;
-        Slot& s = slots_[id];
-        // The common case: a started tween in the middle of its single loop.
-        if (s.state == SlotState::Active && s.clock == clock && !s.paused && s.started && !s.complete &&
-            (!s.hasTarget || s.pluginHoldsTarget) && s.kind == Kind::Tweener && s.singleLoop) {
-            const double t = s.elapsed + (s.ignoreTimeScale ? unscaledDt : dt);
-            const double end = static_cast<double>(s.delay) + s.duration;
-            if (t >= s.delay && t + Tol(end) < end) {
-                s.elapsed = t;
-                const float e = Ease01(s, static_cast<float>(t - s.delay), s.duration);
-                if (s.pluginKind == PluginKind::Float) {
-                    auto* p = static_cast<FloatValue*>(s.plugin());
-                    float v = p->start + p->change * e;
-                    if (s.snapping) v = std::nearbyint(v);
-                    if (p->set) World::Guard("tween setter", [p, v] { p->set(v); });
-                } else if (!s.plugin()->Apply(s, 0.0, e)) {
-                    MarkKilled(s);
-                }
-                if (s.hasOnUpdate && s.state == SlotState::Active) Fire(s, s.onUpdate, "OnUpdate");
-                if (s.state == SlotState::Active && !s.complete) {
-                    c.active[w++] = id;
+    if (dt >= 0.0f && unscaledDt >= 0.0f) {
+        const double sdt = dt, udt = unscaledDt;
+        for (size_t i = 0; i < n; ++i) {
+            // The walk is bound by memory: ask for the hot fields a few tweens ahead.
+            if (i + 8 < n && ids[i + 8]) __builtin_prefetch(&hot_[ids[i + 8]]);
+            const uint32_t id = ids[i];
+            if (id == 0) continue;
+            Hot& h = hot_[id];
+            // The common case: a started tween inside one of its loops, neither at a loop's end nor at its own
+            // (see fastSpan). What GoTo would do there: set the value at the eased time and run OnUpdate.
+            const double t = h.elapsed + (h.ignoreTimeScale ? udt : sdt);
+            double pos = t - h.loopStart;
+            if (pos < h.fastSpan && (!h.hasTarget || h.pluginHoldsTarget || TargetAlive(id))) [[likely]] {
+                h.elapsed = t;
+                if (pos < 0.0) pos = 0.0;
+                const bool back = h.loopType == LoopType::Yoyo && (h.completedLoops & 1);
+                const float at = static_cast<float>(back ? static_cast<double>(h.duration) - pos : pos);
+                const float e = h.ease == Ease::Linear    ? at * h.invDuration
+                                : h.ease == Ease::OutQuad ? OutQuad01(at * h.invDuration)
+                                                          : EaseAt(id, at);
+                if (h.loopType != LoopType::Incremental) [[likely]] {
+                    if (h.pluginKind == PluginKind::Float)
+                        ApplyFloat(h, 0.0, e);
+                    else
+                        ApplyPlugin(id, 0.0, e);
                 } else {
-                    s.inList = false;
-                    Release(id);
+                    const double offset = h.completedLoops;
+                    if (h.pluginKind == PluginKind::Float)
+                        ApplyFloat(h, offset, e);
+                    else
+                        ApplyPlugin(id, offset, e);
                 }
+                if (h.hasOnUpdate) [[unlikely]]
+                    FireOnUpdate(id);
+                if (h.state == SlotState::Active && !h.complete) [[likely]]
+                    ids[w++] = id;
+                else
+                    Drop(id);
                 continue;
             }
+            if (Step(clock, id, dt, unscaledDt)) ids[w++] = id;
         }
-        if (s.state == SlotState::Active && s.clock != clock) {
-            clocks_[static_cast<int>(s.clock)].pending.push_back(id);
-            continue;
-        }
-        if (s.state == SlotState::Active && s.hasTarget && !s.target.alive()) {
-            MarkKilled(s);  // its object was destroyed: no callback
-        } else if (s.state == SlotState::Active && !s.paused) {
-            double step = s.ignoreTimeScale ? unscaledDt : dt;
-            if (s.skipFirstAdvance) {
-                step = 0.0;
-                s.skipFirstAdvance = false;
-            }
-            GoTo(s, s.elapsed + step);
-        }
-        if (s.state == SlotState::Active && !s.complete) {
-            c.active[w++] = id;
-        } else {
-            s.inList = false;
-            Release(id);
-        }
+    } else {
+        // Time running back is left to GoTo.
+        for (size_t i = 0; i < n; ++i)
+            if (ids[i] && Step(clock, ids[i], dt, unscaledDt)) ids[w++] = ids[i];
     }
     // Entries blanked during the walk may sit in the kept part; they are skipped next time.
     c.active.resize(w);
@@ -353,51 +350,114 @@ void Manager::Update(UpdateType clock, float dt, float unscaledDt) {
     FlushDeferred();
 }
 
+bool Manager::TargetAlive(uint32_t id) { return slots_[id].target.alive(); }
+
+float Manager::EaseAt(uint32_t id, float t) {
+    const Slot& s = slots_[id];
+    return Ease01(*s.h, s, t, s.h->duration);
+}
+
+void Manager::ApplyPlugin(uint32_t id, double offset, float e) {
+    Slot& s = slots_[id];
+    if (!s.plugin()->Apply(s, offset, e)) MarkKilled(s);
+}
+
+void Manager::FireOnUpdate(uint32_t id) {
+    Slot& s = slots_[id];
+    if (s.h->state == SlotState::Active) Fire(s, s.onUpdate, "OnUpdate");
+}
+
+void Manager::Drop(uint32_t id) {
+    slots_[id].inList = false;
+    Release(id);
+}
+
+bool Manager::Step(UpdateType clock, uint32_t id, float dt, float unscaledDt) {
+    Slot& s = slots_[id];
+    Hot& h = *s.h;
+    if (h.state == SlotState::Active && h.clock != clock) {
+        clocks_[static_cast<int>(h.clock)].pending.push_back(id);
+        return false;
+    }
+    if (h.state == SlotState::Active && h.hasTarget && !s.target.alive()) {
+        MarkKilled(s);  // its object was destroyed: no callback
+    } else if (h.state == SlotState::Active && !h.paused) {
+        double step = h.ignoreTimeScale ? unscaledDt : dt;
+        if (h.skipFirstAdvance) {
+            step = 0.0;
+            h.skipFirstAdvance = false;
+        }
+        GoTo(s, h.elapsed + step);
+        AllowFastUntilLoopEnd(s);
+    }
+    if (h.state == SlotState::Active && !h.complete) return true;
+    Drop(id);
+    return false;
+}
+
+void Manager::AllowFastUntilLoopEnd(Slot& s) {
+    Hot& h = *s.h;
+    h.fastSpan = -HUGE_VALF;
+    if (h.state != SlotState::Active || !h.started || h.paused || h.complete || h.kind != Kind::Tweener ||
+        h.duration <= 0.0f || s.parent)
+        return;
+    // GoTo moves to the next loop once the time within the loop, plus its tolerance, reaches the duration; stop
+    // short of that by another tolerance, so that rounding never lets the walk step over a loop's end.
+    const double d = h.duration;
+    h.loopStart = static_cast<double>(s.delay) + static_cast<double>(h.completedLoops) * d;
+    const double span = d - Tol(d) - Tol(h.loopStart + 2.0 * d);
+    if (span <= 0.0) return;
+    float f = static_cast<float>(span);
+    if (f > span) f = std::nextafter(f, 0.0f);  // rounded down, never past the limit
+    h.fastSpan = f;
+    h.invDuration = 1.0f / h.duration;
+}
+
 bool Manager::ApplyAt(Slot& s, int64_t loop, double pos) {
-    const float d = s.duration;
-    const bool back = s.loopType == LoopType::Yoyo && (loop & 1);
+    const float d = s.h->duration;
+    const bool back = s.h->loopType == LoopType::Yoyo && (loop & 1);
     float e;
     if (d > 0.0f) {
         float t = static_cast<float>(back ? d - pos : pos);
-        e = t >= d ? EvaluateEase(s.ease, t, d, s.overshoot, s.period) : Ease01(s, t < 0.0f ? 0.0f : t, d);
+        e = t >= d ? EvaluateEase(s.h->ease, t, d, s.overshoot, s.period) : Ease01(*s.h, s, t < 0.0f ? 0.0f : t, d);
     } else {
         e = back ? 0.0f : 1.0f;
     }
-    if (s.kind == Kind::Sequence) {
+    if (s.h->kind == Kind::Sequence) {
         RenderSequence(s, static_cast<double>(e) * d);
-        return s.state == SlotState::Active;
+        return s.h->state == SlotState::Active;
     }
-    const double offset = s.loopType == LoopType::Incremental ? static_cast<double>(loop) : 0.0;
+    const double offset = s.h->loopType == LoopType::Incremental ? static_cast<double>(loop) : 0.0;
     if (!s.plugin()->Apply(s, offset, e)) {
         MarkKilled(s);
         return false;
     }
-    return s.state == SlotState::Active;
+    return s.h->state == SlotState::Active;
 }
 
 void Manager::GoTo(Slot& s, double t) {
-    const double prev = s.elapsed;
-    s.elapsed = t;
-    if (s.complete && t >= prev) return;  // a finished child of a sequence, still at its end
+    const double prev = s.h->elapsed;
+    s.h->elapsed = t;
+    if (s.h->complete && t >= prev) return;  // a finished child of a sequence, still at its end
     if (t + Tol(s.delay) < s.delay) {
-        if (s.started && t < prev && s.kind == Kind::Tweener) ApplyAt(s, 0, 0.0);  // back into the delay
+        if (s.h->started && t < prev && s.h->kind == Kind::Tweener) ApplyAt(s, 0, 0.0);  // back into the delay
         return;
     }
-    if (!s.started) {
-        s.started = true;
-        if (s.kind == Kind::Tweener) {
+    if (!s.h->started) {
+        s.h->started = true;
+        if (s.h->kind == Kind::Tweener) {
             if (!s.plugin()->Startup(s)) {
                 MarkKilled(s);
                 return;
             }
             if (s.speedBased) {
-                float speed = s.duration;
-                s.duration = speed > 0.0f ? s.plugin()->Distance() / speed : 0.0f;
+                float speed = s.h->duration;
+                s.h->duration = speed > 0.0f ? s.plugin()->Distance() / speed : 0.0f;
             }
         }
         if (!Fire(s, s.onStart, "OnStart")) return;
     }
-    const double d = s.duration;
+    const double d = s.h->duration;
     const int loops = EffectiveLoops(s);
     double tl = t - s.delay;
     if (tl < 0.0) tl = 0.0;
@@ -405,9 +465,9 @@ void Manager::GoTo(Slot& s, double t) {
 
     if (d <= 0.0 && loops < 0) {
         // An endless loop of no length finishes one loop per update.
-        if (!ApplyAt(s, s.completedLoops, 0.0)) return;
+        if (!ApplyAt(s, s.h->completedLoops, 0.0)) return;
         if (!Fire(s, s.onUpdate, "OnUpdate")) return;
-        ++s.completedLoops;
+        ++s.h->completedLoops;
         Fire(s, s.onStepComplete, "OnStepComplete");
         return;
     }
@@ -434,33 +494,33 @@ void Manager::GoTo(Slot& s, double t) {
     if (forward) {
         // Loops finished since the last update; the last loop of a complete tween finishes below.
         const int64_t finished = complete ? loops - 1 : loop;
-        while (s.completedLoops < finished) {
-            const int64_t k = s.completedLoops;
+        while (s.h->completedLoops < finished) {
+            const int64_t k = s.h->completedLoops;
             if (!ApplyAt(s, k, d)) return;
-            s.completedLoops = static_cast<int32_t>(k + 1);
+            s.h->completedLoops = static_cast<int32_t>(k + 1);
             if (!Fire(s, s.onStepComplete, "OnStepComplete")) return;
-            if (s.loopType != LoopType::Yoyo) {
-                if (s.kind == Kind::Sequence)
+            if (s.h->loopType != LoopType::Yoyo) {
+                if (s.h->kind == Kind::Sequence)
                     Rewind(s);
                 else
                     s.plugin()->Rewind();
-                if (s.state != SlotState::Active) return;
+                if (s.h->state != SlotState::Active) return;
             }
         }
     } else {
-        s.completedLoops = static_cast<int32_t>(loop);
-        s.complete = s.finishing = false;
+        s.h->completedLoops = static_cast<int32_t>(loop);
+        s.h->complete = s.h->finishing = false;
     }
 
     if (!ApplyAt(s, loop, pos)) return;
     // At the end: a kill with completion from here on has nothing more to do, one without still stops the
     // completion, until OnComplete runs.
-    if (complete && forward) s.complete = s.finishing = true;
+    if (complete && forward) s.h->complete = s.h->finishing = true;
     if (!Fire(s, s.onUpdate, "OnUpdate")) return;
     if (complete && forward) {
-        s.completedLoops = loops;
+        s.h->completedLoops = loops;
         if (!Fire(s, s.onStepComplete, "OnStepComplete")) return;
-        s.finishing = false;
+        s.h->finishing = false;
         Fire(s, s.onComplete, "OnComplete");
     }
 }
@@ -481,21 +541,21 @@ void Manager::RenderSequence(Slot& s, double time) {
             continue;
         }
         Slot& cs = slots_[c.id];
-        if (cs.state != SlotState::Active) continue;
+        if (cs.h->state != SlotState::Active) continue;
         double ct = time - c.start;
         if (ct < 0.0) {
-            if (ct < -Tol(c.start) && !cs.started) continue;
+            if (ct < -Tol(c.start) && !cs.h->started) continue;
             ct = 0.0;
         }
         const double full = c.end - c.start;
         if (ct > full) ct = full;
-        if (cs.started && ct == cs.elapsed) continue;
-        if (cs.hasTarget && !cs.target.alive()) {
+        if (cs.h->started && ct == cs.h->elapsed) continue;
+        if (cs.h->hasTarget && !cs.target.alive()) {
             MarkKilled(cs);
             continue;
         }
         GoTo(cs, ct);
-        if (s.state != SlotState::Active) return;
+        if (s.h->state != SlotState::Active) return;
     }
 }
 
@@ -510,31 +570,31 @@ void Manager::Rewind(Slot& s) {
             continue;
         }
         Slot& cs = slots_[c.id];
-        if (cs.state != SlotState::Active) continue;
-        if (cs.kind == Kind::Sequence) Rewind(cs);
-        if (cs.started && cs.kind == Kind::Tweener) {
+        if (cs.h->state != SlotState::Active) continue;
+        if (cs.h->kind == Kind::Sequence) Rewind(cs);
+        if (cs.h->started && cs.h->kind == Kind::Tweener) {
             muted_ = true;
             bool alive = ApplyAt(cs, 0, 0.0);
             muted_ = false;
             if (alive) cs.plugin()->Rewind();
         }
-        cs.elapsed = 0.0;
-        cs.completedLoops = 0;
-        cs.complete = cs.finishing = false;
+        cs.h->elapsed = 0.0;
+        cs.h->completedLoops = 0;
+        cs.h->complete = cs.h->finishing = false;
     }
 }
 
 void Manager::Kill(Slot& s, bool complete) {
-    if (s.state != SlotState::Active || (s.complete && (complete || !s.finishing))) return;
-    if (s.hasTarget && !s.target.alive()) complete = false;
+    if (s.h->state != SlotState::Active || (s.h->complete && (complete || !s.h->finishing))) return;
+    if (s.h->hasTarget && !s.target.alive()) complete = false;
     if (complete && s.parent == 0) {
         ++busy_;
         if (EffectiveLoops(s) < 0) {
-            if (!s.started) GoTo(s, s.elapsed);
-            if (s.state == SlotState::Active && s.started && ApplyAt(s, s.completedLoops, s.duration))
+            if (!s.h->started) GoTo(s, s.h->elapsed);
+            if (s.h->state == SlotState::Active && s.h->started && ApplyAt(s, s.h->completedLoops, s.h->duration))
                 Fire(s, s.onUpdate, "OnUpdate");
         } else {
-            GoTo(s, std::max(s.elapsed, FullDuration(s)));
+            GoTo(s, std::max(s.h->elapsed, FullDuration(s)));
         }
         --busy_;
     }
@@ -543,7 +603,7 @@ void Manager::Kill(Slot& s, bool complete) {
 }
 
 bool Manager::AddToSequence(Slot& seq, uint32_t seqId, const Tween& child, double at, int mode) {
-    if (seq.started) {
+    if (seq.h->started) {
         Debug::LogWarning("Tween: a sequence cannot change once it started");
         return false;
     }
@@ -555,7 +615,7 @@ bool Manager::AddToSequence(Slot& seq, uint32_t seqId, const Tween& child, doubl
             Debug::LogWarning("Tween: a sequence cannot contain itself");
             return false;
         }
-    if (c->started || c->parent) {
+    if (c->h->started || c->parent) {
         Debug::LogWarning("Tween: only a tween that has not started and is in no sequence can join a sequence");
         return false;
     }
@@ -565,12 +625,12 @@ bool Manager::AddToSequence(Slot& seq, uint32_t seqId, const Tween& child, doubl
     }
     Unlist(childId);
     c->parent = seqId;
-    c->paused = false;
+    c->h->paused = false;
     const double full = FullDuration(*c);
     SequenceData& data = *sequences_[seq.sequence];
     double start = 0.0;
     switch (mode) {
-        case 0: start = seq.duration; break;
+        case 0: start = seq.h->duration; break;
         case 1: start = data.lastStart; break;
         case 2: start = std::max(0.0, at); break;
         default:
@@ -578,7 +638,7 @@ bool Manager::AddToSequence(Slot& seq, uint32_t seqId, const Tween& child, doubl
                 k.start += full;
                 k.end += full;
             }
-            seq.duration = static_cast<float>(seq.duration + full);
+            seq.h->duration = static_cast<float>(seq.h->duration + full);
             break;
     }
     Child rec;
@@ -590,17 +650,17 @@ bool Manager::AddToSequence(Slot& seq, uint32_t seqId, const Tween& child, doubl
     if (mode == 3) pos = data.children.begin();
     data.children.insert(pos, rec);
     data.lastStart = start;
-    seq.duration = static_cast<float>(std::max<double>(seq.duration, rec.end));
+    seq.h->duration = static_cast<float>(std::max<double>(seq.h->duration, rec.end));
     return true;
 }
 
 void Manager::AddCallbackToSequence(Slot& seq, TweenCallback fn, double at, int mode) {
-    if (seq.started) {
+    if (seq.h->started) {
         Debug::LogWarning("Tween: a sequence cannot change once it started");
         return;
     }
     SequenceData& data = *sequences_[seq.sequence];
-    double start = mode == 0 ? seq.duration : (mode == 3 ? 0.0 : std::max(0.0, at));
+    double start = mode == 0 ? seq.h->duration : (mode == 3 ? 0.0 : std::max(0.0, at));
     Child rec;
     rec.callback = StoreCallback(std::move(fn));
     rec.start = rec.end = start;
@@ -609,11 +669,11 @@ void Manager::AddCallbackToSequence(Slot& seq, TweenCallback fn, double at, int 
     if (mode == 3) pos = data.children.begin();
     data.children.insert(pos, rec);
     data.lastStart = start;
-    seq.duration = static_cast<float>(std::max<double>(seq.duration, start));
+    seq.h->duration = static_cast<float>(std::max<double>(seq.h->duration, start));
 }
 
 void Manager::AddInterval(Slot& seq, double seconds, bool prepend) {
-    if (seq.started) {
+    if (seq.h->started) {
         Debug::LogWarning("Tween: a sequence cannot change once it started");
         return;
     }
@@ -626,9 +686,9 @@ void Manager::AddInterval(Slot& seq, double seconds, bool prepend) {
         }
         data.lastStart = 0.0;
     } else {
-        data.lastStart = seq.duration;
+        data.lastStart = seq.h->duration;
     }
-    seq.duration = static_cast<float>(seq.duration + seconds);
+    seq.h->duration = static_cast<float>(seq.h->duration + seconds);
 }
 
 // Calls fn(id) for each top-level active tween listed when the walk began (tweens made meanwhile are left
@@ -645,8 +705,8 @@ void Manager::ForEachTopLevel(F&& fn) {
             std::vector<uint32_t>& list = which == 0 ? clocks_[k].active : clocks_[k].pending;
             for (size_t i = 0; i < sizes[k][which] && i < list.size(); ++i) {
                 uint32_t id = list[i];
-                if (id && slots_[id].state == SlotState::Active && slots_[id].parent == 0 &&
-                    (!slots_[id].complete || slots_[id].finishing))
+                if (id && slots_[id].h->state == SlotState::Active && slots_[id].parent == 0 &&
+                    (!slots_[id].h->complete || slots_[id].h->finishing))
                     if (!fn(id)) return;
             }
         }
@@ -667,7 +727,7 @@ int Manager::KillTarget(const Object* target, bool complete) {
     int n = 0;
     ForEachTopLevel([&](uint32_t id) {
         Slot& s = slots_[id];
-        if (s.hasTarget && s.target.getObject() == target) {
+        if (s.h->hasTarget && s.target.getObject() == target) {
             Kill(s, complete);
             ++n;
         }
@@ -681,7 +741,7 @@ bool Manager::IsTweening(const Object* target) {
     bool found = false;
     ForEachTopLevel([&](uint32_t id) {
         const Slot& s = slots_[id];
-        found = s.hasTarget && s.target.getObject() == target;
+        found = s.h->hasTarget && s.target.getObject() == target;
         return !found;
     });
     return found;
@@ -703,10 +763,10 @@ void Manager::Clear() {
     }
     for (uint32_t id = 1; id < slots_.capacity(); ++id) {
         Slot& s = slots_[id];
-        if (s.state != SlotState::Free && s.parent == 0) Release(id);
+        if (s.state() != SlotState::Free && s.parent == 0) Release(id);
     }
     for (uint32_t id = 1; id < slots_.capacity(); ++id)
-        if (slots_[id].state != SlotState::Free) Release(id);
+        if (slots_[id].state() != SlotState::Free) Release(id);
     for (Clock& c : clocks_) {
         c.active.clear();
         c.pending.clear();
@@ -718,8 +778,10 @@ void Manager::Clear() {
 void Manager::Reserve(int tweens) {
     if (tweens <= 0) return;
     slots_.Reserve(static_cast<size_t>(tweens));
+    hot_.GrowTo(slots_.capacity());
     callbacks_.Reserve(static_cast<size_t>(tweens));
     for (Clock& c : clocks_) {
+        if (c.updating) continue;  // its walk holds on to the list; called from a callback, the list stays as it is
         c.active.reserve(static_cast<size_t>(tweens));
         c.pending.reserve(static_cast<size_t>(tweens));
     }

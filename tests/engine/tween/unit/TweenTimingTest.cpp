@@ -167,6 +167,88 @@ TEST_F(TweenTest, LoopsCrossedInOneLongUpdateEachReportTheirStep) {
     EXPECT_EQ(completes, 1);
 }
 
+// Many loops after a delay, at a frame step that never lands on a loop's end: every update, whatever the
+// setter's size (small enough to be kept beside the tween's times, or not), sets the value the loop type
+// gives at that time.
+TEST_F(TweenTest, LongLoopsKeepTheirValuesWithSmallAndLargeSetters) {
+    struct Row {
+        LoopType type;
+        Ease ease;
+    };
+    const Row rows[] = {{LoopType::Yoyo, Ease::OutQuad}, {LoopType::Restart, Ease::Linear},
+                        {LoopType::Incremental, Ease::Linear}, {LoopType::Yoyo, Ease::InOutSine}};
+    const float d = 0.3f, delay = 0.1f, dt = 0.0173f;
+    for (const Row& row : rows) {
+        tw::Clear();
+        float small = -1, pair = -1, large = -1;
+        float* other = &pair;
+        std::string name = "a name long enough to live on the heap, not in the string";
+        tw::Virtual(0.0f, 2.0f, d, [&small](float v) { small = v; }).SetEase(row.ease).SetLoops(-1, row.type).SetDelay(delay);
+        tw::Virtual(0.0f, 2.0f, d, [other, &large](float v) { *other = v, (void)large; })
+            .SetEase(row.ease).SetLoops(-1, row.type).SetDelay(delay);
+        tw::Virtual(0.0f, 2.0f, d, [&large, name](float v) { large = name.empty() ? 0.0f : v; })
+            .SetEase(row.ease).SetLoops(-1, row.type).SetDelay(delay);
+        double time = 0.0;
+        for (int frame = 0; frame < 400; ++frame) {
+            tw::ManualUpdate(UpdateType::Normal, dt, dt);
+            time += dt;
+            if (time < delay) continue;
+            const double inDelay = time - delay;
+            const int loop = static_cast<int>(std::floor(inDelay / d));
+            const float pos = static_cast<float>(inDelay - loop * d);
+            const bool back = row.type == LoopType::Yoyo && (loop & 1);
+            const float e = EvaluateEase(row.ease, back ? d - pos : pos, d);
+            const float want = 2.0f * (row.type == LoopType::Incremental ? static_cast<float>(loop) + e : e);
+            ASSERT_NEAR(small, want, 2e-4f) << "loop type " << static_cast<int>(row.type) << ", frame " << frame;
+            ASSERT_EQ(pair, small) << frame;
+            ASSERT_EQ(large, small) << frame;
+        }
+    }
+}
+
+// Fewer loops set on a running tween end it at the end of the loop it is in, or at once when that loop is
+// already past the new count.
+TEST_F(TweenTest, LoopsChangedWhileRunningEndItThere) {
+    float value = -1;
+    int completes = 0;
+    Tween t = tw::Virtual(0.0f, 1.0f, 1.0f, [&](float v) { value = v; })
+                  .SetEase(Ease::Linear)
+                  .SetLoops(-1, LoopType::Yoyo)
+                  .OnComplete([&] { ++completes; });
+    Frames(6, 0.25f);  // 1.5 s: half-way back in the second loop
+    EXPECT_NEAR(value, 0.5f, 1e-6f);
+    t.SetLoops(2, LoopType::Yoyo);
+    Frames(1, 0.25f);
+    EXPECT_EQ(completes, 0);
+    EXPECT_NEAR(value, 0.25f, 1e-6f);
+    Frames(1, 0.25f);
+    EXPECT_EQ(completes, 1);
+    EXPECT_EQ(value, 0.0f);
+
+    Tween u = tw::Virtual(0.0f, 1.0f, 1.0f, [&](float v) { value = v; })
+                  .SetEase(Ease::Linear)
+                  .SetLoops(-1, LoopType::Restart)
+                  .OnComplete([&] { ++completes; });
+    Frames(10, 0.25f);  // 2.5 s: in the third loop
+    EXPECT_NEAR(value, 0.5f, 1e-6f);
+    u.SetLoops(2);
+    Frames(1, 0.25f);
+    EXPECT_EQ(completes, 2);
+    EXPECT_EQ(value, 1.0f);
+    EXPECT_FALSE(u.IsActive());
+}
+
+// Growing the pools from a callback in the middle of an update leaves the update's own list alone.
+TEST_F(TweenTest, ReserveFromACallbackDuringAnUpdate) {
+    std::vector<float> values(64, 0.0f);
+    for (size_t i = 0; i < values.size(); ++i) {
+        Tween t = tw::Virtual(0.0f, 1.0f, 1.0f, [&values, i](float v) { values[i] = v; }).SetEase(Ease::Linear);
+        if (i == 3) t.OnUpdate([] { tw::Reserve(10'000); });
+    }
+    Frames(2, 0.25f);
+    for (float v : values) EXPECT_FLOAT_EQ(v, 0.5f);
+}
+
 // The eased value rounded to the nearest integer, halves to the even one.
 TEST_F(TweenTest, IntTweensRoundHalvesToEven) {
     struct Row {
