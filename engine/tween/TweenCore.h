@@ -270,12 +270,13 @@ private:
     // Out of the walk's common case, so that it keeps its registers. Step: one tween's update outside the
     // common case; false when it leaves the clock's list.
     [[gnu::noinline]] bool Step(UpdateType clock, uint32_t id, float dt, float unscaledDt);
+    [[gnu::always_inline]] inline bool FastStep(Hot& h, uint32_t id, double t);
     [[gnu::noinline]] bool TargetAlive(uint32_t id);
     [[gnu::noinline]] float EaseAt(uint32_t id, float t);
     [[gnu::noinline]] void ApplyPlugin(uint32_t id, double offset, float e);
     [[gnu::noinline]] void FireOnUpdate(uint32_t id);
     [[gnu::noinline]] void Drop(uint32_t id);
-    // After a full update of a top-level tween: how long the walk may update it by itself.
+    // After a full update of a tween: how long it may be updated by the common case alone.
     static void AllowFastUntilLoopEnd(Slot& s);
     void RenderSequence(Slot& s, double time);
     void Rewind(Slot& s);

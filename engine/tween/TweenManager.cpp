@@ -281,6 +281,35 @@ void Manager::SetClock(Slot& s, uint32_t id, UpdateType clock) {
     s.inList = true;
 }
 
+// The common case: a started tween inside one of its loops, neither at a loop's end nor at its own (see
+// fastSpan), moving on to elapsed time t. What GoTo would do there: set the value at the eased time and run
+// OnUpdate. False, having done nothing, when it is not that case.
+inline bool Manager::FastStep(Hot& h, uint32_t id, double t) {
+    const double pos = t - h.loopStart;
+    if (!(pos >= 0.0 && pos < h.fastSpan) || (h.hasTarget && !h.pluginHoldsTarget && !TargetAlive(id))) return false;
+    h.elapsed = t;
+    const bool back = h.loopType == LoopType::Yoyo && (h.completedLoops & 1);
+    const float at = static_cast<float>(back ? static_cast<double>(h.duration) - pos : pos);
+    const float e = h.ease == Ease::Linear    ? at * h.invDuration
+                    : h.ease == Ease::OutQuad ? OutQuad01(at * h.invDuration)
+                                              : EaseAt(id, at);
+    if (h.loopType != LoopType::Incremental) [[likely]] {
+        if (h.pluginKind == PluginKind::Float)
+            ApplyFloat(h, 0.0, e);
+        else
+            ApplyPlugin(id, 0.0, e);
+    } else {
+        const double offset = h.completedLoops;
+        if (h.pluginKind == PluginKind::Float)
+            ApplyFloat(h, offset, e);
+        else
+            ApplyPlugin(id, offset, e);
+    }
+    if (h.hasOnUpdate) [[unlikely]]
+        FireOnUpdate(id);
+    return true;
+}
+
 void Manager::Update(UpdateType clock, float dt, float unscaledDt) {
     if (busy_ > 0) return;  // no update from inside a tween callback
     Clock& c = clocks_[static_cast<int>(clock)];
@@ -304,32 +333,7 @@ void Manager::Update(UpdateType clock, float dt, float unscaledDt) {
             const uint32_t id = ids[i];
             if (id == 0) continue;
             Hot& h = hot_[id];
-            // The common case: a started tween inside one of its loops, neither at a loop's end nor at its own
-            // (see fastSpan). What GoTo would do there: set the value at the eased time and run OnUpdate.
-            const double t = h.elapsed + (h.ignoreTimeScale ? udt : sdt);
-            double pos = t - h.loopStart;
-            if (pos < h.fastSpan && (!h.hasTarget || h.pluginHoldsTarget || TargetAlive(id))) [[likely]] {
-                h.elapsed = t;
-                if (pos < 0.0) pos = 0.0;
-                const bool back = h.loopType == LoopType::Yoyo && (h.completedLoops & 1);
-                const float at = static_cast<float>(back ? static_cast<double>(h.duration) - pos : pos);
-                const float e = h.ease == Ease::Linear    ? at * h.invDuration
-                                : h.ease == Ease::OutQuad ? OutQuad01(at * h.invDuration)
-                                                          : EaseAt(id, at);
-                if (h.loopType != LoopType::Incremental) [[likely]] {
-                    if (h.pluginKind == PluginKind::Float)
-                        ApplyFloat(h, 0.0, e);
-                    else
-                        ApplyPlugin(id, 0.0, e);
-                } else {
-                    const double offset = h.completedLoops;
-                    if (h.pluginKind == PluginKind::Float)
-                        ApplyFloat(h, offset, e);
-                    else
-                        ApplyPlugin(id, offset, e);
-                }
-                if (h.hasOnUpdate) [[unlikely]]
-                    FireOnUpdate(id);
+            if (FastStep(h, id, h.elapsed + (h.ignoreTimeScale ? udt : sdt))) [[likely]] {
                 if (h.state == SlotState::Active && !h.complete) [[likely]]
                     ids[w++] = id;
                 else
@@ -399,7 +403,7 @@ void Manager::AllowFastUntilLoopEnd(Slot& s) {
     Hot& h = *s.h;
     h.fastSpan = -HUGE_VALF;
     if (h.state != SlotState::Active || !h.started || h.paused || h.complete || h.kind != Kind::Tweener ||
-        h.duration <= 0.0f || s.parent)
+        h.duration <= 0.0f)
         return;
     // GoTo moves to the next loop once the time within the loop, plus its tolerance, reaches the duration; stop
     // short of that by another tolerance, so that rounding never lets the walk step over a loop's end.
@@ -550,11 +554,16 @@ void Manager::RenderSequence(Slot& s, double time) {
         const double full = c.end - c.start;
         if (ct > full) ct = full;
         if (cs.h->started && ct == cs.h->elapsed) continue;
-        if (cs.h->hasTarget && !cs.target.alive()) {
-            MarkKilled(cs);
-            continue;
+        // Forward inside a child's loop, as the clock's walk does for top-level tweens (a plugin that holds its
+        // target finds it gone by itself).
+        if (!(ct > cs.h->elapsed && FastStep(*cs.h, c.id, ct))) {
+            if (cs.h->hasTarget && !cs.target.alive()) {
+                MarkKilled(cs);
+                continue;
+            }
+            GoTo(cs, ct);
+            AllowFastUntilLoopEnd(cs);
         }
-        GoTo(cs, ct);
         if (s.h->state != SlotState::Active) return;
     }
 }
@@ -581,6 +590,7 @@ void Manager::Rewind(Slot& s) {
         cs.h->elapsed = 0.0;
         cs.h->completedLoops = 0;
         cs.h->complete = cs.h->finishing = false;
+        cs.h->fastSpan = -HUGE_VALF;
     }
 }
 
