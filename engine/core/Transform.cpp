@@ -122,14 +122,6 @@ void Transform::LookAt(const Transform* target, Vector3 up) {
     if (target) LookAt(target->position(), up);
 }
 
-void Transform::Rotate(Vector3 eulers, Space space) {
-    Quaternion q = Quaternion::Euler(eulers);
-    if (space == Space::Self)
-        localRotation(localRotation_ * q);
-    else
-        rotation(q * rotation());
-}
-
 void Transform::Rotate(Vector3 axis, float angle, Space space) {
     if (space == Space::Self)
         localRotation(localRotation_ * Quaternion::AngleAxis(angle, axis));

@@ -63,8 +63,18 @@ class Transform : public Component {
 
     void LookAt(Vector3 worldPoint, Vector3 worldUp = Vector3::up());
     void LookAt(const Transform* target, Vector3 worldUp = Vector3::up());
-    void Rotate(Vector3 eulers, Space space = Space::Self);
-    void Rotate(float x, float y, float z, Space space = Space::Self) { Rotate(Vector3(x, y, z), space); }
+    // Inline: a behaviour turning its object every frame is the common case, and a turn about Y alone in its own
+    // space skips the zero terms of the product.
+    void Rotate(float x, float y, float z, Space space = Space::Self) {
+        if (space != Space::Self) return RotateInWorld(Quaternion::Euler(x, y, z));
+        if (x == 0 && z == 0) {
+            float s, c;
+            ::sincosf(y * Mathf::Deg2Rad * 0.5f, &s, &c);
+            return localRotation(Quaternion::TurnedY(localRotation_, s, c));
+        }
+        localRotation(localRotation_ * Quaternion::Euler(x, y, z));
+    }
+    void Rotate(Vector3 eulers, Space space = Space::Self) { Rotate(eulers.x, eulers.y, eulers.z, space); }
     void Rotate(Vector3 axis, float angle, Space space);
     void RotateAround(Vector3 point, Vector3 axis, float angle);
     void Translate(Vector3 v, Space space = Space::Self);
@@ -103,6 +113,7 @@ private:
         if (uint8_t fresh = watched_ & ~listed_) List(fresh);
     }
     void List(uint8_t channels);
+    void RotateInWorld(Quaternion q) { rotation(q * rotation()); }
     uint8_t watched_ = 0, listed_ = 0;  // channel bits
     Vector3 localPosition_;
     Quaternion localRotation_;

@@ -4,12 +4,9 @@
 
 namespace engine {
 
-Quaternion Quaternion::Euler(float ex, float ey, float ez) {
-    float hx = ex * Mathf::Deg2Rad * 0.5f, hy = ey * Mathf::Deg2Rad * 0.5f, hz = ez * Mathf::Deg2Rad * 0.5f;
-    float sx, cx, sy, cy, sz, cz;
-    ::sincosf(hy, &sy, &cy);
-    // Turns about one axis are the usual case (a spin, a heading); a zero angle is the identity exactly.
-    if (ex == 0 && ez == 0) return {0, sy, 0, cy};
+Quaternion Quaternion::EulerXZ(float ex, float ez, float sy, float cy) {
+    float hx = ex * Mathf::Deg2Rad * 0.5f, hz = ez * Mathf::Deg2Rad * 0.5f;
+    float sx, cx, sz, cz;
     ::sincosf(hx, &sx, &cx);
     ::sincosf(hz, &sz, &cz);
     return Quaternion(0, sy, 0, cy) * Quaternion(sx, 0, 0, cx) * Quaternion(0, 0, sz, cz);

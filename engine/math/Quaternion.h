@@ -10,8 +10,20 @@ struct Quaternion {
     constexpr Quaternion(float x_, float y_, float z_, float w_) : x(x_), y(y_), z(z_), w(w_) {}
 
     static constexpr Quaternion identity() { return {0, 0, 0, 1}; }
-    static Quaternion Euler(float ex, float ey, float ez);
+    // Inline, with a turn about Y alone (a spin, a heading) as its short path: behaviours rotate every frame, and
+    // a call passing the angles and the result through memory costs more than the turn. A zero angle is the
+    // identity exactly.
+    static Quaternion Euler(float ex, float ey, float ez) {
+        float sy, cy;
+        ::sincosf(ey * Mathf::Deg2Rad * 0.5f, &sy, &cy);
+        if (ex == 0 && ez == 0) return {0, sy, 0, cy};
+        return EulerXZ(ex, ez, sy, cy);
+    }
     static Quaternion Euler(Vector3 e) { return Euler(e.x, e.y, e.z); }
+    // a * Euler(0, y, 0) from the half-angle's sine and cosine: the product with its zero terms left out.
+    static Quaternion TurnedY(Quaternion a, float sy, float cy) {
+        return {a.x * cy - a.z * sy, a.y * cy + a.w * sy, a.z * cy + a.x * sy, a.w * cy - a.y * sy};
+    }
     static Quaternion AngleAxis(float degrees, Vector3 axis);
     static Quaternion LookRotation(Vector3 forward, Vector3 up = Vector3::up());
     static Quaternion FromToRotation(Vector3 from, Vector3 to);
@@ -44,6 +56,10 @@ struct Quaternion {
     friend bool operator==(Quaternion a, Quaternion b) { return std::fabs(Dot(a, b)) > 1.0f - 1e-6f; }
     friend bool operator!=(Quaternion a, Quaternion b) { return !(a == b); }
     std::string ToString() const;
+
+private:
+    // Euler's general case, the Y half-angle's sine and cosine already taken.
+    static Quaternion EulerXZ(float ex, float ez, float sy, float cy);
 };
 
 }  // namespace engine

@@ -94,6 +94,34 @@ TEST_F(TransformTest, RotateTranslateLookAt) {
     ExpectVec(t->forward(), {0, 0, 1});
 }
 
+// A turn in the object's own space composes on the right of its rotation, in world space on the left of its world
+// rotation; a turn about Y alone takes a shorter path, so the cases start tilted, where every term counts.
+TEST_F(TransformTest, RotateComposesInItsSpace) {
+    auto expectQuat = [](Quaternion a, Quaternion b) {
+        EXPECT_NEAR(a.x, b.x, 1e-6f);
+        EXPECT_NEAR(a.y, b.y, 1e-6f);
+        EXPECT_NEAR(a.z, b.z, 1e-6f);
+        EXPECT_NEAR(a.w, b.w, 1e-6f);
+    };
+    const Vector3 starts[] = {{0, 0, 0}, {30, 45, 10}, {-70, 200, 135}};
+    const Vector3 turns[] = {{0, 33, 0}, {0, -720.5f, 0}, {12, 0, 0}, {0, 0, -40}, {10, 20, 30}};
+    Transform* parent = GameObject::Create("parent")->transform();
+    parent->localRotation(Quaternion::Euler(15, -60, 5));
+    Transform* t = GameObject::Create("t")->transform();
+    t->SetParent(parent, false);
+    for (Vector3 start : starts)
+        for (Vector3 turn : turns) {
+            SCOPED_TRACE(start.ToString() + " turned " + turn.ToString());
+            t->localRotation(Quaternion::Euler(start));
+            Quaternion before = t->localRotation();
+            t->Rotate(turn.x, turn.y, turn.z);
+            expectQuat(t->localRotation(), (before * Quaternion::Euler(turn)).normalized());
+            Quaternion world = t->rotation();
+            t->Rotate(turn, Space::World);
+            expectQuat(t->rotation(), (Quaternion::Euler(turn) * world).normalized());
+        }
+}
+
 TEST_F(TransformTest, ComponentQueries) {
     GameObject* root = GameObject::Create("root");
     GameObject* kid = GameObject::Create("kid");
