@@ -1,5 +1,6 @@
-// Loading a level layout as the start screen does (copy and dressing, the runners' set-up included), and one
-// frame of a loaded level with both runners running, its track props and the HUD, in the booted game.
+// Loading a level layout as the start screen does (copy and dressing, the runners' set-up included), one
+// frame of a loaded level with both runners running, its track props and the HUD, and an idle frame of the
+// start screen, in the booted game.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -100,5 +101,18 @@ void BM_LevelFrame(benchmark::State& state) {
     state.counters["resident_MB"] = ResidentMB();
 }
 BENCHMARK(BM_LevelFrame)->Arg(5)->Arg(2)->Unit(benchmark::kMicrosecond);
+
+// A frame of the start screen with no level loaded and nobody touching it (arg 0), or a finger resting on
+// an empty part of it (arg 1): the UI's share of every frame the game waits at its start screen.
+void BM_IdleFrameAtStartScreen(benchmark::State& state) {
+    Game game(1);
+    KO_MainUI* main = game.main();
+    DestroyImmediate(main->levelObj.get());
+    main->levelObj = nullptr;
+    if (state.range(0)) game.input->PointerDown({540, 1500});
+    World::RunFrames(10, 1.0f / 60);
+    for (auto _ : state) World::Step(1.0f / 60);
+}
+BENCHMARK(BM_IdleFrameAtStartScreen)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -164,6 +164,7 @@ void Transform::SetParent(Transform* p, bool worldPositionStays) {
     else if (inWorld)
         World::RootRemoved(go);
     parent_ = p;
+    ++hierarchyVersion_;
     Changed();
     if (p)
         p->children_.push_back(this);
@@ -233,6 +234,7 @@ void Transform::SetSiblingIndex(int index) {
     std::erase(v, this);
     index = std::clamp(index, 0, static_cast<int>(v.size()));
     v.insert(v.begin() + index, this);
+    ++hierarchyVersion_;
 }
 
 void Transform::SetAsLastSibling() {

@@ -97,6 +97,9 @@ class Transform : public Component {
     void SetAsLastSibling();
     bool IsChildOf(const Transform* p) const;
     void DetachChildren();
+    // Counts every reparenting and sibling reorder anywhere, so modules caching a walk of a hierarchy (the
+    // UI's draw order) know when to walk it again.
+    static uint64_t hierarchyVersion() { return hierarchyVersion_; }
 
 private:
     friend class GameObject;
@@ -115,6 +118,7 @@ private:
     void List(uint8_t channels);
     void RotateInWorld(Quaternion q) { rotation(q * rotation()); }
     uint8_t watched_ = 0, listed_ = 0;  // channel bits
+    static inline uint64_t hierarchyVersion_ = 0;
     Vector3 localPosition_;
     Quaternion localRotation_;
     Vector3 localScale_ = Vector3::one();

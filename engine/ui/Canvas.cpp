@@ -26,6 +26,7 @@ void Canvas::VisitFields(FieldVisitor& v) {
     v("planeDistance", planeDistance_);
     v("referencePixelsPerUnit", referencePixelsPerUnit_);
     v("scaleFactor", scaleFactor_);
+    ui_detail::DrawnChanged();  // a visitor may have written them
 }
 
 void Canvas::Awake() {
@@ -38,21 +39,37 @@ void Canvas::OnEnable() {
     std::erase_if(live(), [this](const Ref<Canvas>& r) { return !r || r.get() == this; });
     live().emplace_back(this);
     renderOrder_ = nextRenderOrder++;
+    ui_detail::DrawnChanged();
     Refit();
 }
 
 void Canvas::OnDisable() {
     std::erase_if(live(), [this](const Ref<Canvas>& r) { return !r || r.get() == this; });
+    ui_detail::DrawnChanged();
 }
 
 void Canvas::renderMode(RenderMode m) {
     renderMode_ = m;
+    ui_detail::DrawnChanged();
     Refit();
 }
 
 void Canvas::worldCamera(Camera* c) {
     worldCamera_ = Ref<Camera>(c);
+    ui_detail::DrawnChanged();
     Refit();
+}
+
+void Canvas::sortingOrder(int o) {
+    if (o == sortingOrder_) return;
+    sortingOrder_ = o;
+    ui_detail::DrawnChanged();
+}
+
+void Canvas::overrideSorting(bool o) {
+    if (o == overrideSorting_) return;
+    overrideSorting_ = o;
+    ui_detail::DrawnChanged();
 }
 
 bool Canvas::isRootCanvas() const {
@@ -131,7 +148,10 @@ void Canvas::Refit() {
 }
 
 void Canvas::ForceUpdateCanvases() {
-    for (Canvas* c : liveRootCanvases()) c->Refit();
+    // By index: the lists may be rebuilt meanwhile.
+    const std::vector<ui_detail::DrawnCanvas>& roots = ui_detail::Drawn();
+    for (size_t i = 0; i < roots.size(); ++i)
+        if (Canvas* c = roots[i].canvas.get()) c->Refit();
 }
 
 std::vector<Canvas*> Canvas::liveRootCanvases() {

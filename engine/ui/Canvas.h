@@ -27,10 +27,10 @@ class Canvas : public Behaviour {
     RenderMode renderMode() const { return renderMode_; }
     void renderMode(RenderMode m);
     int sortingOrder() const { return sortingOrder_; }
-    void sortingOrder(int o) { sortingOrder_ = o; }
+    void sortingOrder(int o);
     // A nested canvas sorts by its own order only when it overrides its parent's.
     bool overrideSorting() const { return overrideSorting_; }
-    void overrideSorting(bool o) { overrideSorting_ = o; }
+    void overrideSorting(bool o);
     Camera* worldCamera() const { return worldCamera_.get(); }
     void worldCamera(Camera* c);
     float planeDistance() const { return planeDistance_; }

@@ -35,40 +35,18 @@ std::vector<CasterEntry>& casters() {
 }
 int nextCaster = 1;
 
-// A graphic of a root canvas in draw order, with the sorting order of the canvas it belongs to.
-struct DrawnGraphic {
-    Graphic* graphic;
-    int depth;
-    int sortingOrder;
-};
-
-void CollectDrawn(GameObject* go, int sortingOrder, bool isRoot, int& depth, std::vector<DrawnGraphic>& out) {
-    if (!go->activeSelf()) return;
-    if (!isRoot)
-        if (Canvas* nested = go->GetComponent<Canvas>()) {
-            if (!nested->enabled()) return;  // a switched-off canvas draws nothing below it
-            if (nested->overrideSorting()) sortingOrder = nested->sortingOrder();
-        }
-    for (Graphic* g : go->GetComponents<Graphic>())
-        if (g->isActiveAndEnabled()) out.push_back({g, depth++, sortingOrder});
-    for (Transform* child : go->transform()->children()) CollectDrawn(child->gameObject(), sortingOrder, false, depth, out);
-}
-
-std::vector<DrawnGraphic> Drawn(Canvas* root) {
-    std::vector<DrawnGraphic> out;
-    int depth = 0;
-    CollectDrawn(root->gameObject(), root->sortingOrder(), true, depth, out);
-    return out;
-}
-
-void GraphicRaycast(Canvas* root, Vector2 pos, std::vector<RaycastResult>& out) {
+void GraphicRaycast(const ui_detail::DrawnCanvas& drawn, Vector2 pos, std::vector<RaycastResult>& out) {
+    Canvas* root = drawn.canvas.get();
+    if (!root) return;
     Camera* cam = root->eventCamera();
     bool overlay = root->renderMode() == RenderMode::ScreenSpaceOverlay || !cam;
     if (cam && !cam->pixelRect().Contains(pos)) return;
     Ray ray = RectTransformUtility::ScreenPointToRay(overlay ? nullptr : cam, pos);
     int index = 0;
-    for (const DrawnGraphic& d : Drawn(root)) {
-        Graphic* g = d.graphic;
+    for (const ui_detail::DrawnGraphic& d : drawn.graphics) {
+        Graphic* g = d.graphic.get();
+        // Destroyed meanwhile, or its destruction asked for this frame: no longer drawn.
+        if (!g || g->destroyRequested()) continue;
         if (!g->raycastTarget() || !g->Raycast(pos, overlay ? nullptr : cam)) continue;
         RaycastResult r;
         r.gameObject = Ref<GameObject>(g->gameObject());
@@ -118,10 +96,12 @@ void PaintUi(Texture2D& frame, float scale) {
     GL::PushMatrix();
     GL::LoadPixelMatrix(0, static_cast<float>(frame.width()), 0, static_cast<float>(frame.height()));
     auto tinted = std::make_unique<Texture2D>(1, 1);
-    for (Canvas* root : Canvas::liveRootCanvases()) {
-        if (root->renderMode() != RenderMode::ScreenSpaceOverlay) continue;
-        for (const DrawnGraphic& d : Drawn(root)) {
-            Graphic* g = d.graphic;
+    for (const ui_detail::DrawnCanvas& drawn : ui_detail::Drawn()) {
+        Canvas* root = drawn.canvas.get();
+        if (!root || root->renderMode() != RenderMode::ScreenSpaceOverlay) continue;
+        for (const ui_detail::DrawnGraphic& d : drawn.graphics) {
+            Graphic* g = d.graphic.get();
+            if (!g || g->destroyRequested()) continue;
             RectTransform* r = g->rectTransform();
             if (!r) continue;
             auto c = r->GetWorldCorners();
@@ -222,6 +202,7 @@ void EventSystem::OnDisable() {
     pointer_ = PointerEventData();
     wasDown_ = false;
     seenPointer_ = false;
+    hitValid_ = false;
 }
 
 EventSystem* EventSystem::current() {
@@ -251,7 +232,7 @@ void EventSystem::RemoveRaycaster(int id) {
 
 void EventSystem::RaycastAll(const PointerEventData& data, std::vector<RaycastResult>& results) const {
     results.clear();
-    for (Canvas* root : Canvas::liveRootCanvases()) GraphicRaycast(root, data.position, results);
+    for (const ui_detail::DrawnCanvas& drawn : ui_detail::Drawn()) GraphicRaycast(drawn, data.position, results);
     std::vector<CasterEntry> extra = casters();
     for (auto& c : extra) World::Guard("ray caster", [&] { c.fn(data, results); });
     std::stable_sort(results.begin(), results.end(), Topmost);
@@ -290,9 +271,19 @@ void EventSystem::Process(bool down, Vector2 pos) {
     bool released = !down && wasDown_;
     wasDown_ = down;
 
-    std::vector<RaycastResult> hits;
-    RaycastAll(pointer_, hits);
-    pointer_.pointerCurrentRaycast = hits.empty() ? RaycastResult() : hits.front();
+    // The hit test reruns only when the pointer moved or something under any point may have changed; screens
+    // read what is under a finger every frame, so a change under a still finger is seen at the next frame.
+    // Other ray casters and camera canvases depend on more than the UI says, so with them it always runs.
+    const bool moved = pos.x != hitPosition_.x || pos.y != hitPosition_.y;
+    if (!hitValid_ || moved || ui_detail::HitVersion() != hitVersion_ || !casters().empty() ||
+        ui_detail::AnyCameraCanvas()) {
+        RaycastAll(pointer_, hits_);
+        pointer_.pointerCurrentRaycast = hits_.empty() ? RaycastResult() : hits_.front();
+        hits_.clear();
+        hitValid_ = true;
+        hitPosition_ = pos;
+        hitVersion_ = ui_detail::HitVersion();
+    }
     Ref<GameObject> over = pointer_.pointerCurrentRaycast.gameObject;
 
     if (pressed) Press(over);

@@ -1,5 +1,6 @@
 #pragma once
 #include <climits>
+#include <cstdint>
 #include <functional>
 #include <vector>
 
@@ -171,6 +172,11 @@ private:
     bool wasDown_ = false;
     bool seenPointer_ = false;
     Ref<GameObject> selected_;
+    // The last hit test: where, and the UI's hit version then.
+    bool hitValid_ = false;
+    Vector2 hitPosition_;
+    uint64_t hitVersion_ = 0;
+    std::vector<RaycastResult> hits_;  // scratch, kept for its capacity
 };
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #include "engine/ui/Graphic.h"
 
 #include "engine/ui/Canvas.h"
+#include "engine/ui/UiHooks.h"
 
 namespace engine {
 
@@ -9,11 +10,21 @@ void Graphic::VisitFields(FieldVisitor& v) {
     v("color", color_);
     v("raycastTarget", raycastTarget_);
     v("material", material_);
+    ui_detail::HitChanged();  // a visitor may have written the ray cast target
 }
 
 void Graphic::Awake() {
     // A graphic needs a rectangle; a plain transform gives way to one, keeping pose and hierarchy.
     if (!rectTransform()) gameObject()->AddComponent<RectTransform>();
+}
+
+void Graphic::OnEnable() { ui_detail::DrawnChanged(); }
+void Graphic::OnDisable() { ui_detail::DrawnChanged(); }
+
+void Graphic::raycastTarget(bool r) {
+    if (r == raycastTarget_) return;
+    raycastTarget_ = r;
+    ui_detail::HitChanged();
 }
 
 Canvas* Graphic::canvas() const {

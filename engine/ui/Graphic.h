@@ -29,13 +29,18 @@ public:
     Graphic(const Graphic& other) = default;
     static constexpr const char* TypeName = "Graphic";
     const char* GetTypeName() const override { return TypeName; }
+    RW_TYPE_TAG(Graphic, Behaviour)
     void VisitFields(FieldVisitor& v) override;
     void Awake() override;
+    // The canvases keep their drawn lists: a graphic tells them when it starts or stops being drawn.
+    // Types below that override these call them.
+    void OnEnable() override;
+    void OnDisable() override;
 
     Color color() const { return color_; }
     void color(Color c) { color_ = c; }
     bool raycastTarget() const { return raycastTarget_; }
-    void raycastTarget(bool r) { raycastTarget_ = r; }
+    void raycastTarget(bool r);
     Material* material() const { return material_.get(); }
     void material(Material* m) { material_ = Ref<Material>(m); }
 

@@ -3,6 +3,8 @@
 #include <utility>
 #include <vector>
 
+#include "engine/ui/UiHooks.h"
+
 namespace engine {
 
 void RectTransform::VisitFields(FieldVisitor& v) {
@@ -12,6 +14,7 @@ void RectTransform::VisitFields(FieldVisitor& v) {
     v("anchorMax", anchorMax_);
     v("pivot", pivot_);
     v("sizeDelta", sizeDelta_);
+    ui_detail::HitChanged();  // a visitor may have written them
 }
 
 const RectTransform* RectTransform::parentRect() const { return dynamic_cast<const RectTransform*>(parent()); }
@@ -64,6 +67,7 @@ void RectTransform::ChangeGeometry(const std::function<void()>& change) {
     }
     change();
     for (auto& [r, a] : keep) r->anchoredPosition(a);
+    ui_detail::HitChanged();  // the rectangles of this one and those inside it changed
 }
 
 namespace {
