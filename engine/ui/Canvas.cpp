@@ -117,6 +117,13 @@ void Canvas::Refit() {
     RectTransform* rt = rectTransform();
     if (!rt || !isRootCanvas() || renderMode_ == RenderMode::WorldSpace) return;
     float s = scaleFactor();
+    // Refitted every frame, but a canvas that has not moved on the same screen at the same scale already fits:
+    // anything that moves it (or what holds it, or changes its mode) changes the UI's hit version.
+    // A camera canvas follows its camera, so it is always placed again.
+    const bool overlay = renderMode_ != RenderMode::ScreenSpaceCamera || !worldCamera_;
+    if (overlay && fitted_.valid && fitted_.width == Screen::width && fitted_.height == Screen::height &&
+        fitted_.scale == s && fitted_.version == ui_detail::HitVersion())
+        return;
     float w = static_cast<float>(Screen::width), h = static_cast<float>(Screen::height);
     rt->anchorMin(Vector2::zero());
     rt->anchorMax(Vector2::zero());
@@ -145,6 +152,7 @@ void Canvas::Refit() {
     Vector3 parentScale = rt->parent() ? rt->parent()->lossyScale() : Vector3::one();
     auto div = [](float a, float b) { return b != 0.0f ? a / b : 0.0f; };
     rt->localScale({div(worldScale, parentScale.x), div(worldScale, parentScale.y), div(worldScale, parentScale.z)});
+    fitted_ = {true, Screen::width, Screen::height, s, ui_detail::HitVersion()};
 }
 
 void Canvas::ForceUpdateCanvases() {

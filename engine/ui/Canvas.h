@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -66,6 +67,14 @@ private:
     float referencePixelsPerUnit_ = 100.0f;
     float scaleFactor_ = 1.0f;
     int renderOrder_ = 0;
+    // What the last refit fitted to, and the UI's hit version after it.
+    struct Fit {
+        bool valid = false;
+        int width = 0, height = 0;
+        float scale = 0;
+        uint64_t version = 0;
+    };
+    Fit fitted_;
 };
 
 // Sets a root canvas's scale factor from the screen size.

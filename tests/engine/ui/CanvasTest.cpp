@@ -80,6 +80,63 @@ TEST_F(UiTest, OverlayCanvasRefitsWhenTheScreenChanges) {
     ExpectNear(canvas->transform()->localScale(), {0.8f, 0.8f, 0.8f});
 }
 
+// Refits that would write the same are skipped: whatever changes the fit is still caught at the next frame.
+TEST_F(UiTest, AnOverlayCanvasIsRefittedAtTheNextFrameAfterWhatChangesItsFit) {
+    struct Case {
+        const char* what;
+        std::function<void(Canvas*, CanvasScaler*)> change;
+        float scale;  // expected scale factor; the canvas back at the screen centre
+    };
+    const Case cases[] = {
+        {"moved by code", [](Canvas* c, CanvasScaler*) { c->transform()->position({10, 20, 30}); }, 1},
+        {"turned and resized by code",
+         [](Canvas* c, CanvasScaler*) {
+             c->transform()->eulerAngles({0, 0, 30});
+             c->rectTransform()->sizeDelta({10, 10});
+         },
+         1},
+        {"a scaler field written", [](Canvas*, CanvasScaler* s) { s->matchWidthOrHeight = 1; }, 0.75f},
+        {"the screen's density, at a constant physical size",
+         [](Canvas*, CanvasScaler* s) {
+             s->uiScaleMode = CanvasScaler::ScaleMode::ConstantPhysicalSize;
+             Screen::dpi = 192;
+         },
+         2},
+        {"put under a scaled, moved object",
+         [](Canvas* c, CanvasScaler*) {
+             auto* holder = GameObject::Create("holder");
+             holder->transform()->localScale({2, 2, 2});
+             holder->transform()->position({7, 7, 7});
+             c->transform()->SetParent(holder->transform(), true);
+             World::Step(0.02f);
+             holder->transform()->position({-50, 0, 0});
+         },
+         1},
+    };
+    const float dpi = Screen::dpi;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        World::Reset();
+        Screen::SetSize(1440, 1800);
+        Canvas* canvas = MakeCanvas();
+        auto* scaler = canvas->gameObject()->AddComponent<CanvasScaler>();
+        scaler->uiScaleMode = CanvasScaler::ScaleMode::ScaleWithScreenSize;
+        scaler->referenceResolution = {1440, 2400};
+        World::Step(0.02f);
+        ASSERT_NEAR(canvas->scaleFactor(), 1, 1e-5f);
+        c.change(canvas, scaler);
+        World::Step(0.02f);
+        EXPECT_NEAR(canvas->scaleFactor(), c.scale, 1e-5f);
+        ExpectNear(canvas->transform()->position(), {720, 900, 0});
+        ExpectNear(canvas->transform()->lossyScale(), {c.scale, c.scale, c.scale});
+        EXPECT_EQ(canvas->transform()->rotation(), Quaternion::identity());
+        Vector2 size = canvas->rectTransform()->rect().size();
+        EXPECT_NEAR(size.x, 1440 / c.scale, 0.05f);
+        EXPECT_NEAR(size.y, 1800 / c.scale, 0.05f);
+        Screen::dpi = dpi;
+    }
+}
+
 TEST_F(UiTest, CameraCanvasCoversTheCameraView) {
     auto* camGo = GameObject::Create("UICamera");
     auto* cam = camGo->AddComponent<Camera>();
