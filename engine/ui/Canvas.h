@@ -50,7 +50,7 @@ class Canvas : public Behaviour {
     int renderOrder() const { return renderOrder_; }
     // The camera UI ray casts on this canvas use: none for overlay, else the canvas camera (or the main one).
     Camera* eventCamera() const;
-    RectTransform* rectTransform() const { return dynamic_cast<RectTransform*>(transform()); }
+    RectTransform* rectTransform() const { return ComponentCast<RectTransform>(transform()); }
 
     // Refits this canvas to the screen (root screen-space canvases only).
     void Refit();

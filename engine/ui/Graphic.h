@@ -44,7 +44,7 @@ public:
     Material* material() const { return material_.get(); }
     void material(Material* m) { material_ = Ref<Material>(m); }
 
-    RectTransform* rectTransform() const { return dynamic_cast<RectTransform*>(transform()); }
+    RectTransform* rectTransform() const { return ComponentCast<RectTransform>(transform()); }
     // The nearest enabled canvas at or above this object.
     Canvas* canvas() const;
     // Whether a screen point lands on this graphic's rectangle as seen by the camera (null: overlay).

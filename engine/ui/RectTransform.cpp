@@ -17,7 +17,7 @@ void RectTransform::VisitFields(FieldVisitor& v) {
     ui_detail::HitChanged();  // a visitor may have written them
 }
 
-const RectTransform* RectTransform::parentRect() const { return dynamic_cast<const RectTransform*>(parent()); }
+const RectTransform* RectTransform::parentRect() const { return ComponentCast<RectTransform>(parent()); }
 
 Vector2 RectTransform::ParentSize() const {
     const RectTransform* p = parentRect();
@@ -63,7 +63,7 @@ void RectTransform::ChangeGeometry(const std::function<void()>& change) {
         stack.pop_back();
         keep.emplace_back(r, r->anchoredPosition());
         for (Transform* c : r->children())
-            if (auto* rc = dynamic_cast<RectTransform*>(c)) stack.push_back(rc);
+            if (auto* rc = ComponentCast<RectTransform>(c)) stack.push_back(rc);
     }
     change();
     for (auto& [r, a] : keep) r->anchoredPosition(a);
