@@ -1,11 +1,12 @@
 #include "engine/assets/ContentFormat.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
 #include <memory>
-#include <set>
 
+#include "engine/json/FastJson.h"
 #include "engine/json/Json.h"
 
 namespace engine {
@@ -69,12 +70,15 @@ bool AssetMatchesType(const Asset& asset, const RefType& type) {
 }
 
 std::optional<json> ParseContentJson(std::string_view text, const std::string& file) {
+    json doc;
+    if (ReadJsonFast(text, doc, ContentLimits::kMaxJsonDepth)) return doc;
     // Deeper files would exhaust the stack of whatever walks them, from the builder to an error message.
     if (!JsonValue::NestingWithin(text, ContentLimits::kMaxJsonDepth)) {
         Debug::LogError(file + ": refused: JSON nesting deeper than " + std::to_string(ContentLimits::kMaxJsonDepth) +
                         " levels");
         return std::nullopt;
     }
+    // Refused by the quick reader: nlohmann's parser reads it again and says why.
     try {
         return json::parse(text.begin(), text.end());
     } catch (const json::exception& e) {
@@ -383,44 +387,46 @@ public:
     }
 
     void VisitRef(const char* n, RefBase& ref, const RefType& type) override {
-        std::string path;
-        const json* j = Take(n, path);
+        FieldPlace place;
+        const json* j = Take(n, place);
         if (!j || pass_ != Pass::Refs) return;
         if (j->is_null()) {
             ref.setObject(nullptr);
             return;
         }
         std::string why;
-        if (!resolver_ || !resolver_(*j, ref, type, why)) Problem(path, why.empty() ? "bad reference" : why);
+        if (!resolver_ || !resolver_(*j, ref, type, why)) Problem(place, why.empty() ? "bad reference" : why);
     }
 
     void VisitList(const char* n, ListAccess& list) override {
-        std::string path;
-        const json* j = Take(n, path);
+        FieldPlace place;
+        const json* j = Take(n, place);
         if (!j) return;
         if (!j->is_array()) {
-            if (pass_ == Pass::Values) Problem(path, "expected a list (a JSON array)");
+            if (pass_ == Pass::Values) Problem(place, "expected a list (a JSON array)");
             return;
         }
         if (pass_ == Pass::Values) list.resize(j->size());
         size_t count = std::min(list.size(), j->size());
+        if (count == 0) return;
+        const std::string path = place.Text();
         for (size_t i = 0; i < count; ++i) {
             element_ = &(*j)[i];
-            elementPath_ = path + "[" + std::to_string(i) + "]";
+            elementPlace_ = {&path, nullptr, i};
             list.VisitElement(i, *this);
             element_ = nullptr;
         }
     }
 
     void VisitStruct(const char* n, const std::function<void(FieldVisitor&)>& fields) override {
-        std::string path;
-        const json* j = Take(n, path);
+        FieldPlace place;
+        const json* j = Take(n, place);
         if (!j) return;
         if (!j->is_object()) {
-            if (pass_ == Pass::Values) Problem(path, "expected an object");
+            if (pass_ == Pass::Values) Problem(place, "expected an object");
             return;
         }
-        scopes_.push_back({j, {}, path});
+        scopes_.push_back({j, {}, place.Text()});
         fields(*this);
         if (pass_ == Pass::Values) WarnUnused(scopes_.back());
         scopes_.pop_back();
@@ -429,42 +435,56 @@ public:
 private:
     struct Scope {
         const json* object;
-        std::set<std::string> used;
+        std::vector<const json*> used;  // the values read, each once or more
         std::string path;
     };
 
+    // Where a field's value sits ("slots[0].id"), put into words only for a log line.
+    struct FieldPlace {
+        const std::string* base = nullptr;  // the scope's path; for a list element, the list's
+        const char* name = nullptr;         // the key; none for a list element
+        size_t index = 0;
+        std::string Text() const {
+            if (!name) return *base + "[" + std::to_string(index) + "]";
+            return base->empty() ? std::string(name) : *base + "." + name;
+        }
+    };
+
     // The value for the next field: the pending list element, or the key in the current object.
-    const json* Take(const char* name, std::string& path) {
+    const json* Take(const char* name, FieldPlace& place) {
         if (element_) {
             const json* e = element_;
             element_ = nullptr;
-            path = elementPath_;
+            place = elementPlace_;
             return e;
         }
         Scope& s = scopes_.back();
         auto it = s.object->find(name);
         if (it == s.object->end()) return nullptr;
-        s.used.insert(name);
-        path = s.path.empty() ? std::string(name) : s.path + "." + name;
+        s.used.push_back(&*it);
+        place = {&s.path, name, 0};
         return &*it;
     }
 
     template <class F>
     void Value(const char* n, const char* expected, F&& read) {
-        std::string path;
-        const json* j = Take(n, path);
+        FieldPlace place;
+        const json* j = Take(n, place);
         if (!j || pass_ != Pass::Values) return;
-        if (!read(*j)) Problem(path, std::string("expected ") + expected + ", got " + Excerpt(*j));
+        if (!read(*j)) Problem(place, std::string("expected ") + expected + ", got " + Excerpt(*j));
     }
 
-    void Problem(const std::string& path, const std::string& what) {
+    void Problem(const FieldPlace& place, const std::string& what) {
         ++problems_;
-        Debug::LogError(where_() + ": field '" + path + "': " + what + " (skipped)");
+        Debug::LogError(where_() + ": field '" + place.Text() + "': " + what + " (skipped)");
     }
 
-    void WarnUnused(const Scope& s) {
+    void WarnUnused(Scope& s) {
+        std::sort(s.used.begin(), s.used.end());
+        s.used.erase(std::unique(s.used.begin(), s.used.end()), s.used.end());
+        if (s.used.size() == s.object->size()) return;
         for (auto it = s.object->begin(); it != s.object->end(); ++it)
-            if (!s.used.count(it.key())) {
+            if (!std::binary_search(s.used.begin(), s.used.end(), &*it)) {
                 std::string path = s.path.empty() ? it.key() : s.path + "." + it.key();
                 Debug::LogWarning(where_() + ": '" + path + "' is not a declared field (ignored)");
             }
@@ -475,7 +495,7 @@ private:
     Resolver resolver_;
     std::vector<Scope> scopes_;
     const json* element_ = nullptr;
-    std::string elementPath_;
+    FieldPlace elementPlace_;
     int problems_ = 0;
 };
 

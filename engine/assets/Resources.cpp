@@ -4,12 +4,11 @@
 #include <malloc.h>
 #endif
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <set>
-#include <sstream>
 
 #include "engine/assets/AssetBundle.h"
 
@@ -62,13 +61,28 @@ bool SafePath(const std::string& path) {
     return true;
 }
 
+// Straight into the string, sized from the file: a stream and its copy cost more than the read itself.
 bool ReadWholeFile(const std::string& file, std::string& out) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    out = ss.str();
-    return !in.bad();
+    std::FILE* f = std::fopen(file.c_str(), "rb");
+    if (!f) return false;
+    size_t expected = 0;
+    if (std::fseek(f, 0, SEEK_END) == 0) {
+        const long size = std::ftell(f);
+        if (size > 0) expected = static_cast<size_t>(size);
+    }
+    std::rewind(f);
+    // One byte more than the size, so a file that grew meanwhile is read on to its end.
+    out.resize(expected + 1);
+    size_t have = 0;
+    for (;;) {
+        have += std::fread(out.data() + have, 1, out.size() - have, f);
+        if (have < out.size()) break;
+        out.resize(out.size() * 2);
+    }
+    const bool ok = !std::ferror(f);
+    std::fclose(f);
+    out.resize(have);
+    return ok;
 }
 
 class ResourcesSource : public ContentSource {

@@ -6,6 +6,8 @@
 #include <type_traits>
 #include <utility>
 
+#include "engine/json/FastJson.h"
+
 namespace engine {
 
 namespace {
@@ -103,6 +105,8 @@ JsonValue JsonValue::Object() { return FromRaw(Ordered::object()); }
 JsonValue JsonValue::Array() { return FromRaw(Ordered::array()); }
 
 std::optional<JsonValue> JsonValue::TryParse(std::string_view text, std::string* error) {
+    if (Ordered doc; ReadJsonFast(text, doc, MaxParseDepth)) return FromRaw(std::move(doc));
+    // Refused by the quick reader: too deep, or nlohmann's parser says why.
     if (!NestingWithin(text, MaxParseDepth)) {
         if (error) *error = "JSON nesting deeper than " + std::to_string(MaxParseDepth) + " levels";
         return std::nullopt;
