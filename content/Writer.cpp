@@ -42,7 +42,8 @@ void WriteFile(const std::string& relative, const json& doc) {
         Problem("cannot write " + p.string());
         return;
     }
-    out << doc.dump(1) << '\n';
+    // Compact: a third of the indented size, and the start-up reads every byte of what it loads.
+    out << doc.dump() << '\n';
 }
 
 json Vec(engine::Vector3 v) { return json::array({v.x, v.y, v.z}); }
