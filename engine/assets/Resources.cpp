@@ -1,12 +1,15 @@
 #include "engine/assets/Resources.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #ifdef __GLIBC__
 #include <malloc.h>
 #endif
 
-#include <cstdio>
+#include <cerrno>
 #include <cstdlib>
-#include <filesystem>
 #include <map>
 #include <set>
 
@@ -14,7 +17,6 @@
 
 namespace engine {
 
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -63,24 +65,26 @@ bool SafePath(const std::string& path) {
 
 // Straight into the string, sized from the file: a stream and its copy cost more than the read itself.
 bool ReadWholeFile(const std::string& file, std::string& out) {
-    std::FILE* f = std::fopen(file.c_str(), "rb");
-    if (!f) return false;
-    size_t expected = 0;
-    if (std::fseek(f, 0, SEEK_END) == 0) {
-        const long size = std::ftell(f);
-        if (size > 0) expected = static_cast<size_t>(size);
-    }
-    std::rewind(f);
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct stat st {};
+    const size_t expected = ::fstat(fd, &st) == 0 && st.st_size > 0 ? static_cast<size_t>(st.st_size) : 0;
     // One byte more than the size, so a file that grew meanwhile is read on to its end.
     out.resize(expected + 1);
     size_t have = 0;
+    bool ok = true;
     for (;;) {
-        have += std::fread(out.data() + have, 1, out.size() - have, f);
-        if (have < out.size()) break;
-        out.resize(out.size() * 2);
+        const ssize_t n = ::read(fd, out.data() + have, out.size() - have);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            ok = false;
+            break;
+        }
+        if (n == 0) break;
+        have += static_cast<size_t>(n);
+        if (have == out.size()) out.resize(out.size() * 2);
     }
-    const bool ok = !std::ferror(f);
-    std::fclose(f);
+    ::close(fd);
     out.resize(have);
     return ok;
 }
@@ -155,10 +159,14 @@ std::string Resources::contentRoot() {
 std::string Resources::FindFile(const std::string& path, ResourceKind kind) {
     const std::string root = contentRoot();
     if (root.empty() || !SafePath(path)) return "";
+    // The folder joined as a filesystem path joins it: one '/' between.
+    std::string base = root;
+    if (base.back() != '/') base += '/';
+    base += path;
     for (const std::string& ext : ExtensionsOf(kind)) {
-        fs::path p = fs::path(root) / (path + ext);
-        std::error_code ec;
-        if (fs::is_regular_file(p, ec)) return p.string();
+        std::string file = base + ext;
+        struct stat st {};
+        if (::stat(file.c_str(), &st) == 0 && S_ISREG(st.st_mode)) return file;
     }
     return "";
 }

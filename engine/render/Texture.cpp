@@ -390,6 +390,12 @@ void Draw(Rect rect, const Texture* tex, Rect src, bool blend, RenderTexture* rt
     // 512 x 512 clear is a quarter of a million pixels).
     const int tw = tex->width(), th = tex->height();
     const std::vector<Color32>& texels = tex->uploaded();
+    // A source of one texel (a blank or a brush) is one colour over the whole rectangle.
+    if (texels.size() == 1 && (!blend || texels[0].a == 255 || texels[0].a == 0)) {
+        if (blend && texels[0].a == 0) return;
+        for (int y = ys; y < ye; ++y) std::fill(&dst[size_t(y) * W + xs], &dst[size_t(y) * W + xe], texels[0]);
+        return;
+    }
     std::vector<int> cols(size_t(xe - xs));
     for (int x = xs; x < xe; ++x) {
         float tx = (x + 0.5f - px0) / (px1 - px0);

@@ -88,6 +88,21 @@ TEST_F(RenderTest, DrawTextureWithAPixelMatrixPaintsTheRectangle) {
     EXPECT_EQ(rt->GetPixel(0, 0), Color::clear());
 }
 
+// The make-up screen's blank: one opaque texel over a rectangle that runs past the target's edge, drawn over a dab.
+TEST_F(RenderTest, DrawTextureOfOneTexelFillsTheRectangleClipped) {
+    RenderTexture* rt = RenderTexture::New(6, 4);
+    RenderTexture::active(rt);
+    GL::LoadPixelMatrix(0, 6, 4, 0);
+    Graphics::DrawTexture(Rect(0, 0, 2, 2), Solid(2, 2, Color::red()));
+    Graphics::DrawTexture(Rect(1, 1, 9, 2), Solid(1, 1, Color::blue()));
+    RenderTexture::active(nullptr);
+    EXPECT_EQ(Picture(rt),
+              "RR....\n"
+              "RBBBBB\n"
+              ".BBBBB\n"
+              "......\n");
+}
+
 TEST_F(RenderTest, DrawTextureKeepsTheTextureUprightAndClipsAtTheEdges) {
     RenderTexture* rt = RenderTexture::New(4, 4);
     Texture2D* stripes = Solid(1, 2, Color::clear());
