@@ -10,6 +10,7 @@
 
 #include "engine/assets/Resources.h"
 #include "engine/crypto/Crypto.h"
+#include "engine/json/FastJson.h"
 #include "engine/net/Http.h"
 
 namespace engine {
@@ -308,6 +309,7 @@ Object* AssetBundle::Build(Entry& e) {
     }
     auto doc = ParseContentJson(e.data, label);
     if (!doc) return nullptr;
+    const JsonReleaser release(*doc);
     if (e.kind == ResourceKind::Prefab) {
         if (e.building) return nullptr;
         e.building = true;

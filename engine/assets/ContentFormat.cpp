@@ -1,6 +1,11 @@
 #include "engine/assets/ContentFormat.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
@@ -67,6 +72,32 @@ bool AssetMatchesType(const Asset& asset, const std::type_info& type) {
 bool AssetMatchesType(const Asset& asset, const RefType& type) {
     if (type.accepts) return type.accepts(&asset);
     return type.type && AssetMatchesType(asset, *type.type);
+}
+
+// Straight into the string, sized from the file: a stream and its copy cost more than the read itself.
+bool ReadContentFile(const std::string& file, std::string& out) {
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct stat st {};
+    const size_t expected = ::fstat(fd, &st) == 0 && st.st_size > 0 ? static_cast<size_t>(st.st_size) : 0;
+    // One byte more than the size, so a file that grew meanwhile is read on to its end.
+    out.resize(expected + 1);
+    size_t have = 0;
+    bool ok = true;
+    for (;;) {
+        const ssize_t n = ::read(fd, out.data() + have, out.size() - have);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            ok = false;
+            break;
+        }
+        if (n == 0) break;
+        have += static_cast<size_t>(n);
+        if (have == out.size()) out.resize(out.size() * 2);
+    }
+    ::close(fd);
+    out.resize(have);
+    return ok;
 }
 
 std::optional<json> ParseContentJson(std::string_view text, const std::string& file) {

@@ -49,6 +49,9 @@ public:
     virtual Object* Resolve(const std::string& path, const RefType& type) = 0;
 };
 
+// Reads a whole file into `out`; false when it cannot be opened or read.
+bool ReadContentFile(const std::string& file, std::string& out);
+
 // Parses a content file; a malformed one is logged ("<file>: malformed JSON: ...") and answers nothing.
 std::optional<nlohmann::json> ParseContentJson(std::string_view text, const std::string& file);
 

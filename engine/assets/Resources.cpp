@@ -1,19 +1,17 @@
 #include "engine/assets/Resources.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #ifdef __GLIBC__
 #include <malloc.h>
 #endif
 
-#include <cerrno>
 #include <cstdlib>
 #include <map>
 #include <set>
 
 #include "engine/assets/AssetBundle.h"
+#include "engine/json/FastJson.h"
 
 namespace engine {
 
@@ -63,32 +61,6 @@ bool SafePath(const std::string& path) {
     return true;
 }
 
-// Straight into the string, sized from the file: a stream and its copy cost more than the read itself.
-bool ReadWholeFile(const std::string& file, std::string& out) {
-    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return false;
-    struct stat st {};
-    const size_t expected = ::fstat(fd, &st) == 0 && st.st_size > 0 ? static_cast<size_t>(st.st_size) : 0;
-    // One byte more than the size, so a file that grew meanwhile is read on to its end.
-    out.resize(expected + 1);
-    size_t have = 0;
-    bool ok = true;
-    for (;;) {
-        const ssize_t n = ::read(fd, out.data() + have, out.size() - have);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            ok = false;
-            break;
-        }
-        if (n == 0) break;
-        have += static_cast<size_t>(n);
-        if (have == out.size()) out.resize(out.size() * 2);
-    }
-    ::close(fd);
-    out.resize(have);
-    return ok;
-}
-
 class ResourcesSource : public ContentSource {
 public:
     GameObject* PrefabForInstance(const std::string& path) override { return Resources::PrefabForInstance(path); }
@@ -101,12 +73,13 @@ Asset* LoadAssetFile(const std::string& path) {
     const std::string file = Resources::FindFile(path, ResourceKind::Asset);
     if (file.empty()) return nullptr;
     std::string text;
-    if (!ReadWholeFile(file, text)) {
+    if (!ReadContentFile(file, text)) {
         Debug::LogError(file + ": cannot be read");
         return nullptr;
     }
     auto doc = ParseContentJson(text, file);
     if (!doc) return nullptr;
+    const JsonReleaser release(*doc);
     // Cached before its references resolve, so assets that name each other end.
     return BuildAssetFromJson(*doc, file, LeafName(path), Resources::Source(),
                               [&key](Asset* a) { Store(key, a); });
@@ -118,7 +91,7 @@ TextAsset* LoadTextFile(const std::string& path) {
     const std::string file = Resources::FindFile(path, ResourceKind::Text);
     if (file.empty()) return nullptr;
     std::string text;
-    if (!ReadWholeFile(file, text)) {
+    if (!ReadContentFile(file, text)) {
         Debug::LogError(file + ": cannot be read");
         return nullptr;
     }
@@ -182,12 +155,13 @@ GameObject* Resources::LoadPrefab(const std::string& path) {
     const std::string file = FindFile(path, ResourceKind::Prefab);
     if (file.empty()) return nullptr;
     std::string text;
-    if (!ReadWholeFile(file, text)) {
+    if (!ReadContentFile(file, text)) {
         Debug::LogError(file + ": cannot be read");
         return nullptr;
     }
     auto doc = ParseContentJson(text, file);
     if (!doc) return nullptr;
+    const JsonReleaser release(*doc);
     S().buildingPrefabs.insert(path);
     GameObject* root = BuildPrefabTree(*doc, file, Source(), [&key](GameObject* r) { Store(key, r); });
     S().buildingPrefabs.erase(path);

@@ -1,9 +1,7 @@
 #include "engine/assets/SceneFiles.h"
 
-#include <fstream>
-#include <sstream>
-
 #include "engine/assets/Resources.h"
+#include "engine/json/FastJson.h"
 
 namespace engine {
 
@@ -14,15 +12,14 @@ bool LoadSceneFromContent(const std::string& sceneName) {
                         Resources::contentRoot() + "'");
         return false;
     }
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (!in) {
+    std::string text;
+    if (!ReadContentFile(file, text)) {
         Debug::LogError(file + ": cannot be read");
         return false;
     }
-    auto doc = ParseContentJson(text.str(), file);
+    auto doc = ParseContentJson(text, file);
     if (!doc) return false;
+    const JsonReleaser release(*doc);
     auto built = BuildSceneRoots(*doc, file, Resources::Source());
     if (!built) return false;
     std::vector<Ref<GameObject>> roots;

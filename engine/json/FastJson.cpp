@@ -309,6 +309,20 @@ bool Read(std::string_view text, J& out, int maxDepth) {
 
 }  // namespace
 
+void ReleaseJson(nlohmann::json& doc) {
+    if (doc.is_array()) {
+        auto& array = *doc.get_ptr<nlohmann::json::array_t*>();
+        for (auto& e : array)
+            if (e.is_structured()) ReleaseJson(e);
+        array.clear();
+    } else if (doc.is_object()) {
+        auto& object = *doc.get_ptr<nlohmann::json::object_t*>();
+        for (auto& [key, value] : object)
+            if (value.is_structured()) ReleaseJson(value);
+        object.clear();
+    }
+}
+
 bool ReadJsonFast(std::string_view text, nlohmann::json& out, int maxDepth) { return Read(text, out, maxDepth); }
 bool ReadJsonFast(std::string_view text, nlohmann::ordered_json& out, int maxDepth) {
     return Read(text, out, maxDepth);

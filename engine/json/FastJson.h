@@ -19,4 +19,22 @@ namespace engine {
 bool ReadJsonFast(std::string_view text, nlohmann::json& out, int maxDepth);
 bool ReadJsonFast(std::string_view text, nlohmann::ordered_json& out, int maxDepth);
 
+// Empties a document from its leaves up, leaving an empty container (or the scalar) behind. nlohmann's
+// destructor moves every container's entries onto a stack it allocates, so that a deep document cannot
+// exhaust the call stack; this walk recurses instead, as deep as the document, so it is only for documents
+// read with a bound on their nesting. It frees a large document in about half the time.
+void ReleaseJson(nlohmann::json& doc);
+
+// Releases a document when the scope that built from it ends.
+class JsonReleaser {
+public:
+    explicit JsonReleaser(nlohmann::json& doc) : doc_(doc) {}
+    ~JsonReleaser() { ReleaseJson(doc_); }
+    JsonReleaser(const JsonReleaser&) = delete;
+    JsonReleaser& operator=(const JsonReleaser&) = delete;
+
+private:
+    nlohmann::json& doc_;
+};
+
 }  // namespace engine

@@ -91,3 +91,14 @@ TEST(FastJson, RefusesTextsDeeperThanItsBound) {
     const std::string veryDeep = std::string(5000, '[') + std::string(5000, ']');
     EXPECT_FALSE(ReadJsonFast(veryDeep, doc, 100000));  // its own bound keeps its recursion off the stack's end
 }
+
+TEST(FastJson, ReleaseEmptiesADocumentToItsRootAsDeepAsTheReaderTakes) {
+    nlohmann::json doc;
+    const std::string deep = std::string(255, '[') + std::string(255, ']');
+    ASSERT_TRUE(ReadJsonFast(R"({"a":[1,{"b":[[],{}],"c":"a text longer than a short string"}],"d":)" + deep + "}", doc, 256));
+    ReleaseJson(doc);
+    EXPECT_EQ(doc, nlohmann::json::object());
+    nlohmann::json scalar = 5;
+    ReleaseJson(scalar);
+    EXPECT_EQ(scalar, 5);
+}
