@@ -1,3 +1,4 @@
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -182,6 +183,8 @@ int RunPlay(const PlayOptions& o) {
     // A start-up that can no longer go on is given up after a short grace, so a late step is not missed.
     constexpr int kStallFrames = 30;
     constexpr int kSdkFrames = 180, kSdkWaitFrames = 3000;
+    constexpr auto kSdkWait = std::chrono::seconds(3);
+    std::chrono::steady_clock::time_point startedAt;
     int frame = 0, startFrame = -1, stalled = 0;
     std::string why;
     while (frame < o.maxFrames) {
@@ -192,6 +195,7 @@ int RunPlay(const PlayOptions& o) {
         if (startFrame < 0) {
             if (StartScreenUp()) {
                 startFrame = frame;
+                startedAt = std::chrono::steady_clock::now();
                 char line[96];
                 std::snprintf(line, sizeof line, "start screen up at frame %d (%.2f s of game time)", frame, Time::time);
                 out.Event(line);
@@ -203,9 +207,11 @@ int RunPlay(const PlayOptions& o) {
             continue;
         }
         // A little longer after the start screen, so the SDK's login can answer; a server that is slow to answer
-        // or never does is not waited for (about 3 s of wall time at the loop's pause), as a player would not wait:
-        // its requests go on during play.
-        if (frame - startFrame >= kSdkFrames && (Http::PendingCount() == 0 || frame - startFrame >= kSdkWaitFrames))
+        // or never does is not waited for (3 s of wall time at most, however loaded the machine), as a player would
+        // not wait: its requests go on during play.
+        if (frame - startFrame >= kSdkFrames &&
+            (Http::PendingCount() == 0 || frame - startFrame >= kSdkWaitFrames ||
+             std::chrono::steady_clock::now() - startedAt >= kSdkWait))
             break;
     }
     if (startFrame < 0) {
