@@ -2,6 +2,10 @@
 #include <cstdint>
 #include <string>
 
+// Without --max-frames a run may take this many frames a level asked for, and never fewer than the least.
+constexpr int kDefaultMaxFrames = 200000;
+constexpr int kDefaultFramesPerLevel = 20000;
+
 // What `runway play` was asked to do.
 struct PlayOptions {
     int levels = 3;
@@ -14,7 +18,7 @@ struct PlayOptions {
     std::string bundlesUrl;   // empty: built-in resources
     std::string analyticsUrl; // empty: the SDK configuration's own setting
     bool quiet = false;
-    int maxFrames = 200000;
+    int maxFrames = kDefaultMaxFrames;
     float frameSeconds = 1.0f / 60.0f;
     // The share of the rows where the autoplayer takes a wrong gate (0 to 1).
     float mistakes = 0.1f;

@@ -1,6 +1,7 @@
 // runway: the game, played headless by its autoplayer.
 #include <CLI/CLI.hpp>
 
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <limits>
@@ -45,8 +46,10 @@ int main(int argc, char** argv) {
     play->add_option("--trace", o.traceFile, "Write every log line and event, with its frame number, to this file");
     play->add_option("--bundles", o.bundlesUrl, "Load the content from asset bundles served at this base URL");
     play->add_option("--analytics", o.analyticsUrl, "Analytics server address (overrides the SDK configuration)");
-    play->add_option("--max-frames", o.maxFrames, "Stop after this many frames at the latest")
-        ->check(WholeNumber(1, intMax, atLeastOne));
+    CLI::Option* maxFrames =
+        play->add_option("--max-frames", o.maxFrames,
+                         "Stop after this many frames at the latest (default: 20000 a level, at least 200000)")
+            ->check(WholeNumber(1, intMax, atLeastOne));
     play->add_option("--mistakes", o.mistakes, "Share of the rows where the autoplayer takes a wrong gate (0 to 1)")
         ->check(CLI::Range(0.0f, 1.0f));
     play->add_flag("--home", o.home,
@@ -59,5 +62,9 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "runway: %s\nRun with --help for more information.\n", e.what());
         return kExitUsage;
     }
+    // Room for the levels asked for (a level takes 2,000 to 5,000 frames); a stuck game is caught on its own.
+    if (maxFrames->count() == 0)
+        o.maxFrames = static_cast<int>(std::clamp<int64_t>(int64_t{o.levels} * kDefaultFramesPerLevel,
+                                                           kDefaultMaxFrames, std::numeric_limits<int>::max()));
     return RunPlay(o);
 }
