@@ -8,6 +8,7 @@
 #include <optional>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "engine/core/Core.h"
 #include "app/HomeVisit.h"
@@ -32,6 +33,12 @@ struct LevelReport {
     int32_t coins = 0;
     int32_t keys = 0;
     float seconds = 0;  // game time from the start of the level to its result
+    // The video offers the autoplayer took and declined during the level.
+    int32_t videosTaken = 0;
+    int32_t videosDeclined = 0;
+    // How the level came to its end where it matters, a few words each in the order they happened ("won on the
+    // video retry", "revived", "gave up", "garaged car 7"); the level line ends with them.
+    std::vector<std::string> how;
 };
 
 // The line `runway play` prints for a level.
