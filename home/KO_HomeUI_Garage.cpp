@@ -39,7 +39,14 @@ const char* GarageCarAsset(int32_t id) {
 }  // namespace
 
 void KO_HomeUI::SetCheKu() {
-    const std::vector<int32_t> cars = Save()->cheKuCars();
+    std::vector<int32_t> cars;
+    try {
+        cars = Save()->cheKuCars();
+    } catch (const std::out_of_range& e) {
+        // A garage list longer than the garage costs the visit its cars, not the rest of the home's set-up.
+        Debug::LogError(std::string("SetCheKu: ") + e.what());
+        cars.assign(kParkingPlaces, -1);
+    }
     Ref<GameObject> revealed;
     GameObject* revealedPlace = nullptr;
     for (int n = 1; n <= kParkingPlaces; ++n) {
@@ -86,7 +93,14 @@ void KO_HomeUI::SetCheKu() {
 void KO_HomeUI::SetCarCoor(GameObject* carMode) {
     if (!carMode) return;
     const int32_t id = ProjectCommonFun::GetCarId(carMode->name);
-    ProjectCommonFun::SetCarColor(carMode, Save()->getCarColor(id));
+    int32_t color = -1;
+    try {
+        color = Save()->getCarColor(id);
+    } catch (const std::out_of_range& e) {
+        // A colour list too short for the car leaves it in its own colour.
+        Debug::LogError(std::string("SetCarCoor: ") + e.what());
+    }
+    ProjectCommonFun::SetCarColor(carMode, color);
 }
 
 void KO_HomeUI::LoadCarShi(GameObject* carMode) {

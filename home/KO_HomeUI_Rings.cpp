@@ -1,5 +1,8 @@
 // The furniture that is paid off in payment rings, the free-coin ring and the aquarium's shark ring.
+#include <algorithm>
+
 #include "engine/audio/Audio.h"
+#include "engine/math/Wrap.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Render.h"
 #include "engine/ui/Ui.h"
@@ -69,7 +72,7 @@ void SetPriceText(GameObject* root, const std::string& text) {
 // The ring shows what is left to pay.
 void ShowRing(GameObject* root, int32_t paid, int32_t price) {
     SetFill(root, static_cast<float>(paid) / static_cast<float>(price));
-    SetPriceText(root, std::to_string(price - paid));
+    SetPriceText(root, std::to_string(WrapSub(price, paid)));
 }
 
 // An instance of a house model under parent, named name.
@@ -92,6 +95,10 @@ void PutPieceModel(GameObject* root, const std::string& kind, const std::string&
 }
 
 bool InPaidList(int32_t index) { return index >= 0 && index < kPaidEntries; }
+// A stored list may be shorter than the game's: an entry past its end has nothing paid.
+int32_t PaidEntry(const std::vector<int32_t>& paidList, int32_t index) {
+    return index >= 0 && static_cast<size_t>(index) < paidList.size() ? paidList[static_cast<size_t>(index)] : 0;
+}
 
 }  // namespace
 
@@ -116,7 +123,7 @@ void KO_HomeUI::InitScene() {
         const int32_t index = homenames::IntPart(root->name, 3);
         if (kind == kSharkKind || !InPaidList(index)) continue;
         const int32_t price = homenames::IntPart(root->name, 4);
-        const int32_t paid = paidList[index];
+        const int32_t paid = PaidEntry(paidList, index);
         FillMaterial(root);
         if (GameObject* modes = Child(root, "modes")) modes->SetActive(true);
         const bool isWall = kind == kWallKind;
@@ -149,13 +156,15 @@ void KO_HomeUI::InitScene() {
             ShowRing(shark, save->HasCostShaYu(), homenames::IntPart(shark->name, 4));
         }
     }
-    for (int32_t n = 1; n <= save->HasUpdateShaYu(); ++n) BitrhShaYu(n, true);
+    // The stored count is bounded by the aquarium's places.
+    const int32_t sharks = std::min(save->HasUpdateShaYu(), kMaxSharks);
+    for (int32_t n = 1; n <= sharks; ++n) BitrhShaYu(n, true);
 }
 
 bool KO_HomeUI::HasBuyWindows() {
     if (!furnitures || furnitures->transform()->childCount() <= kWindowsChild) return false;
     const std::string& name = furnitures->transform()->GetChild(kWindowsChild)->gameObject()->name;
-    return Save()->FurnituresCostMoneys()[kWindowsEntry] >= homenames::IntPart(name, 4);
+    return PaidEntry(Save()->FurnituresCostMoneys(), kWindowsEntry) >= homenames::IntPart(name, 4);
 }
 
 void KO_HomeUI::BitrhShaYu(int32_t index, bool isJustBirth) {
@@ -223,7 +232,7 @@ void KO_HomeUI::OnQuanStay(HomeCharacter& character, Collider* checkCollider) {
                     ShowLanguageTip("tip_huoQuChengGong_cn", "tip_huoQuChengGong_en");
                     VellGameAnalytics::EventWithName("小屋视频获取金币");
                     KO_SavaManager* s = Save();
-                    s->CurrMoney(s->CurrMoney() + kFreeCoins);
+                    s->CurrMoney(WrapAdd(s->CurrMoney(), kFreeCoins));
                     PlayOtherClip(homeassets::kJinBiClip);
                     CoinBurst(kFreeCoins, self->coinPanel.get(), {});
                     if (ring) SetFill(ring.get(), 0);
@@ -246,16 +255,21 @@ void KO_HomeUI::OnQuanStay(HomeCharacter& character, Collider* checkCollider) {
 
     // The step's amount is credited in full, even when fewer coins are left.
     const bool sharkRing = kind == kSharkKind;
+    // A stored list too short to hold the piece's entry cannot take its payment: no coins go for nothing.
+    if (!sharkRing && static_cast<size_t>(index) >= save->FurnituresCostMoneys().size()) {
+        if (quanAudio) quanAudio->Stop();
+        return;
+    }
     const int32_t amount = sharkRing ? kSharkStep : kPieceStep;
     save->CurrMoney(save->CurrMoney() - amount);
     SetUI();
     int32_t paid;
     if (sharkRing) {
-        save->HasCostShaYu(save->HasCostShaYu() + amount);
+        save->HasCostShaYu(WrapAdd(save->HasCostShaYu(), amount));
         paid = save->HasCostShaYu();
     } else {
         save->SetFurnituresCostMoneys(index, amount);
-        paid = save->FurnituresCostMoneys()[index];
+        paid = PaidEntry(save->FurnituresCostMoneys(), index);
     }
     const int32_t price = homenames::IntPart(root->name, 4);
     if (paid < price) {
@@ -268,7 +282,7 @@ void KO_HomeUI::OnQuanStay(HomeCharacter& character, Collider* checkCollider) {
     SetPriceText(root, "0");
     SetFill(root, 1);
     if (sharkRing) {
-        save->HasUpdateShaYu(save->HasUpdateShaYu() + 1);
+        save->HasUpdateShaYu(WrapAdd(save->HasUpdateShaYu(), 1));
         BitrhShaYu(save->HasUpdateShaYu(), false);
         canCheckUpdateShaYu = false;
         if (save->HasUpdateShaYu() == kMaxSharks) {
@@ -311,7 +325,7 @@ void KO_HomeUI::OnQuanStay(HomeCharacter& character, Collider* checkCollider) {
                 PutPieceModel(piece.get(), kind, "new");
             }
             KO_SavaManager* s = Save();
-            s->HasUpdateFurnitures(s->HasUpdateFurnitures() + 1);
+            s->HasUpdateFurnitures(WrapAdd(s->HasUpdateFurnitures(), 1));
             VellGameAnalytics::EventWithName("小屋升级" + std::to_string(s->HasUpdateFurnitures()));
         },
         0.35f, &allTweens);

@@ -4,6 +4,7 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/audio/Audio.h"
+#include "engine/math/Wrap.h"
 #include "engine/ui/Ui.h"
 #include "foundation/KO_AudioManager.h"
 #include "foundation/KO_SavaManager.h"
@@ -172,7 +173,7 @@ void KO_ShopUI::Btn_Dance(GameObject* btnObj) {
         return;
     }
     TipAni(1);
-    save->CurrMoney(save->CurrMoney() - price);
+    save->CurrMoney(WrapSub(save->CurrMoney(), price));
     save->AddOwnDances(id);
     Select(btnObj, id);
 }
@@ -200,7 +201,7 @@ void KO_ShopUI::Btn_VedioGetMoney() {
             if (!self) return;
             self->TipAni(3);
             KO_SavaManager* save = Save();
-            save->CurrMoney(save->CurrMoney() + kVideoCoins);
+            save->CurrMoney(WrapAdd(save->CurrMoney(), kVideoCoins));
             PlayOtherClip(homeassets::kJinBiClip);
             CoinBurst(kVideoCoins, self->coinPanel.get(), [self] {
                 if (self) self->canClickBtnVedioGetMoney = true;

@@ -7,6 +7,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/Log.h"
+#include "engine/math/Wrap.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/Camera.h"
 #include "engine/tween/Shortcuts.h"
@@ -62,7 +63,7 @@ GameObject* SmokeAt(GameObject* level, Vector3 position) {
 // result screen with the won level's score.
 void PayCoinsThenResult(int32_t coins, int32_t score) {
     ProjectStart* root = Root();
-    if (root && root->saveManager) root->saveManager->CurrMoney(root->saveManager->CurrMoney() + coins);
+    if (root && root->saveManager) root->saveManager->CurrMoney(WrapAdd(root->saveManager->CurrMoney(), coins));
     if (root && root->audioManager)
         root->audioManager->PlaySound(ProjectCommonFun::LoadOtherRes<AudioClip>("Prefabs/OtherRes/jinbi"));
     KO_TipUI* tips = root ? root->tipUI.get() : nullptr;

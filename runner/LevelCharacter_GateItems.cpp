@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "engine/core/Log.h"
+#include "engine/math/Wrap.h"
 #include "engine/physics/Collider.h"
 #include "foundation/KO_SavaManager.h"
 #include "foundation/MyTool.h"
@@ -133,7 +134,7 @@ void ShowTipNum(const std::string& text) {
 // Coins saved at once, then the HUD refreshed, its coin panel pulsed and the coin toast shown.
 void PayCoins(KO_GameUI* hud, int32_t coins) {
     ProjectStart* root = ProjectStart::Instance.get();
-    if (root && root->saveManager) root->saveManager->CurrMoney(root->saveManager->CurrMoney() + coins);
+    if (root && root->saveManager) root->saveManager->CurrMoney(WrapAdd(root->saveManager->CurrMoney(), coins));
     if (hud) {
         hud->SetUI();
         hud->PlayCoinPanelAni();

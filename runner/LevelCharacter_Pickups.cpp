@@ -4,6 +4,7 @@
 
 #include "engine/audio/Audio.h"
 #include "engine/core/Log.h"
+#include "engine/math/Wrap.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/Camera.h"
 #include "engine/render/ParticleSystem.h"
@@ -57,7 +58,7 @@ LevelCharacter::ContactFlow LevelCharacter::OnKey(const TriggerContextPtr& conte
     auto pay = [] {
         ProjectStart* r = ProjectStart::Instance.get();
         if (!r || !r->saveManager) return;
-        r->saveManager->CurrKey(r->saveManager->CurrKey() + 1);
+        r->saveManager->CurrKey(WrapAdd(r->saveManager->CurrKey(), 1));
         if (r->gameUI) r->gameUI->SetUI();
     };
     if (root && root->tipUI && icon)

@@ -7,6 +7,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/Log.h"
+#include "engine/math/Wrap.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/Camera.h"
 #include "engine/render/ParticleSystem.h"
@@ -109,7 +110,7 @@ LevelCharacter::ContactFlow LevelCharacter::OnChongWuColor(const TriggerContextP
 LevelCharacter::ContactFlow LevelCharacter::OnMoneyLevelMode(const TriggerContextPtr& context) {
     ShowMaoPaoTx();
     ProjectStart* root = Root();
-    if (root && root->saveManager) root->saveManager->CurrMoney(root->saveManager->CurrMoney() + 1);
+    if (root && root->saveManager) root->saveManager->CurrMoney(WrapAdd(root->saveManager->CurrMoney(), 1));
     PlayOtherResSound("Prefabs/OtherRes/jinbi", false, 1, 1);
     if (KO_GameUI* hud = Hud()) {
         hud->SetUI();
@@ -300,7 +301,7 @@ void LevelCharacter::FillCollectionPanel() {
     GameObject* panel = hud ? hud->shouJiPinJunPanel.get() : nullptr;
     if (!panel) return;
     const int32_t saved = root && root->saveManager ? root->saveManager->ShouJiPinNum() : 0;
-    const int32_t n = std::min(saved + hud->currLevelAddBox, 20);
+    const int32_t n = std::min(WrapAdd(saved, hud->currLevelAddBox), 20);
     if (GameObject* text = Child(panel, "Text")) {
         if (auto* label = text->GetComponent<Text>()) label->text(std::to_string(n) + "/20");
     }

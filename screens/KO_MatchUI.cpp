@@ -1,5 +1,7 @@
 #include "screens/KO_MatchUI.h"
 
+#include <algorithm>
+
 #include "engine/anim/Anim.h"
 #include "engine/audio/Audio.h"
 #include "engine/math/Wrap.h"
@@ -147,7 +149,8 @@ void KO_MatchUI::ReSetUI() {
     }
     playerLightSkeletonObj->SetActive(false);
     defeatedPanel->SetActive(false);
-    int32_t plate = ProjectStart::Instance->saveManager->CuurrLevel() % 5;
+    // A counter below 1 reads as 1, as the level loader reads it.
+    int32_t plate = std::max(1, ProjectStart::Instance->saveManager->CuurrLevel()) % 5;
     MyTool::ShowObjTargetChildObj(aiNames.get(), "aiName_" + std::to_string(plate == 0 ? 5 : plate));
     for (GameObject* group : {playerCheckPointsObj.get(), aiCheckPointsObj.get()}) {
         if (!group) continue;

@@ -6,6 +6,7 @@
 #include "engine/assets/Assets.h"
 #include "engine/audio/Audio.h"
 #include "engine/input/Input.h"
+#include "engine/math/Wrap.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/platform/Application.h"
 #include "foundation/KO_AudioManager.h"
@@ -166,8 +167,8 @@ void KO_ResultUI::OnEnable() {
     }
     Show(downPanel, true);
     if (isWin) {
-        root->saveManager->CuurrLevel(root->saveManager->CuurrLevel() + 1);
-        main->showLevelNum += 1;
+        root->saveManager->CuurrLevel(WrapAdd(root->saveManager->CuurrLevel(), 1));
+        main->showLevelNum = WrapAdd(main->showLevelNum, 1);
     }
 }
 
@@ -277,11 +278,19 @@ void KO_ResultUI::GrantCar() {
     KO_SavaManager* save = root->saveManager.get();
     LevelCharacter* player = root->mainUI->levelPlayer.get();
     GameObject* car = player ? player->carMode.get() : nullptr;
-    if (!car || car->name.rfind("car_", 0) != 0 || !save->isRemainCarPos()) return;
+    if (!car || car->name.rfind("car_", 0) != 0) return;
     // A name whose id does not parse to a garage car gives nothing (the rest of the win still runs).
     int32_t id = ProjectCommonFun::GetCarId(car->name);
     if (id < 1 || id > 11) return;
-    std::vector<int32_t> garage = save->cheKuCars();
+    std::vector<int32_t> garage;
+    try {
+        garage = save->cheKuCars();
+    } catch (const std::out_of_range& e) {
+        // A stored garage longer than the garage has no free slot to tell; the car is not given.
+        Debug::LogError(std::string("GrantCar: ") + e.what());
+        return;
+    }
+    if (std::find(garage.begin(), garage.end(), -1) == garage.end()) return;
     if (std::find(garage.begin(), garage.end(), id) != garage.end()) return;
     if (KO_HomeUI* home = root->homeUI.get()) {
         home->isAutoShowGetNewCar = true;
@@ -292,7 +301,12 @@ void KO_ResultUI::GrantCar() {
         }
         home->newCarId = id;
     }
-    save->SaveCarColor(id, player->currCarColor);
+    // Each record stands alone: a colour list too short for the car leaves it uncoloured, still garaged.
+    try {
+        save->SaveCarColor(id, player->currCarColor);
+    } catch (const std::out_of_range& e) {
+        Debug::LogError(std::string("GrantCar: ") + e.what());
+    }
     if (Transform* shiPins = car->transform()->Find("addObjs/mainCarBody/shiPins")) save->SaveCarShiPins(shiPins->gameObject());
     save->SaveNewCar(id);
 }
@@ -305,7 +319,7 @@ void KO_ResultUI::Update() {
 
 void KO_ResultUI::PayCoins(int32_t amount, bool withTip) {
     ProjectStart* root = ProjectStart::Instance.get();
-    root->saveManager->CurrMoney(root->saveManager->CurrMoney() + amount);
+    root->saveManager->CurrMoney(WrapAdd(root->saveManager->CurrMoney(), amount));
     PlayClip("jinbi");
     Ref<KO_ResultUI> self(this);
     Vector3 from = downPanel ? downPanel->transform()->position() : Vector3::zero();
@@ -352,7 +366,7 @@ void KO_ResultUI::Continue() {
         if (save->CurrKey() > 2) {
             ShowScreen(root->boxUI, true);
         } else {
-            save->ShouJiPinNum(std::min(20, save->ShouJiPinNum() + root->gameUI->currLevelAddBox));
+            save->ShouJiPinNum(std::min(20, WrapAdd(save->ShouJiPinNum(), root->gameUI->currLevelAddBox)));
             ShowScreen(save->ShouJiPinNum() == 20 ? static_cast<const RefBase&>(root->shouJiFinishUI)
                                                   : static_cast<const RefBase&>(root->mainUI),
                        true);
@@ -364,7 +378,7 @@ void KO_ResultUI::Continue() {
 void KO_ResultUI_Point::OnTriggerEnter2D(Collider2D* other) {
     GameObject* cell = other ? other->gameObject() : nullptr;
     if (!cell || cell->name.find("resUIbeiPrice_") == std::string::npos || !resultUI) return;
-    resultUI->curGetCoin = 100 * AfterFirstUnderscore(cell->name);
+    resultUI->curGetCoin = WrapMul(100, AfterFirstUnderscore(cell->name));
     Ref<KO_ResultUI> ui = resultUI;
     Ref<Transform> t(cell->transform());
     ui->allTweens.push_back(tw::DOScale(cell->transform(), 1.5f, 0.5f).OnComplete([ui, t] {

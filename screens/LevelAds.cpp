@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "engine/math/Wrap.h"
 #include "foundation/MyGameManager.h"
 #include "sdk/VellAdManager.h"
 #include "sdk/VellUtils.h"
@@ -9,7 +10,7 @@
 namespace levelads {
 
 int32_t AnalyticsLevelId(int32_t showLevelNum, int32_t maxLevel) {
-    return showLevelNum <= maxLevel ? showLevelNum : showLevelNum + 9999 - maxLevel;
+    return showLevelNum <= maxLevel ? showLevelNum : engine::WrapSub(engine::WrapAdd(showLevelNum, 9999), maxLevel);
 }
 
 void ShowLevelAds(const std::function<void()>& report, int32_t bannerLocation, const char* bannerSwitch,

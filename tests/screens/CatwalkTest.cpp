@@ -3,6 +3,7 @@
 #include <set>
 
 #include "engine/anim/Anim.h"
+#include "engine/prefs/PlayerPrefs.h"
 #include "screens/KO_GameUI.h"
 #include "screens/KO_HuDongUI.h"
 #include "screens/KO_MainUI.h"
@@ -41,6 +42,15 @@ TEST_F(Catwalk, AWonJudgingRaisesTheBoardsInTurnAndDrawsAWinScore) {
     EXPECT_EQ(match->playScore->text(), std::to_string(match->playerSumSorceCompareNum));
     EXPECT_TRUE(std::set<int>({75, 80, 85, 90, 95}).count(match->playerSumScore));
     EXPECT_FALSE(match->defeatedPanel->activeSelf());
+}
+
+// The rival's name plate reads an edited counter below 1 as 1, as the level loader does.
+TEST_F(Catwalk, ANegativeStoredCounterNamesTheFirstRival) {
+    KO_MatchUI* match = root->matchUI.get();
+    engine::PlayerPrefs::SetInt("KO_CurrLevel", -7);
+    root->mainUI->currLocalLevelNum = 0;
+    match->gameObject()->SetActive(true);
+    EXPECT_TRUE(match->aiNames->transform()->Find("aiName_1")->gameObject()->activeSelf());
 }
 
 // A lost judging: the rival's boards beat the player's, the defeated panel comes 1 s after the verdict and the

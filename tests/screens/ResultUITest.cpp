@@ -2,6 +2,7 @@
 
 #include "engine/anim/Skeleton.h"
 #include "engine/physics/Physics2D.h"
+#include "engine/prefs/PlayerPrefs.h"
 #include "foundation/MyGameManager.h"
 #include "runner/LevelCharacter.h"
 #include "home/KO_ShouJiFinishUI.h"
@@ -188,6 +189,58 @@ TEST(LevelAds, TheAnalyticsIdJumpsPastTheLastLevel) {
     EXPECT_EQ(levelads::AnalyticsLevelId(120, 120), 120);
     EXPECT_EQ(levelads::AnalyticsLevelId(121, 120), 10000);
     EXPECT_EQ(levelads::AnalyticsLevelId(130, 120), 10009);
+    // A stored counter near the top wraps as the platform's integers do.
+    EXPECT_EQ(levelads::AnalyticsLevelId(2147483647, 120), -2147473770);
+}
+
+// Stored values at the ends of the integer range: every sum wraps as the platform's does, and the setters' clamps
+// apply to what it gives. (The sanitizer build stops at any signed overflow.)
+TEST_F(Result, StoredCountersAtTheTopWrapAndTheClampsApply) {
+    BootAt(5);
+    PressPlay();
+    save->CuurrLevel(2147483647);
+    mainUI->showLevelNum = 2147483647;
+    save->CurrMoney(2147483647);
+    save->ShouJiPinNum(2147483647);  // stored as 20 by its setter; the edited store holds more
+    engine::PlayerPrefs::SetInt("ShouJiPinNum", 2147483647);
+    root->gameUI->currLevelAddBox = 1;
+    End(true, 80);
+    EXPECT_EQ(save->CuurrLevel(), 1);  // 2147483647 + 1 is -2147483648, stored as 1
+    EXPECT_EQ(mainUI->showLevelNum, -2147483647 - 1);
+    result->Btn_noThanks();
+    EXPECT_EQ(save->CurrMoney(), 0);  // wrapped below 0, stored as 0
+    Seconds(1.1f);  // the coin burst, then the loading screen's bar
+    Steps(48);
+    EXPECT_TRUE(mainUI->gameObject()->activeSelf());
+    EXPECT_EQ(save->ShouJiPinNum(), -2147483647 - 1);  // no upper clamp reached, no lower one
+}
+
+// A garage list longer than the garage raises from its accessor: the car reward is lost, not the level's end.
+TEST_F(Result, AGarageListTooLongCostsTheCarNotTheResult) {
+    BootAt(12, 2);
+    const std::string twelve = "-1_-1_-1_-1_-1_-1_-1_-1_-1_-1_-1_-1";
+    engine::PlayerPrefs::SetString("KO_GetCars", twelve);
+    PressPlay();
+    DriveCar("car_2_motuo_1(Clone)");
+    End(true, 100);
+    EXPECT_TRUE(result->downPanel->activeSelf());
+    EXPECT_EQ(save->CuurrLevel(), 13);
+    EXPECT_FALSE(root->homeUI->isAutoShowGetNewCar);
+    EXPECT_EQ(engine::PlayerPrefs::GetString("KO_GetCars"), twelve);
+}
+
+// A colour list too short for the car leaves it uncoloured; the car is still garaged.
+TEST_F(Result, AColourListTooShortStillGaragesTheCar) {
+    BootAt(12, 2);
+    engine::PlayerPrefs::SetString("KO_GetCarsColors", "3");
+    PressPlay();
+    DriveCar("car_2_motuo_1(Clone)");
+    End(true, 100);
+    std::vector<int32_t> garage = save->cheKuCars();
+    EXPECT_EQ(garage[0], 2);
+    EXPECT_TRUE(root->homeUI->isAutoShowGetNewCar);
+    EXPECT_EQ(engine::PlayerPrefs::GetString("KO_GetCarsColors"), "3");
+    EXPECT_EQ(save->CuurrLevel(), 13);
 }
 
 }  // namespace
