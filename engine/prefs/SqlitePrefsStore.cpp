@@ -41,6 +41,39 @@ std::string Message(sqlite3* db, const std::string& context) {
     return context + ": " + (db ? sqlite3_errmsg(db) : "out of memory");
 }
 
+// Why the file's "prefs" is not a store of ours, or null when it is (or does not exist yet); rc is set to the
+// SQLite result of the check. Names are compared as SQLite compares them, in any letter case.
+const char* ForeignPrefs(sqlite3* db, int& rc) {
+    static constexpr const char* kCheck =
+        "SELECT "
+        "(SELECT count(*) FROM sqlite_schema WHERE name = 'prefs' COLLATE NOCASE), "
+        "(SELECT count(*) FROM sqlite_schema WHERE name = 'prefs' COLLATE NOCASE AND type = 'table' "
+        "  AND sql NOT LIKE 'CREATE VIRTUAL%'), "
+        "(SELECT count(*) FROM pragma_table_xinfo('prefs')), "
+        "(SELECT count(*) FROM pragma_table_xinfo('prefs') WHERE hidden = 0 AND name COLLATE NOCASE IN ('key', 'type', 'value')), "
+        "(SELECT count(*) FROM pragma_table_xinfo('prefs') WHERE pk > 0), "
+        "(SELECT count(*) FROM pragma_table_xinfo('prefs') WHERE pk = 1 AND name = 'key' COLLATE NOCASE), "
+        // An automatic index (no SQL of its own) is the primary key's.
+        "(SELECT count(*) FROM sqlite_schema WHERE tbl_name = 'prefs' COLLATE NOCASE AND type IN ('trigger', 'index') "
+        "  AND sql IS NOT NULL)";
+    sqlite3_stmt* check = nullptr;
+    rc = sqlite3_prepare_v2(db, kCheck, -1, &check, nullptr);
+    if (rc == SQLITE_OK) rc = sqlite3_step(check);
+    int n[7] = {};
+    if (rc == SQLITE_ROW)
+        for (int i = 0; i < 7; ++i) n[i] = sqlite3_column_int(check, i);
+    sqlite3_finalize(check);
+    if (rc != SQLITE_ROW) return nullptr;
+    rc = SQLITE_OK;
+    const auto [named, tables, columns, ours, keys, keyIsKey, extras] = n;
+    if (named == 0) return nullptr;
+    if (tables != 1) return "not a plain table";
+    if (columns != 3 || ours != 3) return "not the columns key, type and value";
+    if (keys != 1 || keyIsKey != 1) return "key is not its primary key";
+    if (extras != 0) return "it has a trigger or an index";
+    return nullptr;
+}
+
 }  // namespace
 
 std::unique_ptr<SqlitePrefsStore> SqlitePrefsStore::Open(const std::string& path, std::string* error, bool* locked) {
@@ -78,18 +111,14 @@ std::unique_ptr<SqlitePrefsStore> SqlitePrefsStore::Open(const std::string& path
     sqlite3_extended_result_codes(store->db_, 1);
     sqlite3_busy_timeout(store->db_, 2000);
 
-    // Checked before anything writes, so a file that is not ours stays as it was. Reading the schema reads the
-    // header, so a file that is not a database fails here; a "prefs" table must have our columns.
-    sqlite3_stmt* check = nullptr;
-    rc = sqlite3_prepare_v2(store->db_,
-                            "SELECT count(*) FROM sqlite_schema WHERE name = 'prefs' AND "
-                            "(SELECT count(*) FROM pragma_table_info('prefs') WHERE name IN ('key', 'type', 'value')) < 3",
-                            -1, &check, nullptr);
-    if (rc == SQLITE_OK) rc = sqlite3_step(check);
-    const bool foreign = rc == SQLITE_ROW && sqlite3_column_int(check, 0) != 0;
-    sqlite3_finalize(check);
-    if (rc != SQLITE_ROW) return fail(Message(store->db_, "cannot open " + path));
-    if (foreign) return fail("cannot open " + path + ": its prefs table is not a preference store");
+    // Checked before anything writes (the journal mode below rewrites the header), so a file that is not ours stays
+    // as it was. Reading the schema reads the header, so a file that is not a database fails here. A "prefs" that
+    // exists must be a table of ours: a plain table (no view, no virtual table) of exactly the columns key, type
+    // and value with key its primary key, and no trigger or index of its own, which would run or grow at every
+    // write. A new file has no "prefs" yet; the game's schema below makes it.
+    const char* reason = ForeignPrefs(store->db_, rc);
+    if (rc != SQLITE_OK) return fail(Message(store->db_, "cannot open " + path));
+    if (reason) return fail("cannot open " + path + ": its prefs table is not a preference store (" + reason + ")");
 
     // Takes effect only on a file that has no pages yet; an existing file keeps its own, untouched.
     const std::string pageSize = "PRAGMA page_size=" + std::to_string(kPageSize);

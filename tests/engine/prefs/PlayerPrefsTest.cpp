@@ -250,16 +250,24 @@ std::string Bytes(const fs::path& file) {
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-// A database that is not a store of ours (here another program's "prefs" table) is refused before anything is
-// written to it: not even its journal mode changes.
-TEST(SqlitePrefs, AFileThatFailsValidationIsLeftByteForByte) {
+// A database that is not a store of ours is refused before anything is written to it: not even its journal mode
+// changes. "prefs" must be a plain table of the columns key, type and value, key its primary key, with no trigger
+// or index of its own (a planted trigger would run at every write).
+struct ForeignCase {
+    const char* name;
+    const char* sql;
+    const char* reason;  // in the refusal
+};
+
+class ForeignFiles : public ::testing::TestWithParam<ForeignCase> {};
+
+TEST_P(ForeignFiles, AreRefusedAndLeftByteForByte) {
+    const ForeignCase& c = GetParam();
     TempDir dir;
     fs::path file = dir.path / "prefs.sqlite";
     sqlite3* other = nullptr;
     ASSERT_EQ(sqlite3_open(file.c_str(), &other), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(other, "CREATE TABLE prefs(name TEXT, data BLOB); INSERT INTO prefs VALUES('a', x'00')",
-                           nullptr, nullptr, nullptr),
-              SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, c.sql, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(other);
     sqlite3_close(other);
     const std::string before = Bytes(file);
 
@@ -267,11 +275,60 @@ TEST(SqlitePrefs, AFileThatFailsValidationIsLeftByteForByte) {
     PrefsOpenResult result = PlayerPrefs::TryOpen(file.string(), &error);
     EXPECT_EQ(result, PrefsOpenResult::Unusable);
     EXPECT_NE(error.find(file.string()), std::string::npos) << error;
+    EXPECT_NE(error.find(c.reason), std::string::npos) << error;
     EXPECT_FALSE(PlayerPrefs::IsPersistent());
     PlayerPrefs::Close();
     EXPECT_TRUE(Bytes(file) == before) << "the file changed";
     EXPECT_FALSE(fs::exists(file.string() + "-wal"));
     EXPECT_EQ(QueryText(file, "PRAGMA journal_mode"), "delete");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Schemas, ForeignFiles,
+    ::testing::Values(
+        ForeignCase{"OtherColumns", "CREATE TABLE prefs(name TEXT, data BLOB); INSERT INTO prefs VALUES('a', x'00')",
+                    "not the columns"},
+        ForeignCase{"NoPrimaryKey", "CREATE TABLE prefs(key TEXT, type INTEGER, value)", "key is not its primary key"},
+        ForeignCase{"AnotherPrimaryKey", "CREATE TABLE prefs(key TEXT, type INTEGER PRIMARY KEY, value)",
+                    "key is not its primary key"},
+        ForeignCase{"AWiderPrimaryKey", "CREATE TABLE prefs(key TEXT, type INTEGER, value, PRIMARY KEY(key, type))",
+                    "key is not its primary key"},
+        ForeignCase{"AFourthColumn", "CREATE TABLE prefs(key TEXT PRIMARY KEY, type INTEGER, value, extra)",
+                    "not the columns"},
+        ForeignCase{"AView",
+                    "CREATE TABLE t(key TEXT PRIMARY KEY, type INTEGER, value); CREATE VIEW prefs AS SELECT * FROM t",
+                    "not a plain table"},
+        ForeignCase{"AViewInCapitals",
+                    "CREATE TABLE t(key TEXT PRIMARY KEY, type INTEGER, value); CREATE VIEW PREFS AS SELECT * FROM t",
+                    "not a plain table"},
+        ForeignCase{"ATrigger",
+                    "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value) WITHOUT ROWID; "
+                    "CREATE TABLE log(x); "
+                    "CREATE TRIGGER grow AFTER UPDATE ON prefs BEGIN INSERT INTO log VALUES(randomblob(100000)); END",
+                    "trigger or an index"},
+        ForeignCase{"AnIndex",
+                    "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value) WITHOUT ROWID; "
+                    "CREATE INDEX byValue ON prefs(value)",
+                    "trigger or an index"}),
+    [](const ::testing::TestParamInfo<ForeignCase>& info) { return std::string(info.param.name); });
+
+// The game's own schema opens, and so does the same table kept with row ids, whose primary key is an automatic
+// index.
+TEST(SqlitePrefs, OurSchemaWithOrWithoutRowIdsOpens) {
+    for (const char* sql : {"CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value) WITHOUT ROWID",
+                            "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value)"}) {
+        TempDir dir;
+        fs::path file = dir.path / "prefs.sqlite";
+        sqlite3* other = nullptr;
+        ASSERT_EQ(sqlite3_open(file.c_str(), &other), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(other, sql, nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(other);
+        std::string error;
+        EXPECT_EQ(PlayerPrefs::TryOpen(file.string(), &error), PrefsOpenResult::Opened) << sql << ": " << error;
+        PlayerPrefs::SetInt("coins", 5);
+        EXPECT_EQ(PlayerPrefs::GetInt("coins"), 5);
+        PlayerPrefs::Close();
+    }
 }
 
 // One store per file: a second opening, from this process or another, is refused while the first holds it, and
