@@ -61,12 +61,32 @@ struct HttpRequest::Private {
     static size_t OnBody(char* data, size_t size, size_t count, void* user) {
         auto* request = static_cast<HttpRequest*>(user);
         const size_t n = size * count;
-        if (request->maxBody_ && n > request->maxBody_ - request->body_.size()) {
+        std::string& body = request->body_;
+        if (request->maxBody_ && n > request->maxBody_ - body.size()) {
             request->tooLarge_ = true;
             return 0;
         }
-        request->body_.append(data, n);
+        if (n > body.capacity() - body.size()) Grow(*request, body.size() + n);
+        body.append(data, n);
         return n;
+    }
+
+    // Room for `need` bytes and more, never past the limit: at first the announced length (a lying server costs
+    // at most the limit), later twice the room. The string's own growth would double past the limit, and so
+    // would its reserve(), so the body moves into a string made with the room it is given.
+    static void Grow(HttpRequest& request, size_t need) {
+        std::string& body = request.body_;
+        size_t room = std::max(need, 2 * body.capacity());
+        curl_off_t announced = -1;
+        if (body.empty() && request.easy_ &&
+            curl_easy_getinfo(request.easy_, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &announced) == CURLE_OK &&
+            announced > 0)
+            room = std::max(need, static_cast<size_t>(announced));
+        if (request.maxBody_) room = std::min(room, request.maxBody_);
+        std::string bigger;
+        bigger.reserve(room);
+        bigger.append(body);
+        body.swap(bigger);
     }
 
     static std::shared_ptr<HttpRequest> Make(const std::string& url) {

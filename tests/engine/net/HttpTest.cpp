@@ -6,7 +6,10 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cstdlib>
+#include <new>
 #include <chrono>
 #include <condition_variable>
 #include <functional>
@@ -20,6 +23,24 @@
 
 using namespace engine;
 using namespace std::chrono_literals;
+
+// The largest single allocation this thread makes while it watches: the reply body's buffer is one.
+namespace {
+thread_local bool t_watching = false;
+thread_local size_t t_largest = 0;
+}  // namespace
+
+// Replaced as a pair over malloc and free (GCC cannot see that the pair matches).
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+void* operator new(size_t n) {
+    if (t_watching) t_largest = std::max(t_largest, n);
+    if (void* p = std::malloc(n ? n : 1)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, size_t) noexcept { std::free(p); }
+#pragma GCC diagnostic pop
 
 namespace {
 
@@ -256,6 +277,38 @@ TEST_F(HttpTest, AReplyLargerThanTheBodyLimitFailsTheRequest) {
     auto unbounded = Http::Get(server->Url("/size/1000000"));
     ASSERT_TRUE(StepUntilDone({unbounded}));
     EXPECT_EQ(unbounded->text().size(), 1000000u);
+}
+
+// The body's memory stays within the limit: room for the announced length when it is smaller, and growth that
+// stops at the limit when none is announced, also for a reply the limit refuses.
+TEST_F(HttpTest, TheBodyBufferNeverGrowsPastTheLimit) {
+    constexpr size_t kLimit = 1 << 20;
+    Http::SetMaxBodyBytes(kLimit);
+    struct Case {
+        std::string path;
+        bool fits;
+        size_t capacity;  // of a body that fits: exactly this
+    } cases[] = {
+        {"/size/5000", true, 5000},                // the announced length, not the limit
+        {"/size/" + std::to_string(kLimit), true, kLimit},
+        {"/chunked/" + std::to_string(kLimit), true, kLimit},
+        {"/chunked/" + std::to_string(kLimit + 1000), false, 0},
+        {"/chunked/" + std::to_string(3 * kLimit), false, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        auto r = Http::Get(server->Url(c.path));
+        t_largest = 0;
+        t_watching = true;
+        const bool done = StepUntilDone({r});
+        t_watching = false;
+        ASSERT_TRUE(done);
+        EXPECT_LE(t_largest, kLimit + 1);  // the string's terminating NUL
+        EXPECT_EQ(r->result(), c.fits ? HttpResult::Success : HttpResult::ConnectionError) << r->error();
+        if (c.fits) {
+            EXPECT_EQ(r->text().capacity(), c.capacity);
+        }
+    }
 }
 
 TEST_F(HttpTest, PostFormSendsEveryFieldEscaped) {
