@@ -132,6 +132,9 @@ void GateNames(const Transform* t, std::set<std::string>& names) {
 const std::set<std::string>& LayoutGateNames() {
     static const std::set<std::string> names = [] {
         content::RegisterAllTypes();
+        // Nothing is written; the binary's own content folder is the output again afterwards, so the tests
+        // that write fixtures after this one write them where the game reads them.
+        const std::string output = content::OutputRoot();
         content::SetOutputRoot("");
         std::set<std::string> n;
         for (const content::levels::LayoutFile& f : content::levels::LayoutFiles()) {
@@ -139,6 +142,7 @@ const std::set<std::string>& LayoutGateNames() {
             GateNames(layout->transform(), n);
             DestroyImmediate(layout);
         }
+        content::SetOutputRoot(output);
         return n;
     }();
     return names;

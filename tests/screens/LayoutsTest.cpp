@@ -18,7 +18,9 @@ void Names(const engine::GameObject* go, std::set<std::string>& names) {
 // Every name the runner dispatches on stands in at least one layout, so that playing them all meets every branch.
 TEST(Layouts, EveryExactTriggerNameAndKeywordTheRunnerHandlesIsPlaced) {
     content::RegisterAllTypes();
-    // Built in memory only: nothing is written.
+    // Built in memory only: nothing is written. The binary's content folder is the output again afterwards, so
+    // that the fixtures of later tests are written where the game reads them.
+    const std::string output = content::OutputRoot();
     content::SetOutputRoot("");
     std::set<std::string> placed;
     for (const content::levels::LayoutFile& f : content::levels::LayoutFiles()) {
@@ -26,6 +28,7 @@ TEST(Layouts, EveryExactTriggerNameAndKeywordTheRunnerHandlesIsPlaced) {
         Names(layout, placed);
         engine::DestroyImmediate(layout);
     }
+    content::SetOutputRoot(output);
     for (const char* name :
          {"key", "liHe", "boom_1__error", "niBaTool_1_error", "niBaGuanDao_Trigger", "zhaYao_1_error",
           "money_JianQianlevelMode_300", "xueHua_GunXueQiuLevelMode_300", "money_JianQianlevelMode_-300",

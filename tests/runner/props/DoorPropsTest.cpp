@@ -1,7 +1,12 @@
 // The props that choose their version when the level comes up: the correct gates' colour, the make-up table or
 // the money gate in its place, the two ad-point variants and the rival's turntable.
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
 #include "content/Writer.h"
 #include "content/runner/TrackContent.h"
+#include "engine/assets/Resources.h"
 #include "engine/render/Material.h"
 #include "engine/render/Renderer.h"
 #include "foundation/MyGameManager.h"
@@ -140,13 +145,28 @@ protected:
         GameObject* door = GameObject::Create("door_right", false);
         door->transform()->SetParent(part->transform(), false);
         door->AddComponent<MeshRenderer>();
+        // The shared content has its own money door: it is put back afterwards, and the resource cache
+        // forgotten both ways, so that no test sees the other's door whatever ran before.
+        std::ifstream in(MoneyDoorFile(), std::ios::binary);
+        sharedMoneyDoor.assign(std::istreambuf_iterator<char>(in), {});
         content::WritePrefab("Prefabs/door_right_money_1_50", tpl);
+        Resources::ClearCache();
         row = Node(nullptr, "4");
         table = Node(row, "HuazhuangtaiTool");
         table->SetActive(false);
         table->AddComponent<HuaZhuanTai>();
     }
+    void TearDown() override {
+        if (sharedMoneyDoor.empty())
+            std::filesystem::remove(MoneyDoorFile());
+        else
+            std::ofstream(MoneyDoorFile(), std::ios::binary) << sharedMoneyDoor;
+        Resources::ClearCache();
+        DoorProps::TearDown();
+    }
+    static std::string MoneyDoorFile() { return content::OutputRoot() + "/Prefabs/door_right_money_1_50.prefab.json"; }
     GameObject* MoneyDoor() const { return At(row, HuaZhuanTai::kMoneyDoor); }
+    std::string sharedMoneyDoor;
     GameObject* row = nullptr;
     GameObject* table = nullptr;
 };
