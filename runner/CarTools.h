@@ -6,12 +6,19 @@
 
 #include "engine/core/Core.h"
 #include "engine/render/Renderer.h"
+#include "foundation/MyTool.h"
 #include "foundation/ProjectCommonFun.h"
 
 namespace runnercars {
 
 // The car id in a car object's name ("car_<id>_..."); 0 without an object or when the name has none.
 inline int32_t CarIdOf(const engine::GameObject* car) { return car ? ProjectCommonFun::GetCarId(car->name) : 0; }
+
+// The wheel set shown under a car's "lunZis"; null without a car, without wheel sets or with none shown.
+inline engine::GameObject* ActiveWheelSet(engine::GameObject* car) {
+    engine::Transform* sets = car ? car->transform()->Find("lunZis") : nullptr;
+    return sets ? MyTool::FoundLocalActiveSonObj(sets->gameObject()) : nullptr;
+}
 
 // Gives the renderer fresh copies of the source materials (its own, destroyed with it). Copies it made before
 // and no longer uses are destroyed now, so repeated swaps leave nothing behind.

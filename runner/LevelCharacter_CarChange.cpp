@@ -87,7 +87,7 @@ void LevelCharacter::OnChangeCar(bool canPlayerCarAni, bool isBianHuiChe) {
     allLunZis.clear();
     sumAllLunZis.clear();
     if (GameObject* sets = Child(car, "lunZis")) {
-        if (GameObject* active = MyTool::FoundLocalActiveSonObj(sets)) {
+        if (GameObject* active = runnercars::ActiveWheelSet(car)) {
             for (Transform* w : active->transform()->children()) allLunZis.emplace_back(w->gameObject());
         }
         for (Transform* set : sets->transform()->children()) {
@@ -196,8 +196,7 @@ void LevelCharacter::CarLevel_ChangeZaiJu(const std::string& zaiJuType, int32_t 
         // Without a car before there is no size to carry over.
         lastCarMode_carBody_localScale_x = oldCar ? oldCar->transform()->lossyScale().x : 1;
         lastCarMode_carCheLun_localScale_x = oldCar ? FirstWheelScaleX(oldCar) : 1;
-        GameObject* oldSets = Child(oldCar, "lunZis");
-        GameObject* oldSet = MyTool::FoundLocalActiveSonObj(oldSets);
+        GameObject* oldSet = runnercars::ActiveWheelSet(oldCar);
         const int32_t wheelSet = oldSet ? ProjectCommonFun::GetCarId(oldSet->name) : 0;
         if (IsFlyingOrBoat(*this, ride)) {
             if (!isBianHuiChe && oldCar) Destroy(oldCar);
@@ -222,7 +221,9 @@ void LevelCharacter::CarLevel_ChangeZaiJu(const std::string& zaiJuType, int32_t 
         MyTool::SetObjLocalTransToZero(car);
         car->SetActive(true);
         zuoQiMode = car;
-        if (GameObject* sets = Child(car, "lunZis")) MyTool::ShowObjTargetChildObj(sets, "lunZi_" + std::to_string(wheelSet));
+        // The new car takes the old car's wheel set; without a car before it keeps its own.
+        GameObject* sets = Child(car, "lunZis");
+        if (sets && oldCar) MyTool::ShowObjTargetChildObj(sets, "lunZi_" + std::to_string(wheelSet));
         if (AudioSource* engineSound = faDongJiAudioSource.get()) {
             engineSound->clip(ProjectCommonFun::LoadOtherRes<AudioClip>(
                 ProjectCommonFun::CarModeIsMoto(car) ? "Prefabs/OtherRes/faDongJi_moTuoChe" : "Prefabs/OtherRes/faDongJi_qiChe"));

@@ -149,11 +149,15 @@ void LevelCharacter::CarShiPinAttck_JinZhan(GameObject* trigerObj) {
 }
 
 void LevelCharacter::DirtCar() {
+    if (!carMode) {
+        Debug::LogWarning("DirtCar: no current car");
+        return;
+    }
     ProjectStart* root = ProjectStart::Instance.get();
     Material* mud = root && root->resOther ? root->resOther->GetMaterial_NiBa() : nullptr;
     runnercars::SetFirstMaterial(CarChild("addObjs/mainCarBody/carBodyBase"), mud);
     runnercars::SetFirstMaterial(Child(carDoor.get(), "carDoorBodyBase"), mud);
-    if (GameObject* active = MyTool::FoundLocalActiveSonObj(CarChild("lunZis"))) {
+    if (GameObject* active = runnercars::ActiveWheelSet(carMode.get())) {
         for (Transform* w : active->transform()->children()) runnercars::SetFirstMaterial(w->gameObject(), mud);
     }
     if (GameObject* tracks = CarChild("addObjs/cheHens")) MyTool::ShowObjTargetChildObj(tracks, "cheHen_2");

@@ -42,9 +42,9 @@ const std::vector<Ref<Material>>* MaterialsAt(GameObject* root, const std::strin
     return r ? &r->sharedMaterials() : nullptr;
 }
 
-void FillActiveWheels(LevelCharacter& r, GameObject* sets) {
+void FillActiveWheels(LevelCharacter& r, GameObject* car) {
     r.allLunZis.clear();
-    if (GameObject* active = MyTool::FoundLocalActiveSonObj(sets)) {
+    if (GameObject* active = runnercars::ActiveWheelSet(car)) {
         for (Transform* w : active->transform()->children()) r.allLunZis.emplace_back(w->gameObject());
     }
 }
@@ -148,7 +148,7 @@ void LevelCharacter::WheelSwap(int32_t n, std::function<void()> onFinish, bool m
     if (isCarChangeing) return;
     GameObject* car = carMode.get();
     GameObject* sets = CarChild("lunZis");
-    GameObject* source = muddy ? Child(MyTool::FoundLocalActiveSonObj(sets), "lunZi_qian_zuo")
+    GameObject* source = muddy ? Child(runnercars::ActiveWheelSet(car), "lunZi_qian_zuo")
                                : Child(sets, "lunZi_" + std::to_string(n) + "/lunZi_qian_zuo");
     if (!car || !source) {
         Debug::LogWarning("no wheel set " + std::to_string(n) + " to change to");
@@ -187,7 +187,7 @@ void LevelCharacter::WheelSwap(int32_t n, std::function<void()> onFinish, bool m
                     if (const auto* mats = MaterialsAt(clean, path))
                         runnercars::GiveFreshMaterialCopies(w->gameObject()->GetComponent<Renderer>(), *mats);
                 }
-                FillActiveWheels(r, wheelSets);
+                FillActiveWheels(r, c);
             }
         }
         if (onFinish) onFinish();
@@ -234,6 +234,11 @@ void LevelCharacter::WheelSwap(int32_t n, std::function<void()> onFinish, bool m
 
 bool LevelCharacter::AdjustScale_CheLun(int32_t specificItemType, bool isChangeCar, float targetCarScaleX,
                                         std::function<void()> onFinish) {
+    if (!carMode) {
+        Debug::LogWarning("AdjustScale_CheLun: no current car");
+        isCarChangeing = false;
+        return false;
+    }
     const int32_t carId = CarId();
     if (carId == 9) {
         isCarChangeing = false;
@@ -244,7 +249,7 @@ bool LevelCharacter::AdjustScale_CheLun(int32_t specificItemType, bool isChangeC
         isCarChangeing = false;
         return false;
     }
-    GameObject* active = MyTool::FoundLocalActiveSonObj(CarChild("lunZis"));
+    GameObject* active = runnercars::ActiveWheelSet(carMode.get());
     if (!active || active->transform()->childCount() == 0) {
         Debug::LogError("currAcitvCheLuns == null");
         isCarChangeing = false;
@@ -300,12 +305,17 @@ bool LevelCharacter::AdjustScale_CheLun(int32_t specificItemType, bool isChangeC
 
 bool LevelCharacter::AdjustScale_CarBody(int32_t specificItemType, bool isChangeCar, std::function<void()> cb) {
     GameObject* car = carMode.get();
+    if (!car) {
+        Debug::LogWarning("AdjustScale_CarBody: no current car");
+        isCarChangeing = false;
+        return false;
+    }
     if (CarId() == 9) {
         if (cb) cb();
         isCarChangeing = false;
         return true;
     }
-    if (specificItemType == 0 || !car) {
+    if (specificItemType == 0) {
         isCarChangeing = false;
         return false;
     }
@@ -362,12 +372,14 @@ bool LevelCharacter::AdjustScale_CarBody(int32_t specificItemType, bool isChange
 }
 
 void LevelCharacter::LunZiZhanNiFun() {
+    if (!carMode) {
+        Debug::LogWarning("LunZiZhanNiFun: no current car");
+        return;
+    }
     Material* mud = Mud();
-    for (Transform* w : [&] {
-             GameObject* active = MyTool::FoundLocalActiveSonObj(CarChild("lunZis"));
-             return active ? active->transform()->children() : std::vector<Transform*>{};
-         }())
-        runnercars::SetFirstMaterial(w->gameObject(), mud);
+    if (GameObject* active = runnercars::ActiveWheelSet(carMode.get())) {
+        for (Transform* w : active->transform()->children()) runnercars::SetFirstMaterial(w->gameObject(), mud);
+    }
     if (GameObject* tracks = CarChild("addObjs/cheHens")) MyTool::ShowObjTargetChildObj(tracks, "cheHen_2");
     cheLunIsZhanNi = true;
 }

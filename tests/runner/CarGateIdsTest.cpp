@@ -2,6 +2,8 @@
 // wrong gate met with a weapon fitted is smashed before the shield is asked.
 #include <gtest/gtest.h>
 
+#include "engine/core/Log.h"
+
 #include "content/runner/GateContent.h"
 #include "engine/physics/Collider.h"
 #include "foundation/KO_SavaManager.h"
@@ -54,6 +56,69 @@ TEST_F(CarGateIds, AWeaponSmashesAWrongGateEvenUnderTheShield) {
     EXPECT_EQ(root->saveManager->CurrMoney(), coins);
     // The shield did not take the hit: it does not flash.
     EXPECT_FALSE(r->isShinengHuDun);
+}
+
+// Without a current car (after level 1's get-out, after a car that failed to load, or on a level without one) no
+// contact throws and none leaves the change guard on: a car gate fits the new car, the wheel, wheel-size and
+// mud steps do nothing, and a car gate afterwards still changes the car.
+class NoCurrentCar : public CarTest {};
+
+TEST_F(NoCurrentCar, NoContactThrowsAndNoneLeavesTheGuardOn) {
+    struct Case {
+        const char* contact;
+        bool gate;
+    };
+    const Case contacts[] = {{"door_right_car_3_0", true},          {"door_right_cheLunScale_1_0", true},
+                             {"door_right_cheLunScale_-1_0", true}, {"door_right_cheBodyScale_1_0", true},
+                             {"door_right_cheLunZhanNi_1_0", true}, {"door_right_cheLunChange_2_0", true},
+                             {"door_right_carShiPin_3_0", true},    {"door_right_penQi_5_0", true},
+                             {"door_right_tieZhi_2_0", true},       {"niBaTool_1_error", false},
+                             {"niBaGuanDao_Trigger", false}};
+    for (const bool carLevel : {true, false}) {
+        for (const Case& c : contacts) {
+            LevelCharacter* r = nullptr;
+            if (carLevel) {
+                // The get-out leaves the car on the track and the runner without one.
+                r = StartCarLevel();
+                r->carMode->transform()->SetParent(level->transform(), true);
+                r->carMode = nullptr;
+                r->zuoQiMode = nullptr;
+            } else {
+                LoadLevel(3, LevelType::matchClother_normal);
+                StartPlay();
+                Seconds(0.2f);
+                r = player;
+            }
+            GameObject* row = At(level, "GameTools/GameTools_1/playerLine/3");
+            GameObject* obj = nullptr;
+            if (c.gate) {
+                obj = content::runner::AddGate(row, c.contact);
+            } else {
+                obj = GameObject::Create(c.contact);
+                obj->transform()->SetParent(row->transform(), false);
+                obj->AddComponent<BoxCollider>()->isTrigger = true;
+            }
+            const std::string what = std::string(c.contact) + (carLevel ? " in a car level" : " in a clothes level");
+            EXPECT_NO_THROW(r->HandleTriggerContact(obj->GetComponent<Collider>())) << what;
+            Seconds(2);
+            EXPECT_FALSE(r->isCarChangeing) << what;
+            if (std::string(c.contact) == "door_right_car_3_0") {
+                // No size or wheels carried over: the car keeps the wheel set it comes with.
+                GameObject* car = r->carMode.get();
+                EXPECT_EQ(car ? car->name : "", "car_3_normalCar_1(Clone)") << what;
+                EXPECT_FLOAT_EQ(car ? car->transform()->localScale().x : 0, 1) << what;
+                EXPECT_EQ(ShownChildren(At(car, "lunZis")), std::vector<std::string>{"lunZi_1"}) << what;
+            } else {
+                EXPECT_FALSE(r->carMode) << what;
+                EXPECT_FALSE(r->carIsZhanNi || r->cheLunIsZhanNi) << what;
+            }
+            GameObject* next = content::runner::AddGate(At(level, "GameTools/GameTools_1/playerLine/4"), "door_right_car_5_0");
+            r->HandleTriggerContact(next->GetComponent<Collider>());
+            EXPECT_EQ(r->carMode ? r->carMode->name : "", "car_5_suv_1(Clone)") << what;
+            DestroyLevel();
+            Seconds(0.02f);
+        }
+    }
 }
 
 }  // namespace
