@@ -670,8 +670,11 @@ class LevelCharacter : public engine::Behaviour, public CharaModeRunner {
     ContactFlow QiLuOffer(const TriggerContextPtr& context);            // "vedio_qiLu_1"
     ContactFlow ChuangSongMenOffer(const TriggerContextPtr& context);   // "tx_chuangSongMen_in_trigger"
     ContactFlow TargetOutfitOffer(const TriggerContextPtr& context);    // "playerMode_vedioGetTargetTri"
-    // Asks for the offer's video. The SDK answers once; a video that has not answered within
-    // kOfferVideoTimeout seconds of unscaled time counts as failed, and an answer after that is ignored.
+    // Asks for a video for this runner: every video the runner asks for goes through here. The SDK answers once;
+    // a video that has not answered within kOfferVideoTimeout seconds of unscaled time counts as failed, and an
+    // answer after that is ignored. A step runs only while the runner lives; either may be empty.
+    void ShowRunnerVideo(std::function<void(LevelCharacter&)> success, std::function<void(LevelCharacter&)> failure);
+    // The same for an offer, its steps run with the offer's own contact.
     void ShowOfferVideo(const TriggerContextPtr& context, OfferStep success, OfferStep failure);
     static constexpr float kOfferVideoTimeout = 60;
     // The rewards the offers grant, and their failure steps.

@@ -40,18 +40,28 @@ void LevelCharacter::PlayGirlAni(const std::string& aniName) {
 // ---- the protocol ----
 
 void LevelCharacter::ShowOfferVideo(const TriggerContextPtr& context, OfferStep success, OfferStep failure) {
+    auto bind = [&context](OfferStep step) -> std::function<void(LevelCharacter&)> {
+        if (!step) return {};
+        return [context, step](LevelCharacter& r) { (r.*step)(context); };
+    };
+    ShowRunnerVideo(bind(success), bind(failure));
+}
+
+void LevelCharacter::ShowRunnerVideo(std::function<void(LevelCharacter&)> success,
+                                     std::function<void(LevelCharacter&)> failure) {
+    using Step = std::function<void(LevelCharacter&)>;
     struct Pending {
         bool answered = false;
         Tween timeout;
     };
     auto pending = std::make_shared<Pending>();
     Ref<LevelCharacter> self(this);
-    auto answer = [pending, self, context](OfferStep step) {
+    auto answer = [pending, self](const Step& step) {
         if (pending->answered) return;
         pending->answered = true;
         pending->timeout.Kill();
         LevelCharacter* runner = self.get();
-        if (runner && step) (runner->*step)(context);
+        if (runner && step) step(*runner);
     };
     MyGameManager::Action onFail;
     if (failure) onFail = [answer, failure] { answer(failure); };

@@ -158,19 +158,11 @@ LevelCharacter::ContactFlow LevelCharacter::OnChangeRoad(const TriggerContextPtr
     ProjectStart* root = Root();
     if (root && root->maskTipUI) root->maskTipUI->gameObject()->SetActive(false);
     PlayCharacterAni("Idle");
-    Ref<LevelCharacter> self(this);
-    MyGameManager::ShowVideoAd(
-        [self, context] {
-            if (LevelCharacter* r = self.get()) r->ChangeRoadRescue(context);
-        },
-        "视频奖励成功", "Video reward success",
-        [self] {
-            LevelCharacter* r = self.get();
-            if (!r) return;
-            r->canControl = true;
-            r->canPlayUpdateAni = true;
-        },
-        false);
+    ShowRunnerVideo([context](LevelCharacter& r) { r.ChangeRoadRescue(context); },
+                    [](LevelCharacter& r) {
+                        r.canControl = true;
+                        r.canPlayUpdateAni = true;
+                    });
     return Flow::Next;
 }
 
@@ -270,16 +262,8 @@ LevelCharacter::ContactFlow LevelCharacter::OnVedioGameTool(const TriggerContext
     }
     canControl = false;
     PlayCharacterAni("Idle");
-    Ref<LevelCharacter> self(this);
-    MyGameManager::ShowVideoAd(
-        [self, context, id, amount] {
-            if (LevelCharacter* r = self.get()) r->VedioGameToolEnterFun(context, id, amount);
-        },
-        "视频奖励成功", "Video reward success",
-        [self] {
-            if (LevelCharacter* r = self.get()) r->canControl = true;
-        },
-        false);
+    ShowRunnerVideo([context, id, amount](LevelCharacter& r) { r.VedioGameToolEnterFun(context, id, amount); },
+                    [](LevelCharacter& r) { r.canControl = true; });
     return Flow::Next;
 }
 

@@ -1,6 +1,7 @@
 // The rewarded-video offers on the track: what a contact pauses, what each answer grants or gives back, the
 // time-out of a video that never answers, and a level left while a video is pending.
 #include "content/runner/AttractionContent.h"
+#include "content/runner/TrackContent.h"
 #include "engine/anim/Animator.h"
 #include "engine/audio/Audio.h"
 #include "engine/physics/Collider.h"
@@ -210,6 +211,45 @@ TEST_F(Offers, AVideoThatNeverAnswersFailsAfter60sOfUnscaledTimeAndALateAnswerIs
     EXPECT_TRUE(offer->activeSelf());
     EXPECT_FALSE(player->fuZhuJingLingObj);
 }
+
+// Every video the runner asks for has the same bound, the track's video gift and road rescue as the offers.
+struct UnansweredCase {
+    const char* what;
+    GameObject* (*place)(GameObject* level, GameObject* row);
+};
+
+class UnansweredVideo : public Offers, public ::testing::WithParamInterface<UnansweredCase> {};
+
+TEST_P(UnansweredVideo, GivesControlBackAfter60s) {
+    setpiecetest::HoldVideos();
+    Start(3, LevelType::matchClother_normal);
+    GameObject* obj = GetParam().place(level, PlayerRow());
+    LogCapture log;
+    Touch(player, obj);
+    Time::timeScale = 0;
+    dt = 0.1f;
+    RunTo(59.9f);
+    EXPECT_FALSE(player->canControl);
+    RunTo(60.1f);
+    Time::timeScale = 1;
+    EXPECT_TRUE(player->canControl);
+    EXPECT_TRUE(log.Contains("no answer within 60 s"));
+    // A late answer grants nothing: the gift is still there.
+    setpiecetest::GrantVideo();
+    EXPECT_TRUE(obj->activeSelf());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, UnansweredVideo,
+    ::testing::Values(
+        UnansweredCase{"offer", [](GameObject*, GameObject* row) { return content::setpieces::AddOffer(row, "fuZhuJingLing_1_vedio"); }},
+        UnansweredCase{"video gift", [](GameObject*, GameObject* row) { return content::track::AddPiece(row, "vedioGameTool_2_3"); }},
+        UnansweredCase{"road rescue", [](GameObject* level, GameObject* row) { return content::track::AddRoadChange(level, row); }}),
+    [](const ::testing::TestParamInfo<UnansweredCase>& info) {
+        std::string name = info.param.what;
+        for (char& ch : name) if (ch == ' ') ch = '_';
+        return name;
+    });
 
 TEST_F(Offers, AnAnswerBeforeTheTimeOutEndsIt) {
     setpiecetest::HoldVideos();
