@@ -36,24 +36,27 @@ void SetSky(const std::string& path) {
 // ---- the cannon ----
 
 LevelCharacter::ContactFlow LevelCharacter::DaPaoTrigger(const TriggerContextPtr& context) {
+    auto record = std::make_shared<StuntRecord>();
+    record->context = context;
+    record->daPaoSumObj_1 = Parent(context->obj.get());
+    record->paoTong = Child(record->daPaoSumObj_1.get(), "models/paoTong");
+    GameObject* barrel = record->paoTong.get();
+    GameObject* loading = Child(record->daPaoSumObj_1.get(), "models/paoTongPoint/paoTong_zhuangTian");
+    GameObject* jumpIn = Child(barrel, "paoTongMode/playerPoint_jumpIn_1");
+    GameObject* jumpIn2 = Child(barrel, "paoTongMode/playerPoint_jumpIn_2");
+    // Without its barrel and points the cannon could never hand the runner on: the player's level ends as lost,
+    // the rival runs on (her control was never taken).
+    if (!barrel || !loading || !jumpIn || !jumpIn2 || !player || !playerSum) {
+        EndLevelAsLost("cannon: the set piece lacks its barrel or points");
+        return ContactFlow::Next;
+    }
     HideHuDun();
     canControl = false;
     canPlayUpdateAni = false;
     StopNormalRunJiaoBuSheng();
     PlayGirlAni("Idle");
-    auto record = std::make_shared<StuntRecord>();
-    record->context = context;
-    record->daPaoSumObj_1 = Parent(context->obj.get());
-    record->paoTong = Child(record->daPaoSumObj_1.get(), "models/paoTong");
     ProjectStart* root = ProjectStart::Instance.get();
     if (root && root->daPaoUI) root->daPaoUI->daPaoSumObj = record->daPaoSumObj_1;
-    GameObject* barrel = record->paoTong.get();
-    GameObject* loading = Child(record->daPaoSumObj_1.get(), "models/paoTongPoint/paoTong_zhuangTian");
-    GameObject* jumpIn = Child(barrel, "paoTongMode/playerPoint_jumpIn_1");
-    if (!barrel || !loading || !jumpIn || !player || !playerSum) {
-        Debug::LogError("cannon: the set piece lacks its barrel or points");
-        return ContactFlow::Next;
-    }
     // The climb's tweens belong to no list, except the animation delay.
     tw::DORotate(barrel->transform(), loading->transform()->eulerAngles(), 0.2f, RotateMode::FastBeyond360)
         .OnComplete(WhileAlive([this, record] {

@@ -185,8 +185,9 @@ void LevelCharacter::WallRide(const TriggerContextPtr& context, Vector3 wallLoca
     record->context = context;
     DoActionBefor();
     if (isPlayer && SoundOn()) PlayOtherResSound(kJumpSound, false, 1, 1);
-    // Faster runners ride the wall for a shorter time.
-    const float f = playerSumMoveSpeed / kReferenceSpeed;
+    // Faster runners ride the wall for a shorter time; one standing or going back rides at the reference times,
+    // which no division by its speed would end.
+    const float f = playerSumMoveSpeed > 0 ? playerSumMoveSpeed / kReferenceSpeed : 1.0f;
     record->tweenTime_shangXiaQiang = 0.3f / f;
     const float hold = 1.2f / f;
     Transform* body = player->transform();

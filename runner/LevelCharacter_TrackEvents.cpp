@@ -300,7 +300,10 @@ void LevelCharacter::AddCollectionPieces(int32_t amount) {
     KO_GameUI* hud = Hud();
     ProjectStart* root = Root();
     KO_TipUI* tips = root ? root->tipUI.get() : nullptr;
-    if (!hud || !tips || !hud->boxImg) return;
+    if (!hud) {
+        Debug::LogWarning("collection pieces: no HUD to count " + std::to_string(amount) + " on");
+        return;
+    }
     Ref<LevelCharacter> self(this);
     // The pieces are counted whether the box flies or another box is still in the air: a box taken is never lost.
     auto pay = [self, amount] {
@@ -312,7 +315,11 @@ void LevelCharacter::AddCollectionPieces(int32_t amount) {
         Ref<GameObject> panel = h->shouJiPinJunPanel;
         MyTool::DelayToDo([panel] { runnertools::SetActive(panel.get(), false); }, 1.5f, &r->allTweens);
     };
-    tips->ShowAddBoxAni(hud->boxImg->transform()->position(), pay, pay);
+    // Without the tip overlay or the box image there is no flight to show: the pieces count at once.
+    if (!tips || !hud->boxImg)
+        pay();
+    else
+        tips->ShowAddBoxAni(hud->boxImg->transform()->position(), pay, pay);
 }
 
 // ---- the make-up table ----

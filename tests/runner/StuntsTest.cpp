@@ -69,7 +69,10 @@ INSTANTIATE_TEST_SUITE_P(Table, WallRides,
                          ::testing::Values(WallRideCase{"luBiao_cheXiangZuoFanQiang", 24, 0.3f, 1.2f, -1},
                                            WallRideCase{"luBiao_cheXiangYuoFanQiang", 24, 0.3f, 1.2f, 1},
                                            WallRideCase{"luBiao_cheXiangZuoFanQiang", 48, 0.15f, 0.6f, -1},
-                                           WallRideCase{"luBiao_cheXiangYuoFanQiang", 12, 0.6f, 2.4f, 1}));
+                                           WallRideCase{"luBiao_cheXiangYuoFanQiang", 12, 0.6f, 2.4f, 1},
+                                           // A runner standing or going back rides at the reference times.
+                                           WallRideCase{"luBiao_cheXiangZuoFanQiang", 0, 0.3f, 1.2f, -1},
+                                           WallRideCase{"luBiao_cheXiangYuoFanQiang", -5, 0.3f, 1.2f, 1}));
 
 // ---- the rolling leaps ----
 

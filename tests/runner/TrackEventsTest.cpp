@@ -185,6 +185,27 @@ TEST_F(Events, TheVideoGiftAddsItsPiecesForThePlayerAndOnlyVanishesForTheRival) 
     EXPECT_EQ(gameUI->currLevelAddBox, 3);
 }
 
+// A gift box is never lost: without the tip overlay or the HUD's box image its pieces count at once.
+class GiftWithoutItsFlight : public Events, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(GiftWithoutItsFlight, CountsItsPiecesAtOnce) {
+    AdsOff ads;
+    LoadLevel(5, LevelType::matchClother_normal);
+    StartPlay();
+    if (GetParam())
+        root->tipUI = nullptr;
+    else
+        gameUI->boxImg = nullptr;
+    Touch(player, content::track::AddPiece(Row("playerLine", 2), "vedioGameTool_2_3"));
+    EXPECT_EQ(gameUI->currLevelAddBox, 3);
+    EXPECT_TRUE(gameUI->shouJiPinJunPanel->activeSelf());
+    Seconds(1.6f);
+    EXPECT_FALSE(gameUI->shouJiPinJunPanel->activeSelf());
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, GiftWithoutItsFlight, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "NoTipOverlay" : "NoBoxImage"; });
+
 TEST_F(Events, TheVideoRescueFreesTheLittleGirlAndSendsHerFlying) {
     AdsOff ads;
     LoadLevel(3, LevelType::matchClother_normal, true);
