@@ -133,8 +133,7 @@ void LevelCharacter::EndLevelAsLost(const std::string& why) {
     canControl = false;
     StopNormalRunJiaoBuSheng();
     endlevel::HideLevelScreens();
-    ProjectStart* root = Root();
-    if (root && root->matchUI && root->levelResultUI) endlevel::OpenResult(0, false);
+    endlevel::OpenResult(0, false);
 }
 
 LevelCharacter::ContactFlow LevelCharacter::PodiumFinish(const TriggerContextPtr& context) {

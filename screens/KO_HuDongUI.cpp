@@ -313,7 +313,7 @@ void KO_HuDongUI::PlayAddMoneyAni(int index) {
 
 void KO_HuDongUI::Continue() {
     gameObject()->SetActive(false);
-    ProjectStart::Instance->levelResultUI->gameObject()->SetActive(true);
+    endlevel::ShowResultScreen();
 }
 
 void KO_HuDongUI::ShowAd() { screens::ShowEndLevelAd("isShowBanner_huDongUI", 16, 17); }
