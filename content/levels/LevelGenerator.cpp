@@ -227,7 +227,7 @@ void RegisterStructuredPieces() {
     for (const char* kind : {"door_", "model_"})
         AddPieceBuilder(kind, [kind](GameObject* row, const Piece& p) {
             if (p.name.rfind(kind, 0) != 0) return TriggerPiece(row, p);
-            return content::runner::AddGate(row, p.name, p.x);
+            return content::runner::AddGate(row, p.name, p.x, p.width > 0 ? p.width : content::runner::kGateWidth);
         });
 }
 

@@ -49,13 +49,21 @@ std::string GateName(const char* prefix, bool right, const std::string& type, co
 }
 
 // A row of two gates, the right one on a random side; the lower-body value of outfits is a second item id.
-Row TwoGates(const std::string& rightName, const std::string& wrongName, LayoutRandom& rng) {
+// width: the gates' trigger width (0: the gate's own).
+Row TwoGates(const std::string& rightName, const std::string& wrongName, LayoutRandom& rng, float width = 0) {
     bool rightLeft = Draw(rng, 0, 1) == 0;
     Row row;
-    row.pieces = {{rightName, rightLeft ? kLeft : kRight}, {wrongName, rightLeft ? kRight : kLeft}};
+    row.pieces = {{rightName, rightLeft ? kLeft : kRight, width}, {wrongName, rightLeft ? kRight : kLeft, width}};
     row.right = 0;
     return row;
 }
+
+// The loader makes a car level's doors 1.4 times as big; at the gates' own width the two gates of a row would
+// meet in the middle and a car (1 to 1.5 wide) would touch both, taking whichever comes first whatever the
+// steering. At 0.9 (1.26 once scaled) a car in one lane touches only its own gate.
+constexpr float kCarGateWidth = 0.9f;
+
+float GateWidth(LevelType kind) { return kind == LevelType::carLevel ? kCarGateWidth : 0; }
 
 Row SlotRow(const SlotGate& g, LayoutRandom& rng) {
     int32_t good = Draw(rng, g.firstId, g.lastId);
@@ -95,12 +103,12 @@ struct GatePair {
     const char* right;
     const char* wrong;
 };
-// Car levels: the car, its paint, ornaments, a wheel rack, body size and a speed gate.
-constexpr GatePair kCarRows[] = {
-    {"door_right_car_3_0", "door_error_car_5_0"},           {"door_right_penQi_2_0", "door_error_penQi_6_0"},
-    {"door_right_carShiPin_4_0", "door_error_carShiPin_9_0"}, {"door_right_cheBodyScale_1_0", "door_error_cheBodyScale_2_0"},
-    {"door_right_tieZhi_2_0", "door_error_tieZhi_4_0"},      {"door_right_addSpeed_1_0", "door_error_addSpeed_2_0"},
-    {"door_right_carShiPin_8_0", "door_error_carShiPin_12_0"}, {"door_right_car_7_0", "door_error_car_10_0"},
+// Car levels: a car, its paint, an ornament, a wheel rack, body size, stickers, a speed gate, a second ornament and
+// the car she finishes in; the cars and ornaments are the layout's own (CarPlanOf).
+constexpr GatePair kCarRowsBetween[] = {
+    {"door_right_cheBodyScale_1_0", "door_error_cheBodyScale_2_0"},
+    {"door_right_tieZhi_2_0", "door_error_tieZhi_4_0"},
+    {"door_right_addSpeed_1_0", "door_error_addSpeed_2_0"},
 };
 // Growing an egg: the bigger number is right.
 constexpr GatePair kEggRows[] = {
@@ -151,9 +159,9 @@ const std::vector<ExtraRows>& ExtraGateRows() {
 }
 
 template <size_t N>
-std::vector<Row> PairRows(const GatePair (&pairs)[N], LayoutRandom& rng) {
+std::vector<Row> PairRows(const GatePair (&pairs)[N], LayoutRandom& rng, float width = 0) {
     std::vector<Row> rows;
-    for (const GatePair& p : pairs) rows.push_back(TwoGates(p.right, p.wrong, rng));
+    for (const GatePair& p : pairs) rows.push_back(TwoGates(p.right, p.wrong, rng, width));
     return rows;
 }
 
@@ -164,7 +172,73 @@ Row WheelRack() {
     return row;
 }
 
+// Ornaments of the car layouts where a melee ornament strikes what follows it (the obstacles of 27 and 28, the
+// mouse of 47; a wrong gate after them anywhere) or a shooting one fires at the rows its row trigger names (25,
+// 51): the second ornament row's right gate.
+struct OrnamentAt {
+    int32_t level;
+    int32_t ornament;
+};
+constexpr OrnamentAt kOrnamentsAt[] = {{25, 4}, {27, 12}, {28, 16}, {47, 18}, {51, 8}};
+
+constexpr int32_t kCars = 11;
+constexpr int32_t kOrnaments = 21;
+
+// The wrong ornament of a row: half the ornaments further on.
+int32_t WrongOrnament(int32_t right) { return 1 + (right - 1 + kOrnaments / 2) % kOrnaments; }
+
+std::string CarGate(bool right, const std::string& type, int32_t id) {
+    return GateName("door", right, type, std::to_string(id), "0");
+}
+
+std::vector<Row> CarRows(int32_t level, LayoutRandom& rng) {
+    const CarPlan plan = CarPlanOf(level);
+    const float w = kCarGateWidth;
+    auto pair = [&](const char* type, const int32_t (&ids)[2]) {
+        return TwoGates(CarGate(true, type, ids[0]), CarGate(false, type, ids[1]), rng, w);
+    };
+    std::vector<Row> rows;
+    rows.push_back(pair("car", plan.firstCar));
+    rows.push_back(TwoGates("door_right_penQi_2_0", "door_error_penQi_6_0", rng, w));
+    rows.push_back(pair("carShiPin", plan.ornaments[0]));
+    rows.push_back(WheelRack());
+    for (Row& r : PairRows(kCarRowsBetween, rng, w)) rows.push_back(std::move(r));
+    rows.push_back(pair("carShiPin", plan.ornaments[1]));
+    rows.push_back(pair("car", plan.lastCar));
+    return rows;
+}
+
 }  // namespace
+
+const std::vector<int32_t>& CarLayouts() {
+    static const std::vector<int32_t> levels = [] {
+        std::vector<int32_t> l;
+        for (int32_t n : leveltables::AllLocalLevels())
+            if (leveltables::LevelTypeOf(n) == LevelType::carLevel) l.push_back(n);
+        return l;
+    }();
+    return levels;
+}
+
+CarPlan CarPlanOf(int32_t level) {
+    const std::vector<int32_t>& cars = CarLayouts();
+    const int32_t i = static_cast<int32_t>(std::find(cars.begin(), cars.end(), level) - cars.begin());
+    auto car = [i](int32_t offset) { return 1 + (i + offset) % kCars; };
+    CarPlan plan{};
+    plan.firstCar[0] = car(7);
+    plan.firstCar[1] = car(2);
+    plan.lastCar[0] = car(0);
+    plan.lastCar[1] = car(4);
+    for (int32_t k = 0; k < 2; ++k) {
+        int32_t right = 1 + (2 * i + k) % kOrnaments;
+        if (k == 1)
+            for (const OrnamentAt& at : kOrnamentsAt)
+                if (at.level == level) right = at.ornament;
+        plan.ornaments[k][0] = right;
+        plan.ornaments[k][1] = WrongOrnament(right);
+    }
+    return plan;
+}
 
 bool HasRival(LevelType kind) {
     return kind == LevelType::matchClother_normal || kind == LevelType::randomSelectClother_playerAi;
@@ -177,11 +251,7 @@ namespace {
 std::vector<Row> OwnKindRows(LevelType kind, int32_t level, LayoutRandom& rng) {
     switch (kind) {
         case LevelType::matchClother_normal: return DressRows(kind, level, {"hair", "outfit", "hat", "shoe"}, rng);
-        case LevelType::carLevel: {
-            std::vector<Row> rows = PairRows(kCarRows, rng);
-            rows.insert(rows.begin() + 3, WheelRack());
-            return rows;
-        }
+        case LevelType::carLevel: return CarRows(level, rng);
         case LevelType::randomSelectClother_alone: return DressRows(kind, level, {"outfit", "hair", "hat", "shoe"}, rng);
         case LevelType::danRenJianDanMode: return PairRows(kEggRows, rng);
         case LevelType::danRenJianQianMode: return level == 20 ? PairRows(kSnowRows, rng) : PairRows(kMoneyRows, rng);
@@ -197,7 +267,7 @@ std::vector<Row> KindRows(LevelType kind, int32_t level, LayoutRandom& rng) {
     std::vector<Row> rows = OwnKindRows(kind, level, rng);
     for (const ExtraRows& extra : ExtraGateRows())
         if (std::find(extra.levels.begin(), extra.levels.end(), level) != extra.levels.end())
-            rows.push_back(TwoGates(extra.pair.right, extra.pair.wrong, rng));
+            rows.push_back(TwoGates(extra.pair.right, extra.pair.wrong, rng, GateWidth(kind)));
     return rows;
 }
 

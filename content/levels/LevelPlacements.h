@@ -17,10 +17,13 @@
 
 namespace content::levels {
 
-// A named piece at a lane x (-1.6 to 1.6) of its row.
+// A named piece at a lane x (-1.6 to 1.6) of its row; a gate's trigger width across the lane (0: the gate's own),
+// and the builder's variant of the piece ("" its plain form; the variants are listed where the pieces are placed).
 struct Piece {
     std::string name;
     float x = 0;
+    float width = 0;
+    std::string variant;
 };
 // A row across the track: its pieces, and which of them the autoplayer and the rival should take (-1: none).
 struct Row {
@@ -39,6 +42,20 @@ std::vector<Row> KindRows(LevelType kind, int32_t localLevelNum, LayoutRandom& r
 bool HasRival(LevelType kind);
 // The distance between rows: a car covers more ground.
 float RowGap(LevelType kind);
+
+// The car levels, in the order of their local numbers; a car layout's place in it picks its cars and ornaments.
+const std::vector<int32_t>& CarLayouts();
+// The cars of a car layout's two car rows ({right, wrong} of the first and of the last) and the ornaments of its
+// two ornament rows. Over the car layouts each of the 11 cars is a right gate somewhere and a wrong gate
+// somewhere, and the last car row (the car she drives to the finish, which a won level garages) turns through
+// all eleven; the ornament rows turn through the 21 ornaments, the melee and shooting ones where the layout
+// meets what they strike.
+struct CarPlan {
+    int32_t firstCar[2];
+    int32_t lastCar[2];
+    int32_t ornaments[2][2];
+};
+CarPlan CarPlanOf(int32_t localLevelNum);
 
 // A piece tied to particular layouts: in a row of a line ("playerLine" or "aiLine"; the row counts from 1 and
 // is made when the track is shorter), or at a path under the layout root (line empty).

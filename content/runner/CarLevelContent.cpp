@@ -167,7 +167,15 @@ void RegisterCarPieceBuilders() {
         AddRainbowRoad(row->transform()->root()->gameObject(), row->transform()->localPosition().z + 30);
         return jump;
     });
-    content::levels::AddPieceBuilder("_changeTo", [onRow](GameObject* row, const Piece& p) { return onRow(row, p, 0); });
+    // A ride gate alone spans the road; offered beside another gate it keeps to its lane, as wide as that gate.
+    content::levels::AddPieceBuilder("_changeTo", [onRow](GameObject* row, const Piece& p) {
+        GameObject* gate = onRow(row, p, 0);
+        if (p.width > 0) {
+            auto* box = gate->GetComponent<BoxCollider>();
+            box->size(Vector3(p.width, box->size().y, box->size().z));
+        }
+        return gate;
+    });
 }
 
 void AddCarPlatformParts(GameObject* platform) {

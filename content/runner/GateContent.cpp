@@ -141,13 +141,13 @@ const std::vector<std::string>& WheelItems() {
     return items;
 }
 
-GameObject* AddGate(GameObject* parent, const std::string& name, float x) {
+GameObject* AddGate(GameObject* parent, const std::string& name, float x, float width) {
     GameObject* gate = Node(parent, name, Vector3(x, 0, 0));
     gate->tag = "door";
     auto* box = gate->AddComponent<BoxCollider>();
     box->isTrigger = true;
     box->center(Vector3(0, 1.3f, 0));
-    box->size(Vector3(1.5f, 2.6f, 0.3f));
+    box->size(Vector3(width, 2.6f, 0.3f));
     const bool right = name.find("_right_") != std::string::npos;
     const Color color = right ? kRightColor : kWrongColor;
     if (name.rfind("door_", 0) == 0) {

@@ -30,8 +30,10 @@ const std::vector<std::string>& WheelItems();
 // A gate of that name under the parent at local x: the trigger across its half of the lane and, by kind, the
 // door frame "doorModePar/door_right" or "doorModePar/door_error" with the rings "quan_right" or "quan_error",
 // or the item model "mode" on its ring "quan" (a right item's ring holds "quanTx_right" with its green and
-// blue variants). The door's colour component is added when its type is registered.
-engine::GameObject* AddGate(engine::GameObject* parent, const std::string& name, float x = 0);
+// blue variants). The door's colour component is added when its type is registered. width: the trigger's width
+// across the lane.
+constexpr float kGateWidth = 1.5f;
+engine::GameObject* AddGate(engine::GameObject* parent, const std::string& name, float x = 0, float width = kGateWidth);
 // A row of two choices at distance z of a track line: right on the left lane when rightOnLeft.
 engine::GameObject* AddGateRow(engine::GameObject* line, int32_t row, float z, const GateChoice& choice,
                                bool rightOnLeft = true);
