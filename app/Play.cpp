@@ -10,7 +10,6 @@
 #include "app/PlayOptions.h"
 #include "app/ReportingStore.h"
 #include "app/RunOutput.h"
-#include "content/Registration.h"
 #include "engine/Engine.h"
 #include "engine/assets/AssetBundle.h"
 #include "engine/assets/Resources.h"
@@ -19,10 +18,11 @@
 #include "engine/platform/Application.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/prefs/SqlitePrefsStore.h"
-#include "foundation/Boot.h"
 #include "foundation/KO_SavaManager.h"
 #include "foundation/LoadingUI_game.h"
 #include "foundation/ProjectStart.h"
+#include "game/Boot.h"
+#include "game/Registration.h"
 #include "screens/KO_MainUI.h"
 #include "sdk/VellSdk.h"
 
@@ -156,7 +156,7 @@ int RunPlay(const PlayOptions& o) {
     if (!o.saveDir.empty()) Application::persistentDataPath(o.saveDir);
     Random::InitState(o.seed);
     SystemRandom::SetSeedSource(o.seed);
-    content::RegisterAllTypes();
+    game::RegisterAllTypes();
 
     // The store's own lines belong in the game's log from the start.
     PlayerPrefs::SetLogSink([](const std::string& line) { Debug::LogError(line); });
@@ -172,7 +172,7 @@ int RunPlay(const PlayOptions& o) {
     VellSettings sdk;
     if (!o.analyticsUrl.empty()) sdk.mainUrl = ServerAddress(o.analyticsUrl);
     VellSdk::Configure(sdk);
-    FoundationBootSettings boot;
+    BootSettings boot;
     boot.bundleServerUrl = o.bundlesUrl;
     if (!BootMain(boot)) {
         out.Fail("the scene \"Main\" could not be loaded from " + content);

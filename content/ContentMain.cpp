@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "content/Builder.h"
-#include "content/Registration.h"
 #include "content/Writer.h"
 #include "foundation/FoundationContent.h"
+#include "game/Registration.h"
 
 int main(int argc, char** argv) {
     if (argc < 2) {
@@ -29,7 +29,7 @@ int main(int argc, char** argv) {
     std::filesystem::remove_all(out, ec);
     std::filesystem::create_directories(out, ec);
     content::SetOutputRoot(out.string());
-    content::RegisterAllTypes();
+    game::RegisterAllTypes();
     for (const auto& b : content::Builders()) {
         bool wanted = only.empty();
         for (const auto& name : only) wanted |= b.name == name;

@@ -246,7 +246,12 @@ void LevelCharacter::ApplyEggGate(const GateItemName& gate) {
     if (gate.kind == "model") {
         if (isPlayer) PlayOtherResSound(gate.isRightSelect ? "Prefabs/OtherRes/shiqu" : "Prefabs/OtherRes/cuowu", false, 1, 1);
         danVal += gate.itemVal;
-        if (gate.itemVal >= 1) ShowTipNum("+" + std::to_string(gate.itemVal));
+        if (gate.itemVal >= 1) {
+            // Appended rather than "+" + text: GCC 12 warns falsely on that form at -O3 (-Wrestrict).
+            std::string tip = "+";
+            tip += std::to_string(gate.itemVal);
+            ShowTipNum(tip);
+        }
     } else {
         const Factor factor = ReadFactor(gate.Part(3));
         if (factor == Factor::Add) {

@@ -5,14 +5,14 @@
 #include <filesystem>
 #include <unistd.h>
 
-#include "content/Registration.h"
 #include "engine/assets/Resources.h"
 #include "engine/core/Core.h"
 #include "engine/prefs/PlayerPrefs.h"
-#include "foundation/Boot.h"
 #include "foundation/KO_SavaManager.h"
 #include "foundation/LoadingUI_game.h"
 #include "foundation/ProjectStart.h"
+#include "game/Boot.h"
+#include "game/Registration.h"
 #include "home/HomeCharacter.h"
 #include "home/KO_HomeUI.h"
 #include "screens/KO_MainUI.h"
@@ -29,7 +29,7 @@ struct HomeBenchWorld {
     KO_HomeUI* home = nullptr;
     HomeCharacter* girl = nullptr;
     HomeBenchWorld() {
-        content::RegisterAllTypes();
+        game::RegisterAllTypes();
         dir = std::filesystem::temp_directory_path() / ("runway_bench_home_" + std::to_string(getpid()));
         std::filesystem::create_directories(dir);
         PlayerPrefs::TryOpen((dir / "prefs.sqlite").string());

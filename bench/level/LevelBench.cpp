@@ -7,15 +7,15 @@
 #include <fstream>
 #include <string>
 
-#include "content/Registration.h"
 #include "engine/Engine.h"
 #include "engine/assets/Resources.h"
 #include "engine/input/Input.h"
 #include "engine/prefs/PlayerPrefs.h"
-#include "foundation/Boot.h"
 #include "foundation/KO_SavaManager.h"
 #include "foundation/ProjectStart.h"
 #include "foundation/UiEffects.h"
+#include "game/Boot.h"
+#include "game/Registration.h"
 #include "runner/LevelCharacter.h"
 #include "screens/KO_GameUI.h"
 #include "screens/KO_MainUI.h"
@@ -44,7 +44,7 @@ struct Game {
     std::shared_ptr<ScriptedInput> input = std::make_shared<ScriptedInput>();
     explicit Game(int32_t counter) {
         Debug::SetQuiet(true);
-        content::RegisterAllTypes();
+        game::RegisterAllTypes();
         const char* env = std::getenv("RUNWAY_CONTENT");
         Resources::SetContentRoot(env && *env ? env : RUNWAY_BINARY_DIR "/content/data");
         PlayerPrefs::UseMemory();

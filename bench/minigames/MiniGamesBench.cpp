@@ -2,12 +2,12 @@
 // screen paints), and the wipe's ray cast through the car's twelve check cubes.
 #include <benchmark/benchmark.h>
 
-#include "content/Registration.h"
 #include "content/Writer.h"
 #include "content/screens/MiniGameContent.h"
 #include "engine/Engine.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Render.h"
+#include "game/Registration.h"
 #include "screens/ErasedMaterialMapTool.h"
 #include "screens/KO_HuaZhuangUI.h"
 
@@ -17,7 +17,7 @@ namespace {
 
 // 32 dabs across the left eye's texture at the eye-shadow brush size (100 pixels).
 void BM_MakeupStroke(benchmark::State& state) {
-    content::RegisterAllTypes();
+    game::RegisterAllTypes();
     content::SetOutputRoot("");  // the paint assets are made in memory only
     World::Reset();
     GameObject* host = GameObject::Create("huaZhuangUI");
@@ -44,7 +44,7 @@ BENCHMARK(BM_MakeupStroke)->Unit(benchmark::kMicrosecond);
 // One wipe ray through a 4 x 3 grid of check cubes seen from the car-wash camera place, the scene as the level
 // has it (poses brought up to date by the cast).
 void BM_WipeRay(benchmark::State& state) {
-    content::RegisterAllTypes();
+    game::RegisterAllTypes();
     World::Reset();
     GameObject* cam = GameObject::Create("Main Camera");
     cam->tag = "MainCamera";

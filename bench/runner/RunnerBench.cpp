@@ -5,7 +5,6 @@
 #include <filesystem>
 #include <unistd.h>
 
-#include "content/Registration.h"
 #include "content/Writer.h"
 #include "content/character/CharacterContent.h"
 #include "content/levels/LayoutBuilders.h"
@@ -19,6 +18,7 @@
 #include "foundation/KO_AudioManager.h"
 #include "foundation/KO_SavaManager.h"
 #include "foundation/ProjectStart.h"
+#include "game/Registration.h"
 #include "runner/LevelCharacter.h"
 #include "screens/KO_GameUI.h"
 #include "screens/KO_MainUI.h"
@@ -42,7 +42,7 @@ struct BenchWorld {
     std::shared_ptr<ScriptedInput> input = std::make_shared<ScriptedInput>();
     ProjectStart* root = nullptr;
     BenchWorld() {
-        content::RegisterAllTypes();
+        game::RegisterAllTypes();
         dir = (std::filesystem::temp_directory_path() / ("runway_bench_runner_" + std::to_string(getpid()))).string();
         content::SetOutputRoot(dir);
         content::character::WriteGirlContent();

@@ -11,12 +11,12 @@
 #include <string>
 #include <vector>
 
-#include "content/Registration.h"
 #include "engine/Engine.h"
 #include "engine/assets/Resources.h"
 #include "engine/prefs/PlayerPrefs.h"
-#include "foundation/Boot.h"
 #include "foundation/ProjectStart.h"
+#include "game/Boot.h"
+#include "game/Registration.h"
 #include "screens/KO_MainUI.h"
 
 using namespace engine;
@@ -32,7 +32,7 @@ bool StartScreenUp() {
 // BootMain on the build's content and the frames up to the start screen, as runway runs them.
 void BM_BootToStartScreen(benchmark::State& state) {
     Debug::SetQuiet(true);
-    content::RegisterAllTypes();
+    game::RegisterAllTypes();
     const char* env = std::getenv("RUNWAY_CONTENT");
     Resources::SetContentRoot(env && *env ? env : RUNWAY_BINARY_DIR "/content/data");
     int frames = 0;

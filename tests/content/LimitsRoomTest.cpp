@@ -6,10 +6,10 @@
 #include <fstream>
 #include <sstream>
 
-#include "content/Registration.h"
 #include "engine/assets/Assets.h"
 #include "engine/json/Json.h"
 #include "engine/net/Http.h"
+#include "game/Registration.h"
 
 using namespace engine;
 namespace fs = std::filesystem;
@@ -25,7 +25,7 @@ int ObjectsIn(const GameObject* root) {
 }
 
 TEST(ContentLimitsRoom, TheGamesContentUsesAQuarterOfEachBoundAtMost) {
-    content::RegisterAllTypes();
+    game::RegisterAllTypes();
     World::Reset();
     const fs::path data = fs::path(RUNWAY_BINARY_DIR) / "content" / "data";
     Resources::SetContentRoot(data.string());

@@ -3,10 +3,10 @@
 
 #include <filesystem>
 
-#include "content/Registration.h"
 #include "content/Writer.h"
 #include "engine/assets/Resources.h"
 #include "engine/core/Core.h"
+#include "game/Registration.h"
 
 using namespace engine;
 
@@ -37,7 +37,7 @@ struct Holder : Behaviour {
 struct WriterTest : ::testing::Test {
     std::filesystem::path dir;
     void SetUp() override {
-        content::RegisterAllTypes();
+        game::RegisterAllTypes();
         TypeRegistry::Add<Holder>();
         World::Reset();
         dir = std::filesystem::temp_directory_path() / ("runway-writer-" + std::to_string(::getpid()));

@@ -105,7 +105,7 @@ protected:
         }
         return false;
     }
-    void BootFromBundles() { Boot(FoundationBootSettings{server->address()}); }
+    void BootFromBundles() { Boot(BootSettings{server->address()}); }
     static bool Bound() { return ProjectStart::Instance && ProjectStart::Instance->mainUI; }
 };
 

@@ -5,7 +5,6 @@
 #include <unistd.h>
 
 #include "content/Builder.h"
-#include "content/Registration.h"
 #include "content/Writer.h"
 #include "engine/assets/Assets.h"
 #include "engine/audio/Audio.h"
@@ -18,6 +17,7 @@
 #include "foundation/MyGameManager.h"
 #include "foundation/MyTool.h"
 #include "foundation/ScreenHooks.h"
+#include "game/Registration.h"
 #include "sdk/PlatUtils.h"
 #include "sdk/VellAdManager.h"
 #include "sdk/VellGameAnalytics.h"
@@ -50,7 +50,7 @@ std::string TempPath(const std::string& name) { return (ProcessRoot() / name).st
 const std::string& ContentDir() {
     // The game's whole content as the build writes it: a booted "Main" loads its level, and the level its runners.
     static const std::string dir = [] {
-        content::RegisterAllTypes();
+        game::RegisterAllTypes();
         if (const char* env = std::getenv("RUNWAY_CONTENT"); env && *env) return std::string(env);
         return std::string(RUNWAY_BINARY_DIR) + "/content/data";
     }();
@@ -92,7 +92,7 @@ void GameWorld::TearDown() {
     Debug::SetQuiet(false);
 }
 
-void GameWorld::Boot(const FoundationBootSettings& settings) { ASSERT_TRUE(BootMain(settings)); }
+void GameWorld::Boot(const BootSettings& settings) { ASSERT_TRUE(BootMain(settings)); }
 
 void GameWorld::Steps(int count) { World::RunFrames(count, 0.02f); }
 

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "engine/core/Core.h"
-#include "foundation/Boot.h"
+#include "game/Boot.h"
 
 namespace foundationtest {
 
@@ -27,7 +27,7 @@ protected:
     void TearDown() override;
 
     // Loads "Main" through the app's entry; start-up runs in the first frame.
-    void Boot(const FoundationBootSettings& settings = {});
+    void Boot(const BootSettings& settings = {});
     // Frames of one fixed step each (0.02 s).
     void Steps(int count);
     // An object of the scene by path from a root, inactive ones included.

@@ -5,13 +5,13 @@
 
 #include <set>
 
-#include "content/Registration.h"
 #include "content/Writer.h"
 #include "content/character/CharacterContent.h"
 #include "content/levels/LevelGenerator.h"
 #include "engine/anim/Animator.h"
 #include "engine/render/Material.h"
 #include "engine/render/Renderer.h"
+#include "game/Registration.h"
 #include "runner/ContactChains.h"
 #include "tests/runner/ContactWorld.h"
 
@@ -131,7 +131,7 @@ void GateNames(const Transform* t, std::set<std::string>& names) {
 // Every gate name the generated layouts hold, built once in memory.
 const std::set<std::string>& LayoutGateNames() {
     static const std::set<std::string> names = [] {
-        content::RegisterAllTypes();
+        game::RegisterAllTypes();
         // Nothing is written; the binary's own content folder is the output again afterwards, so the tests
         // that write fixtures after this one write them where the game reads them.
         const std::string output = content::OutputRoot();

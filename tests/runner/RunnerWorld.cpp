@@ -3,16 +3,15 @@
 #include <filesystem>
 #include <unistd.h>
 
-#include "content/Registration.h"
 #include "content/Writer.h"
 #include "content/character/CharacterContent.h"
 #include "content/levels/LayoutBuilders.h"
+#include "content/runner/AttractionContent.h"
 #include "content/runner/GateContent.h"
 #include "content/runner/RunnerContent.h"
-#include "content/runner/AttractionContent.h"
 #include "content/runner/TrackContent.h"
-#include "content/screens/MiniGameContent.h"
 #include "content/runner/TrackParts.h"
+#include "content/screens/MiniGameContent.h"
 #include "engine/Engine.h"
 #include "engine/assets/Resources.h"
 #include "engine/audio/Audio.h"
@@ -24,6 +23,7 @@
 #include "foundation/MyGameManager.h"
 #include "foundation/ProjectStart.h"
 #include "foundation/character/GuoGuanLevelPlayerModePar.h"
+#include "game/Registration.h"
 #include "screens/KO_MainUI.h"
 #include "screens/KO_Main_GameUI.h"
 #include "screens/KO_MatchUI.h"
@@ -39,7 +39,7 @@ std::string contentDir;
 class ContentEnvironment : public ::testing::Environment {
 public:
     void SetUp() override {
-        content::RegisterAllTypes();
+        game::RegisterAllTypes();
         contentDir = (std::filesystem::temp_directory_path() / ("runway_runner_" + std::to_string(getpid()))).string();
         std::filesystem::remove_all(contentDir);
         content::SetOutputRoot(contentDir);

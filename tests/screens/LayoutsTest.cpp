@@ -5,11 +5,11 @@
 #include <map>
 #include <set>
 
-#include "content/Registration.h"
 #include "content/Writer.h"
 #include "content/levels/LevelGenerator.h"
 #include "content/levels/LevelPlacements.h"
 #include "engine/physics/Collider.h"
+#include "game/Registration.h"
 #include "screens/LevelTables.h"
 
 using namespace engine;
@@ -26,7 +26,7 @@ void Names(const GameObject* go, std::set<std::string>& names) {
 class AllLayouts : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        content::RegisterAllTypes();
+        game::RegisterAllTypes();
         const std::string output = content::OutputRoot();
         content::SetOutputRoot("");
         for (const content::levels::LayoutFile& f : content::levels::LayoutFiles())

@@ -1,21 +1,13 @@
-#include "foundation/Boot.h"
+#include "game/Boot.h"
 
-#include "engine/Engine.h"
 #include "engine/core/Core.h"
 #include "foundation/MyGameManager.h"
-#include "foundation/Register.h"
-#include "runner/Register.h"
-#include "screens/Register.h"
-#include "sdk/Register.h"
+#include "game/Registration.h"
 
 using namespace engine;
 
-bool BootMain(const FoundationBootSettings& settings) {
-    InitEngine();
-    RegisterFoundationTypes();
-    RegisterScreensTypes();
-    RegisterSdkTypes();
-    RegisterRunnerTypes();
+bool BootMain(const BootSettings& settings) {
+    game::RegisterAllTypes();
     if (settings.bundleServerUrl.empty()) {
         MyGameManager::loadAssestMode = LoadAssestMode::Resource;
     } else {

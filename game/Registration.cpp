@@ -1,4 +1,4 @@
-#include "content/Registration.h"
+#include "game/Registration.h"
 
 #include "engine/Engine.h"
 #include "foundation/Register.h"
@@ -7,7 +7,7 @@
 #include "screens/Register.h"
 #include "sdk/Register.h"
 
-namespace content {
+namespace game {
 
 void RegisterAllTypes() {
     engine::InitEngine();
@@ -18,4 +18,4 @@ void RegisterAllTypes() {
     RegisterRunnerTypes();
 }
 
-}  // namespace content
+}  // namespace game
