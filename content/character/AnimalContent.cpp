@@ -180,6 +180,8 @@ void WriteAnimalContent() {
     for (auto& [path, go] : prefabs) WritePrefab(path, go);
 }
 
+AnimatorController* AnimalController() { return Controller(); }
+
 }  // namespace content::character
 
 RW_CONTENT_BUILDER(character_animals) { content::character::WriteAnimalContent(); }

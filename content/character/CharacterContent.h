@@ -79,6 +79,8 @@ engine::GameObject* BuildTurtle();
 engine::GameObject* BuildBird();
 engine::GameObject* BuildSnowman();
 engine::GameObject* BuildMount(const MountInfo& mount);
+// The animals' animator controller ("idle", "run", the deer's states and more).
+engine::AnimatorController* AnimalController();
 void WriteAnimalContent();
 
 }  // namespace content::character

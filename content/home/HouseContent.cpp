@@ -266,7 +266,9 @@ GameObject* Mount(const character::MountInfo& info, const char* asset, Vector3 a
 // The collection pets: the seahorse of stage 1 floats by the aquarium; the deer of stage 2 walks its round.
 GameObject* CollectionPet(const std::string& asset, const std::string& model, Color color, Vector3 at) {
     GameObject* body = Node(nullptr, model);
+    // The deer walks its round ("run") and stands ("idle").
     auto* animator = body->AddComponent<Animator>();
+    animator->runtimeAnimatorController(character::AnimalController());
     Draw(Node(body, "body", {0, 0.5f, 0}), model, color, {0.6f, 1, 1.2f});
     if (model == "lu") {
         AudioSource* call = Sound(body, "House/luJiaoClip", 1.2f);

@@ -4,6 +4,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "runner/LevelCharacter.h"
+#include "screens/LevelTables.h"
 
 using namespace engine;
 
@@ -59,6 +60,15 @@ GameObject* AddLocalLevelNum(GameObject* level, int32_t localLevelNum) {
     GameObject* holder = Node(level, "localLevelNum");
     Node(holder, std::to_string(localLevelNum));
     return holder;
+}
+
+std::optional<LevelType> KindOfLayout(GameObject* node) {
+    if (!node) return std::nullopt;
+    Transform* number = node->transform()->root()->Find("localLevelNum");
+    if (!number || number->childCount() == 0) return std::nullopt;
+    const std::string& name = number->GetChild(0)->gameObject()->name;
+    if (name.empty() || name.find_first_not_of("0123456789") != std::string::npos) return std::nullopt;
+    return leveltables::LevelTypeOf(std::stoi(name));
 }
 
 GameObject* TrackLine(GameObject* level, const std::string& lineName) {

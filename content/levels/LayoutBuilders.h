@@ -4,9 +4,11 @@
 // They make inert object trees (templates); the caller writes them with content::WritePrefab or instantiates
 // them in a test.
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "engine/core/Core.h"
+#include "screens/KO_GameUI.h"
 
 class LevelCharacter;
 
@@ -29,6 +31,8 @@ RunnerNodes AddRunner(engine::GameObject* level, bool isPlayer, float laneX = 0)
 
 // "localLevelNum" with its one child named by the local level number.
 engine::GameObject* AddLocalLevelNum(engine::GameObject* level, int32_t localLevelNum);
+// The level kind of the layout a node is built into, by the layout root's "localLevelNum" (none without it).
+std::optional<LevelType> KindOfLayout(engine::GameObject* node);
 
 // "GameTools/GameTools_1/<lineName>" ("playerLine" or "aiLine"), made when missing.
 engine::GameObject* TrackLine(engine::GameObject* level, const std::string& lineName);

@@ -9,6 +9,7 @@
 #include "content/levels/LevelPlacements.h"
 #include "content/runner/GateContent.h"
 #include "content/runner/AttractionContent.h"
+#include "content/runner/PropContent.h"
 #include "content/runner/TrackContent.h"
 #include "content/runner/TrackParts.h"
 #include "content/screens/EndLevelContent.h"
@@ -187,11 +188,12 @@ void BuildGuideScene(GameObject* level, int32_t local) {
 // A piece built without a parent, put into its row at its lane.
 // The track's and the car levels' pieces, built by their own content code.
 void RegisterTrackPieces() {
+    // The track props first: the clothes levels' hammers and gear, the mud tool, the ad point.
+    props::RegisterPropBuilders();
     // The track's own pieces, built from their names: slopes, turns, jumps, coins, hazards, the make-up table, the
     // mud man, the road change, the sprite's triggers and the sprite.
     track::RegisterTrackPieceBuilders();
-    for (const char* pickup : {"key", "niBaTool_1_error", "niBaGuanDao_Trigger", "money_JianQianlevelMode",
-                               "xueHua_GunXueQiuLevelMode"})
+    for (const char* pickup : {"key", "niBaGuanDao_Trigger", "money_JianQianlevelMode", "xueHua_GunXueQiuLevelMode"})
         AddPieceBuilder(pickup, [](GameObject* row, const Piece& p) { return track::AddPiece(row, p.name, p.x); });
     // Gift boxes hand out collection pieces: once both collections are complete they are no longer on the track.
     AddPieceBuilder("liHe", [](GameObject* row, const Piece& p) {
@@ -211,11 +213,22 @@ void RegisterStructuredPieces() {
     RegisterTrackPieces();
     // The set pieces (offers, stunts, cannon, portals, record player) and the scenery they go to.
     content::setpieces::RegisterSetPieceBuilders();
-    // A rack of wheel items turning on its hub (the hub is the first child).
+    // A rack of items turning on its hub (the hub is the first child). A car level's rack holds wheels, 1.5 apart
+    // and narrow (its doors are made 1.4 times as big), so that a car meets one at a time; a clothes level's holds
+    // two items and the mud tool, which stops the rack on the rival's line.
     AddPieceBuilder("lunPan", [](GameObject* row, const Piece& p) {
-        static const std::vector<std::string> items = {"model_right_cheLunChange_2_0", "model_error_cheLunChange_3_0",
-                                                       "model_error_cheLunZhanNi_1_0"};
-        return content::runner::AddLunPan(row, items, p.x);
+        if (KindOfLayout(row) == LevelType::carLevel) {
+            static const std::vector<std::string> wheels = {"model_error_cheLunChange_3_0", "model_right_cheLunChange_2_0",
+                                                            "model_error_cheLunZhanNi_1_0"};
+            return content::runner::AddLunPan(row, wheels, p.x, 1.5f, 0.6f);
+        }
+        static const std::vector<std::string> items = {"model_error_glasses_2_0", "model_right_hat_5_0", "niBaTool_1_error"};
+        return content::runner::AddLunPan(row, items, p.x, 1, 1, [](GameObject* wheel, const std::string& name, float x) {
+            GameObject* item = BuildPiece(wheel, {name, x});
+            if (item->GetComponent<BoxCollider>() && item->tag == "door")
+                item->GetComponent<BoxCollider>()->size(Vector3(1, 2.6f, 0.3f));
+            return item;
+        });
     });
     AddPieceBuilder("points", [](GameObject* parent, const Piece& p) {
         GameObject* points = Node(parent, p.name);
@@ -227,7 +240,9 @@ void RegisterStructuredPieces() {
     for (const char* kind : {"door_", "model_"})
         AddPieceBuilder(kind, [kind](GameObject* row, const Piece& p) {
             if (p.name.rfind(kind, 0) != 0) return TriggerPiece(row, p);
-            return content::runner::AddGate(row, p.name, p.x, p.width > 0 ? p.width : content::runner::kGateWidth);
+            // Variant "door_2": a right door has the second door model.
+            return content::runner::AddGate(row, p.name, p.x, p.width > 0 ? p.width : content::runner::kGateWidth,
+                                            p.variant == "door_2");
         });
 }
 

@@ -48,12 +48,18 @@ std::string GateName(const char* prefix, bool right, const std::string& type, co
     return std::string(prefix) + (right ? "_right_" : "_error_") + type + "_" + id + "_" + value;
 }
 
+// The look of a level kind's gates: their trigger width (0: the gate's own) and builder variant.
+struct GateStyle {
+    float width = 0;
+    const char* variant = "";
+};
+
 // A row of two gates, the right one on a random side; the lower-body value of outfits is a second item id.
-// width: the gates' trigger width (0: the gate's own).
-Row TwoGates(const std::string& rightName, const std::string& wrongName, LayoutRandom& rng, float width = 0) {
+Row TwoGates(const std::string& rightName, const std::string& wrongName, LayoutRandom& rng, GateStyle style = {}) {
     bool rightLeft = Draw(rng, 0, 1) == 0;
     Row row;
-    row.pieces = {{rightName, rightLeft ? kLeft : kRight, width}, {wrongName, rightLeft ? kRight : kLeft, width}};
+    row.pieces = {{rightName, rightLeft ? kLeft : kRight, style.width, style.variant},
+                  {wrongName, rightLeft ? kRight : kLeft, style.width, style.variant}};
     row.right = 0;
     return row;
 }
@@ -63,15 +69,20 @@ Row TwoGates(const std::string& rightName, const std::string& wrongName, LayoutR
 // steering. At 0.9 (1.26 once scaled) a car in one lane touches only its own gate.
 constexpr float kCarGateWidth = 0.9f;
 
-float GateWidth(LevelType kind) { return kind == LevelType::carLevel ? kCarGateWidth : 0; }
+// The choosing levels (a chosen outfit, alone or against the rival) have the second door model.
+GateStyle StyleOf(LevelType kind) {
+    if (kind == LevelType::carLevel) return {kCarGateWidth, ""};
+    if (kind == LevelType::randomSelectClother_alone || kind == LevelType::randomSelectClother_playerAi) return {0, "door_2"};
+    return {};
+}
 
-Row SlotRow(const SlotGate& g, LayoutRandom& rng) {
+Row SlotRow(const SlotGate& g, LayoutRandom& rng, GateStyle style) {
     int32_t good = Draw(rng, g.firstId, g.lastId);
     int32_t bad = good == g.lastId ? g.firstId : good + 1;
     std::string goodValue = std::string(g.type) == "outfit" ? std::to_string(Draw(rng, 1, 55)) : "0";
     std::string badValue = std::string(g.type) == "outfit" ? std::to_string(Draw(rng, 1, 55)) : "0";
     return TwoGates(GateName(g.prefix, true, g.type, std::to_string(good), goodValue),
-                    GateName(g.prefix, false, g.type, std::to_string(bad), badValue), rng);
+                    GateName(g.prefix, false, g.type, std::to_string(bad), badValue), rng, style);
 }
 
 // The rows of the dress-up slots: the score table's order, or a default order when the layout has none.
@@ -82,13 +93,14 @@ std::vector<Row> DressRows(LevelType kind, int32_t level, const std::vector<std:
     if (slots.empty()) slots = defaults;
     std::vector<Row> rows;
     for (const std::string& slot : slots)
-        if (const SlotGate* g = GateOf(slot)) rows.push_back(SlotRow(*g, rng));
+        if (const SlotGate* g = GateOf(slot)) rows.push_back(SlotRow(*g, rng, StyleOf(kind)));
     // The catwalk judges some layouts by signature pieces: the right gates of the last rows carry them.
     if (const CatwalkPieceRow* sig = CatwalkPieceTable::Find(level)) {
         auto add = [&](const char* type, int32_t id) {
             if (id > 0)
                 rows.push_back(TwoGates(GateName("model", true, type, std::to_string(id), "0"),
-                                        GateName("model", false, type, std::to_string(id == 1 ? 2 : id - 1), "0"), rng));
+                                        GateName("model", false, type, std::to_string(id == 1 ? 2 : id - 1), "0"), rng,
+                                        StyleOf(kind)));
         };
         add("upClothing", sig->upClothing);
         add("downClothing", sig->downClothing);
@@ -159,9 +171,9 @@ const std::vector<ExtraRows>& ExtraGateRows() {
 }
 
 template <size_t N>
-std::vector<Row> PairRows(const GatePair (&pairs)[N], LayoutRandom& rng, float width = 0) {
+std::vector<Row> PairRows(const GatePair (&pairs)[N], LayoutRandom& rng, GateStyle style = {}) {
     std::vector<Row> rows;
-    for (const GatePair& p : pairs) rows.push_back(TwoGates(p.right, p.wrong, rng, width));
+    for (const GatePair& p : pairs) rows.push_back(TwoGates(p.right, p.wrong, rng, style));
     return rows;
 }
 
@@ -193,7 +205,7 @@ std::string CarGate(bool right, const std::string& type, int32_t id) {
 
 std::vector<Row> CarRows(int32_t level, LayoutRandom& rng) {
     const CarPlan plan = CarPlanOf(level);
-    const float w = kCarGateWidth;
+    const GateStyle w = StyleOf(LevelType::carLevel);
     auto pair = [&](const char* type, const int32_t (&ids)[2]) {
         return TwoGates(CarGate(true, type, ids[0]), CarGate(false, type, ids[1]), rng, w);
     };
@@ -267,7 +279,7 @@ std::vector<Row> KindRows(LevelType kind, int32_t level, LayoutRandom& rng) {
     std::vector<Row> rows = OwnKindRows(kind, level, rng);
     for (const ExtraRows& extra : ExtraGateRows())
         if (std::find(extra.levels.begin(), extra.levels.end(), level) != extra.levels.end())
-            rows.push_back(TwoGates(extra.pair.right, extra.pair.wrong, rng, GateWidth(kind)));
+            rows.push_back(TwoGates(extra.pair.right, extra.pair.wrong, rng, StyleOf(kind)));
     return rows;
 }
 
@@ -278,32 +290,49 @@ const std::vector<SetPiece>& SetPieces() {
         std::vector<SetPiece> p;
         auto row = [&](std::vector<int32_t> levels, const std::string& name, float x = 0, const char* line = "playerLine",
                        int32_t rowNumber = 0) { p.push_back({std::move(levels), line, rowNumber, "", {name, x}}); };
+        // A piece in its builder's variant, in a row of its own on the player's line.
+        auto variant = [&](std::vector<int32_t> levels, const std::string& name, float x, const char* kind) {
+            p.push_back({std::move(levels), "playerLine", 0, "", {name, x, 0, kind}});
+        };
         auto at = [&](std::vector<int32_t> levels, const std::string& path, const std::string& name) {
             p.push_back({std::move(levels), "", 0, path, {name, 0}});
         };
-        // Pickups and hazards.
+        // Pickups and hazards. The bombs on the player's line knock her out (a clothes race, a car level) and open
+        // the revive screen; 64's rolls in its half of the road, 65's mud tool too.
         row({3, 6, 9, 14, 16, 19, 25, 37, 66}, "key");
         row({5, 8, 13, 17, 21, 40, 70}, "liHe");
-        row({9, 30, 64}, "boom_1__error", kLeft);
-        row({10, 65}, "niBaTool_1_error", kRight);
+        row({9, 30}, "boom_1__error", kLeft);
+        variant({64}, "boom_1__error", kLeft, "moving");
+        row({10, 43}, "niBaTool_1_error", kRight);
+        variant({65}, "niBaTool_1_error", kRight, "moving");
         row({11, 67}, "niBaGuanDao_Trigger");
         row({11, 67}, "niBaGuanDao_Trigger", 0, "aiLine");
-        row({15, 35}, "zhaYao_1_error", kLeft);
+        row({13, 15, 20, 35}, "zhaYao_1_error", kLeft);
         row({18}, "money_JianQianlevelMode_300", kLeft);
         row({18}, "money_JianQianlevelMode_-300", kRight);
         row({20}, "xueHua_GunXueQiuLevelMode_300", kLeft);
         row({20}, "xueHua_GunXueQiuLevelMode_-300", kRight);
-        // Video offers.
+        // The clothes levels' hammers and gear (the gear comes up at a lane of its own).
+        row({19, 115, 119}, "zhangAiWus_chuiZi_1_notCloseCollider", kLeft);
+        row({6, 18, 20}, "zhangAiWus_chiLun_1_notCloseCollider", kRight);
+        row({13, 18, 20}, "zhangAiWus_chuiZi_2_notCloseCollider", kLeft);
+        // A turning rack of a clothes race on both lines: it stands still on the rival's.
+        row({10}, "lunPan");
+        row({10}, "lunPan", 0, "aiLine");
+        // Video offers (on the player's line only). Layout 5's ad point: a shield, or a coin in its place.
         row({5}, "touHaiMaTrigger_1");
         row({5}, "Level_5_closeHaiDiScene");
+        row({5}, "adPoint_Level_5");
         row({9, 71}, "huDun_vedio_1", kRight);
         row({23, 45}, "carHuDun_vedio_1", kRight);
         row({12, 72}, "fuZhuJingLing_1_vedio", kLeft);
         row({12, 72}, "jingLingDestoryTriger_1");
         row({73}, "vedio_qiLu_1", kRight);
         row({80, 81}, "playerMode_vedioGetTargetTri", kRight);
-        // Stunts, set pieces and portals.
-        row({63, 71}, "gunYuanTong_1_trigger");
+        row({63, 114}, "vedioGameTool_2_5");
+        row({68, 116}, "vedioGameTool_1_0");
+        // Stunts, set pieces and portals. The drum loop wants a mount (69 rides one).
+        row({63, 69, 71}, "gunYuanTong_1_trigger");
         row({64}, "luBiao_fanZuoQiang");
         row({65}, "luBiao_zhengXiangFanYue1");
         row({67}, "luBiao_xiaHuaXiangQian");
@@ -315,15 +344,23 @@ const std::vector<SetPiece>& SetPieces() {
         row({26}, "luBiao_cheXiangYuoFanQiang");
         // Early on the track: the shot flies her 40 on, and from a last row it would carry her over her finish.
         row({15, 75}, "daPaoTrigger_1", 0, "playerLine", 2);
-        row({3, 33}, "tx_chuangSongMen_in_trigger");
+        // The portal to a car level's bonus road.
+        row({53, 56}, "tx_chuangSongMen_in_trigger");
         row({1}, "tx_aiChungSong_Level_1_in_trigger", 0, "aiLine");
-        // Car-level track triggers.
+        // Car-level track triggers: obstacles (six in 36, enough to wreck a car), boats and planes, stunts, the
+        // car's care and its pests, and passers-by.
         for (const char* obstacle : {"zhangAiWus_carLevelChuiZi_2_notCloseCollider", "zhangAiWus_carLevelChuiZi_1_notCloseCollider",
                                      "zhangAiWus_carLevelChiLun_1_notCloseCollider", "shiTou_notCloseCollider"})
             row({27, 28, 36}, obstacle, kLeft);
-        // A boat stretch ends where the car comes back; two layouts end flying.
+        row({36}, "zhangAiWus_carLevelChuiZi_1_notCloseCollider", kRight);
+        row({36}, "shiTou_notCloseCollider", kRight);
+        // A boat stretch (with a seahorse to rescue on the way) ends where the car comes back; a speedboat stretch
+        // too; two layouts end flying.
         row({38}, "door_right_changeToXiaoChuan_1_0");
-        row({38}, "CarLevel_RusumeLastZaiJuTrigger");
+        row({38}, "touHaiMaTrigger_1");
+        row({38}, "Level_5_closeHaiDiScene");
+        row({40}, "door_right_changeToKuaiTing_1_0");
+        row({38, 40}, "CarLevel_RusumeLastZaiJuTrigger");
         row({30}, "door_right_changeToFeiXingQi_1_0");
         row({31}, "door_right_changeToUFO_1_0");
         row({39}, "carLevel_xiangQianXiaoTiao_Left");
@@ -333,6 +370,10 @@ const std::vector<SetPiece>& SetPieces() {
         row({47}, "laoShuTrigger");
         row({48}, "zhangLangTrigger");
         row({49}, "carLevel_luRen_1", kRight);
+        row({57}, "carLevel_luRen_2", kRight);
+        // The car weapons' row shooting: the trigger in row 9 shoots row 10, the last car row, after the cannon
+        // (25) or the rocket (51) came with the ornament row before it.
+        row({25, 51}, "jingLingDestoryTriger_10", 0, "playerLine", 9);
         // The first level's car stretch: the cars wait in row 7 of each line, with the triggers to get in and out.
         row({1}, "carStretch_player", 0, "playerLine", 7);
         row({1}, "carStretch_ai", 0, "aiLine", 7);
@@ -353,30 +394,26 @@ const std::vector<SetPiece>& SetPieces() {
         row({14}, "xiaoNiaoTool+skinColor+2");
         row({69, 78}, "chongWuZhuangShi_1", kLeft);
         row({103, 107}, "chongWuColor_2", kRight);
-        row({18, 108}, "money_levelMode_1");
+        row({108}, "money_levelMode_1");
+        variant({18}, "money_levelMode_1", 0, "moving");
         row({18, 109}, "moneySwitch_fall_0.5");
         row({110}, "jumpToOnePoint_1_1");
         row({110}, "jumpToOnePoint_1_2");
         row({110}, "jumpToOnePoint_1_1", 0, "aiLine");
         row({110}, "jumpToOnePoint_1_2", 0, "aiLine");
         row({111}, "goToLandPoint_1_1.5");
-        row({114}, "vedioGameTool_2_5");
-        row({116}, "vedioGameTool_1_0");
-        row({119}, "HuazhuangtaiToolTrigget");
-        row({119}, "HuazhuangtaiToolTrigget", 0, "aiLine");
-        row({115, 119}, "zhangAiWus_chuiZi_1_notCloseCollider", kLeft);
-        row({6, 18, 20}, "zhangAiWus_chiLun_1_notCloseCollider", kRight);
-        row({18, 20}, "zhangAiWus_chuiZi_2_notCloseCollider", kLeft);
+        // The make-up tables, on both lines: the remote switch keeps them, else a money gate takes their place.
+        row({11, 17, 119}, "HuazhuangtaiToolTrigget");
+        row({11, 17, 119}, "HuazhuangtaiToolTrigget", 0, "aiLine");
         row({120}, "roadDirPoint_right_90_xiaoWan1_neiCe");
-        row({49}, "carLevel_luRen_1", kRight);
         row({10, 104}, "niBaRenSlot");
         row({17, 120}, "zhongDianQiTri");
         // Objects the set pieces look up in the layout.
         at(leveltables::AllLocalLevels(), "playerSum/player", "points");
         at({10, 12, 15, 19, 63, 72, 76, 110, 119}, "hideRes", "Spirit");
-        at({5}, "", "HaiDiScene");
+        at({5, 38}, "", "HaiDiScene");
         at({73}, "", "specialRoad");
-        at({3, 33}, "", "carLevel_jiangLiLevel");
+        at({53, 56}, "", "carLevel_jiangLiLevel");
         return p;
     }();
     return pieces;

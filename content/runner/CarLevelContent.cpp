@@ -7,7 +7,9 @@
 #include "content/levels/LevelPlacements.h"
 #include "content/runner/TrackParts.h"
 #include "content/screens/UiKit.h"
+#include "engine/audio/Audio.h"
 #include "engine/physics/Collider.h"
+#include "runner/props/GameTools.h"
 
 using namespace engine;
 using content::treekit::Node;
@@ -27,6 +29,8 @@ GameObject* Trigger(GameObject* parent, const std::string& name, Vector3 at = Ve
 }
 
 const Vector3 kNarrow(1.2f, 2, 0.6f);
+// A hammer's head turns about its middle: small enough that, turned across, it stays in its own half of the road.
+const Vector3 kHammerHead(0.8f, 1.2f, 0.6f);
 
 // A hazard whose trigger sits levels below its root, as the weapon strike looks for it; the hammers' heads carry
 // the explosion point.
@@ -36,8 +40,33 @@ GameObject* Hazard(const std::string& root, const std::vector<std::string>& betw
     GameObject* at = hazard;
     for (const std::string& part : between) at = Node(at, part, Vector3(0, 1, 0));
     if (head) Node(at, "centerPoint");
-    Trigger(at, trigger, Vector3(0, -static_cast<float>(between.size()), 0) + Vector3(0, 1, 0), kNarrow);
+    Trigger(at, trigger, Vector3(0, -static_cast<float>(between.size()), 0) + Vector3(0, 1, 0), head ? kHammerHead : kNarrow);
     return hazard;
+}
+
+// The hammers move: the first spins its head about the forward axis, the second swings its arm from the top of its
+// swing (with the swing's sound).
+GameObject* SpinningHammer() {
+    GameObject* hammer = Hazard("carLevelChuiZi_1", {"chuiZi"}, "zhangAiWus_carLevelChuiZi_1_notCloseCollider", true);
+    auto* tool = hammer->AddComponent<GameTools>();
+    tool->toolType = "chuiZi_1";
+    tool->targetObj = hammer->transform()->Find("chuiZi")->gameObject();
+    return hammer;
+}
+
+GameObject* SwingingHammer() {
+    GameObject* hammer =
+        Hazard("carLevelChuiZi_2", {"chuiZi (1)", "chuiZi"}, "zhangAiWus_carLevelChuiZi_2_notCloseCollider", true);
+    GameObject* arm = hammer->transform()->Find("chuiZi (1)")->gameObject();
+    arm->transform()->localEulerAngles(Vector3(0, 0, GameTools::kSwingTop));
+    auto* sound = hammer->AddComponent<AudioSource>();
+    sound->playOnAwake(false);
+    sound->clip(uikit::ClipOf("Prefabs/OtherRes/chuiZiClip", 0.4f));
+    auto* tool = hammer->AddComponent<GameTools>();
+    tool->toolType = "chuiZi_2";
+    tool->targetObj = arm;
+    tool->chuiZi_2_audioSource = sound;
+    return hammer;
 }
 
 GameObject* Pest(bool mouse) {
@@ -100,10 +129,8 @@ struct CarPiece {
 
 const std::vector<CarPiece>& CarPieces() {
     static const std::vector<CarPiece> pieces = {
-        {"zhangAiWus_carLevelChuiZi_1_notCloseCollider",
-         [] { return Hazard("carLevelChuiZi_1", {"chuiZi"}, "zhangAiWus_carLevelChuiZi_1_notCloseCollider", true); }},
-        {"zhangAiWus_carLevelChuiZi_2_notCloseCollider",
-         [] { return Hazard("carLevelChuiZi_2", {"chuiZi (1)", "chuiZi"}, "zhangAiWus_carLevelChuiZi_2_notCloseCollider", true); }},
+        {"zhangAiWus_carLevelChuiZi_1_notCloseCollider", [] { return SpinningHammer(); }},
+        {"zhangAiWus_carLevelChuiZi_2_notCloseCollider", [] { return SwingingHammer(); }},
         {"zhangAiWus_carLevelChiLun_1_notCloseCollider",
          [] { return Hazard("carLevelChiLun_1_audioSourceObj", {}, "zhangAiWus_carLevelChiLun_1_notCloseCollider", false); }},
         // The stone is its own trigger.

@@ -10,6 +10,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/Renderer.h"
+#include "runner/props/GameTool_Left_Right_Move.h"
 
 using namespace engine;
 
@@ -141,7 +142,7 @@ const std::vector<std::string>& WheelItems() {
     return items;
 }
 
-GameObject* AddGate(GameObject* parent, const std::string& name, float x, float width) {
+GameObject* AddGate(GameObject* parent, const std::string& name, float x, float width, bool secondDoor) {
     GameObject* gate = Node(parent, name, Vector3(x, 0, 0));
     gate->tag = "door";
     auto* box = gate->AddComponent<BoxCollider>();
@@ -152,7 +153,8 @@ GameObject* AddGate(GameObject* parent, const std::string& name, float x, float 
     const Color color = right ? kRightColor : kWrongColor;
     if (name.rfind("door_", 0) == 0) {
         GameObject* frame = Node(gate, "doorModePar");
-        Drawn(frame, right ? "door_right" : "door_error", Vector3(0, 1.3f, 0), Mat(right ? "door_right" : "door_error", color));
+        const char* model = right ? (secondDoor ? "door_2_pink" : "door_right") : "door_error";
+        Drawn(frame, model, Vector3(0, 1.3f, 0), Mat(model, secondDoor && right ? Color(0.95f, 0.5f, 0.7f, 1) : color));
         Drawn(gate, right ? "quan_right" : "quan_error", Vector3(0, 0.05f, 0), Mat("gateRing", color));
         Drawn(gate, "itemModel", Vector3(0, 1.6f, 0), Mat("gateItem", Color(1, 1, 1, 1)));
     } else {
@@ -178,14 +180,20 @@ GameObject* AddGateRow(GameObject* line, int32_t row, float z, const GateChoice&
     return rowObj;
 }
 
-GameObject* AddLunPan(GameObject* row, const std::vector<std::string>& items, float x) {
+GameObject* AddLunPan(GameObject* row, const std::vector<std::string>& items, float x, float spacing, float width,
+                      const RackItemBuilder& build) {
     GameObject* wheel = Node(row, "lunPan", Vector3(x, 0, 0));
-    Drawn(wheel, "lunPanMode", Vector3(0, 1, 0), Mat("lunPan", Color(0.8f, 0.7f, 0.2f, 1)));
-    // One lane-width apart around the hub, each as wide as its place, so that a runner meets one item at a time.
-    const float first = -0.5f * static_cast<float>(items.size() > 0 ? items.size() - 1 : 0);
+    GameObject* hub = Drawn(wheel, "lunPanMode", Vector3(0, 1, 0), Mat("lunPan", Color(0.8f, 0.7f, 0.2f, 1)));
+    // Apart around the hub, each no wider than its place, so that a runner meets one item at a time.
+    const float first = -0.5f * spacing * static_cast<float>(items.size() > 0 ? items.size() - 1 : 0);
+    auto* spin = wheel->AddComponent<GameTool_Left_Right_Move>();
+    spin->canRotaSelf = true;
+    spin->rotaObj = hub;
     for (size_t i = 0; i < items.size(); ++i) {
-        GameObject* item = AddGate(wheel, items[i], first + static_cast<float>(i));
-        item->GetComponent<BoxCollider>()->size(Vector3(1, 2.6f, 0.3f));
+        const float at = first + spacing * static_cast<float>(i);
+        GameObject* item = build ? build(wheel, items[i], at) : AddGate(wheel, items[i], at);
+        if (!build && item) item->GetComponent<BoxCollider>()->size(Vector3(width, 2.6f, 0.3f));
+        if (item) spin->turnDirObjs.emplace_back(item);
     }
     return wheel;
 }

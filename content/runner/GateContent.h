@@ -2,6 +2,7 @@
 // The gates of the track: objects tagged "door" whose names say what they give (kind_right_itemType_id_value).
 // The layouts place them in rows under "playerLine" (two or three choices per row) or on a turning wheel
 // "lunPan"; the catalogues below are the choices each level kind offers.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -31,14 +32,20 @@ const std::vector<std::string>& WheelItems();
 // door frame "doorModePar/door_right" or "doorModePar/door_error" with the rings "quan_right" or "quan_error",
 // or the item model "mode" on its ring "quan" (a right item's ring holds "quanTx_right" with its green and
 // blue variants). The door's colour component is added when its type is registered. width: the trigger's width
-// across the lane.
+// across the lane; secondDoor: a right door has the second door model, "doorModePar/door_2_pink", which takes
+// the second pair of door colours.
 constexpr float kGateWidth = 1.5f;
-engine::GameObject* AddGate(engine::GameObject* parent, const std::string& name, float x = 0, float width = kGateWidth);
+engine::GameObject* AddGate(engine::GameObject* parent, const std::string& name, float x = 0, float width = kGateWidth,
+                            bool secondDoor = false);
 // A row of two choices at distance z of a track line: right on the left lane when rightOnLeft.
 engine::GameObject* AddGateRow(engine::GameObject* line, int32_t row, float z, const GateChoice& choice,
                                bool rightOnLeft = true);
-// A turning wheel "lunPan" in a row: its first child is the wheel, the items follow.
-engine::GameObject* AddLunPan(engine::GameObject* row, const std::vector<std::string>& items, float x = 0);
+// A turning wheel "lunPan" in a row: its first child is the hub, which turns (a side-to-side mover spinning it,
+// the items facing its half-turn); the items follow, `spacing` apart across the lane, each `width` wide. An item
+// is a gate unless `build` makes it (build(wheel, name, x)).
+using RackItemBuilder = std::function<engine::GameObject*(engine::GameObject*, const std::string&, float)>;
+engine::GameObject* AddLunPan(engine::GameObject* row, const std::vector<std::string>& items, float x = 0,
+                              float spacing = 1, float width = 1, const RackItemBuilder& build = {});
 
 // Writes the right-gate sound "zhegnque", the shine material and the money door "Prefabs/door_right_money_1_50".
 void WriteGateContent();

@@ -6,6 +6,7 @@
 #include "content/screens/UiKit.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/ParticleSystem.h"
+#include "runner/props/GameTool_Left_Right_Move.h"
 
 using namespace engine;
 
@@ -64,7 +65,14 @@ void WriteRunnerContent() {
     WritePrefab("Prefabs/OtherRes/tx_feng", Effect("tx_feng"));
     for (const char* path : {"model_right_egg_2_20", "model_right_egg_4_20", "model_right_giftEggBox_4_20",
                              "langTou/model_right_egg_3_20", "chiBang", "egg_yellow/model_right_egg_4_20"}) {
-        WritePrefab(std::string("Prefabs/OtherRes/") + path, Egg(LeafName(path)));
+        GameObject* egg = Egg(LeafName(path));
+        // The wolf-head egg is the track's moving egg too: the level that carries it and its target panel stop it.
+        if (std::string(path).rfind("langTou/", 0) == 0) {
+            auto* mover = egg->AddComponent<GameTool_Left_Right_Move>();
+            mover->canMove = true;
+            mover->target = egg;
+        }
+        WritePrefab(std::string("Prefabs/OtherRes/") + path, egg);
     }
     GameObject* ears = Egg("erDuoBody");
     Node(ears, "Ears_1");

@@ -13,8 +13,13 @@
 #include "engine/render/Material.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Renderer.h"
+#include "content/levels/LayoutBuilders.h"
+#include "content/runner/PropContent.h"
+#include "foundation/character/BonePhysics.h"
 #include "runner/props/DoorProps.h"
+#include "runner/props/GameTool_Left_Right_Move.h"
 #include "runner/props/NiBaRen.h"
+#include "runner/props/SmallProps.h"
 #include "runner/props/ZhaDan.h"
 
 using namespace engine;
@@ -67,6 +72,8 @@ AnimatorController* PropController() {
         AnimatorController* c = AnimatorController::Create("trackPropAniControl");
         c->AddLayer("Base Layer").defaultState = "idle";
         for (const char* loop : {"idle", "Idle", "run", "Fly", "Little girl_1"}) c->AddState(0, loop, 1.0f, true);
+        // The passer-by's dances.
+        for (int d = 1; d <= 6; ++d) c->AddState(0, "Dance_" + std::to_string(d), 2.0f, true);
         c->AddState(0, "Attack", 1.44f, false);
         c->AddState(0, "Little girl_2", 1.0f, false);
         c->AddState(0, "Little girl_3", 1.0f, true);
@@ -201,10 +208,17 @@ GameObject* AddLandingPath(GameObject* row, float seconds, const std::vector<Vec
     return trigger;
 }
 
-GameObject* AddCoin(GameObject* row, float x) {
+GameObject* AddCoin(GameObject* row, float x, bool moving) {
     GameObject* coin = AddPiece(row, "money_levelMode_1", x);
     GameObject* tx = Node(coin, "tx", {}, false);
     Effect(Node(tx, "sparkle"), "glow", true);
+    if (moving) {
+        // Across the road and back, the coin rolling over as it goes.
+        GameTool_Left_Right_Move* mover = props::AddMover(coin, coin, -1.2f, 1.2f, 1.2f);
+        mover->canRotaSelf2 = true;
+        mover->rotaObj = coin->transform()->Find("mode")->gameObject();
+        mover->rotaSpeed = 180;
+    }
     return coin;
 }
 
@@ -217,10 +231,19 @@ GameObject* AddCoinSwitch(GameObject* row, float dropY) {
     return sw;
 }
 
-GameObject* AddBomb(GameObject* row, float x) {
+GameObject* AddBomb(GameObject* row, float x, bool clothesLevel, bool moving) {
     GameObject* bomb = Hazard(row, "boom_1__error", x);
-    Node(bomb, "modePar");
+    GameObject* model = Node(bomb, "modePar");
+    if (clothesLevel) model->AddComponent<ClothesLevel_Boom>();
     Effect(Node(bomb, "boomTxPar"), "boomTx", false);
+    if (moving) {
+        // It rolls in its own half of the road, trailing dust while it moves.
+        const float inner = 0.3f, outer = 1.5f;
+        props::AddMover(bomb, bomb, x < 0 ? -outer : inner, x < 0 ? -inner : outer, 0.8f);
+        auto* trail = bomb->AddComponent<AcitveObjWhenMove>();
+        trail->moveObj = bomb;
+        trail->activeObj = Effect(bomb, "yan", false);
+    }
     return bomb;
 }
 
@@ -234,9 +257,16 @@ GameObject* AddDynamite(GameObject* row, float x) {
     return dynamite;
 }
 
-GameObject* AddBystander(GameObject* row, float x, Vector3 stepAsideLocal) {
-    GameObject* bystander = AddPiece(row, "carLevel_luRen_1", x);
+GameObject* AddBystander(GameObject* row, int32_t id, float x, Vector3 stepAsideLocal) {
+    GameObject* bystander = AddPiece(row, "carLevel_luRen_" + std::to_string(id), x);
     Animated(bystander);
+    // Each passer-by dances one of the six dances, by its number.
+    bystander->AddComponent<CarLevel_LuRen>()->id = 1 + (id - 1) % 6;
+    // Her hair swings, except in a browser player.
+    GameObject* hair = Node(bystander->transform()->Find("mode")->gameObject(), "hair", {0, 1.6f, 0});
+    auto* bones = hair->AddComponent<BonePhysics>();
+    bones->root = Ref<Transform>(hair->transform());
+    bystander->AddComponent<ActiveDynamianBone>()->bonePhysics = bones;
     Node(Node(bystander, "points"), "point_1", stepAsideLocal);
     return bystander;
 }
@@ -331,11 +361,18 @@ void RegisterTrackPieceBuilders() {
     Register("goToLandPoint_", [](GameObject* row, const Piece& p) {
         return AddLandingPath(row, NameNumber(p.name, 2), {Vector3(0, 0.5f, 4), Vector3(0, 0, 8)});
     });
-    Register("money_levelMode", [](GameObject* row, const Piece&) { return AddCoin(row); });
+    // Variant "moving": the coin rolls across the road.
+    Register("money_levelMode", [](GameObject* row, const Piece& p) { return AddCoin(row, 0, p.variant == "moving"); });
     Register("moneySwitch_fall_", [](GameObject* row, const Piece& p) { return AddCoinSwitch(row, NameNumber(p.name, 2)); });
-    Register("boom_1__error", [](GameObject* row, const Piece&) { return AddBomb(row); });
+    // Variant "moving": the bomb rolls in its half of the road (the mover starts from the lane it is placed in).
+    Register("boom_1__error", [](GameObject* row, const Piece& p) {
+        const bool clothes = content::levels::KindOfLayout(row) != LevelType::carLevel;
+        return AddBomb(row, p.x, clothes, p.variant == "moving");
+    });
     Register("zhaYao_1_error", [](GameObject* row, const Piece&) { return AddDynamite(row); });
-    Register("carLevel_luRen_", [](GameObject* row, const Piece&) { return AddBystander(row, 0, {3, 0, 1}); });
+    Register("carLevel_luRen_", [](GameObject* row, const Piece& p) {
+        return AddBystander(row, static_cast<int32_t>(NameNumber(p.name, 2)), 0, {3, 0, 1});
+    });
     Register("niBaRenSlot", [](GameObject* row, const Piece&) { return AddMudManSlot(row); });
     Register("HuazhuangtaiTool", [](GameObject* row, const Piece&) { return AddMakeUpTable(row); });
     Register("changeRoad_1", [](GameObject* row, const Piece&) { return AddRoadChange(LevelAbove(row), row); });

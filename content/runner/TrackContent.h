@@ -58,16 +58,20 @@ engine::GameObject* AddWaterJump(engine::GameObject* row, bool intoWater, engine
 // Landing path "goToLandPoint_1_<seconds>" with its points under "paths".
 engine::GameObject* AddLandingPath(engine::GameObject* row, float seconds,
                                    const std::vector<engine::Vector3>& pointsLocal);
-// A coin "money_levelMode_1": its model "mode" and its sparkle "tx" (particles on tx's first grandchild).
-engine::GameObject* AddCoin(engine::GameObject* row, float x = 0);
+// A coin "money_levelMode_1": its model "mode" and its sparkle "tx" (particles on tx's first grandchild); moving,
+// it rolls across the road (a side-to-side mover turning "mode" over).
+engine::GameObject* AddCoin(engine::GameObject* row, float x = 0, bool moving = false);
 // The coin switch "moneySwitch_fall_<dropY>": the button "switch/btn" and the hanging coins "moneys".
 engine::GameObject* AddCoinSwitch(engine::GameObject* row, float dropY);
-// The bomb "boom_1__error" (model "modePar", blast "boomTxPar") and the dynamite "zhaYao_1_error" (model
-// "zhaYao", blast "boomTxPar", its sound through ZhaDan).
-engine::GameObject* AddBomb(engine::GameObject* row, float x = 0);
+// The bomb "boom_1__error" (model "modePar", at 0.7 of its size in a clothes level through ClothesLevel_Boom;
+// blast "boomTxPar") and the dynamite "zhaYao_1_error" (model "zhaYao", blast "boomTxPar", its sound through
+// ZhaDan). A moving bomb rolls in its own half of the road (a side-to-side mover from its lane x inwards to 0.3
+// from the middle) and trails the dust "yan" while it moves (AcitveObjWhenMove).
+engine::GameObject* AddBomb(engine::GameObject* row, float x = 0, bool clothesLevel = true, bool moving = false);
 engine::GameObject* AddDynamite(engine::GameObject* row, float x = 0);
-// A bystander "carLevel_luRen_<id>" who steps aside to the first of its "points".
-engine::GameObject* AddBystander(engine::GameObject* row, float x, engine::Vector3 stepAsideLocal);
+// A bystander "carLevel_luRen_<id>" who dances (CarLevel_LuRen, "Dance_" 1 to 6 by her id) with her hair on
+// bone physics (ActiveDynamianBone), and when hit steps aside to the first of her "points".
+engine::GameObject* AddBystander(engine::GameObject* row, int32_t id, float x, engine::Vector3 stepAsideLocal);
 // The video rescue "changeRoad_1" in a row of the player's line, with the little girl held in "Scene/Littlegirl",
 // the run point "Points/targetPoint" and the spotlight's icon "adIcon"; the level gets the special road
 // ("scenes/specialRoad", whose first road holds "Points/startPoint") and "SpecialChangeScene" ("before",

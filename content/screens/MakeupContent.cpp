@@ -11,6 +11,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/render/ParticleSystem.h"
 #include "foundation/FoundationContent.h"
+#include "runner/props/SmallProps.h"
 #include "screens/KO_HuaZhuangUI.h"
 
 using namespace engine;
@@ -180,6 +181,12 @@ GameObject* BuildMakeupTable(GameObject* row) {
         else
             EyeShadowSet(set, row2);
     }
+    // The lipstick standing on the table: its second colour, or its first on the layouts that paint lipstick.
+    GameObject* lipstick = Node3("kouHongTool", mode, {0.4f, 0.9f, 0});
+    for (int id = 1; id <= 3; ++id)
+        DrawQuad(Sized(Node3("kouHongTou_" + std::to_string(id), lipstick, {}, id == 2), {0.05f, 0.12f, 1}),
+                 MaterialOf("Materials/minigames/kouHongTou_" + std::to_string(id), kColours[id]));
+    lipstick->AddComponent<ShowKouHongToolColor>();
     GameObject* tool = Node3("tool", table, {0, kFaceHeight - 0.1f, kFaceDepth - 0.3f});
     ToolHeads(tool, "ShuaZi/tous");
     ToolHeads(tool, "kouhong/tous");

@@ -266,7 +266,7 @@ TEST_F(Events, TheRivalGetsHerMakeUpTwoSecondsAfterHerTable) {
 
 TEST_F(Events, ABystanderStepsAsideAndGoes) {
     LoadLevel(23, LevelType::carLevel);
-    GameObject* bystander = content::track::AddBystander(Row("playerLine", 2), 0, Vector3(3, 0, 1));
+    GameObject* bystander = content::track::AddBystander(Row("playerLine", 2), 1, 0, Vector3(3, 0, 1));
     const Vector3 aside = At(bystander, "points/point_1")->transform()->position();
     Touch(player, bystander);
     Seconds(1.25f);

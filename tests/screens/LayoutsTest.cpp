@@ -10,6 +10,8 @@
 #include "content/levels/LevelPlacements.h"
 #include "engine/physics/Collider.h"
 #include "game/Registration.h"
+#include "runner/props/GameTool_Left_Right_Move.h"
+#include "runner/props/GameTools.h"
 #include "screens/LevelTables.h"
 
 using namespace engine;
@@ -93,6 +95,24 @@ std::function<bool(GameObject*)> Named(const std::string& name) {
 std::function<bool(GameObject*)> Carrying(const std::string& type) {
     return [type](GameObject* go) { return go->GetComponent(type) != nullptr; };
 }
+// An object whose name starts so.
+std::function<bool(GameObject*)> NamedStart(const std::string& start) {
+    return [start](GameObject* go) { return go->name.rfind(start, 0) == 0; };
+}
+// A hammer or gear of that kind.
+std::function<bool(GameObject*)> Tool(const std::string& kind) {
+    return [kind](GameObject* go) {
+        auto* tool = go->GetComponent<GameTools>();
+        return tool && tool->toolType == kind;
+    };
+}
+// A side-to-side mover with that motion on.
+std::function<bool(GameObject*)> Mover(bool GameTool_Left_Right_Move::*motion) {
+    return [motion](GameObject* go) {
+        auto* mover = go->GetComponent<GameTool_Left_Right_Move>();
+        return mover && mover->*motion;
+    };
+}
 // An object of that name in a row of the player's line.
 std::function<bool(GameObject*)> OnPlayerLine(const std::string& name) {
     return [name](GameObject* go) {
@@ -111,13 +131,64 @@ TEST_F(AllLayouts, EachFeatureStandsInTheLayoutsOfItsTable) {
         std::function<bool(GameObject*)> test;
         std::set<int32_t> layouts;
     };
+    const std::set<int32_t> car(content::levels::CarLayouts().begin(), content::levels::CarLayouts().end());
+    std::set<int32_t> carAnd10 = car;
+    carAnd10.insert(10);
     const Feature features[] = {
+        // Hazards and movers.
+        {"spinning hammer", Tool("chuiZi_1"), {19, 27, 28, 36, 115, 119}},
+        {"swinging hammer", Tool("chuiZi_2"), {13, 18, 20, 27, 28, 36}},
+        {"gear at a lane of its own", Tool("chiLun_1"), {6, 18, 20}},
+        {"side-to-side mover", Mover(&GameTool_Left_Right_Move::canMove), {18, 64, 65}},
+        {"turning rack", Mover(&GameTool_Left_Right_Move::canRotaSelf), carAnd10},
+        {"rolling coin", Mover(&GameTool_Left_Right_Move::canRotaSelf2), {18}},
+        {"dust while moving", Carrying("AcitveObjWhenMove"), {64}},
+        {"clothes level's bomb", Carrying("ClothesLevel_Boom"), {9, 64}},
+        {"mud tool", Carrying("niBaTool_1"), {10, 43, 65}},
+        {"mud man", Carrying("NiBaRen"), {10, 104}},
+        {"dynamite", Named("zhaYao_1_error"), {13, 15, 20, 35}},
+        // Bombs and hazards on the player's line that knock her out or wreck the car: the revive screen.
         {"bomb on the player's line", OnPlayerLine("boom_1__error"), {9, 30, 64}},
+        {"car obstacles", Named("shiTou_notCloseCollider"), {27, 28, 36}},
+        // Pests and the car's care; the melee ornaments before what they strike.
         {"mouse", Named("laoShuTrigger"), {47}},
         {"cockroach", Named("zhangLangTrigger"), {48}},
         {"water tap", Named("clearCar_shuiLongTou_Tri"), {43}},
         {"car wash", OnPlayerLine("QiCheCaCuTrigger"), {44}},
+        {"flame thrower", Named("door_right_carShiPin_12_0"), {26, 27, 39, 49, 60, 89, 100}},
+        {"saw", Named("door_right_carShiPin_16_0"), {28, 41, 62, 91}},
+        {"biting flower", Named("door_right_carShiPin_18_0"), {29, 42, 47, 52, 82, 92}},
+        // Animals, dancers and music.
+        {"seahorse to rescue", Named("touHaiMaTrigger_1"), {5, 38}},
+        {"deer to rescue", Carrying("Vedio_Lu"), {73}},
+        {"hurt animal's cry", Carrying("DongWuShouShangAudio"), {5, 38, 73}},
+        {"dancing passer-by", Carrying("CarLevel_LuRen"), {49, 57}},
+        {"bubble machine", Named("door_right_carShiPin_15_0"), {28, 40, 51, 61, 91, 101}},
+        {"dancing figure", Named("door_right_carShiPin_17_0"), {29, 41, 52, 62, 92}},
         {"record player", Carrying("ChangPianJi"), {76, 79}},
+        // Variants: door colours, the make-up table or its money gate, the ad point, the target outfit.
+        {"second door model", Named("door_2_pink"), {4, 8, 11, 16, 32, 66, 70, 74, 501}},
+        {"make-up table", Carrying("HuaZhuanTai"), {11, 17, 119}},
+        {"lipstick colour", Carrying("ShowKouHongToolColor"), {11, 17, 119}},
+        {"ad point", Carrying("AdPointLevel_5"), {5}},
+        {"target-outfit point", Carrying("VedioGetTargetChara"), {80, 81}},
+        {"bone physics switch", Carrying("ActiveDynamianBone"), {49, 57}},
+        // Rides.
+        {"small boat", Named("door_right_changeToXiaoChuan_1_0"), {38}},
+        {"speedboat", Named("door_right_changeToKuaiTing_1_0"), {40}},
+        {"plane", Named("door_right_changeToFeiXingQi_1_0"), {30}},
+        {"UFO", Named("door_right_changeToUFO_1_0"), {31}},
+        // Stunts, the cannon, portals and row shooting.
+        {"drum loop", Named("gunYuanTong_1_trigger"), {63, 69, 71}},
+        {"car wall ride", Named("luBiao_cheXiangZuoFanQiang"), {24}},
+        {"hop", Named("carLevel_xiangQianXiaoTiao_Left"), {39}},
+        {"rainbow jump", Named("carLevel_jumpToCaiHong_1"), {41}},
+        {"cannon on the player's line", OnPlayerLine("daPaoTrigger_1"), {15, 75}},
+        {"portal to the bonus road", Named("tx_chuangSongMen_in_trigger"), {53, 56}},
+        {"portal back", Named("tx_chuangSongMen_out_trigger"), {53, 56}},
+        {"rival's portal", Named("tx_aiChungSong_Level_1_in_trigger"), {1}},
+        {"helper sprite offer", Named("fuZhuJingLing_1_vedio"), {12, 72}},
+        {"row trigger", NamedStart("jingLingDestoryTriger_"), {12, 25, 51, 72}},
     };
     for (const Feature& f : features) {
         std::set<int32_t> carrying;
