@@ -94,28 +94,30 @@ void Animator::WarnOnce(const std::string& key, const std::string& message) cons
     if (warned_.insert(key).second) Debug::LogWarning(message);
 }
 
-int Animator::ResolveLayer(const std::string& stateName, int layer, const char* what) const {
+int Animator::ResolveLayer(const std::string& stateName, int layer, const char* what, int& state) const {
     Bind();
     AnimatorController* c = controller_.get();
-    const std::string who = "Animator on '" + ObjectName(*this) + "'";
+    state = -1;
+    // The messages are made only when there is something to say: this runs for every state played.
+    auto who = [this] { return "Animator on '" + ObjectName(*this) + "'"; };
     if (!c) {
-        WarnOnce("state:" + stateName, who + " has no controller; " + what + " \"" + stateName + "\" ignored");
+        WarnOnce("state:" + stateName, who() + " has no controller; " + what + " \"" + stateName + "\" ignored");
         return -1;
     }
     int n = static_cast<int>(c->layers.size());
     if (layer == -1) {
         for (int i = 0; i < n; ++i)
-            if (c->layers[static_cast<size_t>(i)].FindState(stateName) >= 0) return i;
-        WarnOnce("state:" + stateName, who + ": state \"" + stateName + "\" could not be found; " + what + " ignored");
+            if ((state = c->layers[static_cast<size_t>(i)].FindState(stateName)) >= 0) return i;
+        WarnOnce("state:" + stateName, who() + ": state \"" + stateName + "\" could not be found; " + what + " ignored");
         return -1;
     }
     if (layer < 0 || layer >= n) {
-        WarnOnce("layer:" + std::to_string(layer), who + ": layer " + std::to_string(layer) + " does not exist; " +
+        WarnOnce("layer:" + std::to_string(layer), who() + ": layer " + std::to_string(layer) + " does not exist; " +
                                                        what + " \"" + stateName + "\" ignored");
         return -1;
     }
-    if (c->layers[static_cast<size_t>(layer)].FindState(stateName) < 0) {
-        WarnOnce("state:" + stateName, who + ": state \"" + stateName + "\" could not be found on layer " +
+    if ((state = c->layers[static_cast<size_t>(layer)].FindState(stateName)) < 0) {
+        WarnOnce("state:" + stateName, who() + ": state \"" + stateName + "\" could not be found on layer " +
                                            std::to_string(layer) + "; " + what + " ignored");
         return -1;
     }
@@ -123,10 +125,10 @@ int Animator::ResolveLayer(const std::string& stateName, int layer, const char* 
 }
 
 void Animator::Play(const std::string& stateName, int layer, float normalizedTime) {
-    int li = ResolveLayer(stateName, layer, "Play");
+    int target = -1;
+    int li = ResolveLayer(stateName, layer, "Play", target);
     if (li < 0) return;
     Layer& L = layers_[static_cast<size_t>(li)];
-    int target = controller_->layers[static_cast<size_t>(li)].FindState(stateName);
     const AnimatorState& s = *StateAt(li, target);
     if (IsDefaultTime(normalizedTime)) {
         if (target == L.next) {
@@ -158,10 +160,10 @@ void Animator::StartFade(int layer, int target, float seconds, double targetElap
 
 void Animator::CrossFade(const std::string& stateName, float normalizedTransitionDuration, int layer,
                          float normalizedTimeOffset) {
-    int li = ResolveLayer(stateName, layer, "CrossFade");
+    int target = -1;
+    int li = ResolveLayer(stateName, layer, "CrossFade", target);
     if (li < 0) return;
     Layer& L = layers_[static_cast<size_t>(li)];
-    int target = controller_->layers[static_cast<size_t>(li)].FindState(stateName);
     bool byDefault = IsDefaultTime(normalizedTimeOffset);
     // Fading into what already plays (or is already the fade's target) changes nothing.
     if (byDefault && ((target == L.state && L.next < 0) || target == L.next)) return;
@@ -175,10 +177,10 @@ void Animator::CrossFade(const std::string& stateName, float normalizedTransitio
 
 void Animator::CrossFadeInFixedTime(const std::string& stateName, float transitionSeconds, int layer,
                                     float fixedTimeOffset) {
-    int li = ResolveLayer(stateName, layer, "CrossFade");
+    int target = -1;
+    int li = ResolveLayer(stateName, layer, "CrossFade", target);
     if (li < 0) return;
     Layer& L = layers_[static_cast<size_t>(li)];
-    int target = controller_->layers[static_cast<size_t>(li)].FindState(stateName);
     if ((target == L.state && L.next < 0 && fixedTimeOffset == 0) || target == L.next) return;
     double offset = fixedTimeOffset;
     Settle(offset, *StateAt(li, target));

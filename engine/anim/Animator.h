@@ -103,7 +103,8 @@ private:
 
     void Bind() const;  // builds the runtime state for the current controller when it changed
     const AnimatorState* StateAt(int layer, int index) const;
-    int ResolveLayer(const std::string& stateName, int layer, const char* what) const;
+    // The layer that plays the state (its index in state), or -1 after a warning.
+    int ResolveLayer(const std::string& stateName, int layer, const char* what, int& state) const;
     void StartFade(int layer, int target, float seconds, double targetElapsed);
     Param* FindParam(const std::string& name, AnimatorControllerParameterType type, const char* what) const;
     bool ConditionsHold(const AnimatorTransition& t) const;

@@ -4,6 +4,7 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/anim/Skeleton.h"
+#include "engine/core/TickedList.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 
@@ -19,26 +20,9 @@ std::vector<Ref<SkeletonPlayer>>& Players() {
     return *v;
 }
 
-// Advances the listed components; those gone or switched off leave the list and rejoin when enabled again.
 template <class T>
 void TickList(std::vector<Ref<T>>& list, float dt) {
-    std::vector<Ref<T>> snapshot = list;
-    bool compact = false;
-    for (auto& r : snapshot) {
-        T* t = r.get();
-        if (!t || !t->isActiveAndEnabled()) {
-            compact = true;
-            continue;
-        }
-        t->Advance(dt);  // game callbacks inside are guarded where they are called
-    }
-    if (!compact) return;
-    std::erase_if(list, [](const Ref<T>& r) {
-        T* t = r.get();
-        if (t && t->isActiveAndEnabled()) return false;
-        if (t) AnimClock::Unlist(t);
-        return true;
-    });
+    TickListed(list, [dt](T* t) { t->Advance(dt); }, [](T* t) { AnimClock::Unlist(t); });
 }
 }  // namespace
 

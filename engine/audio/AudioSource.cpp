@@ -7,6 +7,7 @@
 #include "engine/audio/Clock.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/TickedList.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 
@@ -58,25 +59,8 @@ void AudioClock::Add(AudioSource* s) {
 void AudioClock::Unlist(AudioSource* s) { s->listed_ = false; }
 
 void AudioClock::Tick() {
-    float dt = Time::deltaTime;
-    auto& list = Sources();
-    std::vector<Ref<AudioSource>> snapshot = list;
-    bool compact = false;
-    for (auto& r : snapshot) {
-        AudioSource* s = r.get();
-        if (!s || !s->isActiveAndEnabled()) {
-            compact = true;
-            continue;
-        }
-        s->Advance(dt);
-    }
-    if (!compact) return;
-    std::erase_if(list, [](const Ref<AudioSource>& r) {
-        AudioSource* s = r.get();
-        if (s && s->isActiveAndEnabled()) return false;
-        if (s) Unlist(s);
-        return true;
-    });
+    const float dt = Time::deltaTime;
+    TickListed(Sources(), [dt](AudioSource* s) { s->Advance(dt); }, [](AudioSource* s) { Unlist(s); });
 }
 
 // ---- source ----

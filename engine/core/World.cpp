@@ -4,6 +4,7 @@
 #include <map>
 #include <unordered_map>
 
+#include "engine/core/CallbackList.h"
 #include "engine/core/Log.h"
 #include "engine/core/Routine.h"
 #include "engine/core/Time.h"
@@ -13,7 +14,6 @@ namespace engine {
 namespace {
 
 struct Hook {
-    int id;
     FramePhase phase;
     std::function<void()> fn;
 };
@@ -33,8 +33,7 @@ struct State {
     std::vector<Ref<Behaviour>> pendingStarts;
     std::vector<RefBase> destroyQueue;
     std::vector<Delayed> delayed;
-    std::vector<Hook> hooks;
-    int nextHook = 1;
+    CallbackList<Hook> hooks;
     World::SceneLoader sceneLoader;
     std::string sceneName;
     std::string pendingScene;
@@ -48,10 +47,9 @@ State& S() {
 }
 
 void RunHooks(FramePhase phase) {
-    std::vector<std::function<void()>> fns;
-    for (const auto& h : S().hooks)
-        if (h.phase == phase) fns.push_back(h.fn);
-    for (auto& fn : fns) World::Guard("hook", fn);
+    S().hooks.Walk([phase](Hook& h) {
+        if (h.phase == phase) World::Guard("hook", h.fn);
+    });
 }
 
 enum Call { Fixed = 0, Update = 1, Late = 2 };
@@ -120,15 +118,9 @@ void World::LogException(const char* text, const char* where) {
         Debug::LogError(std::string("Unknown exception in ") + (where ? where : "hook"));
 }
 
-int World::AddHook(FramePhase phase, std::function<void()> fn) {
-    int id = S().nextHook++;
-    S().hooks.push_back({id, phase, std::move(fn)});
-    return id;
-}
+int World::AddHook(FramePhase phase, std::function<void()> fn) { return S().hooks.Add({phase, std::move(fn)}); }
 
-void World::RemoveHook(int id) {
-    std::erase_if(S().hooks, [id](const Hook& h) { return h.id == id; });
-}
+void World::RemoveHook(int id) { S().hooks.Remove(id); }
 
 const std::vector<GameObject*>& World::roots() { return S().roots; }
 size_t World::objectCount() { return S().owned.size(); }

@@ -5,6 +5,7 @@
 #include <cctype>
 #include <set>
 
+#include "engine/core/CallbackList.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
@@ -20,11 +21,6 @@ struct KeyAxis {
     float value = 0;
 };
 
-struct Listener {
-    int id;
-    Input::PointerListener fn;
-};
-
 struct InputState {
     std::shared_ptr<InputSource> source;
     std::array<bool, kButtons> held{}, down{}, up{};
@@ -36,8 +32,8 @@ struct InputState {
     std::vector<Touch> touches;        // what game code sees: real ones, or the one made from the mouse
     KeyAxis horizontal, vertical;
     std::set<std::string> unknownAxesLogged;
-    std::vector<Listener> listeners;
-    int nextListener = 1;
+    CallbackList<Input::PointerListener> listeners;
+    std::vector<InputEvent> events;  // the frame's events from the source (kept for its room)
     int hookId = 0;
 };
 
@@ -183,7 +179,8 @@ void Input::SampleFrame() {
         t.deltaTime += dt;
     }
 
-    std::vector<InputEvent> events;
+    std::vector<InputEvent>& events = s.events;
+    events.clear();
     if (s.source) World::Guard("input source", [&] { s.source->Poll(events); });
     for (const auto& e : events) Apply(s, e, dt);
     for (auto& t : s.realTouches)
@@ -228,17 +225,19 @@ void Input::SampleFrame() {
     StepKeyAxis(s.horizontal, RawHorizontal(), dt);
     StepKeyAxis(s.vertical, RawVertical(), dt);
 
-    std::vector<PointerListener> fns;
-    for (const auto& l : s.listeners) fns.push_back(l.fn);
     // Listeners hear the held state; a button that went down and up within this frame is heard as each
     // state in turn, so a quick tap still presses and releases (and clicks) what lies under it.
     const bool held = s.held[0];
-    std::vector<bool> states{held};
-    if (s.down[0] && s.up[0]) states = held == heldBefore ? std::vector<bool>{!held, held}
-                                                          : std::vector<bool>{held, !held, held};
+    std::array<bool, 3> states{held};
+    size_t stateCount = 1;
+    if (s.down[0] && s.up[0]) {
+        states = held == heldBefore ? std::array<bool, 3>{!held, held} : std::array<bool, 3>{held, !held, held};
+        stateCount = held == heldBefore ? 2 : 3;
+    }
     const Vector2 pos = s.mouse;
-    for (auto& fn : fns)
-        for (bool state : states) World::Guard("pointer listener", [&] { fn(state, pos); });
+    s.listeners.Walk([&](PointerListener& fn) {
+        for (size_t i = 0; i < stateCount; ++i) World::Guard("pointer listener", [&] { fn(states[i], pos); });
+    });
 }
 
 void Input::EnsureHooked() {
@@ -255,15 +254,10 @@ InputSource* Input::source() { return St().source.get(); }
 
 int Input::AddPointerListener(PointerListener listener) {
     EnsureHooked();
-    InputState& s = St();
-    int id = s.nextListener++;
-    s.listeners.push_back({id, std::move(listener)});
-    return id;
+    return St().listeners.Add(std::move(listener));
 }
 
-void Input::RemovePointerListener(int id) {
-    std::erase_if(St().listeners, [id](const Listener& l) { return l.id == id; });
-}
+void Input::RemovePointerListener(int id) { St().listeners.Remove(id); }
 
 void Input::Reset() {
     InputState& s = St();

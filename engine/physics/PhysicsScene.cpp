@@ -79,25 +79,29 @@ struct Pair {
 };
 
 // The contacts of the last step, in a fixed order; forgetting a pair leaves a dead entry until the next step.
+// Looked up by key through a sorted index; both keep their room from step to step.
 template <class C>
 struct PairSet {
     std::vector<Pair<C>> list;
-    std::unordered_map<uint64_t, size_t> index;
+    std::vector<std::pair<uint64_t, uint32_t>> index;  // (key, place in list), by key
+    // The live pair of that key, or null.
     Pair<C>* Find(uint64_t k) {
-        auto it = index.find(k);
-        return it == index.end() ? nullptr : &list[it->second];
+        auto it = std::lower_bound(index.begin(), index.end(), std::pair<uint64_t, uint32_t>(k, 0));
+        if (it == index.end() || it->first != k) return nullptr;
+        Pair<C>* p = &list[it->second];
+        return p->alive ? p : nullptr;
     }
     void Forget(const C* c) {
         for (auto& p : list)
-            if (p.alive && (p.a == c || p.b == c)) {
-                p.alive = false;
-                index.erase(p.key);
-            }
+            if (p.alive && (p.a == c || p.b == c)) p.alive = false;
     }
-    void Replace(std::vector<Pair<C>>&& next) {
-        list = std::move(next);
+    // Takes next's pairs (each key once); next is left with the old ones' room.
+    void Replace(std::vector<Pair<C>>& next) {
+        list.swap(next);
+        next.clear();
         index.clear();
-        for (size_t i = 0; i < list.size(); ++i) index[list[i].key] = i;
+        for (size_t i = 0; i < list.size(); ++i) index.emplace_back(list[i].key, static_cast<uint32_t>(i));
+        std::sort(index.begin(), index.end());
     }
     void Clear() {
         list.clear();
@@ -216,6 +220,18 @@ struct Scene {
     std::vector<uint32_t> dynamic;
     std::vector<uint32_t> candidates;
     std::vector<Contact> contacts;
+    std::vector<Event> events;
+    std::vector<Pair<Collider>> nextPairs, crossedPairs;
+    std::vector<char> seen;
+    struct Item2D {
+        Collider2D* c;
+        uint32_t serial;
+        Rigidbody2D* body;
+        Rect r;
+    };
+    std::vector<Item2D> live2D;
+    std::vector<Pair<Collider2D>> nextPairs2D;
+    std::vector<Event2D> events2D, enters2D;
 };
 
 Scene& S() {
@@ -577,18 +593,29 @@ bool Live(const Collider* c) { return c && IsLive(*c); }
 // child of its body, of the body's object; stops as soon as the contact is no longer valid.
 template <class C, class Valid, class Fn>
 void DeliverToSide(C* self, Valid&& valid, Fn&& fn) {
-    std::vector<Ref<GameObject>> targets{Ref<GameObject>(self->gameObject())};
+    Ref<GameObject> targets[2] = {Ref<GameObject>(self->gameObject()), nullptr};
     auto* rb = self->attachedRigidbody();
-    if (rb && rb->gameObject() != self->gameObject()) targets.emplace_back(rb->gameObject());
+    if (rb && rb->gameObject() != self->gameObject()) targets[1] = Ref<GameObject>(rb->gameObject());
     for (auto& target : targets) {
         GameObject* go = target.get();
         if (!go) continue;
-        std::vector<Ref<Behaviour>> behaviours;
+        // The callbacks may add or remove components: they go to the behaviours there now, held by handle (on
+        // the stack for the usual few).
+        constexpr size_t kInline = 16;
+        Ref<Behaviour> inlineRefs[kInline];
+        std::vector<Ref<Behaviour>> more;
+        size_t n = 0;
         for (const auto& comp : go->components())
-            if (auto* b = dynamic_cast<Behaviour*>(comp.get())) behaviours.emplace_back(b);
-        for (auto& ref : behaviours) {
+            if (auto* b = ComponentCast<Behaviour>(comp.get())) {
+                if (n < kInline)
+                    inlineRefs[n] = Ref<Behaviour>(b);
+                else
+                    more.emplace_back(b);
+                ++n;
+            }
+        for (size_t i = 0; i < n; ++i) {
             if (!valid()) return;
-            Behaviour* b = ref.get();
+            Behaviour* b = (i < kInline ? inlineRefs[i] : more[i - kInline]).get();
             if (b && b->isActiveAndEnabled()) fn(b);
         }
     }
@@ -666,12 +693,15 @@ void Step3D() {
     Scene& sc = S();
     Sync();
     FindContacts(sc.contacts);
-    std::vector<Event> events;
-    std::vector<Pair<Collider>> next;
-    next.reserve(sc.contacts.size());
-    std::vector<Pair<Collider>> crossed;
+    std::vector<Event>& events = sc.events;
+    std::vector<Pair<Collider>>& next = sc.nextPairs;
+    std::vector<Pair<Collider>>& crossed = sc.crossedPairs;
+    events.clear();
+    next.clear();
+    crossed.clear();
     // Per old pair: 1 goes on, 2 changed between trigger and collision (forgotten), 3 left during the step.
-    std::vector<char> seen(sc.pairs.list.size(), 0);
+    std::vector<char>& seen = sc.seen;
+    seen.assign(sc.pairs.list.size(), 0);
     for (const Contact& ct : sc.contacts) {
         Pair<Collider>* old = sc.pairs.Find(ct.key);
         bool continuing = old && old->alive && old->trigger == ct.trigger;
@@ -712,10 +742,11 @@ void Step3D() {
     std::stable_sort(events.begin(), events.end(), [](const Event& x, const Event& y) {
         return x.time != y.time ? x.time < y.time : x.rank < y.rank;
     });
-    sc.pairs.Replace(std::move(next));
-    sc.crossed.Replace(std::move(crossed));
+    sc.pairs.Replace(next);
+    sc.crossed.Replace(crossed);
     Dispatch(events);
     sc.crossed.Clear();
+    events.clear();  // the reports' handles go with the step
 }
 
 // ---- 2D ----
@@ -724,19 +755,16 @@ Rigidbody2D* Body2D(const Collider2D* c) { return c->attachedRigidbody(); }
 
 void Step2D(float dt) {
     Scene& sc = S();
-    for (Rigidbody2D* rb : std::vector<Rigidbody2D*>(sc.bodies2D)) {
+    // Moving a body runs no game code, so the list cannot change meanwhile.
+    for (Rigidbody2D* rb : sc.bodies2D) {
         GameObject* go = rb->gameObject();
         if (!go || !go->inWorld() || !go->activeInHierarchy()) continue;
         if (!rb->isKinematic) rb->velocity += Physics2D::gravity * rb->gravityScale * dt;
         if (rb->velocity.sqrMagnitude() > 0) rb->position(rb->position() + rb->velocity * dt);
     }
-    struct Item {
-        Collider2D* c;
-        uint32_t serial;
-        Rigidbody2D* body;
-        Rect r;
-    };
-    std::vector<Item> live;
+    using Item = Scene::Item2D;
+    std::vector<Item>& live = sc.live2D;
+    live.clear();
     for (Collider2D* c : sc.colliders2D) {
         if (!IsLive(*c)) {
             continue;
@@ -747,7 +775,8 @@ void Step2D(float dt) {
     auto touch = [](const Rect& a, const Rect& b) {
         return a.xMin() <= b.xMax() && b.xMin() <= a.xMax() && a.yMin() <= b.yMax() && b.yMin() <= a.yMax();
     };
-    std::vector<Pair<Collider2D>> next;
+    std::vector<Pair<Collider2D>>& next = sc.nextPairs2D;
+    next.clear();
     for (const Item& d : live) {
         if (!d.body) continue;
         for (const Item& o : live) {
@@ -757,9 +786,12 @@ void Step2D(float dt) {
             next.push_back({PairKey(d.serial, o.serial), d.c, o.c, true, true});
         }
     }
-    std::vector<Event2D> events;
-    std::vector<char> seen(sc.pairs2D.list.size(), 0);
-    std::vector<Event2D> enters;
+    std::vector<Event2D>& events = sc.events2D;
+    std::vector<Event2D>& enters = sc.enters2D;
+    events.clear();
+    enters.clear();
+    std::vector<char>& seen = sc.seen;
+    seen.assign(sc.pairs2D.list.size(), 0);
     for (const auto& p : next) {
         Pair<Collider2D>* old = sc.pairs2D.Find(p.key);
         if (old && old->alive)
@@ -774,7 +806,7 @@ void Step2D(float dt) {
         events.push_back({false, p.a, p.b, p.key});
     }
     events.insert(events.end(), enters.begin(), enters.end());
-    sc.pairs2D.Replace(std::move(next));
+    sc.pairs2D.Replace(next);
     for (const Event2D& ev : events) {
         auto valid = [&ev, &sc] {
             Collider2D* a = ev.a.get();

@@ -226,8 +226,8 @@ void TrailRenderer::Sample() {
 }
 
 void TrailRenderer::SampleAll() {
-    std::vector<TrailRenderer*> copy = trails();
-    for (TrailRenderer* t : copy) t->Sample();
+    // Sampling runs no game code, so the list cannot change meanwhile.
+    for (TrailRenderer* t : trails()) t->Sample();
 }
 
 }  // namespace engine

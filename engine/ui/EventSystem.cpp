@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/CallbackList.h"
 #include "engine/core/Time.h"
 #include "engine/render/Screen.h"
 #include "engine/render/ScreenCapture.h"
@@ -25,15 +26,10 @@ EventSystem::PointerSource& source() {
     return s;
 }
 
-struct CasterEntry {
-    int id;
-    EventSystem::Raycaster fn;
-};
-std::vector<CasterEntry>& casters() {
-    static std::vector<CasterEntry> c;
+CallbackList<EventSystem::Raycaster>& casters() {
+    static CallbackList<EventSystem::Raycaster> c;
     return c;
 }
-int nextCaster = 1;
 
 void GraphicRaycast(const ui_detail::DrawnCanvas& drawn, Vector2 pos, std::vector<RaycastResult>& out) {
     Canvas* root = drawn.canvas.get();
@@ -220,21 +216,14 @@ void EventSystem::SetPointerSource(PointerSource s) {
     source() = std::move(s);
 }
 
-int EventSystem::AddRaycaster(Raycaster caster) {
-    int id = nextCaster++;
-    casters().push_back({id, std::move(caster)});
-    return id;
-}
+int EventSystem::AddRaycaster(Raycaster caster) { return casters().Add(std::move(caster)); }
 
-void EventSystem::RemoveRaycaster(int id) {
-    std::erase_if(casters(), [id](const CasterEntry& c) { return c.id == id; });
-}
+void EventSystem::RemoveRaycaster(int id) { casters().Remove(id); }
 
 void EventSystem::RaycastAll(const PointerEventData& data, std::vector<RaycastResult>& results) const {
     results.clear();
     for (const ui_detail::DrawnCanvas& drawn : ui_detail::Drawn()) GraphicRaycast(drawn, data.position, results);
-    std::vector<CasterEntry> extra = casters();
-    for (auto& c : extra) World::Guard("ray caster", [&] { c.fn(data, results); });
+    casters().Walk([&](Raycaster& fn) { World::Guard("ray caster", [&] { fn(data, results); }); });
     std::stable_sort(results.begin(), results.end(), Topmost);
 }
 
