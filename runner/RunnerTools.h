@@ -1,6 +1,7 @@
 #pragma once
 // Small lookups the runner's steps share.
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/Core.h"
@@ -11,7 +12,7 @@
 namespace runnertools {
 
 // The object at a child path below go; null when go is null or the path is missing.
-inline engine::GameObject* Child(engine::GameObject* go, const std::string& path) {
+inline engine::GameObject* Child(engine::GameObject* go, std::string_view path) {
     if (!go) return nullptr;
     engine::Transform* t = go->transform()->Find(path);
     return t ? t->gameObject() : nullptr;

@@ -196,12 +196,12 @@ Transform* Transform::GetChild(int index) const {
     return children_[index];
 }
 
-Transform* Transform::Find(const std::string& path) const {
+Transform* Transform::Find(std::string_view path) const {
     const Transform* cur = this;
     size_t start = 0;
     while (cur) {
         size_t slash = path.find('/', start);
-        std::string part = path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+        std::string_view part = path.substr(start, slash == std::string_view::npos ? std::string_view::npos : slash - start);
         const Transform* next = nullptr;
         for (Transform* c : cur->children_)
             if (c->gameObject()->name == part) {
@@ -209,7 +209,7 @@ Transform* Transform::Find(const std::string& path) const {
                 break;
             }
         cur = next;
-        if (slash == std::string::npos) break;
+        if (slash == std::string_view::npos) break;
         start = slash + 1;
     }
     return const_cast<Transform*>(cur == this ? nullptr : cur);

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <cstring>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -90,7 +91,7 @@ class Transform : public Component {
     Transform* GetChild(int index) const;
     const std::vector<Transform*>& children() const { return children_; }
     // Finds a descendant by "a/b/c" path, inactive children included.
-    Transform* Find(const std::string& path) const;
+    Transform* Find(std::string_view path) const;
     int GetSiblingIndex() const;
     void SetSiblingIndex(int index);
     void SetAsFirstSibling() { SetSiblingIndex(0); }

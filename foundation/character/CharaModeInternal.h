@@ -1,6 +1,7 @@
 #pragma once
 // Helpers shared by the character model service's sources (not part of its interface).
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/Core.h"
@@ -11,7 +12,7 @@ class CharaModeRunner;
 namespace charamode {
 
 // The object at a "a/b/c" path below root (inactive ones included); null for a null root or a missing path.
-inline engine::GameObject* Find(engine::GameObject* root, const std::string& path) {
+inline engine::GameObject* Find(engine::GameObject* root, std::string_view path) {
     if (!root) return nullptr;
     engine::Transform* t = root->transform()->Find(path);
     return t ? t->gameObject() : nullptr;
