@@ -14,9 +14,13 @@
 namespace engine {
 
 namespace {
-std::deque<AudioRecordEntry>& Record() {
-    static auto* d = new std::deque<AudioRecordEntry>();
-    return *d;
+struct Ring {
+    std::vector<AudioRecordEntry> slots;  // grows to kCapacity, then its entries are reused
+    size_t start = 0, count = 0;
+};
+Ring& Record() {
+    static auto* r = new Ring();
+    return *r;
 }
 std::vector<Ref<AudioSource>>& Sources() {
     static auto* v = new std::vector<Ref<AudioSource>>();
@@ -27,17 +31,48 @@ std::string ObjectName(const Component& c) { return c.gameObject() ? c.gameObjec
 
 // ---- record ----
 
-const std::deque<AudioRecordEntry>& AudioRecord::entries() { return Record(); }
-void AudioRecord::Clear() { Record().clear(); }
+size_t AudioRecord::size() { return Record().count; }
+const AudioRecordEntry& AudioRecord::at(size_t index) {
+    const Ring& r = Record();
+    return r.slots[(r.start + index) % kCapacity];
+}
+void AudioRecord::Clear() {
+    Record().start = 0;
+    Record().count = 0;
+}
 int AudioRecord::Count(AudioRecordEntry::Kind kind, const std::string& clip) {
     int n = 0;
-    for (const auto& e : Record()) n += e.kind == kind && (clip.empty() || e.clip == clip);
+    for (size_t i = 0; i < size(); ++i) {
+        const AudioRecordEntry& e = at(i);
+        n += e.kind == kind && (clip.empty() || e.clip == clip);
+    }
     return n;
 }
-void AudioRecord::Add(AudioRecordEntry entry) {
-    auto& r = Record();
-    r.push_back(std::move(entry));
-    while (r.size() > kCapacity) r.pop_front();
+void AudioRecord::Add(AudioRecordEntry::Kind kind, AudioSource* source, const std::string& clip, float volume,
+                      float audible, float pitch, bool loop) {
+    Ring& r = Record();
+    size_t at = (r.start + r.count) % kCapacity;
+    if (r.count == kCapacity)
+        r.start = (r.start + 1) % kCapacity;
+    else
+        ++r.count;
+    if (r.slots.capacity() < kCapacity) r.slots.reserve(kCapacity);  // untouched until used
+    if (at == r.slots.size()) r.slots.emplace_back();
+    AudioRecordEntry& e = r.slots[at];
+    e.kind = kind;
+    e.source = Ref<AudioSource>(source);
+    GameObject* go = source ? source->gameObject() : nullptr;
+    if (go)
+        e.object.assign(go->name);
+    else
+        e.object.clear();
+    e.clip.assign(clip);
+    e.volume = volume;
+    e.audible = audible;
+    e.pitch = pitch;
+    e.loop = loop;
+    e.time = Time::time;
+    e.frame = Time::frameCount;
 }
 
 // ---- clock ----
@@ -121,8 +156,7 @@ void AudioSource::Play() {
     playing_ = true;
     paused_ = false;
     time_ = pitch_ < 0 ? c->length : 0.0f;
-    AudioRecord::Add({AudioRecordEntry::Kind::Play, Ref<AudioSource>(this), ObjectName(*this), c->name, volume_,
-                      Heard(1), pitch_, loop_, Time::time, Time::frameCount});
+    AudioRecord::Add(AudioRecordEntry::Kind::Play, this, c->name, volume_, Heard(1), pitch_, loop_);
 }
 
 void AudioSource::Stop() {
@@ -146,8 +180,8 @@ void AudioSource::PlayOneShot(AudioClip* oneShot, float volumeScale) {
     if (!CanPlay("PlayOneShot")) return;
     AudioClock::Add(this);
     oneShots_.push_back({Ref<AudioClip>(oneShot), pitch_ < 0 ? oneShot->length : 0.0f});
-    AudioRecord::Add({AudioRecordEntry::Kind::OneShot, Ref<AudioSource>(this), ObjectName(*this), oneShot->name,
-                      volume_ * volumeScale, Heard(volumeScale), pitch_, false, Time::time, Time::frameCount});
+    AudioRecord::Add(AudioRecordEntry::Kind::OneShot, this, oneShot->name, volume_ * volumeScale, Heard(volumeScale),
+                     pitch_, false);
 }
 
 void AudioSource::OnEnable() {

@@ -1,5 +1,4 @@
 #pragma once
-#include <deque>
 #include <string>
 #include <vector>
 
@@ -110,14 +109,22 @@ struct AudioRecordEntry {
     int frame = 0;
 };
 
+// A ring of kCapacity entries: once full, a start takes the oldest entry's room (its texts' too), so recording
+// allocates nothing in a steady run.
 class AudioRecord {
 public:
     static constexpr size_t kCapacity = 4096;
-    static const std::deque<AudioRecordEntry>& entries();
+    static size_t size();
+    // The kept entries from the oldest (index 0) to the latest; index below size().
+    static const AudioRecordEntry& at(size_t index);
+    static const AudioRecordEntry& front() { return at(0); }
+    static const AudioRecordEntry& back() { return at(size() - 1); }
     static void Clear();
     // Entries of a kind, optionally only those of one clip.
     static int Count(AudioRecordEntry::Kind kind, const std::string& clip = "");
-    static void Add(AudioRecordEntry entry);
+    // Records a start of the clip on the source, now.
+    static void Add(AudioRecordEntry::Kind kind, AudioSource* source, const std::string& clip, float volume,
+                    float audible, float pitch, bool loop);
 };
 
 }  // namespace engine

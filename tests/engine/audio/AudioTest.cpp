@@ -67,7 +67,7 @@ TEST_F(AudioFixture, PlayStopPauseUnpause) {
         EXPECT_FLOAT_EQ(source->time(), c.expectTime);
     }
     EXPECT_EQ(AudioRecord::Count(AudioRecordEntry::Kind::Play, "chiBang"), 4);
-    const AudioRecordEntry& last = AudioRecord::entries().back();
+    const AudioRecordEntry& last = AudioRecord::back();
     EXPECT_EQ(last.object, "newAudio");
     EXPECT_EQ(last.source.get(), source);
 }
@@ -166,7 +166,7 @@ TEST_F(AudioFixture, OneShotsPlayOverTheClipAndEndAfterTheirLength) {
 
     ASSERT_EQ(AudioRecord::Count(AudioRecordEntry::Kind::OneShot, "cuowu"), 4);
     EXPECT_EQ(AudioRecord::Count(AudioRecordEntry::Kind::Play), 1);
-    const auto& first = AudioRecord::entries().front();
+    const auto& first = AudioRecord::front();
     EXPECT_EQ(first.kind, AudioRecordEntry::Kind::OneShot);
     EXPECT_FLOAT_EQ(first.volume, 0.25f);
 
@@ -232,8 +232,8 @@ TEST_F(AudioFixture, ListenerVolumePauseAndSwitching) {
     EXPECT_TRUE(source->isPlaying());
     EXPECT_FLOAT_EQ(source->audibleVolume(), 0.0f);
     source->PlayOneShot(blip);
-    EXPECT_FLOAT_EQ(AudioRecord::entries().back().audible, 0.0f);
-    EXPECT_FLOAT_EQ(AudioRecord::entries().back().volume, 0.4f);
+    EXPECT_FLOAT_EQ(AudioRecord::back().audible, 0.0f);
+    EXPECT_FLOAT_EQ(AudioRecord::back().volume, 0.4f);
     AudioListener::volume = 1;
     EXPECT_FLOAT_EQ(source->audibleVolume(), 0.4f);
     source->mute(true);
