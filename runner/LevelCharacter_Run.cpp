@@ -183,9 +183,10 @@ void LevelCharacter::CrossFadeMountOnRelease() {
     bool listed = false;
     for (const char* mount : kCrossFadeMounts) listed = listed || Contains(name, mount);
     if (!listed) return;
-    std::vector<const char*> bodies{"body"};
-    if (Contains(name, "chongWuZuoQi_5_ma")) bodies.push_back("body/Bone005/chiBang/body");
+    // The horse's wings fade with its body.
+    const char* bodies[] = {"body", Contains(name, "chongWuZuoQi_5_ma") ? "body/Bone005/chiBang/body" : nullptr};
     for (const char* path : bodies) {
+        if (!path) continue;
         GameObject* body = Child(zuoQiMode.get(), path);
         if (Animator* a = body ? body->GetComponent<Animator>() : nullptr) a->CrossFadeInFixedTime("idle", 0.1f);
     }

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <unistd.h>
 
+#include "bench/CountingNew.h"
 #include "content/Writer.h"
 #include "content/character/CharacterContent.h"
 #include "content/levels/LayoutBuilders.h"
@@ -101,14 +102,46 @@ void BM_FrameBothRunnersSteering(benchmark::State& state) {
     w.input->PointerDown(Vector2(500, 500)).Wait();
     World::Step(1.0f / 60);
     float x = 500;
+    const uint64_t a0 = bench::AllocationCount();
     for (auto _ : state) {
         x = x > 560 ? 440 : x + 3;
         w.input->PointerMove(Vector2(x, 500)).Wait();
         World::Step(1.0f / 60);
     }
+    state.counters["allocs"] =
+        static_cast<double>(bench::AllocationCount() - a0) / static_cast<double>(state.iterations());
     DestroyImmediate(level);
 }
 BENCHMARK(BM_FrameBothRunnersSteering);
+
+// Both runners on the winged horse (a pet mount whose wings play with its body): the finger held and steering
+// for twenty frames, then lifted for one and put down again, so each cycle has the run frames and a release
+// frame, where the mount fades into its idle.
+void BM_HorseMountRunAndRelease(benchmark::State& state) {
+    BenchWorld& w = World_();
+    GameObject* level = w.Load(107, LevelType::danRenZuoQiMode);
+    World::Step(1.0f / 60);
+    for (const char* path : {"playerSum/player", "aiSum/ai"})
+        level->transform()->Find(path)->gameObject()->GetComponent<LevelCharacter>()->StartGame();
+    w.input->PointerDown(Vector2(500, 500)).Wait();
+    World::RunFrames(30, 1.0f / 60);
+    float x = 500;
+    int frame = 0;
+    const uint64_t a0 = bench::AllocationCount();
+    for (auto _ : state) {
+        if (++frame % 21 == 0) {
+            w.input->PointerUp().Wait().PointerDown(Vector2(x, 500));
+        } else {
+            x = x > 560 ? 440 : x + 3;
+            w.input->PointerMove(Vector2(x, 500)).Wait();
+        }
+        World::Step(1.0f / 60);
+    }
+    state.counters["allocs"] =
+        static_cast<double>(bench::AllocationCount() - a0) / static_cast<double>(state.iterations());
+    DestroyImmediate(level);
+}
+BENCHMARK(BM_HorseMountRunAndRelease);
 
 void BM_RunnerSetUpForALevel(benchmark::State& state) {
     BenchWorld& w = World_();
