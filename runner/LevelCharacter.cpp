@@ -7,8 +7,10 @@
 #include "foundation/MyTool.h"
 #include "foundation/ProjectCommonFun.h"
 #include "foundation/ProjectStart.h"
+#include "screens/ErasedMaterialMapTool.h"
 #include "screens/KO_GameUI.h"
 #include "screens/KO_MainUI.h"
+#include "screens/KO_QiCheCaCuUI.h"
 
 using namespace engine;
 
@@ -40,9 +42,14 @@ void LevelCharacter::OnDisable() {
 void LevelCharacter::OnDestroy() {
     if (isPlayer) {
         // Looping sources go back to the sound pool once they have no clip.
-        for (Ref<AudioSource>* source : {&zhiBangAudioSource, &faDongJiAudioSource, &jiaoBuAudioSource,
-                                         &zuoQiRunAudioSource, &meiRenYuAudioSource, &OtherZaiJuFaDongJiAudioSource}) {
-            if (AudioSource* s = source->get()) s->clip(nullptr);
+        // The car wash's scrub is one of them: the wiping tool holds it, the runner's car wash took it.
+        ProjectStart* root = ProjectStart::Instance.get();
+        KO_QiCheCaCuUI* wash = root ? root->qiCheCaCuUI.get() : nullptr;
+        ErasedMaterialMapTool* tool = wash ? wash->erasedMaterialMapTool.get() : nullptr;
+        for (AudioSource* s : {tool ? tool->qiCheCaChuAudioSource.get() : nullptr, zhiBangAudioSource.get(),
+                               faDongJiAudioSource.get(), jiaoBuAudioSource.get(), zuoQiRunAudioSource.get(),
+                               meiRenYuAudioSource.get(), OtherZaiJuFaDongJiAudioSource.get()}) {
+            if (s) s->clip(nullptr);
         }
     }
     StopLevelAudioSourceObjs();

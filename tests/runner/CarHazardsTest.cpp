@@ -200,4 +200,23 @@ TEST_F(CarHazards, TheCarWashHandsTheDirtToTheScreenAndGivesTheCarBack) {
     EXPECT_TRUE(r->HasCaChuWuZhi);
 }
 
+TEST_F(CarHazards, EachCarWashLevelGivesItsScrubSourceBackToTheSoundPool) {
+    size_t pool = 0;
+    for (int level = 0; level < 3; ++level) {
+        if (level > 0) r = StartCarLevel();
+        r->OnQiCheCaCuContact(Contact(r, At(Piece("QiCheCaCuTrigger"), "QiCheCaCuTrigger")));
+        Seconds(2.4f);
+        AudioSource* scrub = root->qiCheCaCuUI->erasedMaterialMapTool->qiCheCaChuAudioSource.get();
+        ASSERT_NE(scrub, nullptr);
+        EXPECT_NE(scrub->clip(), nullptr);
+        DestroyLevel();
+        // The one-shot sounds of the level free their sources when they have played.
+        Seconds(3);
+        EXPECT_EQ(scrub->clip(), nullptr) << "level " << level;
+        EXPECT_EQ(SoundSourcesInUse(), 0u) << "level " << level;
+        if (level == 0) pool = SoundSources();
+        EXPECT_EQ(SoundSources(), pool) << "level " << level;
+    }
+}
+
 }  // namespace

@@ -152,6 +152,14 @@ void RunnerTest::DestroyLevel() {
     player = rival = nullptr;
 }
 
+size_t RunnerTest::SoundSources() const { return root->audioManager->soundAudioSources.size(); }
+
+size_t RunnerTest::SoundSourcesInUse() const {
+    size_t n = 0;
+    for (const Ref<AudioSource>& s : root->audioManager->soundAudioSources) n += s && s->clip();
+    return n;
+}
+
 void RunnerTest::Frames(int n, float dt) {
     for (int i = 0; i < n; ++i) World::Step(dt);
 }

@@ -59,6 +59,9 @@ protected:
     void DestroyLevel();
     // Frames of 1/60 s.
     void Frames(int n, float dt = 1.0f / 60);
+    // The sound player's pool: every source, and those still holding a clip (in use, or lost to the pool).
+    size_t SoundSources() const;
+    size_t SoundSourcesInUse() const;
 
     ProjectStart* root = nullptr;
     KO_MainUI* mainUI = nullptr;
