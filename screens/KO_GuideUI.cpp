@@ -107,8 +107,10 @@ void KO_GuideUI::RunDemo(const Variant& v) {
     MyTool::ShowObjTargetChildObj(targetImgs.get(), v.picture);
     if (!guide_player) return;
 
-    // 1.
+    // 1. The demonstration repeats for as long as the screen is open: the handles of the pass before, ended or
+    // killed, are dropped so that the list holds the current pass only.
     KillTweenList(handAniTweens);
+    std::erase_if(allTweens, [](const Tween& t) { return !t.IsActive(); });
     Show(slide_left, false);
     Show(slide_right, false);
     Show(guide_line_1_right, true);

@@ -131,6 +131,19 @@ TEST_F(Guide, ATapClosesOnlyAfterTheFirstPassAndStartsTheLevel) {
     EXPECT_TRUE(root->gameUI->gameObject()->activeSelf());
 }
 
+TEST_F(Guide, TheRepeatingDemonstrationKeepsOnlyTheTweensOfItsCurrentPass) {
+    BootAt(1);
+    PressPlay();
+    ASSERT_TRUE(Tutorial()->gameObject()->activeSelf());
+    // A pass lasts 0.5 + 0.6 + 1.59 + 2.64 + 1.89 + 0.6 s and the pause of 1 s; measured mid-pass each time.
+    constexpr float kPass = 8.82f;
+    Seconds(kPass + 3);
+    const size_t second = Tutorial()->allTweens.size();
+    Seconds(4 * kPass);
+    EXPECT_LE(Tutorial()->allTweens.size(), second) << "five passes later";
+    EXPECT_LE(second, 12u);
+}
+
 TEST_F(Guide, TheAutoPlaySwitchOpensAndClosesItInOneStep) {
     BootAt(1);
     mainUI->isAutoEnterLevel_1 = true;
