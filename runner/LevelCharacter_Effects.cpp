@@ -32,6 +32,17 @@ GameObject* TakeFromPool(std::vector<Ref<GameObject>>& pool, const char* resourc
     return nullptr;
 }
 
+// A burst is turned and sized as the girl's model, then left in the level at her chest where it burst: it does
+// not follow her.
+void PlaceWhereTheGirlIs(GameObject* tx, GameObject* characterModePar, GameObject* upBody2, GameObject* level) {
+    if (characterModePar && level) {
+        tx->transform()->SetParent(characterModePar->transform(), false);
+        MyTool::SetObjLocalTransToZero(tx);
+        tx->transform()->SetParent(level->transform(), true);
+    }
+    tx->transform()->position(upBody2->transform()->position());
+}
+
 void PlayFirstChildParticles(GameObject* go) {
     if (go->transform()->childCount() == 0) return;
     if (auto* p = go->transform()->GetChild(0)->gameObject()->GetComponent<ParticleSystem>()) p->Play();
@@ -44,7 +55,7 @@ void LevelCharacter::ShowMaoPaoTx() {
     GameObject* level = LevelObj();
     GameObject* tx = TakeFromPool(tx_maoPaos, "Prefabs/OtherRes/tx_maoPao", 2, level);
     if (!tx) return;
-    tx->transform()->position(upBody2->transform()->position());
+    PlaceWhereTheGirlIs(tx, characterModePar.get(), upBody2.get(), level);
     tx->SetActive(true);
     PlayFirstChildParticles(tx);
     Ref<GameObject> ref(tx);
@@ -58,13 +69,7 @@ void LevelCharacter::ShowBodyPoSuiTx() {
     GameObject* level = LevelObj();
     GameObject* tx = TakeFromPool(tx_bodyPoSuis, "Prefabs/OtherRes/poSuiTx", 10, level);
     if (!tx) return;
-    // Turned and sized as the girl's model, then left in the level where it burst.
-    if (characterModePar && level) {
-        tx->transform()->SetParent(characterModePar->transform(), false);
-        MyTool::SetObjLocalTransToZero(tx);
-        tx->transform()->SetParent(level->transform(), true);
-    }
-    tx->transform()->position(upBody2->transform()->position());
+    PlaceWhereTheGirlIs(tx, characterModePar.get(), upBody2.get(), level);
     tx->SetActive(true);
     if (auto* p = tx->GetComponent<ParticleSystem>()) p->Play();
     Ref<GameObject> ref(tx);

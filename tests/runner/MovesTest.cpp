@@ -50,27 +50,40 @@ TEST_F(ContactTest, TheHeadCompensationComesOffOnlyAtAHundred) {
     EXPECT_EQ(player->animator->GetCurrentAnimatorStateInfo(2).name, before);
 }
 
-TEST_F(ContactTest, TenShattersAtMostAndEachStaysWhereItBurst) {
-    LoadLevel(5, LevelType::matchClother_normal);
+// The pooled bursts: each takes the girl's facing where it bursts and stays there, up to its pool's size at once;
+// the bubble is the player's alone.
+struct BurstCase {
+    const char* what;
+    void (LevelCharacter::*show)();
+    std::vector<Ref<GameObject>> LevelCharacter::*pool;
+    size_t capacity;
+    bool rivalToo;
+};
+
+class PooledBursts : public ContactTest, public ::testing::WithParamInterface<BurstCase> {};
+
+TEST_P(PooledBursts, TakeTheGirlsFacingStayWhereTheyBurstAndNeverExceedThePool) {
+    const BurstCase& c = GetParam();
+    LoadLevel(5, LevelType::matchClother_normal, true);
     StartPlay();
-    auto shown = [this] {
+    auto shown = [this, &c] {
         std::vector<GameObject*> active;
-        for (const Ref<GameObject>& tx : player->tx_bodyPoSuis)
+        for (const Ref<GameObject>& tx : player->*c.pool)
             if (tx && tx->activeInHierarchy()) active.push_back(tx.get());
         return active;
     };
     // She runs turned: the burst takes her model's turn.
     player->characterModePar->transform()->localEulerAngles(Vector3(0, 30, 0));
-    player->ShowBodyPoSuiTx();
+    (player->*c.show)();
     ASSERT_EQ(shown().size(), 1u);
     GameObject* first = shown()[0];
     EXPECT_EQ(first->transform()->parent(), level->transform());
     const Vector3 burst = first->transform()->position();
     EXPECT_EQ(burst, player->upBody2->transform()->position());
     EXPECT_LT(Quaternion::Angle(first->transform()->rotation(), player->characterModePar->transform()->rotation()), 0.01f);
-    for (int i = 0; i < 10; ++i) player->ShowBodyPoSuiTx();
-    EXPECT_EQ(player->tx_bodyPoSuis.size(), 10u);
-    EXPECT_EQ(shown().size(), 10u);
+    for (size_t i = 0; i < c.capacity; ++i) (player->*c.show)();
+    EXPECT_EQ((player->*c.pool).size(), c.capacity);
+    EXPECT_EQ(shown().size(), c.capacity);
     // The girl moves on; the burst does not follow her.
     player->playerSum->transform()->position(player->playerSum->transform()->position() + Vector3(0.5f, 0, 5));
     Frames(60);
@@ -78,7 +91,16 @@ TEST_F(ContactTest, TenShattersAtMostAndEachStaysWhereItBurst) {
     EXPECT_NE(player->upBody2->transform()->position(), burst);
     Frames(65);  // past 2 s: back in the pool
     EXPECT_TRUE(shown().empty());
+    (rival->*c.show)();
+    EXPECT_EQ((rival->*c.pool).size(), c.rivalToo ? c.capacity : 0u);
 }
+
+INSTANTIATE_TEST_SUITE_P(Table, PooledBursts,
+                         ::testing::Values(BurstCase{"shatter", &LevelCharacter::ShowBodyPoSuiTx,
+                                                     &LevelCharacter::tx_bodyPoSuis, 10, true},
+                                           BurstCase{"bubble", &LevelCharacter::ShowMaoPaoTx,
+                                                     &LevelCharacter::tx_maoPaos, 2, false}),
+                         [](const ::testing::TestParamInfo<BurstCase>& info) { return std::string(info.param.what); });
 
 TEST_F(ContactTest, TheShineCoversTheClothesNotTheHairHatsWingsOrSkin) {
     LoadLevel(5, LevelType::matchClother_normal);
