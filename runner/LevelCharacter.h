@@ -386,8 +386,10 @@ class LevelCharacter : public engine::Behaviour, public CharaModeRunner {
     engine::Tween armScaleTween;
     float armScaleTarget = 1;
     // Jumps playerSum to a world point (one jump of jumpPower), player back to the lane centre and straight, all
-    // in tweenTime; control is off until it lands, then onFinish (LevelCharacter_JumpToPoint.cpp).
+    // in tweenTime; control is off until it lands, then onFinish (LevelCharacter_JumpToPoint.cpp). Both belong
+    // to the jump: a jump killed never gives control back, and a jump started during another replaces it.
     void JumpToOnePoint(Vector3 jumpToPointWorldPos, float tweenTime, std::function<void()> onFinish, float jumpPower);
+    engine::Tween jumpToOnePointTween;
 
     // ==== scoring and effects (LevelCharacter_Scoring.cpp) ====
     // Called on each runner after the HUD has filled the score tables; it has nothing to do.

@@ -11,6 +11,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/render/Material.h"
 #include "engine/render/Renderer.h"
+#include "engine/tween/Tween.h"
 #include "game/Registration.h"
 #include "runner/ContactChains.h"
 #include "tests/runner/ContactWorld.h"
@@ -36,6 +37,34 @@ TEST_F(ContactTest, AJumpToAPointTakesTheSteeringUntilItLands) {
     EXPECT_TRUE(landed);
     EXPECT_EQ(player->playerSum->transform()->position(), Vector3(0, 2, 20));
     EXPECT_EQ(player->player->transform()->localPosition(), Vector3::zero());
+}
+
+// The hand-back belongs to the jump: a jump that never lands gives nothing back, and a jump started over a
+// running one replaces it, so control comes back when the new one lands.
+TEST_F(ContactTest, AJumpKilledOrReplacedHandsNothingBackAtItsOldEnd) {
+    LoadLevel(5, LevelType::matchClother_normal);
+    StartPlay();
+    bool landed = false;
+    player->JumpToOnePoint(Vector3(0, 2, 20), 1, [&landed] { landed = true; }, 1);
+    Frames(30);
+    tw::Kill(player->playerSum->transform());
+    Frames(40);
+    EXPECT_FALSE(player->canControl) << "killed";
+    EXPECT_FALSE(landed) << "killed";
+
+    player->canControl = true;
+    bool first = false, second = false;
+    player->JumpToOnePoint(Vector3(0, 2, 40), 1, [&first] { first = true; }, 1);
+    Frames(30);
+    player->JumpToOnePoint(Vector3(0, 2, 50), 1, [&second] { second = true; }, 1);
+    Frames(33);
+    EXPECT_FALSE(player->canControl) << "replaced, at the first jump's end";
+    EXPECT_FALSE(first);
+    Frames(30);
+    EXPECT_TRUE(player->canControl) << "the second jump has landed";
+    EXPECT_TRUE(second);
+    EXPECT_FALSE(first);
+    EXPECT_EQ(player->playerSum->transform()->position(), Vector3(0, 2, 50));
 }
 
 TEST_F(ContactTest, TheHeadCompensationComesOffOnlyAtAHundred) {
