@@ -61,12 +61,14 @@ void LevelCharacter::InitCarPrefabs() {
     GameObject* level = LevelObj();
     ScanLine(Child(level, "GameTools/GameTools_1/playerLine"), ids);
     ScanLine(Child(level, "SpecialChangeScene/before/playerLine"), ids);
-    std::vector<std::string> names;
+    // One copy per car id (the first of each): ids outside the catalogue are ids of their own, each a copy of
+    // car 1.
+    std::vector<int32_t> distinct;
     for (int32_t id : ids) {
-        const std::string& name = runnercars::CarTemplateName(id);
-        if (std::find(names.begin(), names.end(), name) == names.end()) names.push_back(name);
+        if (std::find(distinct.begin(), distinct.end(), id) == distinct.end()) distinct.push_back(id);
     }
-    for (const std::string& name : names) {
+    for (int32_t id : distinct) {
+        const std::string& name = runnercars::CarTemplateName(id);
         ProjectCommonFun::AddOriginCarMode(name, originCarModeDict);
         AddCarPresfab(name);
     }

@@ -35,14 +35,26 @@ TEST_F(CarPool, OneCopyPerCarOfThePlayersGatesInFirstOrderAfterTheStartCar) {
         for (const char* gate : {"door_right_car_3_1", "door_right_car_x_1", "door_right_car_7_1"}) GateIn(wheel, gate);
     });
     LevelCharacter* r = player;
-    // The start car (car 1) was handed out at once; 12 and "x" name car 1 too.
-    EXPECT_THAT(PoolNames(r), ElementsAre("taken", "car_3_normalCar_1(Clone)", "car_5_suv_1(Clone)", "car_7_poChe_1(Clone)"));
+    // The start car (car 1) was handed out at once. Duplicates go by car id: 12 and "x" (0) are ids of their own,
+    // each a copy of car 1; the second 3 is none.
+    EXPECT_THAT(PoolNames(r), ElementsAre("taken", "car_3_normalCar_1(Clone)", "car_1_xiaoJiaoChe_1(Clone)",
+                                          "car_5_suv_1(Clone)", "car_1_xiaoJiaoChe_1(Clone)", "car_7_poChe_1(Clone)"));
     std::vector<int32_t> templates;
     for (auto& [id, tpl] : r->originCarModeDict) templates.push_back(id);
     EXPECT_THAT(templates, ElementsAre(1, 3, 5, 7));
     ASSERT_TRUE(r->carMode);
     EXPECT_EQ(r->carMode->name, "car_1_xiaoJiaoChe_1(Clone)");
     EXPECT_EQ(r->zuoQiMode.get(), r->carMode.get());
+}
+
+TEST_F(CarPool, InLevel2TheMotorbikeAndTwoCopiesOfCar1ForIds0And12) {
+    LoadLevel(2, LevelType::carLevel, false, [](GameObject* layout) {
+        GameObject* line = content::levels::TrackLine(layout, "playerLine");
+        for (const char* gate : {"door_right_car_2_1", "door_right_car_0_1", "door_right_car_12_1"})
+            GateIn(content::levels::TrackRow(line, 1, 10), gate);
+    });
+    EXPECT_THAT(PoolNames(player), ElementsAre("taken", "car_1_xiaoJiaoChe_1(Clone)", "car_1_xiaoJiaoChe_1(Clone)"));
+    EXPECT_EQ(player->carMode->name, "car_2_motuo_1(Clone)");
 }
 
 TEST_F(CarPool, HandsOutFreeCopiesOnceAndLoadsWhatItLacks) {
