@@ -50,7 +50,10 @@ void LevelCharacter::DoActionAfter() {
 }
 
 void LevelCharacter::LevelToolEventReport(GameObject* touchTriggerObj) {
-    if (!isPlayer) return;
+    if (!isPlayer || !touchTriggerObj) return;
+    // The two ends of a record-player zone are not reported.
+    const std::string& name = touchTriggerObj->name;
+    if (name == "onTrigger_in_chuangPianJi" || name == "onTrigger_out_chuangPianJi") return;
     for (GameObject* row = touchTriggerObj; row; row = Parent(row)) {
         GameObject* line = Parent(row);
         if (line && line->name == "playerLine") {

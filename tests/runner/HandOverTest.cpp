@@ -77,6 +77,13 @@ TEST_F(HandOver, TheReportRemembersThePlayersRowOnly) {
     EXPECT_EQ(rival->lastLevelToolEventReportPlayerLineHang, "");
     player->LevelToolEventReport(content::track::AddPiece(At(level, "GameTools/GameTools_1/aiLine/2"), "key"));
     EXPECT_EQ(player->lastLevelToolEventReportPlayerLineHang, "4");
+    // The two ends of a record-player zone are no track tools: the report skips them.
+    for (const char* zone : {"onTrigger_in_chuangPianJi", "onTrigger_out_chuangPianJi"}) {
+        player->LevelToolEventReport(content::track::AddPiece(At(level, "GameTools/GameTools_1/playerLine/6"), zone));
+        EXPECT_EQ(player->lastLevelToolEventReportPlayerLineHang, "4") << zone;
+    }
+    player->LevelToolEventReport(content::track::AddPiece(At(level, "GameTools/GameTools_1/playerLine/6"), "key"));
+    EXPECT_EQ(player->lastLevelToolEventReportPlayerLineHang, "6");
 }
 
 }  // namespace
