@@ -65,9 +65,10 @@ void LevelCharacter::HaiMaRide(const TriggerContextPtr& context) {
     GameObject* touchPoint = Child(group, "touchPoint");
     const int32_t kind = LevelKind();
     if (!group || !touchPoint || (kind != 0 && kind != 1)) {
-        // Only clothes races and car levels carry the seahorse; anywhere else the girl runs on.
-        Debug::LogWarning("seahorse ride: no ride here (level kind " + std::to_string(kind) + ")");
-        canControl = true;
+        // Only clothes races and car levels carry the seahorse, at its meeting point. Anywhere else the girl,
+        // stopped for the video, would stand for good: the level ends as lost.
+        EndLevelAsLost("seahorse ride: no ride here (level kind " + std::to_string(kind) +
+                       (touchPoint ? ")" : ", no touchPoint)"));
         return;
     }
     canControl = false;

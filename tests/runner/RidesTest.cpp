@@ -8,6 +8,7 @@
 #include "foundation/KO_SavaManager.h"
 #include "runner/LevelCharacter.h"
 #include "runner/props/AnimalProps.h"
+#include "screens/KO_ResultUI.h"
 #include "sdk/VellUtils.h"
 #include "tests/runner/AttractionWorld.h"
 
@@ -118,13 +119,34 @@ TEST_F(Rides, InTheBoatTheSeahorseTakesOverWhereSheIsHalfASecondLater) {
     EXPECT_TRUE(player->canControl);
 }
 
-TEST_F(Rides, ASeahorseOutsideItsLevelKindsLetsTheGirlRunOn) {
-    StartWithScenery(LevelType::danRenJianDanMode);
+// A seahorse the girl cannot ride (outside the two level kinds that carry it, or without its meeting point)
+// would leave her standing for good: the level ends as lost.
+struct NoRideCase {
+    LevelType kind;
+    const char* missing;  // a child of the seahorse's group taken away, or ""
+};
+
+class SeahorseWithoutARide : public Rides, public ::testing::WithParamInterface<NoRideCase> {};
+
+TEST_P(SeahorseWithoutARide, EndsTheLevelAsLost) {
+    KO_ResultUI* result = runnertest::Screen<KO_ResultUI>("levelResultUI");
+    root->levelResultUI = result;
+    StartWithScenery(GetParam().kind);
+    GameObject* trigger = content::setpieces::AddOffer(PlayerRow(), "touHaiMaTrigger_1");
+    if (*GetParam().missing) DestroyImmediate(At(trigger->transform()->parent()->gameObject(), GetParam().missing));
     LogCapture log;
-    Touch(player, content::setpieces::AddOffer(PlayerRow(), "touHaiMaTrigger_1"));
-    EXPECT_TRUE(player->canControl);
+    Touch(player, trigger);
+    RunTo(3);
+    EXPECT_FALSE(player->canControl);
+    EXPECT_TRUE(result->gameObject()->activeSelf());
+    EXPECT_FALSE(result->isWin);
     EXPECT_TRUE(log.Contains("seahorse ride: no ride here"));
 }
+
+INSTANTIATE_TEST_SUITE_P(Table, SeahorseWithoutARide,
+                         ::testing::Values(NoRideCase{LevelType::danRenJianDanMode, ""},
+                                           NoRideCase{LevelType::danRenZuoQiMode, ""},
+                                           NoRideCase{LevelType::matchClother_normal, "touchPoint"}));
 
 TEST_F(Rides, TheUnderseaSceneEndsAtItsClosingTrigger) {
     StartWithScenery(LevelType::carLevel);
