@@ -83,8 +83,8 @@ TEST_F(ContactTest, TheHeadCompensationComesOffOnlyAtAHundred) {
 // the bubble is the player's alone.
 struct BurstCase {
     const char* what;
-    void (LevelCharacter::*show)();
-    std::vector<Ref<GameObject>> LevelCharacter::*pool;
+    void (*show)(LevelCharacter& runner);
+    std::vector<Ref<GameObject>>& (*pool)(LevelCharacter& runner);
     size_t capacity;
     bool rivalToo;
 };
@@ -97,21 +97,21 @@ TEST_P(PooledBursts, TakeTheGirlsFacingStayWhereTheyBurstAndNeverExceedThePool) 
     StartPlay();
     auto shown = [this, &c] {
         std::vector<GameObject*> active;
-        for (const Ref<GameObject>& tx : player->*c.pool)
+        for (const Ref<GameObject>& tx : c.pool(*player))
             if (tx && tx->activeInHierarchy()) active.push_back(tx.get());
         return active;
     };
     // She runs turned: the burst takes her model's turn.
     player->characterModePar->transform()->localEulerAngles(Vector3(0, 30, 0));
-    (player->*c.show)();
+    c.show(*player);
     ASSERT_EQ(shown().size(), 1u);
     GameObject* first = shown()[0];
     EXPECT_EQ(first->transform()->parent(), level->transform());
     const Vector3 burst = first->transform()->position();
     EXPECT_EQ(burst, player->upBody2->transform()->position());
     EXPECT_LT(Quaternion::Angle(first->transform()->rotation(), player->characterModePar->transform()->rotation()), 0.01f);
-    for (size_t i = 0; i < c.capacity; ++i) (player->*c.show)();
-    EXPECT_EQ((player->*c.pool).size(), c.capacity);
+    for (size_t i = 0; i < c.capacity; ++i) c.show(*player);
+    EXPECT_EQ(c.pool(*player).size(), c.capacity);
     EXPECT_EQ(shown().size(), c.capacity);
     // The girl moves on; the burst does not follow her.
     player->playerSum->transform()->position(player->playerSum->transform()->position() + Vector3(0.5f, 0, 5));
@@ -120,15 +120,18 @@ TEST_P(PooledBursts, TakeTheGirlsFacingStayWhereTheyBurstAndNeverExceedThePool) 
     EXPECT_NE(player->upBody2->transform()->position(), burst);
     Frames(65);  // past 2 s: back in the pool
     EXPECT_TRUE(shown().empty());
-    (rival->*c.show)();
-    EXPECT_EQ((rival->*c.pool).size(), c.rivalToo ? c.capacity : 0u);
+    c.show(*rival);
+    EXPECT_EQ(c.pool(*rival).size(), c.rivalToo ? c.capacity : 0u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, PooledBursts,
-                         ::testing::Values(BurstCase{"shatter", &LevelCharacter::ShowBodyPoSuiTx,
-                                                     &LevelCharacter::tx_bodyPoSuis, 10, true},
-                                           BurstCase{"bubble", &LevelCharacter::ShowMaoPaoTx,
-                                                     &LevelCharacter::tx_maoPaos, 2, false}),
+                         ::testing::Values(
+                             BurstCase{"shatter", [](LevelCharacter& r) { r.ShowBodyPoSuiTx(); },
+                                       [](LevelCharacter& r) -> std::vector<Ref<GameObject>>& { return r.tx_bodyPoSuis; },
+                                       10, true},
+                             BurstCase{"bubble", [](LevelCharacter& r) { r.ShowMaoPaoTx(); },
+                                       [](LevelCharacter& r) -> std::vector<Ref<GameObject>>& { return r.tx_maoPaos; },
+                                       2, false}),
                          [](const ::testing::TestParamInfo<BurstCase>& info) { return std::string(info.param.what); });
 
 TEST_F(ContactTest, TheShineCoversTheClothesNotTheHairHatsWingsOrSkin) {
