@@ -4,6 +4,7 @@
 #include "engine/render/Camera.h"
 #include "foundation/KO_AudioManager.h"
 #include "foundation/MyTool.h"
+#include "foundation/ProjectCommonFun.h"
 #include "foundation/ProjectStart.h"
 #include "runner/LevelCharacter.h"
 #include "runner/TriggerContext.h"
@@ -133,6 +134,71 @@ TEST_F(SetUp, ASecondActivationReDressesButKeepsTuningModelAndRide) {
     EXPECT_FLOAT_EQ(player->playerSumMoveSpeed, 12);
     EXPECT_FLOAT_EQ(player->playSumSlefStartSpeend, 12);
     EXPECT_EQ(Shown(player->upClothing.get()), look);
+}
+
+// The start look by local level number: the runner wears what its state dresses on a fresh model of her role.
+struct StartLookCase {
+    int32_t level;
+    LevelType kind;
+    bool rival;
+    std::vector<const char*> states;  // dressed in this order on the fresh model
+};
+
+class StartLooks : public RunnerTest, public ::testing::WithParamInterface<StartLookCase> {
+protected:
+    // Each node of the reference below "Render" and "nodes" (the slots and the bone scales) against the node
+    // of that path in the runner's model.
+    static void ExpectSameLook(GameObject* reference, GameObject* model, const std::string& path, const std::string& what) {
+        for (Transform* c : reference->transform()->children()) {
+            const std::string at = path.empty() ? c->gameObject()->name : path + "/" + c->gameObject()->name;
+            GameObject* mine = At(model, at);
+            ASSERT_NE(mine, nullptr) << what << ": " << at;
+            EXPECT_EQ(mine->activeSelf(), c->gameObject()->activeSelf()) << what << ": " << at;
+            EXPECT_EQ(mine->transform()->localScale(), c->localScale()) << what << ": " << at;
+            ExpectSameLook(c->gameObject(), model, at, what);
+        }
+    }
+};
+
+TEST_P(StartLooks, TheRunnerWearsHerLevelsStartState) {
+    const StartLookCase& c = GetParam();
+    LoadLevel(c.level, c.kind, c.rival);
+    LevelCharacter* runner = c.rival ? rival : player;
+    GameObject* holder = GameObject::Create("reference");
+    GameObject* reference = ProjectCommonFun::LoadCharaModeAndInit(
+        holder, c.rival ? LoadCharacterType::LevelAiMode : LoadCharacterType::LevelPlayerMode)[0];
+    std::string what = "level " + std::to_string(c.level);
+    for (const char* state : c.states) {
+        ProjectCommonFun::SetCharacterModeView(reference, state, false);
+        what += std::string(" ") + state;
+    }
+    for (const char* part : {"Render", "nodes"})
+        ExpectSameLook(At(reference, part), runner->charaMode.get(), part, what);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, StartLooks,
+    ::testing::Values(StartLookCase{3, LevelType::matchClother_normal, false, {"0_onlyDownBody"}},
+                      StartLookCase{111, LevelType::matchClother_normal, true, {"0_onlyDownBody"}},
+                      StartLookCase{6, LevelType::matchClother_normal, false, {"level_start_6"}},
+                      StartLookCase{13, LevelType::matchClother_normal, false, {"level_start_13"}},
+                      StartLookCase{81, LevelType::matchClother_normal, false, {"level_start_81"}},
+                      StartLookCase{14, LevelType::matchClother_normal, false, {"level_target_12"}},
+                      StartLookCase{15, LevelType::matchClother_normal, false, {"defaultXiaoTui"}},
+                      StartLookCase{20, LevelType::matchClother_normal, false, {"level_target_17"}},
+                      StartLookCase{4, LevelType::matchClother_normal, false, {"0"}},
+                      StartLookCase{501, LevelType::matchClother_normal, true, {"0"}},
+                      // In a level of kind 6 the rival wears "default_2" over "0"; the player does not.
+                      StartLookCase{40, LevelType::randomSelectClother_playerAi, true, {"0", "default_2"}},
+                      StartLookCase{40, LevelType::randomSelectClother_playerAi, false, {"0"}}));
+
+TEST_F(SetUp, InLevel121TheFaceAndHeadSlotsGiveWayToTheFirstHeadCover) {
+    LoadLevel(121, LevelType::danRenJianDanMode);
+    GameObject* model = player->charaMode.get();
+    for (const char* slot : {"Render/Eye shadow", "Render/Face", "Render/glasses", "Render/Hair", "Render/hat", "Render/mask"})
+        EXPECT_FALSE(At(model, slot)->activeSelf()) << slot;
+    EXPECT_TRUE(At(model, "Render/Head cover")->activeSelf());
+    EXPECT_EQ(Shown(At(model, "Render/Head cover")), std::vector<std::string>{"Head cover_1"});
 }
 
 struct MountCase {
