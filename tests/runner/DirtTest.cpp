@@ -153,11 +153,10 @@ TEST_F(MakeUpStop, TheCameraComesBackTheTableSinksAndPlayResumes) {
 TEST_F(MakeUpStop, LeavingTheLevelWhileTheTableSinksIsClean) {
     LoadLevel(5, LevelType::matchClother_normal);
     Table();
+    const size_t atLoad = SceneObjects();
     player->OnFinishHuaZhuang();
     Seconds(0.3f);
-    DestroyLevel();
-    Seconds(1.5f);
-    SUCCEED();
+    LeaveLevelAndExpectItClean(atLoad, 1.5f);
 }
 
 }  // namespace

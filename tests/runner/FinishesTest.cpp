@@ -204,14 +204,17 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Finish, LeavingTheLevelDuringTheLiftIsClean) {
-    LoadLevel(20, LevelType::danRenJianQianMode);
-    StartPlay();
-    player->jianQianMode_curMoney = 1500;
-    Touch(player, Platform("endJump_leiTai_trigger_2"));
-    Seconds(3.6f);
-    DestroyLevel();
-    Seconds(3);
-    SUCCEED();
+    // Left while a kept step is pending, and while only the snowball's own step (in no list) is.
+    for (const float leaveAt : {3.0f, 3.6f}) {
+        LoadLevel(20, LevelType::danRenJianQianMode);
+        const size_t atLoad = SceneObjects();
+        StartPlay();
+        player->jianQianMode_curMoney = 1500;
+        Touch(player, Platform("endJump_leiTai_trigger_2"));
+        Seconds(leaveAt);
+        LeaveLevelAndExpectItClean(atLoad, 3);
+        EXPECT_FALSE(ResultShown()) << "left at " << leaveAt;
+    }
 }
 
 }  // namespace

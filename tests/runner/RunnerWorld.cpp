@@ -18,6 +18,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/render/Camera.h"
+#include "engine/tween/Tween.h"
 #include "foundation/KO_AudioManager.h"
 #include "foundation/KO_SavaManager.h"
 #include "foundation/MyGameManager.h"
@@ -158,6 +159,38 @@ size_t RunnerTest::SoundSourcesInUse() const {
     size_t n = 0;
     for (const Ref<AudioSource>& s : root->audioManager->soundAudioSources) n += s && s->clip();
     return n;
+}
+
+size_t RunnerTest::SceneObjects() const {
+    // The sound player's pool only grows, for every level; the level's own objects are not counted.
+    const GameObject* pool = root->audioManager->gameObject();
+    size_t n = 0;
+    std::vector<const Transform*> open;
+    for (const GameObject* r : World::roots()) open.push_back(r->transform());
+    while (!open.empty()) {
+        const Transform* t = open.back();
+        open.pop_back();
+        if (t->gameObject() == pool || t->gameObject() == level) continue;
+        ++n;
+        for (const Transform* c : t->children()) open.push_back(c);
+    }
+    return n;
+}
+
+void RunnerTest::LeaveLevelAndExpectItClean(size_t sceneObjectsAtLoad, float runOn) {
+    std::vector<Tween> kept;
+    for (LevelCharacter* r : {player, rival}) {
+        if (!r) continue;
+        kept.insert(kept.end(), r->allTweens.begin(), r->allTweens.end());
+        kept.insert(kept.end(), r->chiLunTweens.begin(), r->chiLunTweens.end());
+    }
+    DestroyLevel();
+    World::Step(0.02f);
+    for (const Tween& t : kept) EXPECT_FALSE(t.IsActive()) << "a kept tween or delay outlives the level";
+    for (int i = 0; i < static_cast<int>(runOn / 0.02f + 0.5f); ++i) World::Step(0.02f);
+    EXPECT_EQ(tw::ActiveCount(), 0) << "tweens or delays outlive the level";
+    EXPECT_EQ(SoundSourcesInUse(), 0u) << "sound sources still hold a clip";
+    EXPECT_EQ(SceneObjects(), sceneObjectsAtLoad) << "objects of the level outlive it";
 }
 
 void RunnerTest::Frames(int n, float dt) {

@@ -62,6 +62,14 @@ protected:
     // The sound player's pool: every source, and those still holding a clip (in use, or lost to the pool).
     size_t SoundSources() const;
     size_t SoundSourcesInUse() const;
+    // The objects in the scene outside the loaded level, the sound player's pool of sources aside (it only
+    // grows, for every level).
+    size_t SceneObjects() const;
+    // Destroys the loaded level as leaving it does and checks what it left behind: every tween and delay the
+    // runners kept is dead at once; runOn seconds later no tween or delay is alive at all (those of no list have
+    // run out and none re-arms itself), no sound source holds a clip, and outside the level the scene is as it
+    // was once the level had loaded (sceneObjectsAtLoad).
+    void LeaveLevelAndExpectItClean(size_t sceneObjectsAtLoad, float runOn);
 
     ProjectStart* root = nullptr;
     KO_MainUI* mainUI = nullptr;

@@ -187,13 +187,12 @@ TEST_F(Sprite, TheRocketWinsOverTheCannon) {
 
 TEST_F(Sprite, LeavingTheLevelDuringTheShotsIsClean) {
     Load();
+    const size_t atLoad = SceneObjects();
     player->VedioGetFuZhuJingLing();
     Target(1);
     player->OnTouchJingLingDestoryTriger(content::track::AddSpriteTrigger(level, 1, 5));
     Seconds(0.3f);
-    DestroyLevel();
-    Seconds(2);
-    SUCCEED();
+    LeaveLevelAndExpectItClean(atLoad, 2);
 }
 
 }  // namespace
