@@ -190,12 +190,21 @@ TEST_F(Offers, AGrantedVideoGivesTheRewardWhenItAnswers) {
     EXPECT_EQ(player->fuZhuJingLingObj.get(), At(player->playerSum.get(), "player/ModePar/jingLingPar/Spirit"));
 }
 
-TEST_F(Offers, AVideoThatNeverAnswersFailsAfter60sOfUnscaledTimeAndALateAnswerIsIgnored) {
+// A video that never answers fails after 60 s of unscaled time and a late answer is ignored; every video the
+// runner asks for has that bound, the track's video gift and road rescue as the offers.
+struct UnansweredCase {
+    const char* what;
+    GameObject* (*place)(GameObject* level, GameObject* row);
+};
+
+class UnansweredVideo : public Offers, public ::testing::WithParamInterface<UnansweredCase> {};
+
+TEST_P(UnansweredVideo, GivesControlBackAfter60sOfUnscaledTimeAndIgnoresALateAnswer) {
     setpiecetest::HoldVideos();
-    Start(5, LevelType::matchClother_normal);
-    GameObject* offer = Offer("fuZhuJingLing_1_vedio");
+    Start(3, LevelType::matchClother_normal);
+    GameObject* obj = GetParam().place(level, PlayerRow());
     LogCapture log;
-    Touch(player, offer);
+    Touch(player, obj);
     EXPECT_EQ(AudioListener::volume, 0) << "muted for the video";
     // The game's time scale does not hold the time-out back.
     Time::timeScale = 0;
@@ -207,36 +216,10 @@ TEST_F(Offers, AVideoThatNeverAnswersFailsAfter60sOfUnscaledTimeAndALateAnswerIs
     EXPECT_TRUE(player->canControl);
     EXPECT_EQ(AudioListener::volume, 1);
     EXPECT_TRUE(log.Contains("no answer within 60 s"));
-    setpiecetest::GrantVideo();
-    EXPECT_TRUE(offer->activeSelf());
-    EXPECT_FALSE(player->fuZhuJingLingObj);
-}
-
-// Every video the runner asks for has the same bound, the track's video gift and road rescue as the offers.
-struct UnansweredCase {
-    const char* what;
-    GameObject* (*place)(GameObject* level, GameObject* row);
-};
-
-class UnansweredVideo : public Offers, public ::testing::WithParamInterface<UnansweredCase> {};
-
-TEST_P(UnansweredVideo, GivesControlBackAfter60s) {
-    setpiecetest::HoldVideos();
-    Start(3, LevelType::matchClother_normal);
-    GameObject* obj = GetParam().place(level, PlayerRow());
-    LogCapture log;
-    Touch(player, obj);
-    Time::timeScale = 0;
-    dt = 0.1f;
-    RunTo(59.9f);
-    EXPECT_FALSE(player->canControl);
-    RunTo(60.1f);
-    Time::timeScale = 1;
-    EXPECT_TRUE(player->canControl);
-    EXPECT_TRUE(log.Contains("no answer within 60 s"));
-    // A late answer grants nothing: the gift is still there.
+    // A late answer grants nothing: the offer or the gift is still there.
     setpiecetest::GrantVideo();
     EXPECT_TRUE(obj->activeSelf());
+    EXPECT_FALSE(player->fuZhuJingLingObj);
 }
 
 INSTANTIATE_TEST_SUITE_P(
