@@ -1,0 +1,148 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <ostream>
+
+#include "app/AutoPlayer.h"
+#include "engine/anim/Animator.h"
+#include "engine/input/Input.h"
+#include "foundation/KO_SavaManager.h"
+#include "foundation/ProjectStart.h"
+#include "runner/LevelCharacter.h"
+#include "screens/KO_MainUI.h"
+#include "tests/foundation/GameWorld.h"
+
+using namespace engine;
+using foundationtest::GameWorld;
+
+namespace {
+
+GameObject* At(GameObject* go, const std::string& path) {
+    Transform* t = go ? go->transform()->Find(path) : nullptr;
+    return t ? t->gameObject() : nullptr;
+}
+
+// The first object of the layout whose name starts so, depth first.
+GameObject* Starting(GameObject* go, const std::string& start) {
+    if (!go) return nullptr;
+    if (go->name.rfind(start, 0) == 0) return go;
+    for (Transform* c : go->transform()->children())
+        if (GameObject* found = Starting(c->gameObject(), start)) return found;
+    return nullptr;
+}
+
+// What a frame of a level shows of a feature, seen by a watcher that keeps what it needs between frames.
+struct Frame {
+    GameObject* level;
+    LevelCharacter* player;
+};
+using Watch = std::function<bool(const Frame&)>;
+
+// A feature of a layout and what playing it must show at some frame.
+struct Played {
+    int32_t layout;
+    const char* what;
+    std::function<Watch()> watch;
+};
+
+void PrintTo(const Played& p, std::ostream* os) { *os << "layout " << p.layout << ": " << p.what; }
+
+class LayoutFeatures : public GameWorld, public ::testing::WithParamInterface<Played> {};
+
+// The autoplayer, taking every right gate, plays the layout to its result, and on the way the feature does what
+// it is there for.
+TEST_P(LayoutFeatures, PlayTheirPartOnTheWayToTheResult) {
+    const Played& played = GetParam();
+    LogCapture capture;
+    Boot();
+    ProjectStart* root = ProjectStart::Instance.get();
+    root->saveManager->HasWatchLevel_1_Guide(1);
+    root->saveManager->CuurrLevel(played.layout);
+    Steps(48);
+    ASSERT_EQ(root->mainUI->currLocalLevelNum, played.layout);
+    GameObject* level = root->mainUI->levelObj.get();
+    ASSERT_TRUE(level);
+    Watch watch = played.watch();
+    AutoPlayer player(2, 0.0f);
+    Input::SetSource(player.input());
+    std::optional<LevelReport> done;
+    bool seen = false;
+    while (!done && Time::time < 400) {
+        World::Step(0.02f);
+        done = player.Tick();
+        if (!seen && root->mainUI->levelObj.get() == level) seen = watch({level, root->mainUI->levelPlayer.get()});
+    }
+    Input::SetSource(nullptr);
+    EXPECT_TRUE(seen) << played.what;
+    ASSERT_TRUE(done) << "the level never ended";
+    EXPECT_TRUE(done->ended);
+    EXPECT_EQ(GameErrors(capture), 0);
+}
+
+// The last car row's wrong gate is gone while the car is still before it: the row was shot.
+Watch RowShotAhead() {
+    return [](const Frame& f) {
+        GameObject* row = At(f.level, "GameTools/GameTools_1/playerLine/10");
+        GameObject* wrong = Starting(row, "door_error_car_");
+        return wrong && !wrong->activeSelf() && f.player &&
+               f.player->playerSum->transform()->position().z < row->transform()->position().z - 2;
+    };
+}
+
+// An object of the layout that moves across the road between frames.
+Watch MovesAcross(const std::string& start) {
+    auto first = std::make_shared<std::optional<float>>();
+    return [start, first](const Frame& f) {
+        GameObject* go = Starting(At(f.level, "GameTools/GameTools_1/playerLine"), start);
+        if (!go) return false;
+        const float x = go->transform()->position().x;
+        if (!*first) *first = x;
+        return std::fabs(x - **first) > 0.3f;
+    };
+}
+
+const Played kPlayed[] = {
+    {25, "the car's cannon shoots the last car row's wrong gate", RowShotAhead},
+    {51, "the car's rocket shoots the last car row's wrong gate", RowShotAhead},
+    {47, "the biting flower strikes the mouse: it never rides on the car",
+     [] {
+         return Watch([](const Frame& f) {
+             GameObject* mouse = Starting(At(f.level, "GameTools/GameTools_1/playerLine"), "laoShu");
+             return mouse && !mouse->activeSelf() && f.player && !f.player->hasZhan_laoShu;
+         });
+     }},
+    {38, "the girl in the boat rescues the seahorse and rides it",
+     [] {
+         return Watch([](const Frame& f) { return f.player && At(f.player->zaiJuModePar.get(), "haiMa") != nullptr; });
+     }},
+    {53, "the portal takes the car to the bonus road",
+     [] { return Watch([](const Frame& f) { return f.player && f.player->playerSum->transform()->position().x > 100; }); }},
+    {64, "the bomb rolls in its half of the road, trailing dust", [] {
+         Watch moves = MovesAcross("boom_1__error");
+         return Watch([moves](const Frame& f) {
+             GameObject* bomb = Starting(At(f.level, "GameTools/GameTools_1/playerLine"), "boom_1__error");
+             return moves(f) && bomb && At(bomb, "yan")->activeSelf();
+         });
+     }},
+    {18, "the coin rolls across the road", [] { return MovesAcross("money_levelMode_1"); }},
+    {10, "the rack turns on the player's line and stands still on the rival's",
+     [] {
+         return Watch([](const Frame& f) {
+             GameObject* mine = At(Starting(At(f.level, "GameTools/GameTools_1/playerLine"), "lunPan"), "lunPanMode");
+             GameObject* rival = At(Starting(At(f.level, "GameTools/GameTools_1/aiLine"), "lunPan"), "lunPanMode");
+             return mine && rival && mine->transform()->localEulerAngles().y > 1 &&
+                    rival->transform()->localEulerAngles().y == 0;
+         });
+     }},
+    {49, "the passer-by dances",
+     [] {
+         return Watch([](const Frame& f) {
+             GameObject* dancer = Starting(f.level, "carLevel_luRen_");
+             auto* a = dancer ? dancer->GetComponent<Animator>() : nullptr;
+             return a && a->GetCurrentAnimatorStateInfo(0).IsName("Dance_1");
+         });
+     }},
+};
+INSTANTIATE_TEST_SUITE_P(Layouts, LayoutFeatures, ::testing::ValuesIn(kPlayed));
+
+}  // namespace
