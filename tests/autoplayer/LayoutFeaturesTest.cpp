@@ -1,35 +1,21 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
+#include <memory>
 #include <ostream>
 
-#include "app/AutoPlayer.h"
 #include "engine/anim/Animator.h"
-#include "engine/input/Input.h"
-#include "foundation/KO_SavaManager.h"
 #include "foundation/ProjectStart.h"
 #include "runner/LevelCharacter.h"
 #include "screens/KO_MainUI.h"
-#include "tests/foundation/GameWorld.h"
+#include "tests/autoplayer/OneLayout.h"
 
 using namespace engine;
-using foundationtest::GameWorld;
+using autoplayertest::At;
+using autoplayertest::Starting;
 
 namespace {
-
-GameObject* At(GameObject* go, const std::string& path) {
-    Transform* t = go ? go->transform()->Find(path) : nullptr;
-    return t ? t->gameObject() : nullptr;
-}
-
-// The first object of the layout whose name starts so, depth first.
-GameObject* Starting(GameObject* go, const std::string& start) {
-    if (!go) return nullptr;
-    if (go->name.rfind(start, 0) == 0) return go;
-    for (Transform* c : go->transform()->children())
-        if (GameObject* found = Starting(c->gameObject(), start)) return found;
-    return nullptr;
-}
 
 // What a frame of a level shows of a feature, seen by a watcher that keeps what it needs between frames.
 struct Frame {
@@ -47,32 +33,18 @@ struct Played {
 
 void PrintTo(const Played& p, std::ostream* os) { *os << "layout " << p.layout << ": " << p.what; }
 
-class LayoutFeatures : public GameWorld, public ::testing::WithParamInterface<Played> {};
+class LayoutFeatures : public autoplayertest::OneLayout, public ::testing::WithParamInterface<Played> {};
 
 // The autoplayer, taking every right gate, plays the layout to its result, and on the way the feature does what
 // it is there for.
 TEST_P(LayoutFeatures, PlayTheirPartOnTheWayToTheResult) {
     const Played& played = GetParam();
     LogCapture capture;
-    Boot();
-    ProjectStart* root = ProjectStart::Instance.get();
-    root->saveManager->HasWatchLevel_1_Guide(1);
-    root->saveManager->CuurrLevel(played.layout);
-    Steps(48);
-    ASSERT_EQ(root->mainUI->currLocalLevelNum, played.layout);
-    GameObject* level = root->mainUI->levelObj.get();
-    ASSERT_TRUE(level);
     Watch watch = played.watch();
-    AutoPlayer player(2, 0.0f);
-    Input::SetSource(player.input());
-    std::optional<LevelReport> done;
     bool seen = false;
-    while (!done && Time::time < 400) {
-        World::Step(0.02f);
-        done = player.Tick();
-        if (!seen && root->mainUI->levelObj.get() == level) seen = watch({level, root->mainUI->levelPlayer.get()});
-    }
-    Input::SetSource(nullptr);
+    std::optional<LevelReport> done = Play(played.layout, {}, [&](GameObject* built) {
+        if (!seen) seen = watch({built, ProjectStart::Instance->mainUI->levelPlayer.get()});
+    });
     EXPECT_TRUE(seen) << played.what;
     ASSERT_TRUE(done) << "the level never ended";
     EXPECT_TRUE(done->ended);
