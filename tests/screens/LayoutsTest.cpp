@@ -198,6 +198,19 @@ TEST_F(AllLayouts, EachFeatureStandsInTheLayoutsOfItsTable) {
     }
 }
 
+// The cannon, the car wash and the video offers are the player's: none stands on the rival's line.
+TEST_F(AllLayouts, TheCannonTheCarWashAndTheVideoOffersStandOnThePlayersLineOnly) {
+    const std::set<std::string> playersOnly = {
+        "daPaoTrigger_1", "QiCheCaCuTrigger", "touHaiMaTrigger_1", "huDun_vedio_1", "carHuDun_vedio_1",
+        "fuZhuJingLing_1_vedio", "vedio_qiLu_1", "tx_chuangSongMen_in_trigger", "playerMode_vedioGetTargetTri",
+        "changeRoad_1", "vedioGameTool_2_5", "vedioGameTool_1_0"};
+    for (const auto& [local, layout] : layouts) {
+        Transform* rival = layout->transform()->Find("GameTools/GameTools_1/aiLine");
+        if (!rival) continue;
+        Walk(rival->gameObject(), [&](GameObject* go) { EXPECT_FALSE(playersOnly.count(go->name)) << local << " " << go->name; });
+    }
+}
+
 // The car gates of a car layout's player line by row number: {right id, wrong id}.
 std::map<int32_t, std::pair<int32_t, int32_t>> CarRows(GameObject* layout) {
     std::map<int32_t, std::pair<int32_t, int32_t>> rows;
