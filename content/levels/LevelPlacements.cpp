@@ -381,7 +381,8 @@ const std::vector<SetPiece>& SetPieces() {
         // Record player, girl tip and the road change whose video icon the spotlight points at.
         // The record player with both ends of its zone.
         row({76, 79}, "onTrigger_in_chuangPianJi");
-        row({71}, "girlTipTrigger");
+        // The tip's trigger comes the row before the gate: the spotlight follows the gate until she reaches it.
+        row({71}, "girlTipTrigger", 0, "playerLine", 3);
         row({71}, "changeRoad_1", kRight, "playerLine", 4);
         // Keyword triggers (the track's own builders give each the nodes its step looks for).
         row({64, 104}, "upDownPo_0.1");

@@ -69,6 +69,7 @@ TEST_F(Ambient, WithTheSoundOnTheyCall) {
 }
 
 TEST_F(Ambient, TheDeerGoesBackFromP4ToP1WithoutWalking) {
+    LogCapture log;
     save->ShouJiPinJinDu(2);
     OpenHome();
     GameObject* p1 = House("luPoints/p1");
@@ -77,6 +78,9 @@ TEST_F(Ambient, TheDeerGoesBackFromP4ToP1WithoutWalking) {
     ASSERT_TRUE(RunUntilAt(Deer(), p4, 40));
     while ((At(Deer()) - At(p4)).magnitude() < 1e-3f) Steps(1);
     EXPECT_LT((At(Deer()) - At(p1)).magnitude(), 1e-3f);
+    // Its animator has the states it plays.
+    EXPECT_TRUE(Deer()->GetComponent<XiaoWu_Lu>()->animator->GetCurrentAnimatorStateInfo(0).IsName("idle"));
+    for (const auto& line : log.lines()) EXPECT_NE(line.type, LogType::Warning) << line.text;
 }
 
 TEST_F(Ambient, TheTurtleSwitchedOffDuringItsLastTurnStartsNoNewRound) {
