@@ -3,6 +3,7 @@
 // services, and the SDK's own widgets (simulated ads, privacy panel, corner buttons).
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -49,6 +50,9 @@ struct VellSettings {
     std::optional<std::string> aesSalt;
     // The configuration resource's text itself, instead of the resource "VellConfig/configs".
     std::optional<std::string> configText;
+    // Remote configuration values for this run only, as the texts the configuration holds ("showMakeup" "true"):
+    // the getters answer them before the configuration itself, which is neither read for them nor changed.
+    std::map<std::string, std::string> configValues;
 };
 
 class VellUtils : public engine::Behaviour {

@@ -66,6 +66,14 @@ JsonValue ParseConfig(const std::string& text, const char* what) {
     return *parsed;
 }
 
+// What a getter reads for a key the configuration holds: the run's own value first (a text), then the live
+// configuration's.
+JsonValue ConfigValue(const std::string& key) {
+    const std::map<std::string, std::string>& given = Settings().applied.configValues;
+    if (auto it = given.find(key); it != given.end()) return JsonValue(it->second);
+    return VellUtils::configJsonData[key];
+}
+
 void LogMissing(const std::string& key) { VellUtils::showLog("配置中没有" + key + "参数！"); }
 
 void LogFound(const std::string& key, const std::string& answer) {
@@ -134,6 +142,7 @@ bool VellUtils::replaceConfig(const JsonValue& data) {
 }
 
 bool VellUtils::checkConfigHashKey(const std::string& key) {
+    if (Settings().applied.configValues.count(key) > 0) return true;
     return configJsonData.IsObject() && configJsonData.ContainsKey(key);
 }
 
@@ -143,7 +152,7 @@ std::string VellUtils::getConfigStrValue(const std::string& key, const std::stri
         showLog("服务器不包含字段: " + key + "，返回本地默认值: " + defaultValue);
         return defaultValue;
     }
-    const std::string answer = configJsonData[key].Text();
+    const std::string answer = ConfigValue(key).Text();
     LogFound(key, answer);
     return answer;
 }
@@ -154,7 +163,7 @@ int32_t VellUtils::getConfigIntValue(const std::string& key, int32_t defaultValu
         LogMissing(key);
         return defaultValue;
     }
-    const auto value = configJsonData[key].ToInt();
+    const auto value = ConfigValue(key).ToInt();
     if (!value) {
         LogUnreadable(key, std::to_string(defaultValue));
         return defaultValue;
@@ -169,7 +178,7 @@ float VellUtils::getConfigFloatValue(const std::string& key, float defaultValue)
         LogMissing(key);
         return defaultValue;
     }
-    const auto value = configJsonData[key].ToFloat();
+    const auto value = ConfigValue(key).ToFloat();
     if (!value) {
         LogUnreadable(key, vell::FloatText(defaultValue));
         return defaultValue;
@@ -184,7 +193,7 @@ bool VellUtils::getConfigBooleanValue(const std::string& key, bool defaultValue)
         LogMissing(key);
         return defaultValue;
     }
-    const auto value = configJsonData[key].ToBool();
+    const auto value = ConfigValue(key).ToBool();
     if (!value) {
         LogUnreadable(key, vell::BoolText(defaultValue));
         return defaultValue;
@@ -199,7 +208,7 @@ JsonValue VellUtils::getConfigJsonArryValue(const std::string& key) {
         LogMissing(key);
         return {};
     }
-    JsonValue value = configJsonData[key];
+    JsonValue value = ConfigValue(key);
     LogFound(key, value.Text());
     return value;
 }

@@ -78,6 +78,26 @@ TEST_F(ConfigTest, WithAdsOffEveryGetterAnswersItsDefaultSilently) {
     EXPECT_TRUE(log.lines().empty());
 }
 
+// The values given for one run come before the configuration, which keeps its own; with ads off they are not read.
+TEST_F(ConfigTest, ARunsOwnValuesComeFirstAndLeaveTheConfigurationAlone) {
+    Live(R"({"showMakeup":"false","rightDoorColor":"green","n":3})");
+    VellSettings s;
+    s.configValues = {{"showMakeup", "true"}, {"rightDoorColor", "blue"}, {"n", "7"}, {"absent", "2.5"}};
+    VellUtils::ApplySettings(s);
+    EXPECT_EQ(VellUtils::getConfigStrValue("showMakeup", "false"), "true");
+    EXPECT_EQ(VellUtils::getConfigStrValue("rightDoorColor", "green"), "blue");
+    EXPECT_EQ(VellUtils::getConfigIntValue("n", -1), 7);
+    EXPECT_FLOAT_EQ(VellUtils::getConfigFloatValue("absent", 0), 2.5f);
+    EXPECT_TRUE(VellUtils::getConfigBooleanValue("showMakeup", false));
+    EXPECT_TRUE(VellUtils::checkConfigHashKey("absent"));
+    EXPECT_EQ(VellUtils::configJsonData.ToJson(), R"({"showMakeup":"false","rightDoorColor":"green","n":3})");
+    // A later configuration (the login's) does not take them away.
+    Live(R"({"showMakeup":"false"})");
+    EXPECT_EQ(VellUtils::getConfigStrValue("showMakeup", "false"), "true");
+    VellUtils::openAd = false;
+    EXPECT_EQ(VellUtils::getConfigStrValue("showMakeup", "false"), "false");
+}
+
 TEST_F(ConfigTest, AMissingJsonKeyAnswersAnEmptyValue) {
     Live(R"({"ad_location_configs":[{"location":2}]})");
     const JsonValue missing = VellUtils::getConfigJsonArryValue("nope");
