@@ -6,6 +6,7 @@
 #include <chrono>
 #include <map>
 #include <set>
+#include <stdexcept>
 #include <thread>
 
 #include <unistd.h>
@@ -37,25 +38,45 @@ namespace {
 const Vector2 kRunPoint(540, 500);
 // Where the dance party is tapped: the middle of the screen, below the bar.
 const Vector2 kDanceTapPoint(540, 1000);
-// The screens the autoplayer answers, by object name under "GameCanvas/": the buttons it presses, in order of
-// preference (the first active one), how long it lets the screen settle first, and the way on without the
-// screen's video offer, taken when the offer was pressed and the screen is still up (the video failed).
-struct ScreenRule {
+// The screens where the autoplayer has a choice, by object name under "GameCanvas/": the buttons that take the
+// offer (one of them drawn), the one that says no, how long it lets the screen settle first, and what the level's
+// line tells of each. The offer is a video but on the rating prompt. A video button pressed while the screen stays
+// up has failed: the way on is then the no.
+struct ChoiceScreen {
     const char* screen;
-    std::vector<const char*> buttons;
     float settle;
-    std::vector<const char*> withoutVideo = {};
+    bool video;
+    std::vector<const char*> take;
+    const char* decline;
+    std::vector<const char*> takenHow;
+    const char* declinedHow;
 };
-const std::vector<ScreenRule>& ScreenRules() {
-    static const std::vector<ScreenRule> rules = {
-        {"resultUI", {"btn_VedioGetCoin"}, 1.0f, {"btn_noThanks"}},
-        {"reviveUI", {"btn_vedioRevive"}, 0.6f, {"btn_noThanks"}},
-        {"daPaoUI", {"btn_shoot"}, 1.0f},
-        {"matchUI", {"btn_vedioGet"}, 0.6f, {"btn_noThanks"}},
-        {"haoPingUI", {"btn_close"}, 0.4f},
-        {"shouJiFinishUI", {"btn_back"}, 1.0f},
+const std::vector<ChoiceScreen>& ChoiceScreens() {
+    static const std::vector<ChoiceScreen> screens = {
+        // The rating prompt lies over the result screen that opened it.
+        {"haoPingUI", 0.4f, false, {"btn_fiveStar", "btn_oneStar"}, "btn_close", {"rated five stars", "rated one star"},
+         nullptr},
+        {"resultUI", 1.0f, true, {"btn_VedioGetCoin"}, "btn_noThanks", {nullptr}, nullptr},
+        // A person mostly revives; some let the video skip the level.
+        {"reviveUI", 0.6f, true, {"btn_vedioRevive", "btn_vedioRevive", "btn_vedioSkipLevel"}, "btn_noThanks",
+         {"revived", "revived", "skipped the level by video"}, "gave up"},
+        {"matchUI", 0.6f, true, {"btn_vedioGet"}, "btn_noThanks", {nullptr}, "no video retry"},
     };
-    return rules;
+    return screens;
+}
+// The screens with one way on.
+struct PlainScreen {
+    const char* screen;
+    const char* button;
+    float settle;
+};
+const PlainScreen kPlainScreens[] = {{"daPaoUI", "btn_shoot", 1.0f}, {"shouJiFinishUI", "btn_back", 1.0f}};
+
+// A track object that offers a video when the girl runs through it, by the name of its trigger.
+bool IsOfferTrigger(const std::string& name) {
+    for (const char* part : {"vedio", "touHaiMaTrigger", "tx_chuangSongMen_in_trigger", "changeRoad"})
+        if (name.find(part) != std::string::npos) return true;
+    return false;
 }
 
 // The first active, interactable button of that name below root.
@@ -63,6 +84,29 @@ Button* FindButton(GameObject* root, const std::string& name) {
     if (!root) return nullptr;
     for (Button* b : root->GetComponentsInChildren<Button>(false))
         if (b->gameObject()->name == name && b->IsInteractable()) return b;
+    return nullptr;
+}
+
+// The garage's slots; none when the saved list is longer than the garage (the game refuses to read it).
+std::vector<int32_t> GarageSlots(KO_SavaManager* save) {
+    try {
+        return save->cheKuCars();
+    } catch (const std::out_of_range&) {
+        return {};
+    }
+}
+
+// A simulated interstitial or banner on the SDK's canvas.
+GameObject* SimulatedAd() {
+    for (GameObject* r : World::roots()) {
+        if (r->name != "Canvas" || !r->activeInHierarchy()) continue;
+        for (Transform* ad : r->transform()->children()) {
+            const std::string& name = ad->gameObject()->name;
+            if (ad->gameObject()->activeInHierarchy() &&
+                (name.rfind("NativeIntersititial", 0) == 0 || name.rfind("NativeBanner", 0) == 0))
+                return ad->gameObject();
+        }
+    }
     return nullptr;
 }
 
@@ -106,8 +150,28 @@ std::string LevelLine(int index, const LevelReport& r) {
     return line;
 }
 
-AutoPlayer::AutoPlayer(uint64_t seed, float mistakes)
-    : input_(std::make_shared<ScriptedInput>()), rng_(seed), mistakes_(mistakes) {}
+AutoPlayer::AutoPlayer(uint64_t seed, autoplay::Choices choices)
+    : input_(std::make_shared<ScriptedInput>()),
+      rng_(seed),
+      choices_(choices),
+      offers_(seed, 1),
+      hazards_(seed, 2) {
+    homeVisit_.Choose(seed, choices.declines);
+    miniGames_.Choose(seed, choices.declines);
+}
+
+void AutoPlayer::CountVideo(bool taken) {
+    LevelReport& r = level_ ? *level_ : early_;
+    ++(taken ? r.videosTaken : r.videosDeclined);
+}
+
+bool AutoPlayer::TakeVideo() {
+    const bool take = !offers_.Chance(choices_.declines);
+    CountVideo(take);
+    return take;
+}
+
+void AutoPlayer::Tell(const std::string& how) { (level_ ? *level_ : early_).how.push_back(how); }
 
 float AutoPlayer::idleSeconds() const { return Time::time - lastProgress_; }
 
@@ -150,9 +214,10 @@ std::optional<LevelReport> AutoPlayer::Tick() {
     // A level starts when the HUD comes up on a layout not played yet.
     if (hud && hud->gameObject()->activeInHierarchy() && main->levelObj && main->levelObj != levelObj_) StartLevel();
 
-    // The cannon screen takes over in the middle of a level: the finger leaves the track for its button.
-    const bool cannonUp = ScreenObject("daPaoUI") != nullptr;
-    if (level_ && !resultSeen_ && hud && hud->gameObject()->activeInHierarchy() && !cannonUp)
+    // The cannon and the revive screens take over in the middle of a level, and a simulated ad lies over the track:
+    // the finger leaves the track for their buttons.
+    const bool screenUp = ScreenObject("daPaoUI") || ScreenObject("reviveUI") || SimulatedAd();
+    if (level_ && !resultSeen_ && hud && hud->gameObject()->activeInHierarchy() && !screenUp)
         Run();
     else
         Release();
@@ -166,11 +231,21 @@ std::optional<LevelReport> AutoPlayer::Tick() {
         level_->score = root->matchUI ? root->matchUI->playerSumScore : 0;
         level_->rivalScore = root->matchUI ? root->matchUI->aiSumScore : 0;
         level_->seconds = now - levelStart_;
+        const auto [taken, declined] = miniGames_.TakeVideoCounts();
+        level_->videosTaken += taken;
+        level_->videosDeclined += declined;
+        if (retried_) Tell(level_->won ? "won on the video retry" : "lost after the video retry");
+        if (!level_->won) lost_.insert(level_->counter);
         Progress();
     }
     if (resultSeen_ && result && !result->gameObject()->activeInHierarchy()) {
         level_->coins = root->saveManager->CurrMoney();
         level_->keys = root->saveManager->CurrKey();
+        // The car the win put into the garage.
+        const std::vector<int32_t> garage = GarageSlots(root->saveManager.get());
+        for (size_t slot = 0; slot < garage.size(); ++slot)
+            if (garage[slot] > 0 && (slot >= garage_.size() || garage_[slot] != garage[slot]))
+                Tell("garaged car " + std::to_string(garage[slot]));
         LevelReport r = *level_;
         level_.reset();
         resultSeen_ = false;
@@ -196,41 +271,28 @@ std::optional<LevelReport> AutoPlayer::Tick() {
     return std::nullopt;
 }
 
+bool AutoPlayer::Settled(const std::string& key, GameObject* screen, float settle) {
+    if (!screen) {
+        since_.erase(key);
+        return false;
+    }
+    auto [it, fresh] = since_.emplace(key, Time::time);
+    if (fresh) Progress();
+    return Time::time - it->second >= settle;
+}
+
 bool AutoPlayer::PressScreens() {
-    static std::map<std::string, float> since;
-    const float now = Time::time;
-    if (now < nextPressTime_) return false;
-    auto settled = [&](const std::string& key, GameObject* screen, float settle) {
-        if (!screen) {
-            since.erase(key);
-            return false;
+    if (Time::time < nextPressTime_) return false;
+    // The simulated interstitial closes first: it lies over everything; so does a banner, which lies where the
+    // finger runs.
+    if (GameObject* ad = SimulatedAd())
+        if (Button* close = FindButton(ad, "BtnClose")) {
+            PressButton(close->gameObject());
+            return true;
         }
-        auto [it, fresh] = since.emplace(key, now);
-        if (fresh) Progress();
-        return now - it->second >= settle;
-    };
-    // The simulated interstitial closes first: it lies over everything.
-    for (GameObject* r : World::roots()) {
-        if (r->name != "Canvas" || !r->activeInHierarchy()) continue;
-        for (Transform* ad : r->transform()->children())
-            if (ad->gameObject()->activeInHierarchy() && ad->gameObject()->name.rfind("NativeIntersititial", 0) == 0)
-                if (Button* close = FindButton(ad->gameObject(), "BtnClose")) {
-                    PressButton(close->gameObject());
-                    return true;
-                }
-    }
     ProjectStart* root = ProjectStart::Instance.get();
-    KO_MainUI* main = root->mainUI.get();
-    if (settled("mainUI", ScreenObject("mainUI"), 0.6f) && homeVisit_.WantsHome()) {
-        homeVisit_.Going();
-        PressButton(main->btn_HomeObj.get());
-        return true;
-    }
-    if (settled("mainUI", ScreenObject("mainUI"), 0.6f) && main->btn_StartObj && main->btn_StartObj->activeInHierarchy()) {
-        PressButton(main->btn_StartObj.get());
-        return true;
-    }
-    if (root->guideUI && settled("guideUI", ScreenObject("guideUI"), 0.2f) && root->guideUI->canFullScreenClose) {
+    if (PressStartScreen()) return true;
+    if (root->guideUI && Settled("guideUI", ScreenObject("guideUI"), 0.2f) && root->guideUI->canFullScreenClose) {
         // The tutorial's tap, low on the screen.
         Tap({540, 300});
         Progress();
@@ -239,48 +301,106 @@ bool AutoPlayer::PressScreens() {
     // The dance party: taps, a few a second, each sending a star to the bar.
     if (ScreenObject("huDongUI")) {
         Tap(kDanceTapPoint);
-        nextPressTime_ = now + 0.2f;
+        nextPressTime_ = Time::time + 0.2f;
         Progress();
         return true;
     }
-    // The reward boxes: a key for each box while keys last (one at a time), the video for more keys once, then
-    // back.
-    if (GameObject* boxes = ScreenObject("boxUI"); settled("boxUI", boxes, 0.6f) && root->boxUI->canClickAddMoney) {
-        KO_BoxUI* ui = root->boxUI.get();
-        GameObject* press = nullptr;
-        if (root->saveManager->CurrKey() > 0)
-            for (const Ref<GameObject>& box : ui->boxs)
-                if (box && box->GetComponent<Button>()->IsInteractable()) {
-                    press = box.get();
-                    break;
-                }
-        if (!press && !boxVideoTaken_ && ui->vedioGetKeyBtnObj && ui->vedioGetKeyBtnObj->activeInHierarchy() &&
-            root->saveManager->CurrKey() == 0) {
-            press = ui->vedioGetKeyBtnObj.get();
-            boxVideoTaken_ = true;
-        }
-        if (!press)
-            if (Button* back = FindButton(boxes, "btn_back")) press = back->gameObject();
-        if (press) {
-            PressButton(press);
-            since["boxUI"] = now;
+    if (GameObject* boxes = ScreenObject("boxUI"); Settled("boxUI", boxes, 0.6f) && root->boxUI->canClickAddMoney)
+        if (PressBoxes(boxes)) return true;
+    if (PressChoiceScreens()) return true;
+    for (const PlainScreen& plain : kPlainScreens) {
+        GameObject* screen = ScreenObject(plain.screen);
+        if (!Settled(plain.screen, screen, plain.settle)) continue;
+        if (Button* b = FindButton(screen, plain.button)) {
+            PressButton(b->gameObject());
+            since_[plain.screen] = Time::time;
             return true;
         }
     }
-    static std::set<std::string> videoPressed;
-    for (const ScreenRule& rule : ScreenRules()) {
-        GameObject* screen = ScreenObject(rule.screen);
-        if (!screen) videoPressed.erase(rule.screen);
-        if (!settled(rule.screen, screen, rule.settle)) continue;
-        const bool failed = !rule.withoutVideo.empty() && videoPressed.count(rule.screen) > 0;
-        for (const char* name : failed ? rule.withoutVideo : rule.buttons)
-            if (Button* b = FindButton(screen, name)) {
-                PressButton(b->gameObject());
-                if (!rule.withoutVideo.empty()) videoPressed.insert(rule.screen);
-                // A screen that opens something (a box) is given its time again.
-                since[rule.screen] = now;
-                return true;
+    return false;
+}
+
+bool AutoPlayer::PressStartScreen() {
+    ProjectStart* root = ProjectStart::Instance.get();
+    KO_MainUI* main = root->mainUI.get();
+    if (!Settled("mainUI", ScreenObject("mainUI"), 0.6f)) return false;
+    if (homeVisit_.WantsHome()) {
+        homeVisit_.Going();
+        PressButton(main->btn_HomeObj.get());
+        return true;
+    }
+    if (homeVisit_.WantsShop()) {
+        homeVisit_.GoingShopping();
+        PressButton(main->btn_ShopObj.get());
+        return true;
+    }
+    if (!main->btn_StartObj || !main->btn_StartObj->activeInHierarchy()) return false;
+    // A person asks for the start screen's help on a level she lost, unless she says no to its video.
+    const int32_t counter = root->saveManager->CuurrLevel();
+    if (main->btn_GetHelp && main->btn_GetHelp->activeInHierarchy() && lost_.count(counter) && helpDecided_ != counter) {
+        helpDecided_ = counter;
+        if (TakeVideo()) {
+            Tell("took the help video");
+            PressButton(main->btn_GetHelp.get());
+            return true;
+        }
+    }
+    PressButton(main->btn_StartObj.get());
+    return true;
+}
+
+// A key for each box while keys last (one at a time), the video for more keys once unless declined, then back.
+bool AutoPlayer::PressBoxes(GameObject* boxes) {
+    ProjectStart* root = ProjectStart::Instance.get();
+    KO_BoxUI* ui = root->boxUI.get();
+    GameObject* press = nullptr;
+    if (root->saveManager->CurrKey() > 0)
+        for (const Ref<GameObject>& box : ui->boxs)
+            if (box && box->GetComponent<Button>()->IsInteractable()) {
+                press = box.get();
+                break;
             }
+    if (!press && !boxVideoDecided_ && ui->vedioGetKeyBtnObj && ui->vedioGetKeyBtnObj->activeInHierarchy() &&
+        root->saveManager->CurrKey() == 0) {
+        boxVideoDecided_ = true;
+        if (TakeVideo()) press = ui->vedioGetKeyBtnObj.get();
+    }
+    if (!press)
+        if (Button* back = FindButton(boxes, "btn_back")) press = back->gameObject();
+    if (!press) return false;
+    PressButton(press);
+    since_["boxUI"] = Time::time;
+    return true;
+}
+
+bool AutoPlayer::PressChoiceScreens() {
+    for (const ChoiceScreen& rule : ChoiceScreens()) {
+        GameObject* screen = ScreenObject(rule.screen);
+        if (!screen) {
+            videoPressed_.erase(rule.screen);
+            chosen_.erase(rule.screen);
+        }
+        if (!Settled(rule.screen, screen, rule.settle)) continue;
+        const bool failed = rule.video && videoPressed_.count(rule.screen) > 0;
+        auto choice = chosen_.find(rule.screen);
+        if (!failed && choice == chosen_.end()) {
+            // The choice is made once its buttons show.
+            if (!FindButton(screen, rule.take.front()) && !FindButton(screen, rule.decline)) continue;
+            const bool take = rule.video ? TakeVideo() : !offers_.Chance(choices_.declines);
+            const size_t pick = take ? static_cast<size_t>(offers_.Pick(static_cast<int>(rule.take.size()))) : 0;
+            choice = chosen_.emplace(rule.screen, take ? rule.take[pick] : rule.decline).first;
+            const char* how = take ? rule.takenHow[pick] : rule.declinedHow;
+            if (how) Tell(how);
+            if (take && std::string(rule.screen) == "matchUI") retried_ = true;
+        }
+        const std::string name = failed ? rule.decline : choice->second;
+        Button* b = FindButton(screen, name);
+        if (!b) continue;  // not shown yet
+        PressButton(b->gameObject());
+        if (rule.video && name != rule.decline) videoPressed_.insert(rule.screen);
+        // A screen that opens something is given its time again.
+        since_[rule.screen] = Time::time;
+        return true;
     }
     return false;
 }
@@ -296,12 +416,20 @@ void AutoPlayer::StartLevel() {
     r.local = main->currLocalLevelNum;
     r.levelType = static_cast<int32_t>(root->gameUI->levelType);
     r.hasRival = static_cast<bool>(main->levelAI);
+    // What was chosen on the start screen belongs to this level.
+    const auto [homeTaken, homeDeclined] = homeVisit_.TakeVideoCounts();
+    r.videosTaken = early_.videosTaken + homeTaken;
+    r.videosDeclined = early_.videosDeclined + homeDeclined;
+    r.how = std::move(early_.how);
+    early_ = LevelReport();
     level_ = r;
     levelStart_ = Time::time;
     finishTime_ = -1;
     finishLeadsOn_ = false;
     resultSeen_ = false;
-    boxVideoTaken_ = false;
+    boxVideoDecided_ = false;
+    retried_ = false;
+    garage_ = GarageSlots(root->saveManager.get());
     ReadRows();
     Progress();
 }
@@ -330,6 +458,7 @@ void AutoPlayer::ReadRows() {
         Row row{rowT->position().z, 0, 0, false};
         float target = 0;
         bool haveRight = false, haveWrong = false;
+        float offerX = 0;
         for (Transform* piece : rowT->children()) {
             const std::string& name = piece->gameObject()->name;
             const float x = piece->localPosition().x;
@@ -342,14 +471,27 @@ void AutoPlayer::ReadRows() {
             } else if (piece->gameObject()->GetComponent<Collider>()) {
                 target = x;  // a pickup or a trigger to run through
             }
+            if (!row.offer)
+                for (Collider* c : piece->gameObject()->GetComponentsInChildren<Collider>(true))
+                    if (c->enabled() && IsOfferTrigger(c->gameObject()->name)) {
+                        row.offer = c;
+                        offerX = x;
+                        break;
+                    }
         }
         row.choice = haveRight && haveWrong;
-        if (row.choice)
-            target = chance(rng_) < mistakes_ ? row.wrongX : row.rightX;
-        else if (haveWrong)
-            target = row.wrongX > 0 ? -0.9f : 0.9f;  // a hazard: pass beside it
-        else if (haveRight)
+        if (row.choice) {
+            target = chance(rng_) < choices_.mistakes ? row.wrongX : row.rightX;
+        } else if (haveWrong) {
+            row.meetHazard = hazards_.Chance(choices_.hazards);
+            target = row.meetHazard ? row.wrongX : (row.wrongX > 0 ? -0.9f : 0.9f);  // else pass beside it
+        } else if (haveRight) {
             target = row.rightX;
+        }
+        if (row.offer && !row.choice && !haveWrong) {
+            row.takeOffer = !offers_.Chance(choices_.declines);
+            if (!row.takeOffer) target = offerX > 0 ? -0.9f : 0.9f;  // a video not wanted: pass beside it
+        }
         rows_.push_back(row);
         targets_.push_back(target);
     }
@@ -396,6 +538,13 @@ void AutoPlayer::Run() {
             ++level_->gatesTaken;
             if (std::fabs(x - row.rightX) < std::fabs(x - row.wrongX)) ++level_->gatesRight;
         }
+        // An offer run through has its trigger switched off by the contact.
+        if (row.offer) {
+            if (!row.offer->enabled())
+                CountVideo(true);
+            else if (!row.takeOffer)
+                CountVideo(false);
+        }
         ++nextRow_;
         Progress();
     }
@@ -431,7 +580,7 @@ PlayOutcome PlayLevels(const PlayOptions& o, RunOutput& out, int& frame) {
         }
         return outcome;
     };
-    AutoPlayer player(o.seed, o.mistakes);
+    AutoPlayer player(o.seed, {o.mistakes, o.declines, o.hazards});
     player.homeVisit().enabled = o.home;
     player.homeVisit().onReport = [&out](const std::string& line) { out.Event(line, true); };
     Input::SetSource(player.input());

@@ -1,19 +1,24 @@
 #pragma once
 // The autoplayer of `runway play`: it plays the game through the same input a person gives, frame by frame. It
 // presses the buttons of the screens at their screen points (Play, the tutorial's tap, the result and later
-// screens', the simulated interstitial's close), takes the video offers, holds the finger to run and steers with
-// the pointer toward the gate of each row that fits the level, taking a seeded share of wrong ones.
+// screens', the simulated interstitial's close), holds the finger to run and steers with the pointer toward the
+// gate of each row that fits the level. Where a person has a choice it draws it from the run's seed (`Choices`): a
+// share of wrong gates, of video offers said no to and of hazards run into.
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <optional>
 #include <random>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "engine/core/Core.h"
+#include "app/Choices.h"
 #include "app/HomeVisit.h"
 #include "app/MiniGamePlayer.h"
 #include "engine/input/Input.h"
+#include "engine/physics/Collider.h"
 
 // What one level came to.
 struct LevelReport {
@@ -33,7 +38,8 @@ struct LevelReport {
     int32_t coins = 0;
     int32_t keys = 0;
     float seconds = 0;  // game time from the start of the level to its result
-    // The video offers the autoplayer took and declined during the level.
+    // The video offers the autoplayer took and declined from the end of the previous level's result to the end of
+    // this one's: the reward boxes, the home visit and the start screen before it, the track and its end screens.
     int32_t videosTaken = 0;
     int32_t videosDeclined = 0;
     // How the level came to its end where it matters, a few words each in the order they happened ("won on the
@@ -58,7 +64,7 @@ PlayOutcome PlayLevels(const PlayOptions& o, RunOutput& out, int& frame);
 
 class AutoPlayer {
 public:
-    AutoPlayer(uint64_t seed, float mistakes);
+    AutoPlayer(uint64_t seed, autoplay::Choices choices);
     // The input source it drives (installed by the caller).
     const std::shared_ptr<engine::ScriptedInput>& input() const { return input_; }
     // Looks at the game after a frame and queues the next actions. Answers a level once it is over: its result
@@ -68,6 +74,8 @@ public:
     const std::optional<LevelReport>& current() const { return level_; }
     // Seconds of game time since anything moved on (a new screen, a new row, a new level).
     float idleSeconds() const;
+    // The choices' shares, which may change between levels.
+    autoplay::Choices& choices() { return choices_; }
     // The home visits before the levels (`--home`).
     autoplay::HomeVisit& homeVisit() { return homeVisit_; }
 
@@ -77,10 +85,17 @@ private:
         float rightX;
         float wrongX;
         bool choice;
+        // A video offer on the row (its trigger) and whether it is taken; a hazard-only row that is run into.
+        engine::Ref<engine::Collider> offer;
+        bool takeOffer = false;
+        bool meetHazard = false;
     };
     void PressButton(engine::GameObject* button);
     void Tap(engine::Vector2 screenPoint);
     bool PressScreens();
+    bool PressStartScreen();
+    bool PressBoxes(engine::GameObject* boxes);
+    bool PressChoiceScreens();
     void Run();
     // Marks the level's finish reached once the girl is at its platform.
     void CheckFinish();
@@ -88,12 +103,22 @@ private:
     void StartLevel();
     void ReadRows();
     void Progress();
+    // Counts a video offer taken or declined, in the level under way or, before it starts, for the next one.
+    void CountVideo(bool taken);
+    // Whether a video offer is taken (counted either way).
+    bool TakeVideo();
+    void Tell(const std::string& how);
+    // Whether the screen has been up for `settle` seconds; false (and forgotten) while it is not up.
+    bool Settled(const std::string& key, engine::GameObject* screen, float settle);
 
     std::shared_ptr<engine::ScriptedInput> input_;
     autoplay::MiniGamePlayer miniGames_;
     autoplay::HomeVisit homeVisit_;
     std::mt19937_64 rng_;
-    float mistakes_;
+    autoplay::Choices choices_;
+    // Separate streams, so each share leaves the others' draws alone.
+    autoplay::Chooser offers_;
+    autoplay::Chooser hazards_;
     bool held_ = false;
     engine::Vector2 pointer_;
     float nextPressTime_ = 0;
@@ -108,6 +133,20 @@ private:
     // An end-of-level screen came up after the finish.
     bool finishLeadsOn_ = false;
     bool resultSeen_ = false;
-    // The reward boxes' video for more keys is taken once a level: one that failed is not pressed again.
-    bool boxVideoTaken_ = false;
+    // The reward boxes' video for more keys is decided once a level: one that failed is not pressed again.
+    bool boxVideoDecided_ = false;
+    // Since when each screen has been up, and the button chosen on it for this showing.
+    std::map<std::string, float> since_;
+    std::map<std::string, std::string> chosen_;
+    // The screens whose video button was pressed while they stayed up (the video failed: the way on without it).
+    std::set<std::string> videoPressed_;
+    // The catwalk's video retry was taken in this level.
+    bool retried_ = false;
+    // Offers taken or declined before the level's HUD came up (the start screen's Help).
+    LevelReport early_;
+    // The level counters whose level was lost (a person asks for the start screen's Help there).
+    std::set<int32_t> lost_;
+    int32_t helpDecided_ = -1;
+    // The garage when the level started (a car garaged by its win is told).
+    std::vector<int32_t> garage_;
 };

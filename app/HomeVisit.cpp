@@ -1,5 +1,7 @@
 #include "app/HomeVisit.h"
 
+#include <cstdlib>
+
 #include "engine/ui/Ui.h"
 #include "foundation/KO_SavaManager.h"
 #include "foundation/LoadingUI_game.h"
@@ -7,6 +9,7 @@
 #include "home/HomeCharacter.h"
 #include "home/HomeNames.h"
 #include "home/KO_HomeUI.h"
+#include "home/KO_ShopUI.h"
 #include "screens/KO_MainUI.h"
 
 using namespace engine;
@@ -18,9 +21,16 @@ namespace {
 // Where the finger lands on the drag area, and how far it moves to steer.
 constexpr Vector2 kPress{540, 1200};
 constexpr float kSteer = 150;
-// Seconds a ring is given to charge, and a whole visit before it is cut short.
+// Seconds a ring is given to charge, the free-coin ring to fill and give its video, the shark ring to sell a
+// shark, and a whole visit before it is cut short.
 constexpr float kPayingTime = 3;
-constexpr float kVisitTime = 40;
+constexpr float kFreeCoinsTime = 5;
+constexpr float kSharkTime = 12;
+constexpr float kVisitTime = 60;
+// Seconds the shop's screen is given to settle after each press.
+constexpr float kShopSettle = 0.6f;
+// What the coin video of the free-coin ring and of the shop gives.
+constexpr int32_t kVideoCoins = 400;
 
 KO_HomeUI* OpenHome() {
     ProjectStart* root = ProjectStart::Instance.get();
@@ -48,21 +58,104 @@ GameObject* UnpaidPiece(KO_HomeUI* home) {
     return nullptr;
 }
 
+GameObject* FreeCoinRing(KO_HomeUI* home) {
+    Transform* ring = home->house ? home->house->transform()->Find("checkPoints/vedioGetCoin") : nullptr;
+    return ring && ring->gameObject()->activeInHierarchy() ? ring->gameObject() : nullptr;
+}
+
+// The shark ring while it sells sharks and the coins pay for the next one.
+GameObject* AffordableSharkRing(KO_HomeUI* home) {
+    GameObject* ring = home->otherfurniture_shaYu_birth_9_5000.get();
+    if (!ring || !ring->activeInHierarchy()) return nullptr;
+    KO_SavaManager* save = ProjectStart::Instance->saveManager.get();
+    const int64_t left = int64_t{homenames::IntPart(ring->name, 4)} - save->HasCostShaYu();
+    return save->HasUpdateShaYu() < 3 && save->CurrMoney() >= left ? ring : nullptr;
+}
+
+// In 64 bits: an edited save may hold any 32-bit values.
+int64_t FurniturePaid() {
+    int64_t paid = 0;
+    for (int32_t entry : ProjectStart::Instance->saveManager->FurnituresCostMoneys()) paid += entry;
+    return paid;
+}
+
+KO_ShopUI* OpenShop() {
+    ProjectStart* root = ProjectStart::Instance.get();
+    KO_ShopUI* shop = root ? root->shopUI.get() : nullptr;
+    return shop && shop->gameObject()->activeInHierarchy() ? shop : nullptr;
+}
+
+bool Owns(int32_t id) {
+    for (int32_t owned : ProjectStart::Instance->saveManager->OwnDancesList())
+        if (owned == id) return true;
+    return false;
+}
+
+int32_t PriceOf(GameObject* button) {
+    Transform* price = button->transform()->Find("Price");
+    Text* text = price ? price->gameObject()->GetComponent<Text>() : nullptr;
+    return text ? std::atoi(text->text().c_str()) : 0;
+}
+
+// The first dance of the shop not owned yet that can be had: a coin dance the coins buy, or a video dance.
+GameObject* DanceToGet() {
+    ProjectStart* root = ProjectStart::Instance.get();
+    KO_ShopUI* shop = root ? root->shopUI.get() : nullptr;
+    if (!shop || !shop->btnDances) return nullptr;
+    for (Transform* t : shop->btnDances->transform()->children()) {
+        const int32_t id = KO_ShopUI::DanceId(t->gameObject());
+        if (id <= 0 || Owns(id)) continue;
+        if (id >= KO_ShopUI::kFirstVideoDance || PriceOf(t->gameObject()) <= root->saveManager->CurrMoney())
+            return t->gameObject();
+    }
+    return nullptr;
+}
+
+bool StartScreenUp() {
+    ProjectStart* root = ProjectStart::Instance.get();
+    KO_MainUI* main = root ? root->mainUI.get() : nullptr;
+    return main && main->gameObject()->activeInHierarchy() && main->showLevelNum >= 2;
+}
+
 }  // namespace
+
+void HomeVisit::Choose(uint64_t seed, float declines) { offers_ = Offers(seed, 3, declines); }
+
+std::pair<int32_t, int32_t> HomeVisit::TakeVideoCounts() { return offers_.TakeCounts(); }
 
 bool HomeVisit::WantsHome() const {
     ProjectStart* root = ProjectStart::Instance.get();
     KO_MainUI* main = root ? root->mainUI.get() : nullptr;
-    if (!enabled || !main || !main->gameObject()->activeInHierarchy() || main->showLevelNum < 2) return false;
+    if (!enabled || !StartScreenUp()) return false;
     if (!main->btn_HomeObj || !main->btn_HomeObj->activeInHierarchy()) return false;
     return root->saveManager->CuurrLevel() != visitedCounter_;
 }
 
 void HomeVisit::Going() {
-    visitedCounter_ = ProjectStart::Instance->saveManager->CuurrLevel();
+    KO_SavaManager* save = ProjectStart::Instance->saveManager.get();
+    visitedCounter_ = save->CuurrLevel();
     step_ = Step::Ring;
     ring_.clear();
-    coinsAtStart_ = ProjectStart::Instance->saveManager->CurrMoney();
+    done_.clear();
+    coinsBefore_ = save->CurrMoney();
+    paidAtStart_ = FurniturePaid();
+    sharksAtStart_ = save->HasUpdateShaYu();
+    since_ = Time::time;
+}
+
+bool HomeVisit::WantsShop() const {
+    ProjectStart* root = ProjectStart::Instance.get();
+    if (!enabled || !StartScreenUp() || WantsHome()) return false;
+    KO_MainUI* main = root->mainUI.get();
+    if (!main->btn_ShopObj || !main->btn_ShopObj->activeInHierarchy()) return false;
+    return root->saveManager->CuurrLevel() != shoppedCounter_ && DanceToGet();
+}
+
+void HomeVisit::GoingShopping() {
+    shoppedCounter_ = ProjectStart::Instance->saveManager->CuurrLevel();
+    step_ = Step::Shop;
+    done_.clear();
+    coinVideo_ = false;
     since_ = Time::time;
 }
 
@@ -70,6 +163,16 @@ void HomeVisit::Lift(ScriptedInput& input) {
     if (!held_) return;
     held_ = false;
     input.PointerUp();
+}
+
+void HomeVisit::Tap(ScriptedInput& input, GameObject* button) {
+    Vector2 at = RectTransformUtility::WorldToScreenPoint(nullptr, button->transform()->position());
+    input.PointerDown(at).Wait(1).PointerUp().Wait(1);
+    since_ = Time::time;
+}
+
+void HomeVisit::Report(const std::string& line) {
+    if (onReport) onReport(line);
 }
 
 bool HomeVisit::WalkTo(ScriptedInput& input, Vector3 target, float within) {
@@ -102,30 +205,35 @@ void HomeVisit::PressBack(KO_HomeUI* home, ScriptedInput& input) {
 
 bool HomeVisit::Drive(ScriptedInput& input) {
     if (step_ == Step::Left) return false;
+    if (step_ >= Step::Shop) return DriveShop(input);
     KO_HomeUI* home = OpenHome();
-    if (!home) {
-        // Back has loaded "Main" again: the visit is over.
-        ProjectStart* root = ProjectStart::Instance.get();
-        KO_HomeUI* screen = root ? root->homeUI.get() : nullptr;
-        if (step_ == Step::Back && (!screen || !screen->gameObject()->activeInHierarchy())) {
-            step_ = Step::Left;
-            // Everything charged on the way counts: she pays on until she has walked out of the ring.
-            const int32_t paid = coinsAtStart_ - (root ? root->saveManager->CurrMoney() : coinsAtStart_);
-            const std::string what =
-                ring_.empty() ? std::string("no ring to pay") : "paid " + std::to_string(paid) + " coins into " + ring_;
-            if (onReport)
-                onReport("home visit at level " + std::to_string(visitedCounter_) + ": " + what +
-                         ", walked into the garage, back to the start screen");
-        }
-        return step_ != Step::Left;
+    if (home) return DriveHome(input, home);
+    // Back has loaded "Main" again: the visit is over.
+    ProjectStart* root = ProjectStart::Instance.get();
+    KO_HomeUI* screen = root ? root->homeUI.get() : nullptr;
+    if (step_ == Step::Back && (!screen || !screen->gameObject()->activeInHierarchy())) {
+        step_ = Step::Left;
+        // Everything charged on the way counts: she pays on until she has walked out of the ring.
+        const int64_t paid = root ? FurniturePaid() - paidAtStart_ : 0;
+        std::string line = "home visit at level " + std::to_string(visitedCounter_) + ": " +
+                           (ring_.empty() ? std::string("no ring to pay")
+                                          : "paid " + std::to_string(paid) + " coins into " + ring_);
+        for (const std::string& what : done_) line += ", " + what;
+        Report(line + ", walked into the garage, back to the start screen");
     }
+    return step_ != Step::Left;
+}
+
+bool HomeVisit::DriveHome(ScriptedInput& input, KO_HomeUI* home) {
     KO_SavaManager* save = ProjectStart::Instance->saveManager.get();
     if (step_ != Step::Back && Time::time - since_ > kVisitTime) PressBack(home, input);
     switch (step_) {
         case Step::Ring: {
-            GameObject* piece = ring_.empty() ? UnpaidPiece(home) : home->furnitures->transform()->Find(ring_)->gameObject();
+            GameObject* piece =
+                ring_.empty() ? UnpaidPiece(home) : home->furnitures->transform()->Find(ring_)->gameObject();
             if (!piece) {
-                step_ = Step::Garage;
+                step_ = Step::FreeCoins;
+                coinsAtRing_ = -1;
                 break;
             }
             ring_ = piece->name;
@@ -137,15 +245,135 @@ bool HomeVisit::Drive(ScriptedInput& input) {
             break;
         }
         case Step::Paying:
-            if (save->CurrMoney() < coinsAtRing_ || Time::time - since_ > kPayingTime) step_ = Step::Garage;
+            if (save->CurrMoney() < coinsAtRing_ || Time::time - since_ > kPayingTime) {
+                step_ = Step::FreeCoins;
+                coinsAtRing_ = -1;
+            }
             break;
+        case Step::FreeCoins: {
+            // The ring fills while she stands in it, then offers its video: she walks there unless she says no.
+            GameObject* ring = FreeCoinRing(home);
+            if (coinsAtRing_ < 0) {
+                const bool take = ring && offers_.Take();
+                if (!take) {
+                    if (ring) done_.push_back("left the free-coin video");
+                    step_ = Step::Shark;
+                    break;
+                }
+                coinsAtRing_ = 0;
+            }
+            if (coinsAtRing_ == 0) {
+                if (!ring) {
+                    step_ = Step::Shark;
+                    coinsAtRing_ = -1;
+                } else if (WalkTo(input, ring->transform()->position(), 0.3f)) {
+                    coinsAtRing_ = save->CurrMoney();
+                    since_ = Time::time;
+                }
+                break;
+            }
+            const bool paid = save->CurrMoney() >= int64_t{coinsAtRing_} + kVideoCoins;
+            if (paid || Time::time - since_ > kFreeCoinsTime) {
+                done_.push_back(paid ? "took the free-coin video" : "the free-coin ring gave nothing");
+                step_ = Step::Shark;
+                coinsAtRing_ = -1;
+            }
+            break;
+        }
+        case Step::Shark: {
+            // A shark when the furniture is paid and the coins buy one.
+            GameObject* ring = UnpaidPiece(home) ? nullptr : AffordableSharkRing(home);
+            if (coinsAtRing_ < 0) {
+                if (!ring) {
+                    step_ = Step::Garage;
+                    break;
+                }
+                coinsAtRing_ = 0;
+            }
+            if (coinsAtRing_ == 0) {
+                GameObject* target = home->otherfurniture_shaYu_birth_9_5000.get();
+                if (WalkTo(input, target->transform()->position(), 0.3f)) {
+                    coinsAtRing_ = save->CurrMoney();
+                    since_ = Time::time;
+                }
+                break;
+            }
+            const bool bought = save->HasUpdateShaYu() > sharksAtStart_;
+            if (bought || Time::time - since_ > kSharkTime) {
+                if (bought) done_.push_back("bought shark " + std::to_string(save->HasUpdateShaYu()));
+                step_ = Step::Garage;
+            }
+            break;
+        }
         case Step::Garage:
-            if (WalkTo(input, home->cheKuDir_scene ? home->cheKuDir_scene->transform()->position() : Vector3::zero(), 0.5f) ||
+            if (WalkTo(input, home->cheKuDir_scene ? home->cheKuDir_scene->transform()->position() : Vector3::zero(),
+                       0.5f) ||
                 (home->houseDir_ui && home->houseDir_ui->activeSelf()))
                 PressBack(home, input);
             break;
-        case Step::Back:
-        case Step::Left:
+        default:
+            break;
+    }
+    return true;
+}
+
+bool HomeVisit::DriveShop(ScriptedInput& input) {
+    KO_ShopUI* shop = OpenShop();
+    KO_SavaManager* save = ProjectStart::Instance->saveManager.get();
+    if (step_ == Step::ShopBack) {
+        // Back closes the shop behind the loading screen and opens the start screen.
+        if (shop || !StartScreenUp()) return true;
+        step_ = Step::Left;
+        std::string line = "shop visit at level " + std::to_string(shoppedCounter_) + ":";
+        for (size_t i = 0; i < done_.size(); ++i) line += (i ? ", " : " ") + done_[i];
+        Report(line + (done_.empty() ? " " : ", ") + "back to the start screen");
+        return false;
+    }
+    if (!shop || Time::time - since_ < kShopSettle) return true;
+    switch (step_) {
+        case Step::Shop: {
+            step_ = Step::ShopDance;
+            GameObject* dance = DanceToGet();
+            if (!dance) break;
+            const int32_t id = KO_ShopUI::DanceId(dance);
+            if (id >= KO_ShopUI::kFirstVideoDance) {
+                if (!offers_.Take()) {
+                    done_.push_back("left the video of dance " + std::to_string(id));
+                    break;
+                }
+                done_.push_back("took the video of dance " + std::to_string(id));
+            } else {
+                done_.push_back("bought dance " + std::to_string(id) + " for " + std::to_string(PriceOf(dance)) +
+                                " coins");
+            }
+            Tap(input, dance);
+            break;
+        }
+        case Step::ShopDance: {
+            step_ = Step::ShopCoins;
+            Transform* video = shop->transform()->Find("btn_vedioGetMoney");
+            if (!video || !video->gameObject()->activeInHierarchy() || !shop->canClickBtnVedioGetMoney) break;
+            if (!offers_.Take()) {
+                done_.push_back("left the coin video");
+                break;
+            }
+            coinsBefore_ = save->CurrMoney();
+            coinVideo_ = true;
+            Tap(input, video->gameObject());
+            break;
+        }
+        case Step::ShopCoins: {
+            // The coin video's burst makes the button work again; then back.
+            if (!shop->canClickBtnVedioGetMoney) break;
+            if (coinVideo_)
+                done_.push_back(save->CurrMoney() >= int64_t{coinsBefore_} + kVideoCoins ? "took the coin video"
+                                                                                : "the coin video gave nothing");
+            Transform* back = shop->upUIPanel ? shop->upUIPanel->transform()->Find("btn_back") : nullptr;
+            step_ = Step::ShopBack;
+            if (back) Tap(input, back->gameObject());
+            break;
+        }
+        default:
             break;
     }
     return true;

@@ -1,12 +1,17 @@
 #pragma once
-// The autoplayer's visits to the home (`runway play --home`): from level 2 on, before each level, the start
-// screen's Home button; in the home it walks the girl by the joystick to a ring whose piece is not paid yet, waits
-// there until a payment is made, walks her into the garage, and presses Back, which loads "Main" again and brings
-// the start screen back for the level.
+// The autoplayer's visits between levels (`runway play --home`): from level 2 on, before each level, the start
+// screen's Home button; in the home it walks the girl by the joystick to a ring whose piece is not paid yet and
+// waits there until a payment is made, to the free-coin ring unless it says no to its video, to the shark ring when
+// the coins buy a shark, then into the garage, and presses Back, which loads "Main" again and brings the start
+// screen back. There, when the dance shop has a dance it can get (a coin dance the coins buy, or a video dance), it
+// opens the shop, gets that dance (its video unless declined), takes the shop's coin video unless declined, and
+// goes back to the start screen for the level.
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
+#include "app/Choices.h"
 #include "engine/core/Core.h"
 #include "engine/input/Input.h"
 
@@ -21,27 +26,47 @@ public:
     bool WantsHome() const;
     // The Home button is being pressed for this level counter.
     void Going();
+    // Whether the start screen should open the dance shop now: as for the home, once this level counter's home visit
+    // is over, when the shop has a dance to get.
+    bool WantsShop() const;
+    // The Shop button is being pressed for this level counter.
+    void GoingShopping();
     // Queues this frame's finger while a visit is under way and answers true; false (nothing queued) otherwise. A
     // visit that has ended tells its line once to onReport.
     bool Drive(engine::ScriptedInput& input);
+    // The seed and the share of the video offers declined (no video declined until set).
+    void Choose(uint64_t seed, float declines);
+    // The video offers taken and declined since the last call.
+    std::pair<int32_t, int32_t> TakeVideoCounts();
 
     bool enabled = false;
     std::function<void(const std::string&)> onReport;
 
 private:
-    enum class Step { Ring, Paying, Garage, Back, Left };
+    enum class Step { Ring, Paying, FreeCoins, Shark, Garage, Back, Shop, ShopDance, ShopCoins, ShopBack, Left };
     // Walks the girl toward a point of the house; true once she is there (the finger is then up).
     bool WalkTo(engine::ScriptedInput& input, engine::Vector3 target, float within);
     void Lift(engine::ScriptedInput& input);
     void PressBack(KO_HomeUI* home, engine::ScriptedInput& input);
+    bool DriveHome(engine::ScriptedInput& input, KO_HomeUI* home);
+    bool DriveShop(engine::ScriptedInput& input);
+    void Tap(engine::ScriptedInput& input, engine::GameObject* button);
+    void Report(const std::string& line);
 
+    Offers offers_{0, 3, 0};
     int32_t visitedCounter_ = 0;
+    int32_t shoppedCounter_ = 0;
     Step step_ = Step::Left;
     bool held_ = false;
     std::string ring_;
-    int32_t coinsAtStart_ = 0;
     int32_t coinsAtRing_ = 0;
     float since_ = 0;
+    // What the visit did, for its line.
+    int64_t paidAtStart_ = 0;
+    int32_t sharksAtStart_ = 0;
+    int32_t coinsBefore_ = 0;
+    std::vector<std::string> done_;
+    bool coinVideo_ = false;
 };
 
 }  // namespace autoplay

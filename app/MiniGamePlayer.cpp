@@ -1,6 +1,8 @@
 #include "app/MiniGamePlayer.h"
 
 #include "engine/render/Render.h"
+#include "engine/ui/Ui.h"
+#include "foundation/KO_SavaManager.h"
 #include "foundation/ProjectStart.h"
 #include "screens/ErasedMaterialMapTool.h"
 #include "screens/KO_HuaZhuangUI.h"
@@ -28,6 +30,10 @@ Vector2 Aim(Vector3 world, Vector2 offset) {
     return {s.x - offset.x, s.y - offset.y};
 }
 
+// The brush moves this many pixels a frame at most, and is lifted and put down again for a point farther away.
+constexpr float kBrushStep = 6;
+constexpr float kBrushLift = 200;
+
 }  // namespace
 
 bool MiniGamePlayer::Drive(ScriptedInput& input) {
@@ -36,16 +42,48 @@ bool MiniGamePlayer::Drive(ScriptedInput& input) {
     return false;
 }
 
+void MiniGamePlayer::Choose(uint64_t seed, float declines) { offers_ = Offers(seed, 4, declines); }
+
+std::pair<int32_t, int32_t> MiniGamePlayer::TakeVideoCounts() { return offers_.TakeCounts(); }
+
+bool MiniGamePlayer::ChooseColour(ScriptedInput& input) {
+    if (colourWait_ > 0) {
+        --colourWait_;
+        return true;
+    }
+    if (colourChosen_) return false;
+    colourChosen_ = true;
+    ProjectStart* root = ProjectStart::Instance.get();
+    KO_HuaZhuangUI* ui = root->huaZhuangUI.get();
+    // The free colour is selected when the screen opens; the coin one when the coins pay for it; the video one
+    // unless its video is declined.
+    const int pick = offers_.chooser().Pick(3);
+    if (pick == 0 || ui->btns.size() < 3) return false;
+    if (pick == 1 && root->saveManager->CurrMoney() < KO_HuaZhuangUI::kColourPrice) return false;
+    if (pick == 2 && !offers_.Take()) return false;
+    GameObject* button = ui->btns[static_cast<size_t>(pick)].get();
+    if (!button || !button->activeInHierarchy()) return false;
+    if (Input::GetMouseButton(0)) input.PointerUp().Wait(1);
+    Vector2 at = RectTransformUtility::WorldToScreenPoint(nullptr, button->transform()->position());
+    input.PointerDown(at).Wait(1).PointerUp().Wait(1);
+    colourWait_ = 10;
+    return true;
+}
+
 bool MiniGamePlayer::DriveMakeup(ScriptedInput& input) {
     ProjectStart* root = ProjectStart::Instance.get();
     KO_HuaZhuangUI* ui = root ? root->huaZhuangUI.get() : nullptr;
-    if (!ui || !ui->gameObject()->activeInHierarchy()) return false;
-    if (Input::GetMouseButton(0)) {  // one press per check point: lift first
-        input.PointerUp();
-        stroke_ = 0;
-        return true;
+    if (!ui || !ui->gameObject()->activeInHierarchy()) {
+        colourChosen_ = brushing_ = false;
+        colourWait_ = 0;
+        return false;
     }
     if (ui->isFinishi) {
+        if (Input::GetMouseButton(0)) {
+            input.PointerUp();
+            brushing_ = false;
+            return true;
+        }
         // Waiting for the confirmation: press the button where it shows (overlay UI sits in screen pixels).
         if (ui->btn_Sure && ui->btn_Sure->activeInHierarchy()) {
             Vector3 at = ui->btn_Sure->transform()->position();
@@ -53,10 +91,31 @@ bool MiniGamePlayer::DriveMakeup(ScriptedInput& input) {
         }
         return true;
     }
+    if (ChooseColour(input)) return true;
     GameObject* point = FirstActive(ui->HuazhuangtaiSunObj.get(),
                                     [](GameObject* go) { return go->CompareTag("huaZhuangCheckCollider"); });
     if (!point || !Camera::main()) return true;
-    input.PointerDown(Aim(point->transform()->position(), {ui->inputOffset.x, ui->inputOffset.y}));
+    // One stroke from check point to check point: the brush paints the surface it passes over on the way.
+    const Vector2 at = Aim(point->transform()->position(), {ui->inputOffset.x, ui->inputOffset.y});
+    if (!brushing_) {
+        if (Input::GetMouseButton(0)) {
+            input.PointerUp();
+            return true;
+        }
+        brush_ = at;
+        brushing_ = true;
+        input.PointerDown(brush_);
+        return true;
+    }
+    const Vector2 way = at - brush_;
+    const float length = way.magnitude();
+    if (length > kBrushLift) {
+        input.PointerUp();
+        brushing_ = false;
+        return true;
+    }
+    brush_ = length <= kBrushStep ? at : brush_ + way * (kBrushStep / length);
+    input.PointerMove(brush_);
     return true;
 }
 

@@ -1,8 +1,13 @@
 #pragma once
 // The autoplayer's hands in the mini games: while the make-up or the car-wash screen is open it moves the finger
-// as a player does, through the same pointer input: it brushes the make-up table's check points one press at a
-// time (the paint point on each), confirms the colour when the screen waits for it, and rubs the rag across the
-// car's dirt cubes one stroke at a time.
+// as a player does, through the same pointer input. In the make-up it picks a colour first (the free one, the coin
+// one when the coins pay for it, or the video one unless it says no to the video), then brushes across the face
+// in one stroke from check point to check point, painting the surface between them, and confirms the colour when
+// the screen waits for it; at the car wash it rubs the rag across the car's dirt cubes one stroke at a time.
+#include <cstdint>
+#include <utility>
+
+#include "app/Choices.h"
 #include "engine/input/Input.h"
 
 namespace autoplay {
@@ -12,12 +17,24 @@ public:
     // Queues this frame's finger for an open mini game and answers true; false (nothing queued) when none is
     // open, so the level's own play keeps the finger.
     bool Drive(engine::ScriptedInput& input);
+    // The seed and the share of the video offers declined (no video declined until set).
+    void Choose(uint64_t seed, float declines);
+    // The video offers taken and declined since the last call.
+    std::pair<int32_t, int32_t> TakeVideoCounts();
 
 private:
     bool DriveMakeup(engine::ScriptedInput& input);
     bool DriveCarWash(engine::ScriptedInput& input);
+    // Picks the make-up's colour; true while its press is under way.
+    bool ChooseColour(engine::ScriptedInput& input);
     // Frames into the current stroke; 0 when the finger is up.
     int stroke_ = 0;
+    // The make-up: its colour chosen, where the brush is (the finger's point) while it is down.
+    bool colourChosen_ = false;
+    int colourWait_ = 0;
+    bool brushing_ = false;
+    engine::Vector2 brush_;
+    Offers offers_{0, 4, 0};
 };
 
 }  // namespace autoplay

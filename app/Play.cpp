@@ -171,6 +171,9 @@ int RunPlay(const PlayOptions& o) {
     // The SDK's settings first: the start-up of "Main" brings it up.
     VellSettings sdk;
     if (!o.analyticsUrl.empty()) sdk.mainUrl = ServerAddress(o.analyticsUrl);
+    // The remote switches act only with the SDK's ads on.
+    sdk.configValues = o.config;
+    if (!o.config.empty()) VellUtils::openAd = true;
     VellSdk::Configure(sdk);
     BootSettings boot;
     boot.bundleServerUrl = o.bundlesUrl;

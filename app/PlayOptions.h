@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <map>
 #include <string>
 
 // Without --max-frames a run may take this many frames a level asked for, and never fewer than the least.
@@ -22,6 +23,11 @@ struct PlayOptions {
     float frameSeconds = 1.0f / 60.0f;
     // The share of the rows where the autoplayer takes a wrong gate (0 to 1).
     float mistakes = 0.1f;
+    // The share of the video offers the autoplayer says no to, and of the hazards on her line she runs into.
+    float declines = 0.3f;
+    float hazards = 0.2f;
+    // The SDK's remote configuration values for this run (--config KEY=VALUE), as texts.
+    std::map<std::string, std::string> config;
     // From level 2 on, the autoplayer visits the home before each level.
     bool home = false;
 };

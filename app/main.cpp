@@ -2,9 +2,12 @@
 #include <CLI/CLI.hpp>
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <cstdio>
 #include <limits>
+#include <string>
+#include <vector>
 
 #include "app/PlayOptions.h"
 #include "foundation/MyGameManager.h"
@@ -23,6 +26,20 @@ CLI::Validator WholeNumber(uint64_t low, uint64_t high, const std::string& words
             return "";
         },
         words);
+}
+
+// KEY=VALUE with a key of letters, digits and underscores; the value is any text, empty too.
+CLI::Validator ConfigValue() {
+    return CLI::Validator(
+        [](std::string& text) -> std::string {
+            const size_t eq = text.find('=');
+            const std::string key = text.substr(0, eq);
+            const bool word = !key.empty() && std::all_of(key.begin(), key.end(), [](unsigned char c) {
+                return std::isalnum(c) || c == '_';
+            });
+            return eq != std::string::npos && word ? "" : "KEY=VALUE, such as showMakeup=true";
+        },
+        "KEY=VALUE");
 }
 
 }  // namespace
@@ -52,6 +69,18 @@ int main(int argc, char** argv) {
             ->check(WholeNumber(1, intMax, atLeastOne));
     play->add_option("--mistakes", o.mistakes, "Share of the rows where the autoplayer takes a wrong gate (0 to 1)")
         ->check(CLI::Range(0.0f, 1.0f));
+    play->add_option("--declines", o.declines,
+                     "Share of the video offers the autoplayer says no to (no thanks, give up, passed by) (0 to 1)")
+        ->check(CLI::Range(0.0f, 1.0f));
+    play->add_option("--hazards", o.hazards,
+                     "Share of the hazards on the girl's line she runs into instead of passing them (0 to 1)")
+        ->check(CLI::Range(0.0f, 1.0f));
+    std::vector<std::string> config;
+    play->add_option("--config", config,
+                     "A remote configuration value of the SDK for this run, as KEY=VALUE (showMakeup=true); turns "
+                     "the SDK's ads on, as the switches need; may be given again")
+        ->check(ConfigValue())
+        ->allow_extra_args(false);
     play->add_flag("--home", o.home,
                    "From level 2 on, visit the home before each level: pay into a ring, walk into the garage, come back");
     play->add_flag("-q,--quiet", o.quiet, "Print only the level lines, the final state and errors");
@@ -62,6 +91,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "runway: %s\nRun with --help for more information.\n", e.what());
         return kExitUsage;
     }
+    for (const std::string& kv : config) o.config[kv.substr(0, kv.find('='))] = kv.substr(kv.find('=') + 1);
     // Room for the levels asked for (a level takes 2,000 to 5,000 frames); a stuck game is caught on its own.
     if (maxFrames->count() == 0)
         o.maxFrames = static_cast<int>(std::clamp<int64_t>(int64_t{o.levels} * kDefaultFramesPerLevel,

@@ -178,7 +178,7 @@ BENCHMARK(BM_LevelLoad)->Arg(5)->Arg(2)->Arg(6)->Unit(benchmark::kMillisecond);
 // it per frame, over all its frames and over the frames where the girl runs.
 void BM_PlayedLevel(benchmark::State& state) {
     const auto counter = static_cast<int32_t>(state.range(0));
-    AutoPlayer player(1, 0.1f);
+    AutoPlayer player(1, {0.1f, 0, 0});  // every offer taken, every hazard passed: the same road each time
     Game game(counter, player.input());
     FrameStats stats;
     for (auto _ : state) {
@@ -200,7 +200,7 @@ BENCHMARK(BM_PlayedLevel)->Arg(5)->Arg(17)->Arg(2)->Arg(58)->Arg(86)->Unit(bench
 // with the finger held and swaying, and the girl goes back to its start before the finish.
 void BM_LevelFrame(benchmark::State& state) {
     const auto counter = static_cast<int32_t>(state.range(0));
-    AutoPlayer player(1, 0.1f);
+    AutoPlayer player(1, {0.1f, 0, 0});  // every offer taken, every hazard passed: the same road each time
     Game game(counter, player.input());
     KO_MainUI* main = game.main();
     LevelCharacter* runner = nullptr;

@@ -50,6 +50,11 @@ TEST(PlayCommand, RefusedOptionsSayWhatIsExpectedAndLeaveTheTraceAlone) {
         {{"--platform", "phone"}, "--platform: unknown platform phone (desktop, "},
         {{"--language", "Klingon"}, "--language: unknown language Klingon"},
         {{"--frobnicate"}, "--frobnicate"},
+        {{"--declines", "1.5"}, "--declines"},
+        {{"--hazards", "-0.1"}, "--hazards"},
+        {{"--config", "showMakeup"}, "--config: KEY=VALUE, such as showMakeup=true"},
+        {{"--config", "=true"}, "--config: KEY=VALUE, such as showMakeup=true"},
+        {{"--config", "show Makeup=true"}, "--config: KEY=VALUE, such as showMakeup=true"},
     };
     TempDir dir;
     const fs::path trace = dir.path / "trace.txt";
@@ -134,6 +139,28 @@ TEST(PlayCommand, TheTraceHoldsTheLogAndTheRunsEventsWithTheirFrames) {
     EXPECT_TRUE(Has(r.out, "saved state: level 2"));
     EXPECT_FALSE(Has(t, " E ")) << t;
     EXPECT_EQ(r.err, "");
+}
+
+// --config reaches the game's switches: the editor identity runs the Android routines of the start screen, which
+// read and log two of them; its simulated banner, low over the track, is closed so the finger can run.
+TEST(PlayCommand, ConfigValuesReachTheGamesSwitches) {
+    TempDir dir;
+    const fs::path trace = dir.path / "trace.txt";
+    for (const bool given : {false, true}) {
+        std::vector<std::string> args{"play", "-q", "--levels", "2", "--platform", "editor", "--save",
+                                      (dir.path / "save").string(), "--trace", trace.string()};
+        if (given)
+            for (const char* kv : {"isDirectEndLevel=true", "minEnterHouseLevel=7"})
+                args.insert(args.end(), {"--config", kv});
+        fs::remove_all(dir.path / "save");
+        Outcome r = Runway(args, dir.path);
+        ASSERT_EQ(r.status, 0) << r.err;
+        EXPECT_TRUE(Has(r.out, "levels played: 2 of 2")) << r.out;
+        const std::string t = ReadFile(trace);
+        EXPECT_TRUE(Has(t, given ? " I 服务器isDirectEndLevel: True" : " I 服务器isDirectEndLevel: False")) << given;
+        EXPECT_TRUE(Has(t, given ? " I 服务器minEnterHouseLevelStr: 7" : " I 服务器minEnterHouseLevelStr: 4")) << given;
+        EXPECT_FALSE(Has(t, " E ")) << t;
+    }
 }
 
 // Serves a copy of the build's bundle tree, with the scene root's bundle removed or altered.

@@ -36,8 +36,8 @@ std::vector<std::pair<const char*, const Component*>> EndScreens(ProjectStart* r
             {"result", root->levelResultUI.get()}};
 }
 
-// The end-of-level screens each layout goes through when the autoplayer plays it with seed 7 and a fifth of its
-// gates wrong.
+// The end-of-level screens each layout goes through when the autoplayer plays it with seed 7, a fifth of its gates
+// wrong and runway's default shares of offers declined and hazards met.
 struct Ending {
     int32_t local;
     const char* ending;
@@ -87,7 +87,9 @@ TEST_P(EveryLayout, LoadsAndTheAutoplayerRunsItToItsFinish) {
     }
     EXPECT_EQ(main->levelObj->transform()->Find("GuideScene") != nullptr, local == 1 || local == 501);
 
-    AutoPlayer player(7, 0.2f);
+    autoplay::Choices choices;  // as runway plays by default, with more wrong gates
+    choices.mistakes = 0.2f;
+    AutoPlayer player(7, choices);
     Input::SetSource(player.input());
     // Past the finish the level goes on through its end-of-level screens to its result, however long they take.
     const float limit = 600;  // seconds of game time
@@ -105,7 +107,9 @@ TEST_P(EveryLayout, LoadsAndTheAutoplayerRunsItToItsFinish) {
     Input::SetSource(nullptr);
     ASSERT_TRUE(ended || player.current()) << "the level never started";
     const LevelReport& r = ended ? *ended : *player.current();
-    EXPECT_TRUE(r.reachedFinish) << "stuck at " << lastZ;
+    // A knock-out ends the level at the revive screen when the girl gives up or skips the level by video.
+    const bool endedAtRevive = r.ended && seen.count("revive") > 0;
+    EXPECT_TRUE(r.reachedFinish || endedAtRevive) << "stuck at " << lastZ;
     EXPECT_EQ(r.local, local);
     EXPECT_GT(r.gatesTaken, 0);
     EXPECT_LE(r.gatesRight, r.gatesTaken);

@@ -35,7 +35,7 @@ struct Seen {
 // Plays levels from the start screen on with the autoplayer until `levels` are over or the game time runs out.
 Seen PlayLevels(int levels, float limit) {
     ProjectStart* root = ProjectStart::Instance.get();
-    AutoPlayer player(3, 0.1f);
+    AutoPlayer player(3, {0.1f, 0, 0});  // every offer taken, every hazard passed
     Input::SetSource(player.input());
     Seen seen;
     const float end = Time::time + limit;

@@ -3,8 +3,10 @@
 #include <ostream>
 
 #include "engine/json/Json.h"
+#include "engine/render/Render.h"
 #include "foundation/ProjectStart.h"
 #include "screens/KO_HuaZhuangUI.h"
+#include "screens/KO_MaskTipUI.h"
 #include "sdk/VellUtils.h"
 #include "tests/autoplayer/OneLayout.h"
 
@@ -19,33 +21,74 @@ struct MakeupRoad {
 
 void PrintTo(const MakeupRoad& r, std::ostream* os) { *os << "layout " << r.layout << (r.show ? ", switch on" : ", switch off"); }
 
+// Texels painted (one in sixteen looked at).
+int Painted(RenderTexture* rt) {
+    int n = 0;
+    for (int y = 0; y < rt->height(); y += 4)
+        for (int x = 0; x < rt->width(); x += 4)
+            if (rt->GetPixel(x, y).r > 0.5f) ++n;
+    return n;
+}
+
 class MakeupLevel : public autoplayertest::OneLayout, public ::testing::WithParamInterface<MakeupRoad> {};
 
 // With the remote switch letting the make-up show, a make-up level's table stays on the track: the autoplayer
-// sits the girl down, paints the eye shadow and the lipstick through the screen's pointer paths to the end, the
-// make-up pays once and the level runs on to its result. With the switch off the table is a money gate and the
-// screen never opens. The layouts with a table: a race against the rival's chosen outfit (11), a clothes race
-// (17) and the last make-up level (119).
+// sits the girl down, paints the eye shadow and the lipstick through the screen's pointer paths to the end (its
+// strokes paint the surface before the last check point fills it whole), the make-up pays once and the level runs
+// on to its result. With the switch off the table is a money gate and the screen never opens. The layouts with a
+// table: a race against the rival's chosen outfit (11), a clothes race (17) and the last make-up level (119).
 TEST_P(MakeupLevel, TheAutoplayerPaintsTheMakeupWhenTheSwitchLetsItShow) {
     const MakeupRoad& road = GetParam();
     LogCapture capture;
-    bool opened = false, finished = false;
+    bool opened = false, finished = false, brushed = false;
+    int frame = 0;
     std::optional<LevelReport> done = Play(
         road.layout, [&] { VellUtils::configJsonData.Set("showMakeup", JsonValue(road.show ? "true" : "false")); },
         [&](GameObject*) {
             KO_HuaZhuangUI* makeup = ProjectStart::Instance->huaZhuangUI.get();
             if (makeup->gameObject()->activeInHierarchy()) opened = true;
             if (makeup->isFinishiShowAll) finished = true;
+            if (opened && !finished && ++frame % 10 == 0)
+                for (const Ref<RenderTexture>& rt : makeup->renderTextures)
+                    if (rt && Painted(rt.get()) > 0) brushed = true;
         });
     ASSERT_TRUE(done) << "the level never ended";
     EXPECT_TRUE(done->ended);
     EXPECT_EQ(opened, road.show);
     EXPECT_EQ(finished, road.show);
+    EXPECT_EQ(brushed, road.show);
     EXPECT_EQ(GameErrors(capture), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Layouts, MakeupLevel,
                          ::testing::Values(MakeupRoad{11, true}, MakeupRoad{11, false}, MakeupRoad{17, true},
                                            MakeupRoad{17, false}, MakeupRoad{119, true}, MakeupRoad{119, false}));
+
+class Spotlight : public autoplayertest::OneLayout, public ::testing::WithParamInterface<bool> {};
+
+// The run's own value of "showGirlTip" (as `--config showGirlTip=true` gives it) lets the spotlight follow layout
+// 71's road-change gate ahead once the girl passes its tip trigger; off, it never opens. The level plays on to its
+// result.
+TEST_P(Spotlight, FollowsTheRoadChangeGateWhenTheRunSwitchesItOn) {
+    const bool on = GetParam();
+    LogCapture capture;
+    bool opened = false;
+    std::optional<LevelReport> done = Play(
+        71,
+        [&] {
+            VellSettings settings;
+            settings.configValues["showGirlTip"] = on ? "true" : "false";
+            VellUtils::ApplySettings(settings);
+        },
+        [&](GameObject*) {
+            if (ProjectStart::Instance->maskTipUI->gameObject()->activeInHierarchy()) opened = true;
+        });
+    ASSERT_TRUE(done) << "the level never ended";
+    EXPECT_TRUE(done->ended);
+    EXPECT_EQ(opened, on);
+    EXPECT_EQ(GameErrors(capture), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Switch, Spotlight, ::testing::Bool());
 
 }  // namespace

@@ -38,7 +38,7 @@ std::optional<LevelReport> OneLayout::Play(int32_t layout, const std::function<v
         ADD_FAILURE() << "layout " << layout << " was not loaded";
         return std::nullopt;
     }
-    AutoPlayer player(2, 0.0f);
+    AutoPlayer player(2, {0, 0, 0});  // no wrong gate, every offer taken, every hazard passed
     Input::SetSource(player.input());
     std::optional<LevelReport> done;
     while (!done && Time::time < 400) {

@@ -25,36 +25,102 @@ protected:
         input->PointerDown(at).Wait(1).PointerUp().Wait(1);
     }
     autoplay::HomeVisit visit;
+    // Plays the visit from the start screen's Home button until it tells its line.
+    std::optional<std::string> Visit() {
+        visit.enabled = true;
+        std::optional<std::string> report;
+        visit.onReport = [&report](const std::string& line) { report = line; };
+        Seconds(1);  // the curtain has closed
+        bool wentHome = false;
+        for (int frame = 0; frame < 8000 && !report; ++frame) {
+            if (!wentHome && visit.WantsHome()) {
+                visit.Going();
+                Tap(ProjectStart::Instance->mainUI->btn_HomeObj.get());
+                wentHome = true;
+            }
+            visit.Drive(*input);
+            World::Step(1.0f / 60);
+        }
+        return report;
+    }
 };
 
-TEST_F(HomeVisitRun, GoesHomePaysIntoARingVisitsTheGarageAndComesBack) {
-    visit.enabled = true;
-    std::optional<std::string> report;
-    visit.onReport = [&report](const std::string& line) { report = line; };
-    Seconds(1);  // the curtain has closed
-    bool wentHome = false;
-    for (int frame = 0; frame < 6000 && !report; ++frame) {
-        if (!wentHome && visit.WantsHome()) {
-            visit.Going();
-            Tap(ProjectStart::Instance->mainUI->btn_HomeObj.get());
-            wentHome = true;
-        }
-        visit.Drive(*input);
-        World::Step(1.0f / 60);
-    }
-    ASSERT_TRUE(report) << "the visit did not end";
-    KO_SavaManager* state = ProjectStart::Instance->saveManager.get();
-    EXPECT_LT(state->CurrMoney(), 1500);
-    EXPECT_NE(report->find("paid " + std::to_string(1500 - state->CurrMoney()) + " coins into furniture_"), std::string::npos)
-        << *report;
+int32_t FurniturePaid(KO_SavaManager* state) {
     int32_t paid = 0;
     for (int32_t entry : state->FurnituresCostMoneys()) paid += entry;
-    EXPECT_EQ(paid, 1500 - state->CurrMoney());
-    // Back loaded "Main" again: the start screen is up over the level, and this level is not visited twice.
+    return paid;
+}
+
+// The visit pays into the first ring still open, stands in the free-coin ring for its video unless it says no to
+// it, walks into the garage and presses Back, which loads "Main" again with the start screen up over the level.
+class HomeVisitDeclining : public HomeVisitRun, public ::testing::WithParamInterface<float> {};
+
+TEST_P(HomeVisitDeclining, GoesHomePaysIntoARingVisitsTheGarageAndComesBack) {
+    const float declines = GetParam();
+    visit.Choose(3, declines);
+    const std::optional<std::string> report = Visit();
+    ASSERT_TRUE(report) << "the visit did not end";
+    KO_SavaManager* state = ProjectStart::Instance->saveManager.get();
+    const int32_t paid = FurniturePaid(state);
+    const int32_t videoCoins = declines == 0 ? 400 : 0;
+    EXPECT_GT(paid, 0);
+    EXPECT_EQ(paid, 1500 + videoCoins - state->CurrMoney());
+    EXPECT_NE(report->find("paid " + std::to_string(paid) + " coins into furniture_"), std::string::npos) << *report;
+    EXPECT_NE(report->find(declines == 0 ? ", took the free-coin video, " : ", left the free-coin video, "),
+              std::string::npos)
+        << *report;
+    EXPECT_EQ(visit.TakeVideoCounts(), (declines == 0 ? std::pair{1, 0} : std::pair{0, 1}));
     Steps(60);
     EXPECT_TRUE(ProjectStart::Instance->mainUI->gameObject()->activeInHierarchy());
     EXPECT_TRUE(ProjectStart::Instance->mainUI->levelObj);
-    EXPECT_FALSE(visit.WantsHome());
+    EXPECT_FALSE(visit.WantsHome());  // this level is not visited twice
+}
+
+INSTANTIATE_TEST_SUITE_P(TakingOrDecliningTheVideo, HomeVisitDeclining, ::testing::Values(0.0f, 1.0f));
+
+// With the furniture paid and the coins for it, the visit buys a shark at the shark ring, which then swims.
+TEST_F(HomeVisitRun, BuysASharkOnceTheFurnitureIsPaid) {
+    const int32_t prices[] = {2000, 800, 1000, 1200, 600, 1500};
+    for (int32_t i = 0; i < 6; ++i) save->SetFurnituresCostMoneys(i, prices[i]);
+    save->CurrMoney(8000);
+    visit.Choose(3, 1);
+    const std::optional<std::string> report = Visit();
+    ASSERT_TRUE(report) << "the visit did not end";
+    EXPECT_NE(report->find("no ring to pay, left the free-coin video, bought shark 1, walked into the garage"),
+              std::string::npos)
+        << *report;
+    KO_SavaManager* state = ProjectStart::Instance->saveManager.get();
+    EXPECT_EQ(state->HasUpdateShaYu(), 1);
+    EXPECT_LE(state->CurrMoney(), 8000 - 5000);
+}
+
+// Back at the start screen the visit opens the dance shop, buys the dance the coins pay for, takes the coin video
+// and goes back to the start screen; with every dance owned it stays away.
+TEST_F(HomeVisitRun, BuysADanceInTheShopAndComesBack) {
+    visit.Choose(3, 0);
+    ASSERT_TRUE(Visit());
+    Steps(60);
+    std::optional<std::string> report;
+    visit.onReport = [&report](const std::string& line) { report = line; };
+    ASSERT_TRUE(visit.WantsShop());
+    visit.GoingShopping();
+    KO_SavaManager* state = ProjectStart::Instance->saveManager.get();
+    const int32_t coins = state->CurrMoney();
+    Tap(ProjectStart::Instance->mainUI->btn_ShopObj.get());
+    for (int frame = 0; frame < 3000 && !report; ++frame) {
+        visit.Drive(*input);
+        World::Step(1.0f / 60);
+    }
+    ASSERT_TRUE(report) << "the shop visit did not end";
+    EXPECT_EQ(*report, "shop visit at level 2: bought dance 2 for 300 coins, took the coin video, back to the start "
+                       "screen");
+    EXPECT_EQ(state->CurrDance(), 2);
+    EXPECT_EQ(state->CurrMoney(), coins - 300 + 400);
+    EXPECT_TRUE(ProjectStart::Instance->mainUI->gameObject()->activeInHierarchy());
+    EXPECT_FALSE(visit.WantsShop());  // once a level counter
+    state->OwnDancesStr("1_2_3_4_5_6");
+    state->CuurrLevel(3);
+    EXPECT_FALSE(visit.WantsShop());  // nothing left to get
 }
 
 TEST_F(HomeVisitRun, StaysAwayWhenNotAskedForAndOnTheFirstLevel) {

@@ -306,4 +306,42 @@ TEST_F(Makeup, TheAutoplayerBrushesTheMakeUpThroughThePointer) {
     EXPECT_FALSE(hands.Drive(*input));
 }
 
+// The autoplayer's colour, drawn from its seed: the free one, the coin one when the coins pay for it, or the video
+// one unless it declines the video (then the free one). Layout 16 colours 1, 2 and 8.
+struct ColourCase {
+    uint64_t seed;  // seed 1 draws the free colour, 4 the coin one, 3 the video one
+    float declines;
+    int32_t coins;
+    const char* material;
+    int32_t coinsLeft;
+    std::pair<int32_t, int32_t> videos;  // taken, declined
+};
+
+class MakeupColour : public Makeup, public ::testing::WithParamInterface<ColourCase> {};
+
+TEST_P(MakeupColour, TheAutoplayerPicksItAsAPersonWould) {
+    const ColourCase& c = GetParam();
+    save->CurrMoney(c.coins);
+    Open(16);
+    autoplay::MiniGamePlayer hands;
+    hands.Choose(c.seed, c.declines);
+    for (int frames = 0; frames < 600 && ui->gameObject()->activeSelf(); ++frames) {
+        hands.Drive(*input);
+        Steps(1);
+    }
+    EXPECT_FALSE(ui->gameObject()->activeSelf());
+    GameObject* eye = player->yanYingAndKouHongs->transform()->Find("Eye shadow_2")->gameObject();
+    EXPECT_EQ(eye->GetComponent<SkinnedMeshRenderer>()->sharedMaterial()->name, c.material);
+    EXPECT_EQ(save->CurrMoney(), c.coinsLeft);
+    EXPECT_EQ(hands.TakeVideoCounts(), c.videos);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Seeds, MakeupColour,
+    ::testing::Values(ColourCase{1, 0, 1000, "playModeYanYingMateriasl_1", 1000, {0, 0}},
+                      ColourCase{4, 0, 1000, "playModeYanYingMateriasl_2", 500, {0, 0}},
+                      ColourCase{4, 0, 300, "playModeYanYingMateriasl_1", 300, {0, 0}},
+                      ColourCase{3, 0, 1000, "playModeYanYingMateriasl_8", 1000, {1, 0}},
+                      ColourCase{3, 1, 1000, "playModeYanYingMateriasl_1", 1000, {0, 1}}));
+
 }  // namespace

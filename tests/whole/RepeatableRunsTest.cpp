@@ -1,5 +1,5 @@
 // A run is repeatable: the same seed on a fresh save prints the same level lines and writes the same trace, byte
-// for byte; another seed plays differently.
+// for byte, whatever it chose on the way; another seed plays differently.
 #include <gtest/gtest.h>
 
 #include <sstream>
@@ -20,8 +20,10 @@ Played Play(const TempDir& dir, const std::string& seed) {
     const fs::path save = dir.path / "save", trace = dir.path / "trace.txt";
     fs::remove_all(save);
     Played r;
-    r.outcome = Runway({"play", "-q", "--levels", "3", "--mistakes", "0.3", "--seed", seed, "--save", save.string(),
-                        "--trace", trace.string()},
+    // Every kind of choice drawn from the seed: gates, offers, hazards, the home visit and the dance shop.
+    r.outcome = Runway({"play", "-q", "--levels", "3", "--mistakes", "0.3", "--declines", "0.5", "--hazards", "0.5",
+                        "--home", "--config", "showGirlTip=true", "--seed", seed, "--save", save.string(), "--trace",
+                        trace.string()},
                        dir.path);
     r.trace = ReadFile(trace);
     return r;

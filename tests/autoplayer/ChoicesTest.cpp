@@ -1,0 +1,185 @@
+// The autoplayer's choices as a person makes them: a hazard met or passed, a video offer taken or declined on the
+// track and on the screens, the revive screen's three ways, the rating prompt, the start screen's help.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <optional>
+#include <set>
+#include <string>
+
+#include "app/AutoPlayer.h"
+#include "engine/input/Input.h"
+#include "engine/ui/Ui.h"
+#include "foundation/KO_SavaManager.h"
+#include "foundation/ProjectStart.h"
+#include "runner/LevelCharacter.h"
+#include "screens/KO_HaoPingUI.h"
+#include "screens/KO_MainUI.h"
+#include "screens/KO_ResultUI.h"
+#include "screens/KO_ReviveUI.h"
+#include "tests/foundation/GameWorld.h"
+
+using namespace engine;
+using foundationtest::GameWorld;
+
+namespace {
+
+bool Told(const LevelReport& r, const std::string& how) {
+    return std::find(r.how.begin(), r.how.end(), how) != r.how.end();
+}
+
+class AutoPlayerChoices : public GameWorld {
+protected:
+    // Boots with the level counter at a layout (the tutorial seen) and the start screen up over its level.
+    void BootAt(int32_t counter) {
+        Boot();
+        root = ProjectStart::Instance.get();
+        root->saveManager->HasWatchLevel_1_Guide(1);
+        root->saveManager->CuurrLevel(counter);
+        Steps(48);
+        ASSERT_TRUE(root->mainUI->levelObj);
+    }
+    // Plays until a level is over (or 400 s of game time), calling `each` after every frame.
+    std::optional<LevelReport> PlayLevel(AutoPlayer& player, const std::function<void()>& each = {}) {
+        Input::SetSource(player.input());
+        std::optional<LevelReport> done;
+        const float end = Time::time + 400;
+        while (!done && Time::time < end) {
+            World::Step(0.02f);
+            done = player.Tick();
+            if (root->reviveUI->gameObject()->activeInHierarchy()) reviveSeen = true;
+            if (each) each();
+        }
+        Input::SetSource(nullptr);
+        return done;
+    }
+    ProjectStart* root = nullptr;
+    bool reviveSeen = false;
+};
+
+// Layout 9 puts a bomb on the girl's line and a shield offer after it. Passing the bomb and taking or declining
+// the offer decides whether she ends shielded; running into the bomb opens the revive screen, where giving up
+// ends the level lost with the no-thanks coins and a video revives her or skips the level as won.
+TEST_F(AutoPlayerChoices, HazardsAndOffersOnTheTrackAndTheReviveScreen) {
+    struct Case {
+        const char* what;
+        float declines;
+        float hazards;
+        bool revive;
+        int shielded;  // -1: as the revive screen's video decides (a revived girl runs on through the offer)
+    } cases[] = {
+        {"offer taken", 0, 0, false, 1},
+        {"offer passed beside", 1, 0, false, 0},
+        {"bomb met, gave up", 1, 1, true, 0},
+        {"bomb met, a video", 0, 1, true, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        LogCapture capture;
+        reviveSeen = false;
+        BootAt(9);
+        AutoPlayer player(5, {0, c.declines, c.hazards});
+        bool shielded = false;
+        const int32_t coins = root->saveManager->CurrMoney();
+        int32_t coinsAtResult = -1;
+        const std::optional<LevelReport> r = PlayLevel(player, [&] {
+            if (LevelCharacter* girl = root->mainUI->levelPlayer.get(); girl && girl->hasHuDun) shielded = true;
+            if (coinsAtResult < 0 && root->levelResultUI->gameObject()->activeInHierarchy())
+                coinsAtResult = root->saveManager->CurrMoney();
+        });
+        ASSERT_TRUE(r) << "the level never ended";
+        EXPECT_TRUE(r->ended);
+        EXPECT_EQ(reviveSeen, c.revive);
+        if (c.shielded >= 0) {
+            EXPECT_EQ(shielded, c.shielded == 1);
+        }
+        // The shield or the revive screen, and the result's coin video at least.
+        EXPECT_GE(c.declines == 0 ? r->videosTaken : r->videosDeclined, 2);
+        EXPECT_EQ(c.declines == 0 ? r->videosDeclined : r->videosTaken, 0);
+        if (c.revive && c.declines == 1) {
+            EXPECT_TRUE(Told(*r, "gave up"));
+            EXPECT_FALSE(r->won);
+            EXPECT_EQ(root->saveManager->CurrMoney(), coinsAtResult + 25) << "the fail result's no-thanks coins";
+        }
+        if (c.revive && c.declines == 0) {
+            EXPECT_TRUE(Told(*r, "revived") ? shielded : Told(*r, "skipped the level by video"));
+            EXPECT_TRUE(r->won);
+        }
+        EXPECT_GT(root->saveManager->CurrMoney(), coins);
+        EXPECT_EQ(GameErrors(capture), 0);
+        World::Reset();
+        foundationtest::ResetGameStatics();
+    }
+}
+
+// The rating prompt: a star unless the prompt is declined, then closed.
+TEST_F(AutoPlayerChoices, TheRatingPromptGetsAStarOrIsClosed) {
+    for (const float declines : {0.0f, 1.0f}) {
+        SCOPED_TRACE(declines);
+        BootAt(2);
+        std::string pressed;
+        for (const char* name : {"btn_oneStar", "btn_fiveStar", "btn_close"}) {
+            Transform* b = root->haoPingUI->transform()->Find(std::string("panel/") + name);
+            ASSERT_NE(b, nullptr) << name;
+            b->gameObject()->GetComponent<Button>()->onClick.AddListener([&pressed, name] { pressed = name; });
+        }
+        // It opens over the result screen, alone on top.
+        root->mainUI->gameObject()->SetActive(false);
+        root->haoPingUI->gameObject()->SetActive(true);
+        AutoPlayer player(5, {0, declines, 0});
+        Input::SetSource(player.input());
+        for (int frame = 0; frame < 100 && root->haoPingUI->gameObject()->activeInHierarchy(); ++frame) {
+            World::Step(0.02f);
+            player.Tick();
+        }
+        Input::SetSource(nullptr);
+        EXPECT_FALSE(root->haoPingUI->gameObject()->activeInHierarchy());
+        if (declines == 0)
+            EXPECT_TRUE(pressed == "btn_oneStar" || pressed == "btn_fiveStar") << pressed;
+        else
+            EXPECT_EQ(pressed, "btn_close");
+        World::Reset();
+        foundationtest::ResetGameStatics();
+    }
+}
+
+// A level lost is played again; on a layout with the start screen's help she asks for it then, unless she declines
+// its video, and the helper sprite flies with her.
+TEST_F(AutoPlayerChoices, TheStartScreensHelpOnALevelLost) {
+    BootAt(10);
+    AutoPlayer player(5, {1, 1, 0});  // every gate wrong, no video retry: the catwalk is lost
+    std::optional<LevelReport> first = PlayLevel(player);
+    ASSERT_TRUE(first);
+    ASSERT_FALSE(first->won) << LevelLine(1, *first);
+    EXPECT_TRUE(Told(*first, "no video retry"));
+    EXPECT_FALSE(Told(*first, "took the help video"));
+    player.choices().declines = 0;
+    bool sprite = false;
+    std::optional<LevelReport> again = PlayLevel(player, [&] {
+        if (LevelCharacter* girl = root->mainUI->levelPlayer.get(); girl && girl->fuZhuJingLingObj) sprite = true;
+    });
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->counter, 10);
+    EXPECT_TRUE(Told(*again, "took the help video"));
+    EXPECT_TRUE(sprite);
+}
+
+// The draws are the seed's: the same seed chooses the same, and a share of 0 or 1 never draws otherwise.
+TEST(Chooser, IsRepeatableForASeedAndHoldsToItsShare) {
+    autoplay::Chooser a(11, 1), b(11, 1), other(11, 2), edges(11, 3);
+    int same = 0, differs = 0, never = 0, always = 0;
+    for (int i = 0; i < 200; ++i) {
+        const bool x = a.Chance(0.5f);
+        same += x == b.Chance(0.5f);
+        differs += x != other.Chance(0.5f);
+        never += edges.Chance(0);
+        always += edges.Chance(1);
+    }
+    EXPECT_EQ(same, 200);
+    EXPECT_GT(differs, 50);
+    EXPECT_EQ(never, 0);
+    EXPECT_EQ(always, 200);
+}
+
+}  // namespace
