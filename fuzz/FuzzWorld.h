@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "content/Registration.h"
+#include "game/Registration.h"
 #include "engine/assets/Resources.h"
 #include "engine/core/Core.h"
 
@@ -24,7 +24,7 @@ inline void Silence() {
 
 inline void SetUp() {
     Silence();
-    content::RegisterAllTypes();
+    game::RegisterAllTypes();
     engine::Resources::SetContentRoot(ContentDir());
 }
 

@@ -19,7 +19,6 @@
 #include "engine/core/Core.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/tween/Tween.h"
-#include "foundation/Boot.h"
 #include "foundation/KO_AudioManager.h"
 #include "foundation/KO_SavaManager.h"
 #include "foundation/LoadingUI_game.h"
@@ -27,6 +26,7 @@
 #include "foundation/ProjectStart.h"
 #include "fuzz/FuzzCheck.h"
 #include "fuzz/FuzzWorld.h"
+#include "game/Boot.h"
 #include "home/KO_HomeUI.h"
 #include "screens/KO_MainUI.h"
 #include "screens/KO_MatchUI.h"
@@ -49,8 +49,10 @@ constexpr size_t kKeyCount = sizeof kKeys / sizeof kKeys[0];
 
 // A frame after each step: what the screens start at once runs, and the deferred destruction of what they replaced.
 constexpr int kFrames = 1;
-// The layout the start screen has standing.
+// The layout the start screen has standing, and the inputs since it was loaded.
 int32_t loadedLayout = 0;
+int sinceReload = 0;
+constexpr int kReloadEvery = 16;
 
 void Frames(int n) { World::RunFrames(n, 0.02f); }
 
@@ -127,21 +129,25 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     KO_HomeUI* home = root->homeUI.get();
     ReadEveryAccessor(*save);
 
-    // The start screen loads and dresses the level of the stored counter. Loading a layout costs most of an
-    // input, so a layout already standing is kept and only the activation's readers of the saved state run again.
+    // The start screen loads and dresses the level of the stored counter. Loading a layout costs three times the
+    // rest of an input, and which layout it is is all the load takes from the saved state; so another layout is
+    // loaded at most once in kReloadEvery inputs, and the others keep the level standing and run the activation's
+    // readers of the saved state again.
     const int32_t layout = leveltables::LayoutForCounter(save->CuurrLevel(), MyGameManager::maxLevel);
-    if (layout != loadedLayout || !main->levelObj) {
+    ++sinceReload;
+    if (!main->levelObj || (layout != loadedLayout && sinceReload >= kReloadEvery)) {
         if (main->levelObj) DestroyImmediate(main->levelObj.get());
         Show(main->gameObject(), false);
         Show(main->gameObject(), true);
         loadedLayout = layout;
+        sinceReload = 0;
+        Frames(kFrames);
     } else {
         main->SetUI();
         main->ShowLevelIcon();
         main->CheckShowBtnHelp();
         main->CheckAutoEnterXiaoWu();
     }
-    Frames(kFrames);
 
     // The level ends: the result screen grants what a win grants and pays its fixed coins.
     if (KO_ResultUI* result = root->levelResultUI.get()) {
