@@ -821,6 +821,10 @@ private:
     int32_t CarId() const;
     // The current car's child at a path (null without a car).
     GameObject* CarChild(const std::string& path) const;
+    // The clean template of a car id (the house car the water tap and the wheels copy from). The pool keeps one
+    // for the cars of the right car gates; a car met otherwise (a wrong car gate) gets its template when first
+    // asked for. Null for an id that names no car.
+    GameObject* CleanCarTemplate(int32_t carId);
     void HookUpShiPin(int32_t n, GameObject* shiPin, bool whenAdded, engine::Vector3* lightPos);
     void FinishAddShiPin(int32_t n, engine::Ref<GameObject> shiPinPar, engine::Ref<GameObject> target);
     void RefreshShiPinFlags();

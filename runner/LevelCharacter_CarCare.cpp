@@ -39,8 +39,7 @@ LevelCharacter::ContactFlow LevelCharacter::OnShuiLongTouContact(const TriggerCo
         ClearClothes();
         return ContactFlow::End;
     }
-    auto it = originCarModeDict.find(CarId());
-    GameObject* clean = it == originCarModeDict.end() ? nullptr : it->second.get();
+    GameObject* clean = CleanCarTemplate(CarId());
     if (!clean) Debug::LogWarning("no clean template for " + car->name);
     for (const Ref<GameObject>& ref : sumAllLunZis) {
         GameObject* wheel = ref.get();

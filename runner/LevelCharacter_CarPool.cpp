@@ -74,6 +74,16 @@ void LevelCharacter::InitCarPrefabs() {
     }
 }
 
+GameObject* LevelCharacter::CleanCarTemplate(int32_t carId) {
+    if (carId < 1 || carId > 11) return nullptr;
+    auto it = originCarModeDict.find(carId);
+    if (it == originCarModeDict.end() || !it->second) {
+        ProjectCommonFun::AddOriginCarMode(runnercars::CarTemplateName(carId), originCarModeDict);
+        it = originCarModeDict.find(carId);
+    }
+    return it == originCarModeDict.end() ? nullptr : it->second.get();
+}
+
 void LevelCharacter::AddCarPresfab(const std::string& carResName) {
     auto* tpl = MyTool::LoadRes<GameObject>("Prefabs/zaiJus/" + carResName, AssestBundleManager::prefab_bundle.get());
     GameObject* level = LevelObj();

@@ -30,12 +30,6 @@ Material* Mud() {
     return root && root->resOther ? root->resOther->GetMaterial_NiBa() : nullptr;
 }
 
-// The clean template of the car (the house car of its id); null when the pool holds none.
-GameObject* CleanTemplate(const LevelCharacter& r, int32_t carId) {
-    auto it = r.originCarModeDict.find(carId);
-    return it == r.originCarModeDict.end() ? nullptr : it->second.get();
-}
-
 const std::vector<Ref<Material>>* MaterialsAt(GameObject* root, const std::string& path) {
     GameObject* go = Child(root, path);
     Renderer* r = go ? go->GetComponent<Renderer>() : nullptr;
@@ -159,7 +153,7 @@ void LevelCharacter::WheelSwap(int32_t n, std::function<void()> onFinish, bool m
     GameObject* big = Instantiate(source, car->transform());
     if (muddy) {
         runnercars::SetFirstMaterial(big, Mud());
-    } else if (const auto* clean = MaterialsAt(CleanTemplate(*this, carId), "lunZis/lunZi_" + std::to_string(n) + "/lunZi_qian_zuo")) {
+    } else if (const auto* clean = MaterialsAt(CleanCarTemplate(carId), "lunZis/lunZi_" + std::to_string(n) + "/lunZi_qian_zuo")) {
         runnercars::GiveFreshMaterialCopies(big->GetComponent<Renderer>(), *clean);
     }
     big->SetActive(true);
@@ -181,7 +175,7 @@ void LevelCharacter::WheelSwap(int32_t n, std::function<void()> onFinish, bool m
             } else {
                 MyTool::ShowObjTargetChildObj(wheelSets, "lunZi_" + std::to_string(n));
                 GameObject* set = Child(wheelSets, "lunZi_" + std::to_string(n));
-                GameObject* clean = CleanTemplate(r, carId);
+                GameObject* clean = r.CleanCarTemplate(carId);
                 for (Transform* w : set ? set->transform()->children() : std::vector<Transform*>{}) {
                     const std::string path = "lunZis/lunZi_" + std::to_string(n) + "/" + w->gameObject()->name;
                     if (const auto* mats = MaterialsAt(clean, path))
@@ -389,7 +383,7 @@ void LevelCharacter::Adjust_CheHen() {
     for (const Ref<GameObject>& w : sumAllLunZis) {
         if (GameObject* wheel = w.get()) wheel->transform()->localEulerAngles(Vector3::zero());
     }
-    GameObject* clean = CleanTemplate(*this, CarId());
+    GameObject* clean = CleanCarTemplate(CarId());
     GameObject* tracks = CarChild("addObjs/cheHens");
     if (!clean || !tracks) return;
     for (Transform* set : tracks->transform()->children()) {

@@ -320,8 +320,10 @@ const std::vector<SetPiece>& SetPieces() {
         row({10}, "lunPan");
         row({10}, "lunPan", 0, "aiLine");
         // Video offers (on the player's line only). Layout 5's ad point: a shield, or a coin in its place.
-        row({5}, "touHaiMaTrigger_1");
-        row({5}, "Level_5_closeHaiDiScene");
+        // The seahorse rides the undersea bridge; the scene closes and a landing path brings her back to the road.
+        row({5, 9}, "touHaiMaTrigger_1");
+        row({5, 9}, "Level_5_closeHaiDiScene");
+        row({5, 9}, "goToLandPoint_1_1.5");
         row({5}, "adPoint_Level_5");
         row({9, 71}, "huDun_vedio_1", kRight);
         row({23, 45}, "carHuDun_vedio_1", kRight);
@@ -329,7 +331,9 @@ const std::vector<SetPiece>& SetPieces() {
         row({12, 72}, "jingLingDestoryTriger_1");
         row({73}, "vedio_qiLu_1", kRight);
         row({80, 81}, "playerMode_vedioGetTargetTri", kRight);
+        // The video gift: for the rival it only goes.
         row({63, 114}, "vedioGameTool_2_5");
+        row({63}, "vedioGameTool_2_5", 0, "aiLine");
         row({68, 116}, "vedioGameTool_1_0");
         // Stunts, set pieces and portals. The drum loop wants a mount (69 rides one).
         row({63, 69, 71}, "gunYuanTong_1_trigger");
@@ -359,8 +363,11 @@ const std::vector<SetPiece>& SetPieces() {
         row({38}, "door_right_changeToXiaoChuan_1_0");
         row({38}, "touHaiMaTrigger_1");
         row({38}, "Level_5_closeHaiDiScene");
+        row({38}, "goToLandPoint_1_1.5");
         row({40}, "door_right_changeToKuaiTing_1_0");
         row({38, 40}, "CarLevel_RusumeLastZaiJuTrigger");
+        // The speedboat of 35's and 83's last choice has no car finish: the car comes back before the finish.
+        row({35, 83}, "CarLevel_RusumeLastZaiJuTrigger");
         row({30}, "door_right_changeToFeiXingQi_1_0");
         row({31}, "door_right_changeToUFO_1_0");
         row({39}, "carLevel_xiangQianXiaoTiao_Left");
@@ -412,7 +419,7 @@ const std::vector<SetPiece>& SetPieces() {
         // Objects the set pieces look up in the layout.
         at(leveltables::AllLocalLevels(), "playerSum/player", "points");
         at({10, 12, 15, 19, 63, 72, 76, 110, 119}, "hideRes", "Spirit");
-        at({5, 38}, "", "HaiDiScene");
+        at({5, 9, 38}, "", "HaiDiScene");
         at({73}, "", "specialRoad");
         at({53, 56}, "", "carLevel_jiangLiLevel");
         return p;

@@ -156,6 +156,23 @@ TEST_F(CarHazards, APestRidesOnTheCarAndTheTapWashesItOff) {
     EXPECT_FALSE(r->hasZhan_zhangLang);
 }
 
+// A car met through a wrong car gate is not one the level's pool prepared: the tap fetches its clean template and
+// washes it like any other.
+TEST_F(CarHazards, TheTapWashesACarThePoolNeverPrepared) {
+    LogCapture capture;
+    r->CarLevel_ChangeZaiJu("car", 5, {});
+    Frames(60);
+    ASSERT_TRUE(r->carMode && r->carMode->name.rfind("car_5_", 0) == 0);
+    ASSERT_EQ(r->originCarModeDict.count(5), 0u);
+    r->DirtCar();
+    Material* mud = root->resOther->GetMaterial_NiBa();
+    EXPECT_EQ(r->OnShuiLongTouContact(Contact(r, Piece("clearCar_shuiLongTou_Tri"))), LevelCharacter::ContactFlow::Next);
+    EXPECT_FALSE(r->carIsZhanNi);
+    EXPECT_NE(CarAt(r, "addObjs/mainCarBody/carBodyBase")->GetComponent<Renderer>()->sharedMaterial(), mud);
+    EXPECT_EQ(r->originCarModeDict.count(5), 1u);
+    EXPECT_FALSE(capture.Contains("no clean template"));
+}
+
 TEST_F(CarHazards, TheTapOnFootCleansTheClothesAndEndsTheContact) {
     r->carMode->SetActive(false);
     r->clotherIsZhanNi = true;

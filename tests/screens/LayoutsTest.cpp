@@ -159,9 +159,10 @@ TEST_F(AllLayouts, EachFeatureStandsInTheLayoutsOfItsTable) {
         {"saw", Named("door_right_carShiPin_16_0"), {28, 41, 62, 91}},
         {"biting flower", Named("door_right_carShiPin_18_0"), {29, 42, 47, 52, 82, 92}},
         // Animals, dancers and music.
-        {"seahorse to rescue", Named("touHaiMaTrigger_1"), {5, 38}},
+        {"seahorse to rescue", Named("touHaiMaTrigger_1"), {5, 9, 38}},
+        {"landing path", NamedStart("goToLandPoint_"), {5, 9, 38, 111}},
         {"deer to rescue", Carrying("Vedio_Lu"), {73}},
-        {"hurt animal's cry", Carrying("DongWuShouShangAudio"), {5, 38, 73}},
+        {"hurt animal's cry", Carrying("DongWuShouShangAudio"), {5, 9, 38, 73}},
         {"dancing passer-by", Carrying("CarLevel_LuRen"), {49, 57}},
         {"bubble machine", Named("door_right_carShiPin_15_0"), {28, 40, 51, 61, 91, 101}},
         {"dancing figure", Named("door_right_carShiPin_17_0"), {29, 41, 52, 62, 92}},
@@ -175,6 +176,7 @@ TEST_F(AllLayouts, EachFeatureStandsInTheLayoutsOfItsTable) {
         {"bone physics switch", Carrying("ActiveDynamianBone"), {49, 57}},
         // Rides.
         {"small boat", Named("door_right_changeToXiaoChuan_1_0"), {38}},
+        {"return to the car", Named("CarLevel_RusumeLastZaiJuTrigger"), {35, 38, 40, 83}},
         {"speedboat", Named("door_right_changeToKuaiTing_1_0"), {40}},
         {"plane", Named("door_right_changeToFeiXingQi_1_0"), {30}},
         {"UFO", Named("door_right_changeToUFO_1_0"), {31}},
@@ -189,6 +191,7 @@ TEST_F(AllLayouts, EachFeatureStandsInTheLayoutsOfItsTable) {
         {"rival's portal", Named("tx_aiChungSong_Level_1_in_trigger"), {1}},
         {"helper sprite offer", Named("fuZhuJingLing_1_vedio"), {12, 72}},
         {"row trigger", NamedStart("jingLingDestoryTriger_"), {12, 25, 51, 72}},
+        {"video gift", NamedStart("vedioGameTool_"), {63, 68, 114, 116}},
     };
     for (const Feature& f : features) {
         std::set<int32_t> carrying;
@@ -198,16 +201,38 @@ TEST_F(AllLayouts, EachFeatureStandsInTheLayoutsOfItsTable) {
     }
 }
 
-// The cannon, the car wash and the video offers are the player's: none stands on the rival's line.
+// The cannon, the car wash, the car crashes and the video offers open screens or move the camera for the player:
+// none stands on the rival's line.
 TEST_F(AllLayouts, TheCannonTheCarWashAndTheVideoOffersStandOnThePlayersLineOnly) {
     const std::set<std::string> playersOnly = {
         "daPaoTrigger_1", "QiCheCaCuTrigger", "touHaiMaTrigger_1", "huDun_vedio_1", "carHuDun_vedio_1",
         "fuZhuJingLing_1_vedio", "vedio_qiLu_1", "tx_chuangSongMen_in_trigger", "playerMode_vedioGetTargetTri",
-        "changeRoad_1", "vedioGameTool_2_5", "vedioGameTool_1_0"};
+        "changeRoad_1", "zhangAiWus_carLevelChuiZi_1_notCloseCollider", "zhangAiWus_carLevelChuiZi_2_notCloseCollider",
+        "zhangAiWus_carLevelChiLun_1_notCloseCollider", "shiTou_notCloseCollider"};
     for (const auto& [local, layout] : layouts) {
         Transform* rival = layout->transform()->Find("GameTools/GameTools_1/aiLine");
         if (!rival) continue;
         Walk(rival->gameObject(), [&](GameObject* go) { EXPECT_FALSE(playersOnly.count(go->name)) << local << " " << go->name; });
+    }
+}
+
+// A car level's finish knows the car, the plane and the UFO: a boat, right or wrong, is followed by the return to
+// the car before it.
+TEST_F(AllLayouts, EveryBoatGateIsFollowedByTheReturnToTheCar) {
+    for (int32_t local : content::levels::CarLayouts()) {
+        Transform* line = layouts.at(local)->transform()->Find("GameTools/GameTools_1/playerLine");
+        int32_t lastBoat = 0, lastReturn = 0;
+        for (Transform* row : line->children())
+            for (Transform* piece : row->children()) {
+                const std::string& name = piece->gameObject()->name;
+                const int32_t n = std::stoi(row->gameObject()->name);
+                if (name.find("_changeToXiaoChuan_") != std::string::npos || name.find("_changeToKuaiTing_") != std::string::npos)
+                    lastBoat = std::max(lastBoat, n);
+                if (name == "CarLevel_RusumeLastZaiJuTrigger") lastReturn = std::max(lastReturn, n);
+            }
+        if (lastBoat > 0) {
+            EXPECT_GT(lastReturn, lastBoat) << local;
+        }
     }
 }
 
