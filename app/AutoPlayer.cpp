@@ -337,7 +337,8 @@ bool AutoPlayer::PressStartScreen() {
     if (!main->btn_StartObj || !main->btn_StartObj->activeInHierarchy()) return false;
     // A person asks for the start screen's help on a level she lost, unless she says no to its video.
     const int32_t counter = root->saveManager->CuurrLevel();
-    if (main->btn_GetHelp && main->btn_GetHelp->activeInHierarchy() && lost_.count(counter) && helpDecided_ != counter) {
+    const bool help = main->btn_GetHelp && main->btn_GetHelp->activeInHierarchy();
+    if (help && lost_.count(counter) && helpDecided_ != counter) {
         helpDecided_ = counter;
         if (TakeVideo()) {
             Tell("took the help video");

@@ -219,7 +219,7 @@ bool HomeVisit::Drive(ScriptedInput& input) {
                            (ring_.empty() ? std::string("no ring to pay")
                                           : "paid " + std::to_string(paid) + " coins into " + ring_);
         for (const std::string& what : done_) line += ", " + what;
-        Report(line + ", walked into the garage, back to the start screen");
+        Report(line + ", walked into the garage and along its cars, back to the start screen");
     }
     return step_ != Step::Left;
 }
@@ -308,9 +308,18 @@ bool HomeVisit::DriveHome(ScriptedInput& input, KO_HomeUI* home) {
         case Step::Garage:
             if (WalkTo(input, home->cheKuDir_scene ? home->cheKuDir_scene->transform()->position() : Vector3::zero(),
                        0.5f) ||
-                (home->houseDir_ui && home->houseDir_ui->activeSelf()))
-                PressBack(home, input);
+                (home->houseDir_ui && home->houseDir_ui->activeSelf())) {
+                Lift(input);
+                step_ = Step::Cars;
+            }
             break;
+        case Step::Cars: {
+            // Along the parked cars to the old side wall, which turns see-through while she stands behind it.
+            Transform* wall =
+                home->house->transform()->Find("cheKuWalls/cheKuSideWall_old/cheKu_sideWall_1_Trigger_old");
+            if (!wall || WalkTo(input, wall->position(), 0.5f)) PressBack(home, input);
+            break;
+        }
         default:
             break;
     }

@@ -2,10 +2,10 @@
 // The autoplayer's visits between levels (`runway play --home`): from level 2 on, before each level, the start
 // screen's Home button; in the home it walks the girl by the joystick to a ring whose piece is not paid yet and
 // waits there until a payment is made, to the free-coin ring unless it says no to its video, to the shark ring when
-// the coins buy a shark, then into the garage, and presses Back, which loads "Main" again and brings the start
-// screen back. There, when the dance shop has a dance it can get (a coin dance the coins buy, or a video dance), it
-// opens the shop, gets that dance (its video unless declined), takes the shop's coin video unless declined, and
-// goes back to the start screen for the level.
+// the coins buy a shark, then into the garage and along its cars to the side wall, and presses Back, which loads
+// "Main" again and brings the start screen back. There, when the dance shop has a dance it can get (a coin dance
+// the coins buy, or a video dance), it opens the shop, gets that dance (its video unless declined), takes the
+// shop's coin video unless declined, and goes back to the start screen for the level.
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -43,7 +43,7 @@ public:
     std::function<void(const std::string&)> onReport;
 
 private:
-    enum class Step { Ring, Paying, FreeCoins, Shark, Garage, Back, Shop, ShopDance, ShopCoins, ShopBack, Left };
+    enum class Step { Ring, Paying, FreeCoins, Shark, Garage, Cars, Back, Shop, ShopDance, ShopCoins, ShopBack, Left };
     // Walks the girl toward a point of the house; true once she is there (the finger is then up).
     bool WalkTo(engine::ScriptedInput& input, engine::Vector3 target, float within);
     void Lift(engine::ScriptedInput& input);

@@ -82,7 +82,8 @@ int main(int argc, char** argv) {
         ->check(ConfigValue())
         ->allow_extra_args(false);
     play->add_flag("--home", o.home,
-                   "From level 2 on, visit the home before each level: pay into a ring, walk into the garage, come back");
+                   "From level 2 on, visit the home and the dance shop before each level: the rings, the garage, a "
+                   "dance, back");
     play->add_flag("-q,--quiet", o.quiet, "Print only the level lines, the final state and errors");
     try {
         cli.parse(argc, argv);

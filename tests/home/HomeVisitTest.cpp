@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "app/HomeVisit.h"
+#include "engine/render/Render.h"
 #include "engine/ui/Ui.h"
 #include "home/KO_ShopUI.h"
 #include "screens/KO_Main_GameUI.h"
@@ -40,9 +41,14 @@ protected:
             }
             visit.Drive(*input);
             World::Step(1.0f / 60);
+            if (KO_HomeUI* h = ProjectStart::Instance->homeUI.get(); h && h->house)
+                if (Transform* wall = h->house->transform()->Find("cheKuWalls/cheKuSideWall_old"))
+                    if (auto* r = wall->gameObject()->GetComponent<MeshRenderer>(); r && r->sharedMaterial())
+                        wallSeenThrough = wallSeenThrough || r->sharedMaterial()->name == "touMing_oldWall_material_1";
         }
         return report;
     }
+    bool wallSeenThrough = false;
 };
 
 int32_t FurniturePaid(KO_SavaManager* state) {
@@ -70,6 +76,7 @@ TEST_P(HomeVisitDeclining, GoesHomePaysIntoARingVisitsTheGarageAndComesBack) {
               std::string::npos)
         << *report;
     EXPECT_EQ(visit.TakeVideoCounts(), (declines == 0 ? std::pair{1, 0} : std::pair{0, 1}));
+    EXPECT_TRUE(wallSeenThrough) << "she walked behind the garage's side wall";
     Steps(60);
     EXPECT_TRUE(ProjectStart::Instance->mainUI->gameObject()->activeInHierarchy());
     EXPECT_TRUE(ProjectStart::Instance->mainUI->levelObj);
@@ -86,7 +93,8 @@ TEST_F(HomeVisitRun, BuysASharkOnceTheFurnitureIsPaid) {
     visit.Choose(3, 1);
     const std::optional<std::string> report = Visit();
     ASSERT_TRUE(report) << "the visit did not end";
-    EXPECT_NE(report->find("no ring to pay, left the free-coin video, bought shark 1, walked into the garage"),
+    EXPECT_NE(report->find("no ring to pay, left the free-coin video, bought shark 1, walked into the garage and "
+                           "along its cars"),
               std::string::npos)
         << *report;
     KO_SavaManager* state = ProjectStart::Instance->saveManager.get();
