@@ -13,19 +13,25 @@
 
 #include "app/PlayOptions.h"
 #include "app/RunOutput.h"
+#include "app/RunRecord.h"
 #include "engine/assets/AssetBundle.h"
 #include "engine/net/Http.h"
 #include "engine/physics/Collider.h"
 #include "engine/ui/Ui.h"
 #include "foundation/KO_SavaManager.h"
+#include "foundation/LoadingUI_game.h"
 #include "foundation/ProjectStart.h"
+#include "home/HomeCharacter.h"
 #include "runner/LevelCharacter.h"
 #include "screens/KO_BoxUI.h"
 #include "screens/KO_GameUI.h"
+#include "screens/ErasedMaterialMapTool.h"
 #include "screens/KO_GuideUI.h"
 #include "screens/KO_HuDongUI.h"
+#include "screens/KO_HuaZhuangUI.h"
 #include "screens/KO_MainUI.h"
 #include "screens/KO_MatchUI.h"
+#include "screens/KO_QiCheCaCuUI.h"
 #include "screens/KO_ResultUI.h"
 #include "screens/KO_ReviveUI.h"
 #include "screens/ScreenCommon.h"
@@ -147,7 +153,13 @@ std::string LevelLine(int index, const LevelReport& r) {
                   "coins %d, keys %d, %.1f s",
                   index, r.counter, r.shown, r.layout, r.local, r.levelType, KindName(r.levelType), r.gatesRight,
                   r.gatesTaken, score.c_str(), outcome.c_str(), r.coins, r.keys, r.seconds);
-    return line;
+    // Then how it came to its end, where that says more than the outcome, and the videos.
+    std::string text = line;
+    std::string how;
+    for (const std::string& step : r.how) how += (how.empty() ? "" : ", ") + step;
+    if (!how.empty()) text += "; " + how;
+    text += "; videos " + std::to_string(r.videosTaken) + " taken, " + std::to_string(r.videosDeclined) + " declined";
+    return text;
 }
 
 AutoPlayer::AutoPlayer(uint64_t seed, autoplay::Choices choices)
@@ -177,6 +189,94 @@ float AutoPlayer::idleSeconds() const { return Time::time - lastProgress_; }
 
 void AutoPlayer::Progress() { lastProgress_ = Time::time; }
 
+namespace {
+
+// The screens up under "GameCanvas/", by name.
+std::vector<GameObject*> ScreensUp() {
+    std::vector<GameObject*> up;
+    ProjectStart* root = ProjectStart::Instance.get();
+    Component* main = root ? screens::AsComponent(root->mainUI) : nullptr;
+    Transform* canvas = main ? main->transform()->parent() : nullptr;
+    if (!canvas) return up;
+    for (Transform* t : canvas->children())
+        if (t->gameObject()->activeInHierarchy()) up.push_back(t->gameObject());
+    return up;
+}
+
+// The active objects below root whose name holds `part` or whose tag is `tag`.
+int ActiveBelow(GameObject* root, const char* part, const char* tag) {
+    if (!root || !root->activeInHierarchy()) return 0;
+    int n = (part && root->name.find(part) != std::string::npos) || (tag && root->CompareTag(tag)) ? 1 : 0;
+    for (Transform* child : root->transform()->children()) n += ActiveBelow(child->gameObject(), part, tag);
+    return n;
+}
+
+}  // namespace
+
+// A running hash (FNV-1a) of what the game shows.
+struct Fingerprint {
+    uint64_t value = 1469598103934665603ull;
+    void Add(uint64_t v) {
+        for (int i = 0; i < 8; ++i, v >>= 8) value = (value ^ (v & 0xff)) * 1099511628211ull;
+    }
+    void Add(const void* p) { Add(reinterpret_cast<uintptr_t>(p)); }
+    // A value seen at a tenth, a hundredth...: a change smaller than that is no progress.
+    void Add(float v, float step) { Add(static_cast<uint64_t>(static_cast<int64_t>(std::floor(v / step)))); }
+};
+
+void AutoPlayer::WatchProgress() {
+    ProjectStart* root = ProjectStart::Instance.get();
+    Fingerprint f;
+    Component* mainUI = screens::AsComponent(root->mainUI);
+    if (Transform* canvas = mainUI ? mainUI->transform()->parent() : nullptr)
+        for (Transform* t : canvas->children())
+            if (t->gameObject()->activeInHierarchy()) f.Add(t);
+    for (GameObject* r : World::roots()) {
+        if (r->name != "Canvas" || !r->activeInHierarchy()) continue;
+        for (Transform* ad : r->transform()->children())
+            if (ad->gameObject()->activeInHierarchy() && ad->gameObject()->name.rfind("NativeIntersititial", 0) == 0)
+                f.Add(ad);
+    }
+    // What moves on inside a screen: the loading bar, the dance party's bar, the make-up's points and the car's
+    // dirt left, the girl walking in the home.
+    if (LoadingUI_game* loading = root->loadingUI_game.get(); loading && loading->gameObject()->activeInHierarchy())
+        f.Add(loading->curProgress, 0.01f);
+    if (KO_HuDongUI* party = root->huDongUI.get(); party && party->gameObject()->activeInHierarchy())
+        f.Add(party->progress, 0.01f);
+    if (KO_HuaZhuangUI* makeup = root->huaZhuangUI.get(); makeup && makeup->gameObject()->activeInHierarchy()) {
+        f.Add(static_cast<uint64_t>(ActiveBelow(makeup->HuazhuangtaiSunObj.get(), nullptr, "huaZhuangCheckCollider")));
+        f.Add(static_cast<uint64_t>(makeup->isFinishi));
+    }
+    if (KO_QiCheCaCuUI* wash = root->qiCheCaCuUI.get(); wash && wash->gameObject()->activeInHierarchy())
+        if (ErasedMaterialMapTool* tool = wash->erasedMaterialMapTool.get()) {
+            f.Add(static_cast<uint64_t>(ActiveBelow(tool->checkCubeObjsPar.get(), "checkCaChuCube_", nullptr)));
+            f.Add(static_cast<uint64_t>(tool->isFinish));
+        }
+    if (Component* home = screens::AsComponent(root->homeUI); home && home->gameObject()->activeInHierarchy()) {
+        if (!homeGirl_ && root->homeScene) homeGirl_ = Ref<HomeCharacter>(root->homeScene->GetComponentInChildren<HomeCharacter>());
+        if (HomeCharacter* girl = homeGirl_.get(); girl && girl->player) {
+            const Vector3 at = girl->player->transform()->position();
+            f.Add(at.x, 0.1f);
+            f.Add(at.z, 0.1f);
+        }
+    }
+    // A download in flight is waited for: it ends at the transport's time-out at the latest.
+    if (f.value != shown_ || AssetBundle::PendingDownloads() > 0) Progress();
+    shown_ = f.value;
+}
+
+std::string AutoPlayer::Where() const {
+    ProjectStart* root = ProjectStart::Instance.get();
+    const std::string counter =
+        root && root->saveManager ? std::to_string(root->saveManager->CuurrLevel()) : std::string("?");
+    std::string screens;
+    for (GameObject* screen : ScreensUp()) screens += (screens.empty() ? "" : ", ") + screen->name;
+    std::string where = visiting_ ? "in the home visit before the level of counter " + counter
+                        : level_  ? "in the level of counter " + std::to_string(level_->counter)
+                                  : "between levels, at counter " + counter;
+    return where + (screens.empty() ? ", no screen up" : ", with " + screens + " up");
+}
+
 void AutoPlayer::Tap(Vector2 screenPoint) {
     input_->PointerDown(screenPoint).Wait(1).PointerUp().Wait(1);
     nextPressTime_ = Time::time + 0.5f;
@@ -188,7 +288,6 @@ void AutoPlayer::PressButton(GameObject* button) {
     Vector2 point = rect ? RectTransformUtility::WorldToScreenPoint(nullptr, world) : Vector2(world.x, world.y);
     Release();
     Tap(point);
-    Progress();
 }
 
 void AutoPlayer::Release() {
@@ -205,10 +304,12 @@ std::optional<LevelReport> AutoPlayer::Tick() {
     KO_ResultUI* result = root->levelResultUI.get();
     const float now = Time::time;
 
+    WatchProgress();
     // The mini games take the finger while their screen is open.
-    if (miniGames_.Drive(*input_) || homeVisit_.Drive(*input_)) {
+    const bool miniGame = miniGames_.Drive(*input_);
+    visiting_ = !miniGame && homeVisit_.Drive(*input_);
+    if (miniGame || visiting_) {
         held_ = false;
-        Progress();
         return std::nullopt;
     }
     // A level starts when the HUD comes up on a layout not played yet.
@@ -295,14 +396,12 @@ bool AutoPlayer::PressScreens() {
     if (root->guideUI && Settled("guideUI", ScreenObject("guideUI"), 0.2f) && root->guideUI->canFullScreenClose) {
         // The tutorial's tap, low on the screen.
         Tap({540, 300});
-        Progress();
         return true;
     }
     // The dance party: taps, a few a second, each sending a star to the bar.
     if (ScreenObject("huDongUI")) {
         Tap(kDanceTapPoint);
         nextPressTime_ = Time::time + 0.2f;
-        Progress();
         return true;
     }
     if (GameObject* boxes = ScreenObject("boxUI"); Settled("boxUI", boxes, 0.6f) && root->boxUI->canClickAddMoney)
@@ -563,28 +662,33 @@ void AutoPlayer::Run() {
     input_->PointerMove(pointer_);
 }
 
-PlayOutcome PlayLevels(const PlayOptions& o, RunOutput& out, int& frame) {
+PlayOutcome PlayLevels(const PlayOptions& o, RunOutput& out, RunRecord& record, int& frame) {
     PlayOutcome outcome;
     // A run of ten levels or more tells the resident memory after its tenth part and after its last level, so a
     // long run shows whether memory grows with the levels played.
     const int earlyLevel = o.levels >= 10 ? o.levels / 10 : 0;
     double earlyMemory = 0, lastMemory = 0;
-    auto done = [&]() -> PlayOutcome {
+    auto done = [&](const std::string& stopped) -> PlayOutcome {
+        out.EndProgress();
+        if (!stopped.empty()) out.Fail(stopped);
+        outcome.complete = stopped.empty();
         out.Event("levels played: " + std::to_string(outcome.played) + " of " + std::to_string(o.levels) +
-                      " requested",
-                  true);
+                      " requested, " + std::to_string(record.won()) + " won, " + std::to_string(record.lost()) +
+                      " lost",
+                  RunOutput::Show::Always);
         if (lastMemory > 0) {
             char line[160];
             std::snprintf(line, sizeof line, "resident memory: %.1f MB after level %d, %.1f MB after level %d",
                           earlyMemory, earlyLevel, lastMemory, o.levels);
-            out.Measure(line);
+            out.Print(line, RunOutput::Show::Always);
         }
         return outcome;
     };
     AutoPlayer player(o.seed, {o.mistakes, o.declines, o.hazards});
     player.homeVisit().enabled = o.home;
-    player.homeVisit().onReport = [&out](const std::string& line) { out.Event(line, true); };
+    player.homeVisit().onReport = [&out](const std::string& line) { out.Event(line, RunOutput::Show::Always); };
     Input::SetSource(player.input());
+    out.StartProgress(o.levels);
     // Two minutes of game time without anything moving on is a stuck game.
     constexpr float kStuckSeconds = 120;
     float noLevelSince = -1;
@@ -596,20 +700,18 @@ PlayOutcome PlayLevels(const PlayOptions& o, RunOutput& out, int& frame) {
         if (AssetBundle::PendingDownloads() > 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
         if (std::optional<LevelReport> report = player.Tick()) {
             ++outcome.played;
-            out.Event(LevelLine(outcome.played, *report), true);
+            record.LevelOver(*report);
+            out.Event(LevelLine(outcome.played, *report), RunOutput::Show::Always);
             if (earlyLevel > 0 && outcome.played == earlyLevel) earlyMemory = ResidentMegabytes();
             if (earlyLevel > 0 && outcome.played == o.levels) lastMemory = ResidentMegabytes();
-            if (!report->ended) {
-                // As far as the game goes: the level cannot be left, so no later level can start.
-                out.Event("level " + std::to_string(outcome.played) +
-                              " reached its finish but no result screen came: the finish sequence of its kind is not "
-                              "part of this build yet",
-                          true);
-                outcome.complete = true;
-                return done();
-            }
+            out.Progress(outcome.played, record.won(), record.lost());
+            // The level cannot be left, so no later level can start.
+            if (!report->ended)
+                return done("level " + std::to_string(outcome.played) +
+                            " reached its finish but no result screen came within 30 s");
             continue;
         }
+        out.Progress(outcome.played, record.won(), record.lost());
         // A start screen without a level: its layout could not be loaded (logged as "levelRes == null"). Play
         // asks for a failed level bundle again, so the time counts on through those downloads; a download that
         // hangs ends at the transport time-out, and then the run does.
@@ -621,18 +723,19 @@ PlayOutcome PlayLevels(const PlayOptions& o, RunOutput& out, int& frame) {
         } else if (noLevelSince < 0) {
             noLevelSince = Time::time;
         } else if (Time::time - noLevelSince > 3 && AssetBundle::PendingDownloads() == 0) {
-            out.Fail("the level of counter " + std::to_string(root->saveManager->CuurrLevel()) +
-                     " could not be loaded (see the errors above)");
-            return done();
+            return done("the level of counter " + std::to_string(root->saveManager->CuurrLevel()) +
+                        " could not be loaded (see the errors above)");
         }
         if (player.idleSeconds() > kStuckSeconds) {
-            if (player.current()) out.Event(LevelLine(outcome.played + 1, *player.current()), true);
-            out.Fail("nothing moved on for " + std::to_string(static_cast<int>(kStuckSeconds)) + " s of game time");
-            return done();
+            if (player.current()) out.Event(LevelLine(outcome.played + 1, *player.current()), RunOutput::Show::Always);
+            return done("stuck " + player.Where() + ": nothing moved on for " +
+                        std::to_string(static_cast<int>(kStuckSeconds)) + " s of game time");
         }
     }
-    // A run stopped by --max-frames stopped as asked.
-    if (outcome.played < o.levels) out.Event("stopped after " + std::to_string(frame) + " frames (--max-frames)", true);
-    outcome.complete = true;
-    return done();
+    if (outcome.played == o.levels) return done("");
+    // The frame limit came first: the one asked for, or the default room for the levels asked for.
+    return done("stopped after " + std::to_string(frame) + " frames, " + player.Where() + ": " +
+                (o.maxFramesGiven ? std::string("the limit --max-frames set")
+                                  : "the default limit for " + std::to_string(o.levels) + " level" +
+                                        (o.levels == 1 ? "" : "s") + " (--max-frames to change it)"));
 }

@@ -20,6 +20,8 @@
 #include "engine/input/Input.h"
 #include "engine/physics/Collider.h"
 
+class HomeCharacter;
+
 // What one level came to.
 struct LevelReport {
     int32_t counter = 0;  // the saved counter when it started
@@ -52,15 +54,17 @@ std::string LevelLine(int index, const LevelReport& r);
 
 struct PlayOptions;
 class RunOutput;
+class RunRecord;
 struct PlayOutcome {
     int played = 0;
-    // Played as asked: every level to its result, as far as this build's finishes go, or up to --max-frames.
+    // Played as asked: every level asked for to its result.
     bool complete = false;
 };
-// Plays the levels asked for from the start screen on, one line each; frame counts the frames run so far. Stops
-// with a failure line when a level cannot be loaded or nothing moves on for two minutes, and with a plain line when
-// a level reaches its finish but no result screen follows (a finish sequence this build lacks).
-PlayOutcome PlayLevels(const PlayOptions& o, RunOutput& out, int& frame);
+// Plays the levels asked for from the start screen on, one line each, and tells each level's end to the record;
+// frame counts the frames run so far. A run that stops before the levels asked for are over (a level that cannot
+// be loaded, nothing moving on for two minutes of game time, a level whose finish leads to no result, the frame
+// limit) ends with a failure line that says what stopped it.
+PlayOutcome PlayLevels(const PlayOptions& o, RunOutput& out, RunRecord& record, int& frame);
 
 class AutoPlayer {
 public:
@@ -72,10 +76,15 @@ public:
     std::optional<LevelReport> Tick();
     // The level under way, if any (for the last line of a run that stops).
     const std::optional<LevelReport>& current() const { return level_; }
-    // Seconds of game time since anything moved on (a new screen, a new row, a new level).
+    // Seconds of game time since anything moved on (a screen opened or closed, a row passed, a level started or
+    // ended, a bar filled, the girl walked in the home, a mini game took a step, a download is in flight). Pressing
+    // a button that changes nothing, or a visit that stands still, is no progress.
     float idleSeconds() const;
     // The choices' shares, which may change between levels.
     autoplay::Choices& choices() { return choices_; }
+    // Where the autoplayer stands, in a few words ("on the screen resultUI", "in the home visit"), for the line
+    // of a run that stops there.
+    std::string Where() const;
     // The home visits before the levels (`--home`).
     autoplay::HomeVisit& homeVisit() { return homeVisit_; }
 
@@ -110,6 +119,8 @@ private:
     void Tell(const std::string& how);
     // Whether the screen has been up for `settle` seconds; false (and forgotten) while it is not up.
     bool Settled(const std::string& key, engine::GameObject* screen, float settle);
+    // Calls Progress when what the game shows has changed since the last frame.
+    void WatchProgress();
 
     std::shared_ptr<engine::ScriptedInput> input_;
     autoplay::MiniGamePlayer miniGames_;
@@ -123,6 +134,10 @@ private:
     engine::Vector2 pointer_;
     float nextPressTime_ = 0;
     float lastProgress_ = 0;
+    // A hash of what the game showed at the last frame: a change is progress.
+    uint64_t shown_ = 0;
+    engine::Ref<HomeCharacter> homeGirl_;
+    bool visiting_ = false;
     engine::Ref<engine::GameObject> levelObj_;
     std::optional<LevelReport> level_;
     std::vector<Row> rows_;

@@ -4,12 +4,15 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "app/AutoPlayer.h"
 #include "app/PlayOptions.h"
 #include "app/ReportingStore.h"
 #include "app/RunOutput.h"
+#include "app/RunRecord.h"
 #include "engine/Engine.h"
 #include "engine/assets/AssetBundle.h"
 #include "engine/assets/Resources.h"
@@ -59,7 +62,7 @@ enum class SaveOutcome { Kept, InMemory, Refused, InUse };
 
 // Opens the saved state in its folder. An explicitly given folder must be usable; the default one falls back to
 // memory with a warning. Either way one process at a time holds a folder.
-SaveOutcome OpenSavedState(const std::string& dir, bool explicitlyGiven, RunOutput& out) {
+SaveOutcome OpenSavedState(const std::string& dir, bool explicitlyGiven, RunOutput& out, RunRecord& record) {
     std::error_code ec;
     fs::create_directories(dir, ec);
     std::string error;
@@ -78,7 +81,12 @@ SaveOutcome OpenSavedState(const std::string& dir, bool explicitlyGiven, RunOutp
                               " instead of wal");
         // Every committed write goes to the trace: what a killed run must hold when it starts again.
         PlayerPrefs::UseStore(std::make_unique<ReportingStore>(
-            std::move(store), [&out](std::string_view key, const PrefsValue& value) { out.Saved(key, value); }));
+            std::move(store),
+            [&out, &record](std::string_view key, const PrefsValue& value) {
+                out.Saved(key, value);
+                record.Saved(key, value);
+            },
+            [&record] { record.WriteFailed(); }));
         return SaveOutcome::Kept;
     }
     if (locked) {
@@ -131,7 +139,9 @@ bool StartScreenUp() {
 }  // namespace
 
 int RunPlay(const PlayOptions& o) {
-    RunOutput out(o.quiet);
+    RunOutput out(o.quiet ? RunOutput::Verbosity::Quiet
+                          : (o.verbose ? RunOutput::Verbosity::Verbose : RunOutput::Verbosity::Normal));
+    RunRecord record(out);
     // Every option is checked before anything is written, the trace file included.
     auto platform = PlatformOf(o.platform);
     if (!platform) {
@@ -146,7 +156,9 @@ int RunPlay(const PlayOptions& o) {
             return kExitUsage;
         }
     }
-    if (!o.traceFile.empty() && !out.OpenTrace(o.traceFile)) {
+    // The trace is only checked here: it is emptied once the save folder is known to be usable, and the store's
+    // lines until then are held for it.
+    if (!o.traceFile.empty() && !out.CheckTrace(o.traceFile)) {
         out.Fail("cannot write the trace file " + o.traceFile);
         return kExitUsage;
     }
@@ -161,9 +173,13 @@ int RunPlay(const PlayOptions& o) {
     // The store's own lines belong in the game's log from the start.
     PlayerPrefs::SetLogSink([](const std::string& line) { Debug::LogError(line); });
     const std::string saveDir = Application::persistentDataPath();
-    const SaveOutcome save = OpenSavedState(saveDir, !o.saveDir.empty(), out);
+    const SaveOutcome save = OpenSavedState(saveDir, !o.saveDir.empty(), out, record);
     if (save == SaveOutcome::Refused) return kExitUsage;
     if (save == SaveOutcome::InUse) return kExitInUse;
+    if (!out.OpenTrace()) {
+        out.Fail("cannot write the trace file " + o.traceFile);
+        return EndRun(kExitUsage);
+    }
     const std::string content = FindContent(o.contentDir);
     Resources::SetContentRoot(content);
     Debug::Log("runway: content " + content + ", saved state " + saveDir);
@@ -177,6 +193,7 @@ int RunPlay(const PlayOptions& o) {
     VellSdk::Configure(sdk);
     BootSettings boot;
     boot.bundleServerUrl = o.bundlesUrl;
+    record.Listen();
     if (!BootMain(boot)) {
         out.Fail("the scene \"Main\" could not be loaded from " + content);
         PlayerPrefs::Close();
@@ -189,7 +206,7 @@ int RunPlay(const PlayOptions& o) {
     constexpr auto kSdkWait = std::chrono::seconds(3);
     std::chrono::steady_clock::time_point startedAt;
     int frame = 0, startFrame = -1, stalled = 0;
-    std::string why;
+    std::string why, startLine;
     while (frame < o.maxFrames) {
         World::Step(o.frameSeconds);
         ++frame;
@@ -201,7 +218,8 @@ int RunPlay(const PlayOptions& o) {
                 startedAt = std::chrono::steady_clock::now();
                 char line[96];
                 std::snprintf(line, sizeof line, "start screen up at frame %d (%.2f s of game time)", frame, Time::time);
-                out.Event(line);
+                startLine = line;
+                out.Event(line, RunOutput::Show::TraceOnly);
             } else if (StartUpCanGoOn(why)) {
                 stalled = 0;
             } else if (++stalled >= kStallFrames) {
@@ -222,14 +240,46 @@ int RunPlay(const PlayOptions& o) {
         out.Fail("the start screen did not come up: " + why);
         return EndRun(kExitFailed);
     }
-    out.Event(std::string("sdk ready: ") + (VellUtils::checkCommonIsInit() ? "yes" : "no"));
-    const PlayOutcome played = PlayLevels(o, out, frame);
-    if (ProjectStart* root = ProjectStart::Instance.get(); root && root->saveManager) {
-        KO_SavaManager* state = root->saveManager.get();
-        out.Event("saved state: level " + std::to_string(state->CuurrLevel()) + ", coins " +
-                      std::to_string(state->CurrMoney()) + ", keys " + std::to_string(state->CurrKey()) +
-                      (save == SaveOutcome::InMemory ? " (not saved: kept in memory only)" : ""),
-                  true);
+    const std::string sdkReady = std::string("sdk ready: ") + (VellUtils::checkCommonIsInit() ? "yes" : "no");
+    out.Event(sdkReady, RunOutput::Show::TraceOnly);
+    // The start line: the two events above in one.
+    out.Print(startLine + ", " + sdkReady);
+    record.Begin();
+    out.CountGameErrors();
+    const PlayOutcome played = PlayLevels(o, out, record, frame);
+
+    // The final lines: the summary, then the saved state, which says last what went wrong.
+    ProjectStart* root = ProjectStart::Instance.get();
+    KO_SavaManager* state = root ? root->saveManager.get() : nullptr;
+    const int32_t coins = state ? state->CurrMoney() : 0, keys = state ? state->CurrKey() : 0;
+    for (const RunRecord::Line& line : record.Summary(coins, keys)) {
+        out.Event(line.full, RunOutput::Show::TraceOnly);
+        out.Print(o.verbose || line.brief.empty() ? line.full : line.brief);
     }
-    return EndRun(played.complete ? kExitPlayed : kExitFailed);
+    // A run that played every level still fails its user when the state was not kept or the game met errors.
+    int status = played.complete ? kExitPlayed : kExitFailed;
+    std::vector<std::string> notes;
+    auto problem = [&](const std::string& note, const std::string& reason) {
+        notes.push_back(note);
+        if (status != kExitPlayed) return;
+        out.Fail(reason);
+        status = kExitErrors;
+    };
+    if (save == SaveOutcome::InMemory) notes.push_back("not saved: kept in memory only");
+    if (const int failed = record.failedWrites(); failed > 0) {
+        const std::string what =
+            std::to_string(failed) + (failed == 1 ? " write" : " writes") + " of the saved state failed";
+        problem("not saved: " + what, "the saved state was not kept: " + what + " (see the errors above)");
+    }
+    if (const int errors = out.gameErrors(); errors > 0) {
+        const std::string what = std::to_string(errors) + (errors == 1 ? " game error" : " game errors");
+        problem(what + " in play", "the game logged " + what + " in play (the first: " + out.firstGameError() + ")");
+    }
+    std::string last = state ? "saved state: level " + std::to_string(state->CuurrLevel()) + ", coins " +
+                                   std::to_string(coins) + ", keys " + std::to_string(keys)
+                             : std::string("saved state: unknown");
+    for (size_t i = 0; i < notes.size(); ++i) last += (i == 0 ? " (" : "; ") + notes[i];
+    if (!notes.empty()) last += ")";
+    out.Event(last, RunOutput::Show::Always);
+    return EndRun(status);
 }

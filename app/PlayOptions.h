@@ -19,7 +19,11 @@ struct PlayOptions {
     std::string bundlesUrl;   // empty: built-in resources
     std::string analyticsUrl; // empty: the SDK configuration's own setting
     bool quiet = false;
+    // The game's own log lines on stderr too (they always reach the trace).
+    bool verbose = false;
     int maxFrames = kDefaultMaxFrames;
+    // --max-frames was given (otherwise maxFrames is the default room for the levels asked for).
+    bool maxFramesGiven = false;
     float frameSeconds = 1.0f / 60.0f;
     // The share of the rows where the autoplayer takes a wrong gate (0 to 1).
     float mistakes = 0.1f;
@@ -32,11 +36,20 @@ struct PlayOptions {
     bool home = false;
 };
 
-// Exit statuses of `runway`.
+// Exit statuses of `runway`; --help and the README list them in these words.
 constexpr int kExitPlayed = 0;  // played as asked
-constexpr int kExitFailed = 1;  // the game could not be started or played: "Main" not loaded, no start screen, a level not loaded, play stuck
+constexpr int kExitFailed = 1;  // the game could not be started, or fewer levels were played than asked
 constexpr int kExitUsage = 2;   // a refused option, an unusable save folder or trace file: nothing was played
 constexpr int kExitInUse = 3;   // another runway process holds the save folder
+constexpr int kExitErrors = 4;  // every level was played, but the levels met game errors or the state was not saved
+constexpr const char* kExitStatuses =
+    "Exit status:\n"
+    "  0  the run played as asked\n"
+    "  1  the game could not start (the scene \"Main\" or the start screen), or fewer levels were played than\n"
+    "     asked: a level could not be loaded, play got stuck, or the frame limit came first\n"
+    "  2  a refused option, or a save folder or trace file that cannot be used (nothing was played)\n"
+    "  3  another runway holds the save folder\n"
+    "  4  the levels were played but met game errors, or the saved state could not be written\n";
 
 // The names --platform takes (any case).
 constexpr const char* kPlatformNames =

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <limits>
 #include <string>
@@ -42,16 +43,38 @@ CLI::Validator ConfigValue() {
         "KEY=VALUE");
 }
 
+// A share from 0 to 1, written as a plain number ("0.3", "1"); not a number, an infinity or anything outside is
+// refused.
+CLI::Validator Share() {
+    const std::string words = "a number from 0 to 1";
+    return CLI::Validator(
+        [words](std::string& text) -> std::string {
+            double v = 0;
+            const char* end = text.data() + text.size();
+            auto [p, ec] = std::from_chars(text.data(), end, v);
+            if (text.empty() || ec != std::errc() || p != end || !std::isfinite(v) || v < 0 || v > 1) return words;
+            return "";
+        },
+        words);
+}
+
+int Refuse(const std::string& what) {
+    std::fprintf(stderr, "runway: %s\n", what.c_str());
+    return kExitUsage;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     CLI::App cli{"runway: a casual 3D runner and dress-up game, played headless"};
-    cli.require_subcommand(1);
+    cli.require_subcommand(0, 1);
     cli.set_version_flag("--version", "runway " + MyGameManager::locationVersionNum);
+    cli.footer(kExitStatuses);
     PlayOptions o;
     const auto intMax = static_cast<uint64_t>(std::numeric_limits<int>::max());
     const std::string atLeastOne = "a whole number of at least 1";
     CLI::App* play = cli.add_subcommand("play", "Boot the game and let the autoplayer play level after level");
+    play->footer(kExitStatuses);
     play->add_option("-n,--levels", o.levels, "Levels to play")->check(WholeNumber(1, intMax, atLeastOne));
     play->add_option("-s,--seed", o.seed, "Random seed (a run is repeatable for a seed)")
         ->check(WholeNumber(0, std::numeric_limits<uint64_t>::max(),
@@ -68,13 +91,13 @@ int main(int argc, char** argv) {
                          "Stop after this many frames at the latest (default: 20000 a level, at least 200000)")
             ->check(WholeNumber(1, intMax, atLeastOne));
     play->add_option("--mistakes", o.mistakes, "Share of the rows where the autoplayer takes a wrong gate (0 to 1)")
-        ->check(CLI::Range(0.0f, 1.0f));
+        ->check(Share());
     play->add_option("--declines", o.declines,
                      "Share of the video offers the autoplayer says no to (no thanks, give up, passed by) (0 to 1)")
-        ->check(CLI::Range(0.0f, 1.0f));
+        ->check(Share());
     play->add_option("--hazards", o.hazards,
                      "Share of the hazards on the girl's line she runs into instead of passing them (0 to 1)")
-        ->check(CLI::Range(0.0f, 1.0f));
+        ->check(Share());
     std::vector<std::string> config;
     play->add_option("--config", config,
                      "A remote configuration value of the SDK for this run, as KEY=VALUE (showMakeup=true); turns "
@@ -84,17 +107,32 @@ int main(int argc, char** argv) {
     play->add_flag("--home", o.home,
                    "From level 2 on, visit the home and the dance shop before each level: the rings, the garage, a "
                    "dance, back");
-    play->add_flag("-q,--quiet", o.quiet, "Print only the level lines, the final state and errors");
+    CLI::Option* quiet = play->add_flag("-q,--quiet", o.quiet, "Print only the level lines, the final state and errors");
+    play->add_flag("-v,--verbose", o.verbose, "Print the game's own log lines too (the trace always has them)")
+        ->excludes(quiet);
+
+    // A first word that is not an option must name a command: a misspelt one is named in the answer.
+    if (argc > 1 && argv[1][0] != '-' && std::string(argv[1]) != "play")
+        return Refuse("unknown command '" + std::string(argv[1]) + "'; try 'runway play'");
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
         if (e.get_exit_code() == 0) return cli.exit(e);  // --help, --version
+        // Words left over after the options are named one by one.
+        if (dynamic_cast<const CLI::ExtrasError*>(&e)) {
+            std::vector<std::string> extras = play->parsed() ? play->remaining() : cli.remaining();
+            const std::string first = extras.empty() ? std::string() : extras.front();
+            if (!first.empty() && first[0] != '-')
+                return Refuse("unexpected argument '" + first + "'; the options are listed by 'runway play --help'");
+        }
         std::fprintf(stderr, "runway: %s\nRun with --help for more information.\n", e.what());
         return kExitUsage;
     }
+    if (!play->parsed()) return Refuse("a command is required; try 'runway play' (or 'runway --help')");
     for (const std::string& kv : config) o.config[kv.substr(0, kv.find('='))] = kv.substr(kv.find('=') + 1);
+    o.maxFramesGiven = maxFrames->count() > 0;
     // Room for the levels asked for (a level takes 2,000 to 5,000 frames); a stuck game is caught on its own.
-    if (maxFrames->count() == 0)
+    if (!o.maxFramesGiven)
         o.maxFrames = static_cast<int>(std::clamp<int64_t>(int64_t{o.levels} * kDefaultFramesPerLevel,
                                                            kDefaultMaxFrames, std::numeric_limits<int>::max()));
     return RunPlay(o);

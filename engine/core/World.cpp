@@ -157,6 +157,7 @@ void World::EnableBehaviour(Behaviour* b) {
             list.push_back(b);
         }
     Ref<Behaviour> ref(b);
+    if (Watchers::behaviourEnabled) Guard("a watcher", [b] { Watchers::behaviourEnabled(b); });
     Guard("OnEnable", [b] { b->OnEnable(); });
     if (ref && b->live_ && !b->started_ && !b->startQueued_) {
         b->startQueued_ = true;

@@ -77,6 +77,15 @@ public:
     static void DrainStarts();
 };
 
+// Watchers of a run, for a tool that records what it met (the runway executable's trace). They are told of what
+// happens and must not change it; unset, nothing is called.
+struct Watchers {
+    // A behaviour's OnEnable is about to run (its object became active, or it was enabled).
+    static inline std::function<void(Behaviour*)> behaviourEnabled;
+    // A behaviour is about to be told of a trigger contact with `other` (a collider).
+    static inline std::function<void(Behaviour*, Component* other)> triggerEnter;
+};
+
 // Free functions with the names game code uses.
 void Destroy(Object* o, float delay = 0);
 void DestroyImmediate(Object* o);

@@ -664,6 +664,7 @@ void Dispatch(const std::vector<Event>& events) {
                 Collider* other = otherRef.get();
                 switch (ev.type) {
                     case EventType::TriggerEnter:
+                        if (Watchers::triggerEnter) World::Guard("a watcher", [&] { Watchers::triggerEnter(b, other); });
                         World::Guard("OnTriggerEnter", [&] { b->OnTriggerEnter(other); });
                         break;
                     case EventType::TriggerStay:

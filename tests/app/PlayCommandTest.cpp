@@ -2,6 +2,7 @@
 // that cannot reach the start screen, and what the trace holds.
 #include <gtest/gtest.h>
 #include <httplib.h>
+#include <sqlite3.h>
 #include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -11,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <sstream>
 #include <string>
@@ -49,6 +51,10 @@ TEST(PlayCommand, RefusedOptionsSayWhatIsExpectedAndLeaveTheTraceAlone) {
         {{"--seed", "1e3"}, "--seed: a whole number from 0 to 18446744073709551615"},
         {{"--platform", "phone"}, "--platform: unknown platform phone (desktop, "},
         {{"--language", "Klingon"}, "--language: unknown language Klingon"},
+        {{"--mistakes", "nan"}, "--mistakes: a number from 0 to 1"},
+        {{"--mistakes", "inf"}, "--mistakes: a number from 0 to 1"},
+        {{"--mistakes", "1.5"}, "--mistakes: a number from 0 to 1"},
+        {{"--mistakes", "-0.1"}, "--mistakes: a number from 0 to 1"},
         {{"--frobnicate"}, "--frobnicate"},
         {{"--declines", "1.5"}, "--declines"},
         {{"--hazards", "-0.1"}, "--hazards"},
@@ -84,23 +90,30 @@ TEST(PlayCommand, AnExplicitSaveFolderThatCannotBeUsedIsAnErrorBeforePlay) {
         const char* name;
         fs::path folder;
     } cases[] = {{"a file", file}, {"below a file", file / "save"}, {"read-only", readOnly}};
+    const fs::path trace = dir.path / "trace.txt";
     for (const auto& c : cases) {
         if (c.folder == readOnly && geteuid() == 0) continue;  // permissions do not hold back root
-        Outcome r = Runway({"play", "--save", c.folder.string()}, dir.path);
+        std::ofstream(trace) << "an earlier run\n";
+        Outcome r = Runway({"play", "--save", c.folder.string(), "--trace", trace.string()}, dir.path);
         EXPECT_EQ(r.status, 2) << c.name;
         EXPECT_TRUE(Has(r.err, "runway: cannot use the save folder " + c.folder.string())) << r.err;
         EXPECT_FALSE(Has(r.out, "start screen up")) << c.name;
+        // The trace is emptied only once the save folder is known to be usable.
+        EXPECT_EQ(ReadFile(trace), "an earlier run\n") << c.name;
     }
 }
 
 TEST(PlayCommand, TheDefaultSaveFolderFallsBackToMemoryAndTheLastLineSaysSo) {
     TempDir dir;
     std::ofstream(dir.path / "a-file") << "x";
-    Outcome r = Runway({"play"}, dir.path, {"XDG_DATA_HOME=" + (dir.path / "a-file").string()});
+    const fs::path trace = dir.path / "trace.txt";
+    Outcome r = Runway({"play", "--trace", trace.string()}, dir.path, {"XDG_DATA_HOME=" + (dir.path / "a-file").string()});
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_TRUE(Has(r.err, "playing without saving")) << r.err;
     EXPECT_TRUE(Has(r.out, "(not saved: kept in memory only)")) << r.out;
     EXPECT_GE(SavedCoins(r.out), 1500) << r.out;
+    // Said before the trace was emptied for the run, the warning still reaches it.
+    EXPECT_TRUE(Has(ReadFile(trace), "0 W runway: cannot keep the saved state in ")) << ReadFile(trace).substr(0, 400);
 }
 
 TEST(PlayCommand, ASaveFolderHeldByAnotherRunIsRefused) {
@@ -109,11 +122,14 @@ TEST(PlayCommand, ASaveFolderHeldByAnotherRunIsRefused) {
     auto held = engine::SqlitePrefsStore::Open((dir.path / "prefs.sqlite").string(), &error);
     ASSERT_TRUE(held) << error;
     held->Set("KO_CurrMoney", engine::PrefsValue(int32_t{77}));
-    Outcome r = Runway({"play", "-q", "--save", dir.path.string()}, dir.path);
+    const fs::path trace = dir.path / "trace.txt";
+    std::ofstream(trace) << "an earlier run\n";
+    Outcome r = Runway({"play", "-q", "--save", dir.path.string(), "--trace", trace.string()}, dir.path);
     EXPECT_EQ(r.status, 3);
     EXPECT_TRUE(Has(r.err, "runway: the save folder " + dir.path.string() + " is in use by another runway process"))
         << r.err;
     EXPECT_EQ(r.out, "");
+    EXPECT_EQ(ReadFile(trace), "an earlier run\n");
     held.reset();
     r = Runway({"play", "-q", "--levels", "1", "--save", dir.path.string()}, dir.path);
     EXPECT_EQ(r.status, 0) << r.err;
@@ -134,6 +150,18 @@ TEST(PlayCommand, TheTraceHoldsTheLogAndTheRunsEventsWithTheirFrames) {
     for (const char* event : {" R start screen up at frame ", " R sdk ready: yes", " R levels played: ",
                               " R saved state: level 2, coins "})
         EXPECT_TRUE(Has(t, event)) << event;
+    // What the run met: each screen shown and each trigger the runners handled, and the summary of them.
+    for (const char* event : {" R screen mainUI\n", " R screen gameUI\n", " R screen matchUI\n", " R screen resultUI\n",
+                              " R trigger endJump_leiTai_trigger\n", " R trigger door_right_", " R rival trigger ",
+                              " R screens shown: ", " R triggers handled: ", " R garage: ", " R videos: "})
+        EXPECT_TRUE(Has(t, event)) << event;
+    const size_t summary = t.find(" R screens shown: ");
+    ASSERT_NE(summary, std::string::npos);
+    const std::string shown = t.substr(summary, t.find('\n', summary) - summary);
+    for (const char* screen : {" mainUI ", " gameUI ", " matchUI ", " resultUI "})
+        EXPECT_TRUE(Has(shown, screen)) << screen << " in " << shown;
+    const size_t handled = t.find(" R triggers handled: ");
+    EXPECT_TRUE(Has(t.substr(handled, t.find('\n', handled) - handled), "endJump_leiTai_trigger"));
     // Quiet: only the final lines on stdout; no Error lines on a default run.
     EXPECT_FALSE(Has(r.out, "start screen up"));
     EXPECT_TRUE(Has(r.out, "saved state: level 2"));
@@ -249,6 +277,87 @@ TEST(PlayCommand, TheAnalyticsAddressNeedsNoTrailingSlash) {
     std::lock_guard<std::mutex> lock(mutex);
     ASSERT_FALSE(paths.empty());
     EXPECT_EQ(paths[0], "/as/login/v2");
+}
+
+// A copy of the build's bundle tree with some bundles taken out, served for one test.
+struct ServedBundles {
+    explicit ServedBundles(const fs::path& dir, const std::string& without) : folder(dir / "served") {
+        fs::copy(fs::path(RUNWAY_BINARY_DIR) / "content" / "bundles", folder, fs::copy_options::recursive);
+        fs::remove(folder / "test/win64/morrowglen/v108/win64.morrowglen.v108.res/StreamingAssets" / without);
+        server = std::make_unique<BundleServer>(folder);
+    }
+    fs::path folder;
+    std::unique_ptr<BundleServer> server;
+};
+
+// A save at counter 6, where the start screen offers the home.
+void SaveAtCounter6(const fs::path& folder) {
+    std::string error;
+    auto store = engine::SqlitePrefsStore::Open((folder / "prefs.sqlite").string(), &error);
+    ASSERT_TRUE(store) << error;
+    store->Set("KO_CurrLevel", engine::PrefsValue(int32_t{6}));
+}
+
+// A run that plays fewer levels than asked fails with status 1, and its line says what stopped it: a home visit
+// whose house never comes (its bundle is missing) stands still and is a stall, not progress, and a frame limit is
+// named as the one given or the default.
+TEST(PlayCommand, ARunThatPlaysFewerLevelsThanAskedSaysWhatStoppedItAndExits1) {
+    TempDir dir;
+    const fs::path save = dir.path / "save";
+    SaveAtCounter6(save);
+    ServedBundles served(dir.path, "house_bundle");
+    Outcome r = Runway({"play", "--home", "--levels", "1", "--save", save.string(), "--bundles", served.server->address()},
+                       dir.path);
+    EXPECT_EQ(r.status, 1) << r.err;
+    EXPECT_TRUE(Has(r.err, "runway: stuck in the home visit before the level of counter 6, with homeUI")) << r.err;
+    EXPECT_TRUE(Has(r.err, "nothing moved on for 120 s of game time")) << r.err;
+    EXPECT_FALSE(Has(r.out + r.err, "max-frames")) << r.out;
+    EXPECT_TRUE(Has(r.out, "levels played: 0 of 1 requested")) << r.out;
+
+    r = Runway({"play", "--levels", "2", "--max-frames", "3000", "--save", (dir.path / "fresh").string()}, dir.path);
+    EXPECT_EQ(r.status, 1) << r.err;
+    EXPECT_TRUE(Has(r.err, "runway: stopped after 3000 frames, in the level of counter 1, with ")) << r.err;
+    EXPECT_TRUE(Has(r.err, ": the limit --max-frames set\n")) << r.err;
+    EXPECT_TRUE(Has(r.out, "levels played: 0 of 2 requested")) << r.out;
+}
+
+// Every level played, but not as asked: game errors in play (a prefab bundle that is missing) or a saved state
+// whose writes fail end with status 4, and the last line says which. A server of the SDK's that fails is not one
+// of them (the bad-server tests expect 0).
+TEST(PlayCommand, ARunWhoseLevelsMetErrorsOrWhoseStateWasNotKeptSaysSoLastAndExits4) {
+    TempDir dir;
+    ServedBundles served(dir.path, "prefab_bundle");
+    Outcome r = Runway({"play", "-q", "--levels", "1", "--save", (dir.path / "save").string(), "--bundles",
+                        served.server->address()},
+                       dir.path);
+    EXPECT_EQ(r.status, 4) << r.err.substr(0, 2000);
+    EXPECT_TRUE(Has(r.out, "levels played: 1 of 1 requested")) << r.out;
+    EXPECT_TRUE(Has(r.err, "runway: the game logged ")) << r.err.substr(r.err.size() > 2000 ? r.err.size() - 2000 : 0);
+    std::vector<std::string> lines;
+    std::istringstream in(r.out);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_TRUE(Has(lines.back(), " game errors in play)")) << lines.back();
+
+    // A store whose every write is refused (a constraint planted in its table).
+    const fs::path refusing = dir.path / "refusing";
+    fs::create_directories(refusing);
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open((refusing / "prefs.sqlite").c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db,
+                           "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value CHECK(0)) "
+                           "WITHOUT ROWID",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+    r = Runway({"play", "-q", "--levels", "1", "--save", refusing.string()}, dir.path);
+    EXPECT_EQ(r.status, 4) << r.err.substr(0, 2000);
+    EXPECT_TRUE(Has(r.err, "runway: the saved state was not kept: ")) << r.err;
+    lines.clear();
+    std::istringstream again(r.out);
+    for (std::string line; std::getline(again, line);) lines.push_back(line);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_TRUE(Has(lines.back(), "writes of the saved state failed)")) << lines.back();
 }
 
 }  // namespace

@@ -93,10 +93,10 @@ std::string LevelLines(const std::string& out) {
     return lines;
 }
 
-// The level lines without the coins, keys and time of each level.
+// The level lines without the coins, keys, time and coin reward of each level.
 std::string PlayedLevels(const std::string& lines) {
-    static const std::regex tail(", coins [0-9]+, keys [0-9]+, [0-9.]+ s\n");
-    return std::regex_replace(lines, tail, "\n");
+    static const std::regex coins(", coins [0-9]+, keys [0-9]+, [0-9.]+ s|,? ?reward [0-9]+ coins");
+    return std::regex_replace(lines, coins, "");
 }
 
 size_t Count(const std::string& lines) { return static_cast<size_t>(std::count(lines.begin(), lines.end(), '\n')); }

@@ -1,0 +1,182 @@
+// What `runway play` prints: a quiet default (the start line, one line a level, the final lines), the game's log with
+// -v, only the level and final lines with -q, a status line on a terminal and nowhere else, and a command line
+// that names what it refuses.
+#include <gtest/gtest.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/app/RunwayProcess.h"
+
+using namespace runwaytest;
+
+namespace {
+
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
+int CountStarting(const std::string& text, const std::string& start) {
+    int n = 0;
+    for (const std::string& line : Lines(text)) n += line.rfind(start, 0) == 0;
+    return n;
+}
+
+// Lines the game itself logs on every run (its version and language at start-up, a runner's wheel scale).
+const char* const kGameLogLines[] = {"本地包版本号：", "MyGameManager.language: ", "runway: content "};
+
+TEST(Output, TheDefaultPrintsTheStartLineOneLineALevelAndTheFinalLinesWithoutTheGamesLog) {
+    TempDir dir;
+    const fs::path trace = dir.path / "trace.txt";
+    const Outcome r =
+        Runway({"play", "--levels", "2", "--save", (dir.path / "save").string(), "--trace", trace.string()}, dir.path);
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::vector<std::string> lines = Lines(r.out);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.front().rfind("start screen up at frame ", 0), 0u) << r.out;
+    EXPECT_TRUE(Has(lines.front(), ", sdk ready: yes")) << r.out;
+    EXPECT_EQ(CountStarting(r.out, "level "), 2) << r.out;
+    EXPECT_EQ(CountStarting(r.out, "levels played: 2 of 2 requested, "), 1) << r.out;
+    for (const char* summary : {"coins 1500 to ", "garage: ", "screens shown: ", "triggers handled: ", "videos: "})
+        EXPECT_EQ(CountStarting(r.out, summary), 1) << summary << "\n" << r.out;
+    EXPECT_EQ(lines.back().rfind("saved state: level 3, coins ", 0), 0u) << r.out;
+    // start line, two levels, levels played, five summary lines, the saved state.
+    EXPECT_EQ(lines.size(), 10u) << r.out;
+    EXPECT_EQ(r.err, "");
+    // The game's log lines reach the trace only.
+    const std::string t = ReadFile(trace);
+    for (const char* logged : kGameLogLines) {
+        EXPECT_FALSE(Has(r.out + r.err, logged)) << logged;
+        EXPECT_TRUE(Has(t, std::string(" I ") + logged)) << logged;
+    }
+}
+
+TEST(Output, VerboseAddsTheGamesLogAndQuietKeepsOnlyTheLevelAndFinalLines) {
+    TempDir dir;
+    const std::string save = (dir.path / "save").string();
+    const Outcome verbose = Runway({"play", "-v", "--levels", "1", "--save", save}, dir.path);
+    ASSERT_EQ(verbose.status, 0) << verbose.err;
+    for (const char* logged : kGameLogLines) EXPECT_TRUE(Has(verbose.err, logged)) << logged << "\n" << verbose.err;
+    EXPECT_EQ(CountStarting(verbose.out, "level "), 1) << verbose.out;
+
+    const Outcome quiet = Runway({"play", "-q", "--levels", "1", "--save", save}, dir.path);
+    ASSERT_EQ(quiet.status, 0) << quiet.err;
+    const std::vector<std::string> lines = Lines(quiet.out);
+    ASSERT_EQ(lines.size(), 3u) << quiet.out;
+    EXPECT_EQ(lines[0].rfind("level 1: counter 2, ", 0), 0u) << quiet.out;
+    EXPECT_EQ(lines[1].rfind("levels played: 1 of 1 requested", 0), 0u) << quiet.out;
+    EXPECT_EQ(lines[2].rfind("saved state: level 3", 0), 0u) << quiet.out;
+    EXPECT_EQ(quiet.err, "");
+
+    const Outcome both = Runway({"play", "-q", "-v", "--save", save}, dir.path);
+    EXPECT_EQ(both.status, 2);
+    EXPECT_TRUE(Has(both.err, "excludes")) << both.err;
+}
+
+// Runs runway with stderr on a pseudo-terminal and stdout to a file; answers what the terminal received.
+Outcome OnATerminal(const std::vector<std::string>& args, const fs::path& scratch) {
+    int master = -1, slave = -1;
+    EXPECT_EQ(openpty(&master, &slave, nullptr, nullptr, nullptr), 0);
+    const fs::path outFile = scratch / "stdout.txt";
+    const pid_t pid = fork();
+    if (pid == 0) {
+        close(master);
+        const int out = open(outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        dup2(out, 1);
+        dup2(slave, 2);
+        setenv("TERM", "xterm", 1);
+        std::vector<char*> argv{const_cast<char*>(RUNWAY_EXE)};
+        for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        execv(RUNWAY_EXE, argv.data());
+        _exit(127);
+    }
+    close(slave);
+    Outcome r;
+    // Read as it comes, so the child never waits on a full terminal.
+    char buffer[4096];
+    for (;;) {
+        pollfd p{master, POLLIN, 0};
+        if (poll(&p, 1, 60000) <= 0) break;
+        const ssize_t n = read(master, buffer, sizeof buffer);
+        if (n <= 0) break;  // EIO once the child has closed its side
+        r.err.append(buffer, static_cast<size_t>(n));
+    }
+    close(master);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    r.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    r.out = ReadFile(outFile);
+    return r;
+}
+
+TEST(Output, TheStatusLineShowsOnATerminalOnlyAndIsClearedAtTheEnd) {
+    TempDir dir;
+    const fs::path trace = dir.path / "trace.txt";
+    const std::vector<std::string> args{"play", "--levels", "2", "--save", (dir.path / "save").string(), "--trace",
+                                        trace.string()};
+    const Outcome tty = OnATerminal(args, dir.path);
+    ASSERT_EQ(tty.status, 0) << tty.err;
+    EXPECT_TRUE(Has(tty.err, "\r\033[Kplaying: 0 of 2 levels, 0 won, 0 lost, ")) << tty.err;
+    EXPECT_TRUE(Has(tty.err, "playing: 2 of 2 levels, 2 won, 0 lost, ")) << tty.err;
+    EXPECT_TRUE(Has(tty.err, " levels/s")) << tty.err;
+    // Cleared at the end: the terminal's last bytes wipe the line.
+    const std::string clear = "\r\033[K";
+    ASSERT_GE(tty.err.size(), clear.size());
+    EXPECT_EQ(tty.err.substr(tty.err.size() - clear.size()), clear);
+    // Never into the output file or the trace.
+    EXPECT_FALSE(Has(tty.out, "playing:")) << tty.out;
+    EXPECT_FALSE(Has(ReadFile(trace), "playing:"));
+    EXPECT_EQ(CountStarting(tty.out, "level "), 2) << tty.out;
+
+    // Into files, and on a terminal for a single level or a quiet run, there is none.
+    const Outcome files = Runway(args, dir.path);
+    ASSERT_EQ(files.status, 0) << files.err;
+    EXPECT_EQ(files.err, "");
+    const Outcome one = OnATerminal({"play", "--levels", "1", "--save", (dir.path / "save").string()}, dir.path);
+    ASSERT_EQ(one.status, 0) << one.err;
+    EXPECT_FALSE(Has(one.err, "playing:")) << one.err;
+    const Outcome quiet = OnATerminal({"play", "-q", "--levels", "2", "--save", (dir.path / "save").string()}, dir.path);
+    ASSERT_EQ(quiet.status, 0) << quiet.err;
+    EXPECT_FALSE(Has(quiet.err, "playing:")) << quiet.err;
+}
+
+TEST(Output, TheCommandLineNamesWhatItRefusesAndHelpListsTheExitStatuses) {
+    TempDir dir;
+    struct Case {
+        std::vector<std::string> args;
+        const char* says;
+    } cases[] = {
+        {{"plya"}, "runway: unknown command 'plya'; try 'runway play'\n"},
+        {{"plya", "--levels", "2"}, "runway: unknown command 'plya'; try 'runway play'\n"},
+        {{"play", "extra"}, "runway: unexpected argument 'extra'; the options are listed by 'runway play --help'\n"},
+        {{"play", "-n", "2", "3"}, "runway: unexpected argument '3'; "},
+        {{}, "runway: a command is required; try 'runway play'"},
+    };
+    for (const Case& c : cases) {
+        const Outcome r = Runway(c.args, dir.path);
+        EXPECT_EQ(r.status, 2) << c.says;
+        EXPECT_TRUE(Has(r.err, c.says)) << r.err;
+        EXPECT_EQ(r.out, "");
+    }
+    for (const std::vector<std::string>& help : {std::vector<std::string>{"--help"}, {"play", "--help"}}) {
+        const Outcome r = Runway(help, dir.path);
+        EXPECT_EQ(r.status, 0);
+        EXPECT_TRUE(Has(r.out, "Exit status:")) << r.out;
+        for (const char* status : {"  0  the run played as asked", "  1  the game could not start", "  2  a refused option",
+                                   "  3  another runway holds the save folder", "  4  the levels were played but met"})
+            EXPECT_TRUE(Has(r.out, status)) << status << "\n" << r.out;
+    }
+    EXPECT_TRUE(Has(Runway({"play", "--help"}, dir.path).out, "-v,--verbose"));
+}
+
+}  // namespace
