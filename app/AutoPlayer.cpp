@@ -116,10 +116,15 @@ GameObject* SimulatedAd() {
     return nullptr;
 }
 
-GameObject* ScreenObject(const char* name) {
+// "GameCanvas", which holds the screens: the start screen's parent.
+Transform* GameCanvas() {
     ProjectStart* root = ProjectStart::Instance.get();
     Component* main = root ? screens::AsComponent(root->mainUI) : nullptr;
-    Transform* canvas = main ? main->transform()->parent() : nullptr;
+    return main ? main->transform()->parent() : nullptr;
+}
+
+GameObject* ScreenObject(const char* name) {
+    Transform* canvas = GameCanvas();
     Transform* t = canvas ? canvas->Find(name) : nullptr;
     return t && t->gameObject()->activeInHierarchy() ? t->gameObject() : nullptr;
 }
@@ -191,18 +196,6 @@ void AutoPlayer::Progress() { lastProgress_ = Time::time; }
 
 namespace {
 
-// The screens up under "GameCanvas/", by name.
-std::vector<GameObject*> ScreensUp() {
-    std::vector<GameObject*> up;
-    ProjectStart* root = ProjectStart::Instance.get();
-    Component* main = root ? screens::AsComponent(root->mainUI) : nullptr;
-    Transform* canvas = main ? main->transform()->parent() : nullptr;
-    if (!canvas) return up;
-    for (Transform* t : canvas->children())
-        if (t->gameObject()->activeInHierarchy()) up.push_back(t->gameObject());
-    return up;
-}
-
 // The active objects below root whose name holds `part` or whose tag is `tag`.
 int ActiveBelow(GameObject* root, const char* part, const char* tag) {
     if (!root || !root->activeInHierarchy()) return 0;
@@ -210,8 +203,6 @@ int ActiveBelow(GameObject* root, const char* part, const char* tag) {
     for (Transform* child : root->transform()->children()) n += ActiveBelow(child->gameObject(), part, tag);
     return n;
 }
-
-}  // namespace
 
 // A running hash (FNV-1a) of what the game shows.
 struct Fingerprint {
@@ -224,19 +215,15 @@ struct Fingerprint {
     void Add(float v, float step) { Add(static_cast<uint64_t>(static_cast<int64_t>(std::floor(v / step)))); }
 };
 
+}  // namespace
+
 void AutoPlayer::WatchProgress() {
     ProjectStart* root = ProjectStart::Instance.get();
     Fingerprint f;
-    Component* mainUI = screens::AsComponent(root->mainUI);
-    if (Transform* canvas = mainUI ? mainUI->transform()->parent() : nullptr)
+    if (Transform* canvas = GameCanvas())
         for (Transform* t : canvas->children())
             if (t->gameObject()->activeInHierarchy()) f.Add(t);
-    for (GameObject* r : World::roots()) {
-        if (r->name != "Canvas" || !r->activeInHierarchy()) continue;
-        for (Transform* ad : r->transform()->children())
-            if (ad->gameObject()->activeInHierarchy() && ad->gameObject()->name.rfind("NativeIntersititial", 0) == 0)
-                f.Add(ad);
-    }
+    f.Add(SimulatedAd());
     // What moves on inside a screen: the loading bar, the dance party's bar, the make-up's points and the car's
     // dirt left, the girl walking in the home.
     if (LoadingUI_game* loading = root->loadingUI_game.get(); loading && loading->gameObject()->activeInHierarchy())
@@ -270,7 +257,9 @@ std::string AutoPlayer::Where() const {
     const std::string counter =
         root && root->saveManager ? std::to_string(root->saveManager->CuurrLevel()) : std::string("?");
     std::string screens;
-    for (GameObject* screen : ScreensUp()) screens += (screens.empty() ? "" : ", ") + screen->name;
+    if (Transform* canvas = GameCanvas())
+        for (Transform* t : canvas->children())
+            if (t->gameObject()->activeInHierarchy()) screens += (screens.empty() ? "" : ", ") + t->gameObject()->name;
     std::string where = visiting_ ? "in the home visit before the level of counter " + counter
                         : level_  ? "in the level of counter " + std::to_string(level_->counter)
                                   : "between levels, at counter " + counter;

@@ -279,6 +279,13 @@ TEST(PlayCommand, TheAnalyticsAddressNeedsNoTrailingSlash) {
     EXPECT_EQ(paths[0], "/as/login/v2");
 }
 
+std::string LastLine(const std::string& text) {
+    std::istringstream in(text);
+    std::string line, last;
+    while (std::getline(in, line)) last = line;
+    return last;
+}
+
 // A copy of the build's bundle tree with some bundles taken out, served for one test.
 struct ServedBundles {
     explicit ServedBundles(const fs::path& dir, const std::string& without) : folder(dir / "served") {
@@ -333,11 +340,7 @@ TEST(PlayCommand, ARunWhoseLevelsMetErrorsOrWhoseStateWasNotKeptSaysSoLastAndExi
     EXPECT_EQ(r.status, 4) << r.err.substr(0, 2000);
     EXPECT_TRUE(Has(r.out, "levels played: 1 of 1 requested")) << r.out;
     EXPECT_TRUE(Has(r.err, "runway: the game logged ")) << r.err.substr(r.err.size() > 2000 ? r.err.size() - 2000 : 0);
-    std::vector<std::string> lines;
-    std::istringstream in(r.out);
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
-    ASSERT_FALSE(lines.empty());
-    EXPECT_TRUE(Has(lines.back(), " game errors in play)")) << lines.back();
+    EXPECT_TRUE(Has(LastLine(r.out), " game errors in play)")) << r.out;
 
     // A store whose every write is refused (a constraint planted in its table).
     const fs::path refusing = dir.path / "refusing";
@@ -353,11 +356,7 @@ TEST(PlayCommand, ARunWhoseLevelsMetErrorsOrWhoseStateWasNotKeptSaysSoLastAndExi
     r = Runway({"play", "-q", "--levels", "1", "--save", refusing.string()}, dir.path);
     EXPECT_EQ(r.status, 4) << r.err.substr(0, 2000);
     EXPECT_TRUE(Has(r.err, "runway: the saved state was not kept: ")) << r.err;
-    lines.clear();
-    std::istringstream again(r.out);
-    for (std::string line; std::getline(again, line);) lines.push_back(line);
-    ASSERT_FALSE(lines.empty());
-    EXPECT_TRUE(Has(lines.back(), "writes of the saved state failed)")) << lines.back();
+    EXPECT_TRUE(Has(LastLine(r.out), "writes of the saved state failed)")) << r.out;
 }
 
 }  // namespace
