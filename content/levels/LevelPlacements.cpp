@@ -76,11 +76,34 @@ GateStyle StyleOf(LevelType kind) {
     return {};
 }
 
+// The lower-body items worn on the long-skirt rig.
+bool IsLongSkirt(int32_t id) { return id == 8 || id == 11 || id == 19 || id == 22; }
+
+// The outfits that come with a lower item of their own (and so with their shoes, or 19's hair rule).
+int32_t OwnLowerOf(int32_t outfit) {
+    constexpr std::pair<int32_t, int32_t> kOwn[] = {{1, 1}, {2, 1}, {3, 3}, {4, 4}, {11, 18}, {19, 29}};
+    for (auto [upper, lower] : kOwn)
+        if (upper == outfit) return lower;
+    return 0;
+}
+
+// A gate's value: an outfit's lower item (its own one, else drawn), a lower-body item's kind (2 a long skirt, 1
+// any other), 0 for the rest.
+std::string SlotValue(const SlotGate& g, int32_t id, LayoutRandom& rng) {
+    const std::string type = g.type;
+    if (type == "outfit") {
+        const int32_t drawn = Draw(rng, 1, 55);
+        return std::to_string(OwnLowerOf(id) > 0 ? OwnLowerOf(id) : drawn);
+    }
+    if (type == "downClothing") return IsLongSkirt(id) ? "2" : "1";
+    return "0";
+}
+
 Row SlotRow(const SlotGate& g, LayoutRandom& rng, GateStyle style) {
     int32_t good = Draw(rng, g.firstId, g.lastId);
     int32_t bad = good == g.lastId ? g.firstId : good + 1;
-    std::string goodValue = std::string(g.type) == "outfit" ? std::to_string(Draw(rng, 1, 55)) : "0";
-    std::string badValue = std::string(g.type) == "outfit" ? std::to_string(Draw(rng, 1, 55)) : "0";
+    std::string goodValue = SlotValue(g, good, rng);
+    std::string badValue = SlotValue(g, bad, rng);
     return TwoGates(GateName(g.prefix, true, g.type, std::to_string(good), goodValue),
                     GateName(g.prefix, false, g.type, std::to_string(bad), badValue), rng, style);
 }
@@ -147,8 +170,8 @@ constexpr GatePair kSnowmanRows[] = {
 };
 
 // Gates that no score slot or kind row offers, appended to the rows of a few layouts so that every item the gates
-// know is met somewhere: the mask, hands, the hair and head-cover items, arm and thigh sizes, the looks, and the
-// rides and wheel size the car rows lack.
+// know is met somewhere: the mask, hands, the hair and head-cover items, arm and thigh sizes, the looks, no hair
+// and no hat, and the rides, wheel size and mud wheels the car rows lack.
 struct ExtraRows {
     std::vector<int32_t> levels;
     GatePair pair;
@@ -164,6 +187,9 @@ const std::vector<ExtraRows>& ExtraGateRows() {
         {{67, 118}, {"door_right_clearClothes_1_0", "door_error_dirtyClothes_1_0"}},
         {{67, 119}, {"door_right_clearDirty_1_0", "door_error_niBa5_1_0"}},
         {{71, 120}, {"door_right_huaXiang_1_0", "door_error_chouYou_1_0"}},
+        {{65, 104}, {"door_right_hair_6_0", "door_error_hair_-1_0"}},
+        {{65, 104}, {"model_right_hat_4_0", "model_error_hat_-1_0"}},
+        {{42, 86}, {"door_right_cheLunChange_4_0", "door_error_cheLunZhanNi_2_0"}},
         {{34, 82}, {"door_right_cheLunScale_1_0", "door_error_cheLunScale_-1_0"}},
         {{35, 83}, {"door_right_cheBodyScale_1_0", "door_error_changeToKuaiTing_1_0"}},
     };
