@@ -333,15 +333,17 @@ const std::vector<SetPiece>& SetPieces() {
         variant({65}, "niBaTool_1_error", kRight, "moving");
         row({11, 67}, "niBaGuanDao_Trigger");
         row({11, 67}, "niBaGuanDao_Trigger", 0, "aiLine");
-        row({13, 15, 20, 35}, "zhaYao_1_error", kLeft);
+        row({15, 35}, "zhaYao_1_error", kLeft);
         row({18}, "money_JianQianlevelMode_300", kLeft);
         row({18}, "money_JianQianlevelMode_-300", kRight);
         row({20}, "xueHua_GunXueQiuLevelMode_300", kLeft);
         row({20}, "xueHua_GunXueQiuLevelMode_-300", kRight);
-        // The clothes levels' hammers and gear (the gear comes up at a lane of its own).
+        // The clothes levels' hammers and gear (the gear comes up at a lane of its own). In the egg and money levels
+        // they and the dynamite come first, while there is little to lose: met at the end they would leave a third.
         row({19, 115, 119}, "zhangAiWus_chuiZi_1_notCloseCollider", kLeft);
-        row({6, 18, 20}, "zhangAiWus_chiLun_1_notCloseCollider", kRight);
-        row({13, 18, 20}, "zhangAiWus_chuiZi_2_notCloseCollider", kLeft);
+        row({13, 20}, "zhaYao_1_error", kLeft, "playerLine", 1);
+        row({6, 18, 20}, "zhangAiWus_chiLun_1_notCloseCollider", kRight, "playerLine", 2);
+        row({13, 18, 20}, "zhangAiWus_chuiZi_2_notCloseCollider", kLeft, "playerLine", 3);
         // A turning rack of a clothes race on both lines: it stands still on the rival's.
         row({10}, "lunPan");
         row({10}, "lunPan", 0, "aiLine");
