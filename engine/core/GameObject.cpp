@@ -45,16 +45,24 @@ GameObject::~GameObject() {
 
 GameObject* GameObject::Create(const std::string& name, bool inWorld) { return World::NewGameObject(name, inWorld); }
 
-bool GameObject::activeInHierarchy() const {
-    for (const Transform* t = transform(); t; t = t->parent())
-        if (!t->gameObject()->activeSelf_) return false;
-    return true;
+bool GameObject::RefreshActive() const {
+    const Transform* parent = transform()->parent();
+    const bool active = activeSelf_ && (!parent || parent->gameObject()->activeInHierarchy());
+    activeCache_ = active ? 1 : 0;
+    return active;
+}
+
+void GameObject::ForgetActive() {
+    activeCache_ = -1;
+    for (Transform* c : transform()->children())
+        if (c->gameObject()->activeCache_ >= 0) c->gameObject()->ForgetActive();
 }
 
 void GameObject::SetActive(bool value) {
     if (activeSelf_ == value) return;
     bool was = activeInHierarchy();
     activeSelf_ = value;
+    if (activeCache_ >= 0) ForgetActive();
     bool now = activeInHierarchy();
     if (!inWorld_ || destroying_ || was == now) return;
     if (now)

@@ -27,7 +27,8 @@ public:
     Transform* transform() const { return static_cast<Transform*>(components_[0].get()); }
     GameObject* gameObject() { return this; }
     bool activeSelf() const { return activeSelf_; }
-    bool activeInHierarchy() const;
+    // Kept: SetActive and reparenting clear it for the subtree, and the next query works it out from the parent's.
+    bool activeInHierarchy() const { return activeCache_ >= 0 ? activeCache_ != 0 : RefreshActive(); }
     // Fires OnEnable/OnDisable in the subtree only when active-in-hierarchy changes.
     void SetActive(bool value);
     bool CompareTag(const std::string& t) const { return tag == t; }
@@ -88,7 +89,11 @@ private:
     void TagDestroyed(const Component* c);
     std::vector<std::unique_ptr<Component>> components_;
     std::vector<const TypeTag*> tags_;
+    bool RefreshActive() const;
+    // The subtree's activeInHierarchy must be worked out again. An unknown one's subtree is all unknown.
+    void ForgetActive();
     bool activeSelf_ = true;
+    mutable int8_t activeCache_ = -1;  // activeInHierarchy: 1, 0, or -1 when unknown
     bool inWorld_ = true;
     bool dontDestroyOnLoad_ = false;
     bool destroying_ = false;

@@ -8,9 +8,10 @@
 namespace engine {
 
 std::vector<HandleTable::Entry>& HandleTable::entries() {
-    // Slot 0 is never used, so a zero handle is always empty.
-    static std::vector<Entry> e(1);
-    return e;
+    // Slot 0 is never used, so a zero handle is always empty. Never destroyed: handles are read during static
+    // destruction.
+    static auto* e = new std::vector<Entry>(1);
+    return *e;
 }
 
 namespace {
@@ -26,6 +27,8 @@ void HandleTable::Register(Object* o, uint32_t& slot, uint32_t& generation) {
     } else {
         slot = static_cast<uint32_t>(e.size());
         e.emplace_back();
+        base_ = e.data();
+        size_ = e.size();
     }
     e[slot].object = o;
     e[slot].nextFree = 0;

@@ -27,14 +27,17 @@ public:
     };
     static void Register(Object* o, uint32_t& slot, uint32_t& generation);
     static void Unregister(uint32_t slot);
+    // Inline: every handle read resolves here.
     static Object* Resolve(uint32_t slot, uint32_t generation) {
-        auto& e = entries();
-        return slot < e.size() && e[slot].generation == generation ? e[slot].object : nullptr;
+        return slot < size_ && base_[slot].generation == generation ? base_[slot].object : nullptr;
     }
     static size_t LiveCount();
 
 private:
     static std::vector<Entry>& entries();
+    // The table's storage as of its last growth.
+    static inline const Entry* base_ = nullptr;
+    static inline size_t size_ = 0;
 };
 
 class Object {

@@ -63,15 +63,37 @@ void TransformChanges::Take(int channel, std::vector<Entry>& out) {
         if (Object* o = e.handle.getObject()) static_cast<Transform*>(o)->listed_ &= static_cast<uint8_t>(~bit);
 }
 
-Vector3 Transform::position() const {
-    return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
+void Transform::InvalidateWorld() {
+    worldDirty_ = true;
+    for (Transform* c : children_)
+        if (!c->worldDirty_) c->InvalidateWorld();
+}
+
+const WorldPose& Transform::RefreshWorld() const {
+    const Vector3 ls = localScale_;
+    const Quaternion lr = localRotation_;
+    const Vector3 c0 = lr * Vector3(ls.x, 0, 0), c1 = lr * Vector3(0, ls.y, 0), c2 = lr * Vector3(0, 0, ls.z);
+    if (!parent_) {
+        world_.position = localPosition_;
+        world_.rotation = lr;
+        world_.scale = ls;
+        world_.linear[0] = c0;
+        world_.linear[1] = c1;
+        world_.linear[2] = c2;
+    } else {
+        const WorldPose& p = parent_->worldPose();
+        world_.position = p.TransformPoint(localPosition_);
+        world_.rotation = (p.rotation * lr).normalized();
+        world_.scale = Vector3::Scale(p.scale, ls);
+        world_.linear[0] = p.TransformVector(c0);
+        world_.linear[1] = p.TransformVector(c1);
+        world_.linear[2] = p.TransformVector(c2);
+    }
+    worldDirty_ = false;
+    return world_;
 }
 
 void Transform::position(Vector3 p) { localPosition(parent_ ? parent_->InverseTransformPoint(p) : p); }
-
-Quaternion Transform::rotation() const {
-    return parent_ ? (parent_->rotation() * localRotation_).normalized() : localRotation_;
-}
 
 void Transform::rotation(Quaternion q) {
     Store(localRotation_, parent_ ? (Quaternion::Inverse(parent_->rotation()) * q).normalized() : q.normalized());
@@ -84,13 +106,17 @@ Vector3 Transform::lossyScale() const {
 }
 
 Matrix4x4 Transform::localToWorldMatrix() const {
-    Matrix4x4 local = Matrix4x4::TRS(localPosition_, localRotation_, localScale_);
-    return parent_ ? parent_->localToWorldMatrix() * local : local;
-}
-
-Vector3 Transform::TransformPoint(Vector3 p) const {
-    Vector3 local = localRotation_ * Vector3::Scale(p, localScale_) + localPosition_;
-    return parent_ ? parent_->TransformPoint(local) : local;
+    const WorldPose& w = worldPose();
+    Matrix4x4 m;
+    for (int c = 0; c < 3; ++c) {
+        m.m[0][c] = w.linear[c].x;
+        m.m[1][c] = w.linear[c].y;
+        m.m[2][c] = w.linear[c].z;
+    }
+    m.m[0][3] = w.position.x;
+    m.m[1][3] = w.position.y;
+    m.m[2][3] = w.position.z;
+    return m;
 }
 
 Vector3 Transform::InverseTransformPoint(Vector3 p) const {
@@ -100,10 +126,6 @@ Vector3 Transform::InverseTransformPoint(Vector3 p) const {
     return {safeDiv(v.x, localScale_.x), safeDiv(v.y, localScale_.y), safeDiv(v.z, localScale_.z)};
 }
 
-Vector3 Transform::TransformVector(Vector3 v) const {
-    Vector3 local = localRotation_ * Vector3::Scale(v, localScale_);
-    return parent_ ? parent_->TransformVector(local) : local;
-}
 
 Vector3 Transform::InverseTransformVector(Vector3 v) const {
     Vector3 inParent = parent_ ? parent_->InverseTransformVector(v) : v;
@@ -166,6 +188,7 @@ void Transform::SetParent(Transform* p, bool worldPositionStays) {
     parent_ = p;
     ++hierarchyVersion_;
     Changed();
+    if (go && go->activeCache_ >= 0) go->ForgetActive();
     if (p)
         p->children_.push_back(this);
     else if (inWorld)

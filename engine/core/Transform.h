@@ -11,6 +11,17 @@ namespace engine {
 
 enum class Space { World, Self };
 
+// A transform's pose in the world: the local-to-world map (its linear part as columns, the images of the local
+// axes with their scale) and the world rotation and lossy scale.
+struct WorldPose {
+    Vector3 position;
+    Quaternion rotation;
+    Vector3 scale = Vector3::one();
+    Vector3 linear[3] = {Vector3::right(), Vector3::up(), Vector3::forward()};
+    Vector3 TransformPoint(Vector3 p) const { return position + linear[0] * p.x + linear[1] * p.y + linear[2] * p.z; }
+    Vector3 TransformVector(Vector3 v) const { return linear[0] * v.x + linear[1] * v.y + linear[2] * v.z; }
+};
+
 class Transform : public Component {
     RW_COMPONENT(Transform, Component)
     Transform() = default;
@@ -29,10 +40,13 @@ class Transform : public Component {
     Vector3 localEulerAngles() const { return localRotation_.eulerAngles(); }
     void localEulerAngles(Vector3 e) { Store(localRotation_, Quaternion::Euler(e)); }
 
-    // World pose, derived through the parents.
-    Vector3 position() const;
+    // World pose, derived through the parents and kept: a change of the local pose or the parent marks this
+    // transform and those below it, and the next query composes the pose from the parent's, from the root down,
+    // so a query of a transform that did not move is a read. A change is seen by the next query.
+    const WorldPose& worldPose() const { return worldDirty_ ? RefreshWorld() : world_; }
+    Vector3 position() const { return worldPose().position; }
     void position(Vector3 p);
-    Quaternion rotation() const;
+    Quaternion rotation() const { return worldPose().rotation; }
     void rotation(Quaternion q);
     Vector3 eulerAngles() const { return rotation().eulerAngles(); }
     void eulerAngles(Vector3 e) { rotation(Quaternion::Euler(e)); }
@@ -55,11 +69,11 @@ class Transform : public Component {
 
     Matrix4x4 localToWorldMatrix() const;
     Matrix4x4 worldToLocalMatrix() const { return localToWorldMatrix().inverse(); }
-    Vector3 TransformPoint(Vector3 p) const;
+    Vector3 TransformPoint(Vector3 p) const { return worldPose().TransformPoint(p); }
     Vector3 InverseTransformPoint(Vector3 p) const;
     Vector3 TransformDirection(Vector3 d) const { return rotation() * d; }
     Vector3 InverseTransformDirection(Vector3 d) const { return Quaternion::Inverse(rotation()) * d; }
-    Vector3 TransformVector(Vector3 v) const;
+    Vector3 TransformVector(Vector3 v) const { return worldPose().TransformVector(v); }
     Vector3 InverseTransformVector(Vector3 v) const;
 
     void LookAt(Vector3 worldPoint, Vector3 worldUp = Vector3::up());
@@ -112,11 +126,16 @@ private:
         field = value;
         Changed();
     }
-    // The local pose or the parent changed: list this transform for the channels watching it.
+    // The local pose or the parent changed: the world poses below are stale, and this transform is listed for the
+    // channels watching it.
     void Changed() {
+        if (!worldDirty_) InvalidateWorld();
         if (uint8_t fresh = watched_ & ~listed_) List(fresh);
     }
     void List(uint8_t channels);
+    // Marks this transform and its subtree. A marked transform's subtree is all marked, so the walk stops there.
+    void InvalidateWorld();
+    const WorldPose& RefreshWorld() const;
     void RotateInWorld(Quaternion q) { rotation(q * rotation()); }
     uint8_t watched_ = 0, listed_ = 0;  // channel bits
     static inline uint64_t hierarchyVersion_ = 0;
@@ -125,6 +144,8 @@ private:
     Vector3 localScale_ = Vector3::one();
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
+    mutable bool worldDirty_ = true;
+    mutable WorldPose world_;
 };
 
 // Change notices for engine modules that cache what depends on transforms (physics keeps world shapes). A

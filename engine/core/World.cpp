@@ -279,6 +279,7 @@ void World::DestroyImmediate(Object* o) {
         if (t->parent_) {
             std::erase(t->parent_->children_, t);
             t->parent_ = nullptr;
+            if (go->activeCache_ >= 0) go->ForgetActive();
         } else {
             RootRemoved(go);
         }

@@ -15,7 +15,7 @@ class Rigidbody;
 struct RaycastHit;
 
 namespace detail {
-struct Pose;
+using Pose = WorldPose;
 struct WorldShape;
 struct PhysicsAccess;
 }  // namespace detail

@@ -410,36 +410,6 @@ bool RayMesh(const WorldShape& s, const MeshCollider& mc, const Ray& ray, float 
 
 }  // namespace
 
-Pose WorldPose(const Transform* t) {
-    const Transform* chain[64];
-    int n = 0;
-    std::vector<const Transform*> deep;
-    for (const Transform* x = t; x; x = x->parent()) {
-        if (n < 64)
-            chain[n++] = x;
-        else
-            deep.push_back(x);
-    }
-    Pose p;
-    auto apply = [&p](const Transform* x) {
-        Quaternion lr = x->localRotation();
-        Vector3 ls = x->localScale();
-        p.position = p.TransformPoint(x->localPosition());
-        Vector3 c0 = p.TransformVector(lr * Vector3(ls.x, 0, 0));
-        Vector3 c1 = p.TransformVector(lr * Vector3(0, ls.y, 0));
-        Vector3 c2 = p.TransformVector(lr * Vector3(0, 0, ls.z));
-        p.linear[0] = c0;
-        p.linear[1] = c1;
-        p.linear[2] = c2;
-        p.rotation = p.rotation * lr;
-        p.scale = Vector3::Scale(p.scale, ls);
-    };
-    for (auto it = deep.rbegin(); it != deep.rend(); ++it) apply(*it);
-    for (int i = n - 1; i >= 0; --i) apply(chain[i]);
-    p.rotation = p.rotation.normalized();
-    return p;
-}
-
 Bounds ShapeBounds(const WorldShape& s) {
     Bounds b;
     switch (s.kind) {

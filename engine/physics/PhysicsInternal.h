@@ -8,20 +8,6 @@
 
 namespace engine::detail {
 
-// A transform's world pose: the exact local-to-world map (linear part as columns) and, for shapes, the world
-// rotation with the lossy scale.
-struct Pose {
-    Vector3 position;
-    Quaternion rotation;
-    Vector3 scale = Vector3::one();
-    Vector3 linear[3] = {Vector3::right(), Vector3::up(), Vector3::forward()};
-    Vector3 TransformPoint(Vector3 p) const { return position + linear[0] * p.x + linear[1] * p.y + linear[2] * p.z; }
-    Vector3 TransformVector(Vector3 v) const { return linear[0] * v.x + linear[1] * v.y + linear[2] * v.z; }
-};
-
-// World pose of a transform, composed from the root down in one pass.
-Pose WorldPose(const Transform* t);
-
 enum class ShapeKind : uint8_t { Box, Sphere, Capsule, Mesh };
 
 // A collider's shape in world space. Boxes (and meshes, for contacts) are oriented boxes.

@@ -408,7 +408,7 @@ void Refresh(size_t i) {
             for (const Transform* t = go->transform(); t; t = t->parent()) s.chain.push(t);
             WatchChain(c, s.chain);
         }
-        PhysicsAccess::BuildShape(*c, WorldPose(go->transform()), s.shape);
+        PhysicsAccess::BuildShape(*c, go->transform()->worldPose(), s.shape);
         s.bounds = ShapeBounds(s.shape);
         std::copy(key, key + kn, s.key);
         s.keyLen = kn;
@@ -1063,7 +1063,7 @@ bool IsLive(const Collider2D& c) {
 
 bool FreshShape(const Collider& c, WorldShape& out) {
     if (!IsLive(c)) return false;
-    PhysicsAccess::BuildShape(c, WorldPose(c.transform()), out);
+    PhysicsAccess::BuildShape(c, c.transform()->worldPose(), out);
     return true;
 }
 

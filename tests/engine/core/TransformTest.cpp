@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
 #include "engine/core/Core.h"
 
 using namespace engine;
@@ -40,6 +43,68 @@ TEST_F(TransformTest, WorldPoseThroughParents) {
     b->position({1, 0, 0});
     ExpectVec(b->localPosition(), {0, 0, 0});
     ExpectVec(b->eulerAngles(), {0, 90, 0});
+}
+
+// The world pose is kept between queries; every change of a local pose or a parent above is seen by the next
+// query, whatever was asked before. The reference composes the local matrices from scratch.
+TEST_F(TransformTest, EveryChangeAboveIsSeenByTheNextQuery) {
+    Transform* root = GameObject::Create("root")->transform();
+    Transform* mid = GameObject::Create("mid")->transform();
+    Transform* leaf = GameObject::Create("leaf")->transform();
+    Transform* other = GameObject::Create("other")->transform();
+    mid->SetParent(root, false);
+    leaf->SetParent(mid, false);
+    root->localPosition({1, 2, 3});
+    mid->localPosition({0, 1, 0});
+    mid->localScale({2, 1, 1});
+    leaf->localPosition({0.5f, 0, 1});
+    other->localPosition({-4, 0, 0});
+    other->localEulerAngles({0, 90, 0});
+    auto reference = [](const Transform* t) {
+        Matrix4x4 m;
+        for (const Transform* x = t; x; x = x->parent())
+            m = Matrix4x4::TRS(x->localPosition(), x->localRotation(), x->localScale()) * m;
+        return m;
+    };
+    struct Change {
+        const char* what;
+        std::function<void()> apply;
+    };
+    const std::vector<Change> changes = {
+        {"the root moves", [&] { root->localPosition({5, 0, -2}); }},
+        {"the middle turns", [&] { mid->localEulerAngles({0, 30, 10}); }},
+        {"the root grows", [&] { root->localScale({1, 3, 1}); }},
+        {"the leaf moves itself", [&] { leaf->position({0, 0, 0}); }},
+        {"the middle goes under another root", [&] { mid->SetParent(other, true); }},
+        {"the leaf goes under the root, keeping its local pose", [&] { leaf->SetParent(root, false); }},
+        {"the other root turns in the world", [&] { other->Rotate(0, 45, 0, Space::World); }},
+        {"the middle leaves its parent", [&] { mid->SetParent(nullptr, true); }},
+        {"the root is dropped on its own children", [&] { root->DetachChildren(); }},
+    };
+    for (const Change& c : changes) {
+        SCOPED_TRACE(c.what);
+        for (Transform* t : {root, mid, leaf, other}) (void)t->position();  // every pose kept
+        c.apply();
+        for (Transform* t : {root, mid, leaf, other}) {
+            const Matrix4x4 m = reference(t);
+            ExpectVec(t->position(), m.GetPosition());
+            ExpectVec(t->TransformPoint({1, 1, 1}), m.MultiplyPoint3x4({1, 1, 1}));
+            ExpectVec(t->TransformVector({0, 2, 0}), m.MultiplyVector({0, 2, 0}));
+            ExpectVec(t->localToWorldMatrix().MultiplyPoint3x4({-1, 0, 2}), m.MultiplyPoint3x4({-1, 0, 2}));
+            ExpectVec(t->forward(), m.MultiplyVector(Vector3::forward()).normalized());
+        }
+    }
+    // A copy starts from its own pose, and the copy's children from theirs.
+    root->localPosition({0, 0, 0});
+    mid->SetParent(root, false);
+    leaf->SetParent(mid, false);
+    (void)leaf->position();
+    GameObject* copy = Instantiate(root->gameObject());
+    copy->transform()->localPosition({10, 0, 0});
+    Transform* copiedLeaf = copy->transform()->Find("mid/leaf");
+    ASSERT_NE(copiedLeaf, nullptr);
+    ExpectVec(copiedLeaf->position(), reference(copiedLeaf).GetPosition());
+    ExpectVec(copiedLeaf->position() - leaf->position(), {10, 0, 0});
 }
 
 TEST_F(TransformTest, SetParentKeepsWorldPoseOrLocal) {
