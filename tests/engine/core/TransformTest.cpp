@@ -107,6 +107,45 @@ TEST_F(TransformTest, EveryChangeAboveIsSeenByTheNextQuery) {
     ExpectVec(copiedLeaf->position() - leaf->position(), {10, 0, 0});
 }
 
+// activeInHierarchy is kept too: every activation or reparenting above is seen by the next query.
+TEST_F(TransformTest, ActivityInTheHierarchyFollowsEveryChangeAbove) {
+    GameObject* root = GameObject::Create("root");
+    GameObject* mid = GameObject::Create("mid");
+    GameObject* leaf = GameObject::Create("leaf");
+    GameObject* off = GameObject::Create("off");
+    mid->transform()->SetParent(root->transform());
+    leaf->transform()->SetParent(mid->transform());
+    off->SetActive(false);
+    auto reference = [](const GameObject* g) {
+        for (const Transform* t = g->transform(); t; t = t->parent())
+            if (!t->gameObject()->activeSelf()) return false;
+        return true;
+    };
+    struct Change {
+        const char* what;
+        std::function<void()> apply;
+    };
+    const std::vector<Change> changes = {
+        {"the root goes off", [&] { root->SetActive(false); }},
+        {"the root comes back", [&] { root->SetActive(true); }},
+        {"the middle goes under an inactive root", [&] { mid->transform()->SetParent(off->transform()); }},
+        {"that root comes on", [&] { off->SetActive(true); }},
+        {"the leaf goes off", [&] { leaf->SetActive(false); }},
+        {"the leaf becomes a root", [&] { leaf->transform()->SetParent(nullptr); }},
+        {"the leaf comes back under the root, off", [&] { leaf->transform()->SetParent(root->transform()); }},
+        {"the leaf comes on under a root that goes off", [&] {
+             leaf->SetActive(true);
+             root->SetActive(false);
+         }},
+    };
+    for (const Change& c : changes) {
+        SCOPED_TRACE(c.what);
+        for (GameObject* g : {root, mid, leaf, off}) (void)g->activeInHierarchy();  // every answer kept
+        c.apply();
+        for (GameObject* g : {root, mid, leaf, off}) EXPECT_EQ(g->activeInHierarchy(), reference(g)) << g->name;
+    }
+}
+
 TEST_F(TransformTest, SetParentKeepsWorldPoseOrLocal) {
     Transform* p = GameObject::Create("p")->transform();
     p->position({5, 0, 0});
