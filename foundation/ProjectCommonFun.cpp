@@ -6,15 +6,16 @@
 using namespace engine;
 
 void ProjectCommonFun::OpenLoadingUI(LoadingUiName, std::function<void()> loadingFun) {
-    LoadingUI_game* ui = ProjectStart::Instance->loadingUI_game.operator->();
+    LoadingUI_game* ui = ProjectStart::Get(&ProjectStart::loadingUI_game, "the loading screen");
+    if (!ui) return;
     ui->gameObject()->SetActive(false);
     ui->onProgessFull = std::move(loadingFun);
     ui->gameObject()->SetActive(true);
 }
 
 void ProjectCommonFun::HideLoadingUI() {
-    LoadingUI_game* ui = ProjectStart::Instance->loadingUI_game.operator->();
-    if (ui->gameObject()->activeInHierarchy()) ui->PlayEndAni();
+    LoadingUI_game* ui = ProjectStart::Get(&ProjectStart::loadingUI_game, "the loading screen");
+    if (ui && ui->gameObject()->activeInHierarchy()) ui->PlayEndAni();
 }
 
 void ProjectCommonFun::ReloadScene() { World::LoadScene("Main"); }
@@ -26,7 +27,8 @@ float ProjectCommonFun::GetUIPanelTargetLocalPosY(float localPosY_1920, float lo
 
 void ProjectCommonFun::Adjust_UIPanel_LocalPosY(engine::GameObject* uiPanel, float localPosY_1920,
                                                 float localPosY_2400) {
-    if (!uiPanel) return;
+    // The screen's ratio is the global root's.
+    if (!uiPanel || !ProjectStart::Get("the screen's layout")) return;
     engine::Vector3 p = uiPanel->transform()->localPosition();
     p.y = GetUIPanelTargetLocalPosY(localPosY_1920, localPosY_2400);
     uiPanel->transform()->localPosition(p);

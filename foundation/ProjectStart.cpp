@@ -33,6 +33,16 @@
 
 using namespace engine;
 
+ProjectStart* ProjectStart::Get(std::string_view step) {
+    ProjectStart* root = Instance.get();
+    if (!root) LogMissing(step, "global root");
+    return root;
+}
+
+void ProjectStart::LogMissing(std::string_view step, std::string_view what) {
+    Debug::LogError(std::string(step) + ": no " + std::string(what));
+}
+
 void ProjectStart::VisitFields(FieldVisitor& v) {
     Super::VisitFields(v);
     v("testScene", testScene);

@@ -2,6 +2,8 @@
 // The game's entry point and global root: it records itself in ProjectStart::Instance, applies the build
 // settings and the language, brings up the SDK, writes the build's test values into the saved state and
 // opens the loading screen, whose bar-full action binds the screens and scene roots into its fields.
+#include <string_view>
+
 #include "engine/core/Core.h"
 
 namespace engine {
@@ -83,6 +85,26 @@ class ProjectStart : public engine::Behaviour {
     engine::Ref<engine::GameObject> lights;
 
     void VisitFields(engine::FieldVisitor& v) override;
+
+    // The global root for a step that can run once it is gone or before it is whole (a delay, a button, a
+    // screen's hook): null, with an error naming the step, when there is none.
+    static ProjectStart* Get(std::string_view step);
+    // A screen or manager of the global root for such a step: null, with an error naming the step and what is
+    // missing, when the root or that part is.
+    template <class T>
+    static T* Get(engine::Ref<T> ProjectStart::*part, std::string_view step) {
+        ProjectStart* root = Get(step);
+        T* found = root ? (root->*part).get() : nullptr;
+        if (root && !found) LogMissing(step, T::TypeName);
+        return found;
+    }
+    // The error those steps log for a part they lack ("<step>: no <what>").
+    static void LogMissing(std::string_view step, std::string_view what);
+    // Whether every part a step needs is there; the first one missing is logged.
+    template <class... T>
+    static bool Has(std::string_view step, engine::Ref<T> ProjectStart::*... parts) {
+        return (... && (Get(parts, step) != nullptr));
+    }
 
     // The loading screen's bar-full action: takes the scene root by the load mode and binds it.
     void LoadRes();

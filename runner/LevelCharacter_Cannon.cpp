@@ -50,13 +50,18 @@ LevelCharacter::ContactFlow LevelCharacter::DaPaoTrigger(const TriggerContextPtr
         EndLevelAsLost("cannon: the set piece lacks its barrel or points");
         return ContactFlow::Next;
     }
+    // So does a cannon whose screen is missing: no one would shoot her out.
+    KO_DaPaoUI* screen = ProjectStart::Get(&ProjectStart::daPaoUI, "cannon");
+    if (!screen) {
+        EndLevelAsLost("cannon: no cannon screen to hand the runner to");
+        return ContactFlow::Next;
+    }
     HideHuDun();
     canControl = false;
     canPlayUpdateAni = false;
     StopNormalRunJiaoBuSheng();
     PlayGirlAni("Idle");
-    ProjectStart* root = ProjectStart::Instance.get();
-    if (root && root->daPaoUI) root->daPaoUI->daPaoSumObj = record->daPaoSumObj_1;
+    screen->daPaoSumObj = record->daPaoSumObj_1;
     // The climb's tweens belong to no list, except the animation delay.
     tw::DORotate(barrel->transform(), loading->transform()->eulerAngles(), 0.2f, RotateMode::FastBeyond360)
         .OnComplete(WhileAlive([this, record] {
@@ -89,10 +94,11 @@ LevelCharacter::ContactFlow LevelCharacter::DaPaoTrigger(const TriggerContextPtr
                                 tw::DORotate(b2->transform(), shoot->transform()->eulerAngles(), 0.3f);
                             GameObject* wheel = Child(set, "models/lunPanPar");
                             auto handOver = [] {
+                                KO_DaPaoUI* cannonScreen = ProjectStart::Get(&ProjectStart::daPaoUI, "cannon");
+                                if (!cannonScreen) return;
                                 ProjectStart* r = ProjectStart::Instance.get();
-                                if (!r) return;
                                 if (r->main_Game_UI) r->main_Game_UI->gameObject()->SetActive(false);
-                                if (r->daPaoUI) r->daPaoUI->gameObject()->SetActive(true);
+                                cannonScreen->gameObject()->SetActive(true);
                             };
                             if (wheel)
                                 tw::DOScale(wheel->transform(), Vector3::one(), 0.2f).OnComplete(handOver);

@@ -64,6 +64,11 @@ LevelCharacter::ContactFlow LevelCharacter::OnShuiLongTouContact(const TriggerCo
 }
 
 LevelCharacter::ContactFlow LevelCharacter::OnQiCheCaCuContact(const TriggerContextPtr& context) {
+    // Without its screen no one would wipe the car and hand the runner back, as a cannon without its screen.
+    if (!ProjectStart::Get(&ProjectStart::qiCheCaCuUI, "the car wash")) {
+        EndLevelAsLost("the car wash: no car wash screen to hand the runner to");
+        return ContactFlow::Next;
+    }
     canControl = camFollowPos = camFollowRota = false;
     if (AudioSource* engineSound = faDongJiAudioSource.get()) {
         Ref<AudioSource> source(engineSound);
@@ -102,7 +107,7 @@ LevelCharacter::ContactFlow LevelCharacter::OnQiCheCaCuContact(const TriggerCont
             }
             r2.AfterDelay(0.8f, [](LevelCharacter& r3) {
                 ProjectStart* root = ProjectStart::Instance.get();
-                KO_QiCheCaCuUI* wash = root ? root->qiCheCaCuUI.get() : nullptr;
+                KO_QiCheCaCuUI* wash = ProjectStart::Get(&ProjectStart::qiCheCaCuUI, "the car wash");
                 if (ErasedMaterialMapTool* tool = wash ? wash->erasedMaterialMapTool.get() : nullptr) {
                     tool->checkCubeObjsPar = r3.CarChild("addObjs/mainCarBody/wuZhis/wuZhi_1/wuZhi/checkCubes");
                     tool->erasedObj = r3.CarChild("addObjs/mainCarBody/wuZhis/wuZhi_1/wuZhi");

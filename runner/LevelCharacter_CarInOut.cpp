@@ -15,9 +15,9 @@
 #include "runner/CarTools.h"
 #include "runner/LevelCharacter.h"
 #include "runner/RunnerTools.h"
+#include "screens/EndLevel.h"
 #include "screens/KO_MainUI.h"
 #include "screens/KO_Main_GameUI.h"
-#include "screens/KO_MatchUI.h"
 #include "screens/KO_ResultUI.h"
 #include "sdk/PlatUtils.h"
 
@@ -174,8 +174,7 @@ void LevelCharacter::CarLevel_Character_InStateCenter() {
     if (root && root->levelResultUI) root->levelResultUI->isWin = true;
     AfterDelay(1, [](LevelCharacter& r) {
         if (GameObject* level = LevelObj()) r.zaiJuModePar->transform()->SetParent(level->transform(), true);
-        ProjectStart* root2 = ProjectStart::Instance.get();
-        if (root2 && root2->matchUI) root2->matchUI->EnterResultUI();
+        endlevel::WinnersExit();
     }, &allTweens);
 }
 

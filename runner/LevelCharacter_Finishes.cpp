@@ -215,17 +215,13 @@ LevelCharacter::ContactFlow LevelCharacter::PodiumFinish(const TriggerContextPtr
     if (kind == static_cast<int32_t>(LevelType::randomSelectClother_alone)) {
         MyTool::DelayToDo([] {
             endlevel::HideLevelScreens();
-            ProjectStart* r = Root();
-            if (!r || !r->matchUI) return;
-            r->matchUI->playerSumScore = 100;
-            r->matchUI->EnterResultUI();
+            endlevel::WinnersExit(100);
         }, 2.6f, &allTweens);
         return Flow::Next;
     }
     MyTool::DelayToDo([] {
         endlevel::HideLevelScreens();
-        ProjectStart* r = Root();
-        if (r && r->matchUI) r->matchUI->gameObject()->SetActive(true);
+        if (KO_MatchUI* match = ProjectStart::Get(&ProjectStart::matchUI, "the podium")) match->gameObject()->SetActive(true);
     }, 2.9f, &allTweens);
     return Flow::Next;
 }

@@ -3,6 +3,8 @@
 #include "engine/core/Log.h"
 #include "foundation/ProjectStart.h"
 #include "screens/KO_GameUI.h"
+#include "screens/KO_HuDongUI.h"
+#include "screens/KO_MainUI.h"
 #include "screens/KO_Main_GameUI.h"
 #include "screens/KO_MatchUI.h"
 #include "screens/KO_ResultUI.h"
@@ -11,11 +13,13 @@ namespace endlevel {
 
 namespace {
 
-KO_ResultUI* ResultScreen() {
-    ProjectStart* root = ProjectStart::Instance.get();
-    KO_ResultUI* result = root ? root->levelResultUI.get() : nullptr;
-    if (!result) engine::Debug::LogError("the level's result: no result screen to open");
-    return result;
+constexpr const char* kStep = "the level's result";
+
+KO_ResultUI* ResultScreen() { return ProjectStart::Get(&ProjectStart::levelResultUI, kStep); }
+
+void Open(KO_ResultUI* result, bool isWin) {
+    result->isWin = isWin;
+    result->gameObject()->SetActive(true);
 }
 
 }  // namespace
@@ -28,12 +32,37 @@ void OpenResult(int32_t playerSumScore, bool isWin) {
         match->playerSumScore = playerSumScore;
     else
         engine::Debug::LogWarning("the level's result: no catwalk screen to keep the score on");
-    result->isWin = isWin;
-    result->gameObject()->SetActive(true);
+    Open(result, isWin);
+}
+
+void OpenResult(bool isWin) {
+    if (KO_ResultUI* result = ResultScreen()) Open(result, isWin);
 }
 
 void ShowResultScreen() {
     if (KO_ResultUI* result = ResultScreen()) result->gameObject()->SetActive(true);
+}
+
+void OpenWonParty() {
+    KO_ResultUI* result = ResultScreen();
+    if (!result) return;
+    result->isWin = true;
+    KO_MainUI* mainUI = ProjectStart::Get(&ProjectStart::mainUI, kStep);
+    KO_HuDongUI* party = mainUI && mainUI->isDirectEndLevel ? nullptr : ProjectStart::Get(&ProjectStart::huDongUI, kStep);
+    if (party)
+        party->gameObject()->SetActive(true);
+    else
+        result->gameObject()->SetActive(true);
+}
+
+void WinnersExit(std::optional<int32_t> playerSumScore) {
+    KO_MatchUI* match = ProjectStart::Get(&ProjectStart::matchUI, "the winner's exit");
+    if (!match) {
+        OpenWonParty();
+        return;
+    }
+    if (playerSumScore) match->playerSumScore = *playerSumScore;
+    match->EnterResultUI();
 }
 
 void HideLevelScreens() {

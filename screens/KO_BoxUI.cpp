@@ -52,6 +52,7 @@ void KO_BoxUI::Awake() {
 }
 
 void KO_BoxUI::OnEnable() {
+    if (!ProjectStart::Get(&ProjectStart::saveManager, "the boxes")) return;
     canClickAddMoney = true;
     ResetUI();
     SetUI();
@@ -61,8 +62,9 @@ void KO_BoxUI::OnEnable() {
 void KO_BoxUI::OnDisable() {
     KillTweenList(allTweens);
     // The key of a box still opening was spent: its prize is paid rather than lost.
-    if (openingIndex_ > 0) {
-        KO_SavaManager* save = ProjectStart::Instance->saveManager.get();
+    ProjectStart* root = ProjectStart::Instance.get();
+    KO_SavaManager* save = root ? root->saveManager.get() : nullptr;
+    if (openingIndex_ > 0 && save) {
         save->CurrMoney(WrapAdd(save->CurrMoney(), moneyList[static_cast<size_t>(openingIndex_ - 1)]));
         openingIndex_ = 0;
     }
@@ -82,18 +84,20 @@ void KO_BoxUI::ResetUI() {
 }
 
 void KO_BoxUI::SetUI() {
-    KO_SavaManager* save = ProjectStart::Instance->saveManager.get();
+    KO_SavaManager* save = ProjectStart::Get(&ProjectStart::saveManager, "the boxes");
+    if (!save) return;
     coinText->text(std::to_string(save->CurrMoney()));
     keyText->text(std::to_string(save->CurrKey()));
 }
 
 void KO_BoxUI::Btn_OpenBox(int index) {
-    ProjectStart* root = ProjectStart::Instance.get();
-    KO_SavaManager* save = root->saveManager.get();
-    root->audioManager->PlaySound_Click_1();
+    screens::Click();
+    KO_SavaManager* save = ProjectStart::Get(&ProjectStart::saveManager, "the boxes' key");
+    if (!save) return;
     if (save->CurrKey() == 0) {
         std::string tip = screens::LanguageTip("tip_keyBuZu_cn", "tip_shuEBuZu_en");
-        if (!tip.empty()) root->tipUI->ShowTip(tip);
+        if (KO_TipUI* tips = ProjectStart::Get(&ProjectStart::tipUI, "the boxes' key"); tips && !tip.empty())
+            tips->ShowTip(tip);
         return;
     }
     if (!canClickAddMoney) return;
@@ -112,8 +116,9 @@ void KO_BoxUI::Btn_OpenBox(int index) {
 }
 
 void KO_BoxUI::RevealBox(int index) {
-    ProjectStart* root = ProjectStart::Instance.get();
-    KO_SavaManager* save = root->saveManager.get();
+    constexpr const char* kStep = "the box's prize";
+    KO_SavaManager* save = ProjectStart::Get(&ProjectStart::saveManager, kStep);
+    if (!save) return;
     openingIndex_ = 0;
     GameObject* box = boxs[static_cast<size_t>(index - 1)].get();
     Child(box, "boxAni")->SetActive(false);
@@ -125,42 +130,51 @@ void KO_BoxUI::RevealBox(int index) {
         MyTool::ShowObjTargetChildObj(Child(val, "numImgs"), pic->numImg);
     }
     save->CurrMoney(WrapAdd(save->CurrMoney(), prize));
-    root->audioManager->PlaySound(ProjectCommonFun::LoadOtherRes<AudioClip>("Prefabs/OtherRes/jinbi"));
+    if (KO_AudioManager* audio = ProjectStart::Get(&ProjectStart::audioManager, kStep))
+        audio->PlaySound(ProjectCommonFun::LoadOtherRes<AudioClip>("Prefabs/OtherRes/jinbi"));
     Ref<KO_BoxUI> self(this);
-    root->tipUI->Play_Money_Add_FanGun_UI_TweenAni(box->transform()->position(), prize, coinPanel.get(), [self] {
+    auto opened = [self] {
         if (!self) return;
         self->canClickAddMoney = true;
         self->SetUI();
-    });
+    };
+    // Without the coin flight the next box can be opened at once.
+    if (KO_TipUI* tips = ProjectStart::Get(&ProjectStart::tipUI, kStep))
+        tips->Play_Money_Add_FanGun_UI_TweenAni(box->transform()->position(), prize, coinPanel.get(), opened);
+    else
+        opened();
 }
 
 void KO_BoxUI::Btn_VedioGetKey() {
-    ProjectStart* root = ProjectStart::Instance.get();
-    root->audioManager->PlaySound_Click_1();
+    screens::Click();
     Ref<KO_BoxUI> self(this);
     MyGameManager::ShowVideoAd(
         [self] {
             if (!self) return;
-            ProjectStart* r = ProjectStart::Instance.get();
+            constexpr const char* kStep = "the boxes' video keys";
+            KO_SavaManager* save = ProjectStart::Get(&ProjectStart::saveManager, kStep);
+            if (!save) return;
             self->vedioGetKeyBtnObj->SetActive(false);
             std::string tip = screens::LanguageTip("tip_huoQuChengGong_cn", "tip_huoQuChengGong_en");
-            if (!tip.empty()) r->tipUI->ShowTip(tip);
-            r->saveManager->CurrKey(WrapAdd(r->saveManager->CurrKey(), 3));
+            if (KO_TipUI* tips = ProjectStart::Get(&ProjectStart::tipUI, kStep); tips && !tip.empty()) tips->ShowTip(tip);
+            save->CurrKey(WrapAdd(save->CurrKey(), 3));
             self->SetUI();
         },
         "", "", nullptr, true);
 }
 
 void KO_BoxUI::Btn_Back() {
-    ProjectStart* root = ProjectStart::Instance.get();
-    KO_SavaManager* save = root->saveManager.get();
     gameObject()->SetActive(false);
-    save->ShouJiPinNum(WrapAdd(save->ShouJiPinNum(), root->gameUI->currLevelAddBox));
-    if (save->ShouJiPinNum() < 20)
-        root->mainUI->gameObject()->SetActive(true);
-    else if (Component* collection = screens::AsComponent(root->shouJiFinishUI))
-        collection->gameObject()->SetActive(true);
-    root->audioManager->PlaySound_Click_1();
+    constexpr const char* kStep = "the boxes' way back";
+    if (ProjectStart::Has(kStep, &ProjectStart::saveManager, &ProjectStart::gameUI, &ProjectStart::mainUI)) {
+        ProjectStart* root = ProjectStart::Instance.get();
+        KO_SavaManager* save = root->saveManager.get();
+        save->ShouJiPinNum(WrapAdd(save->ShouJiPinNum(), root->gameUI->currLevelAddBox));
+        Component* collection = save->ShouJiPinNum() < 20 ? nullptr : screens::AsComponent(root->shouJiFinishUI);
+        if (save->ShouJiPinNum() >= 20 && !collection) ProjectStart::LogMissing(kStep, "KO_ShouJiFinishUI");
+        (collection ? collection->gameObject() : root->mainUI->gameObject())->SetActive(true);
+    }
+    screens::Click();
 }
 
 void KO_BoxTool::OnEnable() {

@@ -23,7 +23,10 @@ GameObject* Child(GameObject* parent, const char* path) {
     return t ? t->gameObject() : nullptr;
 }
 
-LevelCharacter* Player() { return ProjectStart::Instance->mainUI->levelPlayer.get(); }
+LevelCharacter* Player() {
+    KO_MainUI* mainUI = ProjectStart::Get(&ProjectStart::mainUI, "the cannon");
+    return mainUI ? mainUI->levelPlayer.get() : nullptr;
+}
 
 }  // namespace
 
@@ -66,17 +69,21 @@ void KO_DaPaoUI::Btn_Shoot() {
         Debug::LogError("Btn_Shoot: no cannon set piece");
         return;
     }
-    ProjectStart* root = ProjectStart::Instance.get();
+    constexpr const char* kStep = "the cannon's shot";
     gameObject()->SetActive(false);
     if (GameObject* blast = Child(daPaoSumObj.get(), "models/tx/tx_baoZha")) blast->SetActive(true);
-    root->audioManager->PlaySound(ProjectCommonFun::LoadOtherRes<AudioClip>("Prefabs/OtherRes/baoZhaClip"), false, 0.5f);
+    if (KO_AudioManager* audio = ProjectStart::Get(&ProjectStart::audioManager, kStep))
+        audio->PlaySound(ProjectCommonFun::LoadOtherRes<AudioClip>("Prefabs/OtherRes/baoZhaClip"), false, 0.5f);
 
     int32_t prize = 0;
     if (GameObject* marker = TopPrizeMarker(daPaoSumObj.get(), prize)) marker->transform()->parent()->gameObject()->SetActive(false);
-    root->saveManager->CurrMoney(WrapAdd(root->saveManager->CurrMoney(), prize));
-    root->gameUI->SetUI();
-    root->gameUI->PlayCoinPanelAni();
-    root->tipUI->ShowTip_AddMoney(prize);
+    if (KO_SavaManager* save = ProjectStart::Get(&ProjectStart::saveManager, kStep))
+        save->CurrMoney(WrapAdd(save->CurrMoney(), prize));
+    if (KO_GameUI* hud = ProjectStart::Get(&ProjectStart::gameUI, kStep)) {
+        hud->SetUI();
+        hud->PlayCoinPanelAni();
+    }
+    if (KO_TipUI* tips = ProjectStart::Get(&ProjectStart::tipUI, kStep)) tips->ShowTip_AddMoney(prize);
     Fly();
 }
 
@@ -85,9 +92,10 @@ void KO_DaPaoUI::Land(LevelCharacter* runner) {
     runner->ShowHuDun();
     runner->canControl = true;
     runner->canPlayUpdateAni = true;
-    KO_Main_GameUI* panel = ProjectStart::Instance->main_Game_UI.get();
-    panel->canEnableInit = false;
-    panel->gameObject()->SetActive(true);
+    if (KO_Main_GameUI* panel = ProjectStart::Get(&ProjectStart::main_Game_UI, "the cannon's landing")) {
+        panel->canEnableInit = false;
+        panel->gameObject()->SetActive(true);
+    }
 }
 
 void KO_DaPaoUI::Fly() {

@@ -48,6 +48,14 @@ const std::vector<DanceSong>& Songs() {
     return songs;
 }
 
+constexpr const char* kStep = "the dance party";
+
+// The party's song source; null (logged) without the sound manager.
+AudioSource* PartyMusic() {
+    KO_AudioManager* audio = ProjectStart::Get(&ProjectStart::audioManager, kStep);
+    return audio ? audio->huDongUIBgmSource.get() : nullptr;
+}
+
 // Marker x on the bar: -420 empty, 435 full.
 float MarkerX(float progress) { return progress * 855 - 420; }
 
@@ -108,6 +116,8 @@ float KO_HuDongUI::StarFlightTime(float distance) const {
 void KO_HuDongUI::Awake() { ProjectCommonFun::Adjust_UI_UpPanel(upUIPanel.get()); }
 
 void KO_HuDongUI::OnEnable() {
+    // The party dances the level's runner to the level's song: without them there is no party.
+    if (!ProjectStart::Has(kStep, &ProjectStart::mainUI, &ProjectStart::saveManager)) return;
     ProjectStart* root = ProjectStart::Instance.get();
     KO_MainUI* mainUI = root->mainUI.get();
     KO_SavaManager* save = root->saveManager.get();
@@ -117,7 +127,8 @@ void KO_HuDongUI::OnEnable() {
     ReSetUIData();
 
     const DanceSong& song = Song(mainUI->curLevelSongId);
-    if (AudioSource* music = root->audioManager->huDongUIBgmSource.get()) {
+    KO_AudioManager* audio = ProjectStart::Get(&ProjectStart::audioManager, kStep);
+    if (AudioSource* music = audio ? audio->huDongUIBgmSource.get() : nullptr) {
         Debug::Log("audioSource.volume : " + MyTool::FormatGeneral7(music->volume()));
         music->volume(0.7f);
         if (!PlatUtils::isOppoKyx()) music->volume(song.volume);
@@ -127,7 +138,7 @@ void KO_HuDongUI::OnEnable() {
             music->Play();
         }
     }
-    root->audioManager->StopGameBgm();
+    if (audio) audio->StopGameBgm();
     endlevel::HideLevelScreens();
     ShowAd();
     SetUI();
@@ -136,7 +147,7 @@ void KO_HuDongUI::OnEnable() {
     MyTool::DelayToDo(
         [self] {
             if (!self) return;
-            AudioSource* music = ProjectStart::Instance->audioManager->huDongUIBgmSource.get();
+            AudioSource* music = PartyMusic();
             if (!music) {
                 self->Continue();
                 return;
@@ -194,8 +205,8 @@ void KO_HuDongUI::Update() {
     if (!Application::isMobilePlatform()) {
         for (int digit = 1; digit <= 6; ++digit) {
             if (!Input::GetKeyDown(static_cast<KeyCode>(static_cast<int>(KeyCode::Alpha0) + digit))) continue;
-            KO_MainUI* mainUI = ProjectStart::Instance->mainUI.get();
-            if (mainUI->levelPlayer && mainUI->levelPlayer->animator)
+            KO_MainUI* mainUI = ProjectStart::Get(&ProjectStart::mainUI, kStep);
+            if (mainUI && mainUI->levelPlayer && mainUI->levelPlayer->animator)
                 mainUI->levelPlayer->animator->Play("Dance_" + std::to_string(digit), 0);
             Debug::Log(std::to_string(digit));
             break;
@@ -206,9 +217,8 @@ void KO_HuDongUI::Update() {
         tipAni->SetActive(false);
         ShowTapEffect(pos);
         PlayStartClickAni(pos);
-        ProjectStart* root = ProjectStart::Instance.get();
-        root->audioManager->PlaySound(ProjectCommonFun::LoadOtherRes<AudioClip>("Prefabs/OtherRes/shiqu"), false,
-                                      0.5f);
+        if (KO_AudioManager* audio = ProjectStart::Get(&ProjectStart::audioManager, kStep))
+            audio->PlaySound(ProjectCommonFun::LoadOtherRes<AudioClip>("Prefabs/OtherRes/shiqu"), false, 0.5f);
     }
 }
 
@@ -262,7 +272,7 @@ void KO_HuDongUI::StarArrived(GameObject* star) {
     if (progress >= 1) {
         progress = 1;
         canClick = false;
-        if (AudioSource* music = ProjectStart::Instance->audioManager->huDongUIBgmSource.get()) tw::DOFade(music, 0, 0.5f);
+        if (AudioSource* music = PartyMusic()) tw::DOFade(music, 0, 0.5f);
         Ref<KO_HuDongUI> self(this);
         MyTool::DelayToDo(
             [self] {
@@ -279,7 +289,9 @@ void KO_HuDongUI::FixedUpdate() {
 }
 
 void KO_HuDongUI::SetUI() {
+    // Refreshed every step: what the party lacks was logged when it opened.
     ProjectStart* root = ProjectStart::Instance.get();
+    if (!root || !root->mainUI || !root->saveManager) return;
     levelText->text("Level " + std::to_string(root->mainUI->showLevelNum));
     keyText->text(std::to_string(root->saveManager->CurrKey()));
     progress_valImgObj->GetComponent<Image>()->fillAmount(progress);
@@ -302,13 +314,15 @@ void KO_HuDongUI::SetUI() {
 }
 
 void KO_HuDongUI::PlayAddMoneyAni(int index) {
-    ProjectStart* root = ProjectStart::Instance.get();
-    KO_AudioManager* audio = root->audioManager.get();
-    audio->PlaySound(ProjectCommonFun::LoadOtherRes<AudioClip>("Prefabs/OtherRes/huDongUI_jinDu_finish"));
-    root->saveManager->CurrMoney(WrapAdd(root->saveManager->CurrMoney(), kMilestoneCoins));
-    audio->PlaySound(ProjectCommonFun::LoadOtherRes<AudioClip>("Prefabs/OtherRes/jinbi"));
-    root->tipUI->Play_Money_Add_FanGun_UI_TweenAni(states[static_cast<size_t>(index - 1)]->transform()->position(),
-                                                   kMilestoneCoins, coinPanel.get(), nullptr);
+    KO_SavaManager* save = ProjectStart::Get(&ProjectStart::saveManager, kStep);
+    if (!save) return;
+    KO_AudioManager* audio = ProjectStart::Get(&ProjectStart::audioManager, kStep);
+    if (audio) audio->PlaySound(ProjectCommonFun::LoadOtherRes<AudioClip>("Prefabs/OtherRes/huDongUI_jinDu_finish"));
+    save->CurrMoney(WrapAdd(save->CurrMoney(), kMilestoneCoins));
+    if (audio) audio->PlaySound(ProjectCommonFun::LoadOtherRes<AudioClip>("Prefabs/OtherRes/jinbi"));
+    if (KO_TipUI* tips = ProjectStart::Get(&ProjectStart::tipUI, kStep))
+        tips->Play_Money_Add_FanGun_UI_TweenAni(states[static_cast<size_t>(index - 1)]->transform()->position(),
+                                                kMilestoneCoins, coinPanel.get(), nullptr);
 }
 
 void KO_HuDongUI::Continue() {

@@ -14,11 +14,13 @@
 #include "foundation/StringConversion.h"
 #include "runner/LevelCharacter.h"
 #include "screens/CatwalkTables.h"
+#include "screens/EndLevel.h"
 #include "screens/EndLevelAds.h"
 #include "screens/KO_GameUI.h"
 #include "screens/KO_HuDongUI.h"
 #include "screens/KO_MainUI.h"
 #include "screens/KO_ResultUI.h"
+#include "screens/ScreenCommon.h"
 
 using namespace engine;
 
@@ -35,17 +37,28 @@ GameObject* Child(GameObject* parent, const char* path) {
     return t ? t->gameObject() : nullptr;
 }
 
-KO_MainUI* MainUI() { return ProjectStart::Instance->mainUI.get(); }
+// The start screen, which holds the level's two runners and stages; null (logged) once it is gone.
+KO_MainUI* MainUI() { return ProjectStart::Get(&ProjectStart::mainUI, "the catwalk"); }
+
+LevelCharacter* Player() {
+    KO_MainUI* mainUI = MainUI();
+    return mainUI ? mainUI->levelPlayer.get() : nullptr;
+}
 
 void PlayOn(LevelCharacter* runner, const std::string& state) {
     if (runner && runner->charaMode) ProjectCommonFun::CharacterPlayeAni(runner->charaMode.get(), state, 0, false);
 }
 
 void Sound(const std::string& path, float volume = 1) {
-    ProjectStart::Instance->audioManager->PlaySound(ProjectCommonFun::LoadOtherRes<AudioClip>(path), false, volume);
+    if (KO_AudioManager* audio = ProjectStart::Get(&ProjectStart::audioManager, "the catwalk"))
+        audio->PlaySound(ProjectCommonFun::LoadOtherRes<AudioClip>(path), false, volume);
 }
 
-std::string CurrDanceState() { return "Dance_" + std::to_string(ProjectStart::Instance->saveManager->CurrDance()); }
+// The dance the girl bought (the first without the saved state).
+std::string CurrDanceState() {
+    KO_SavaManager* save = ProjectStart::Get(&ProjectStart::saveManager, "the catwalk");
+    return "Dance_" + std::to_string(save ? save->CurrDance() : 1);
+}
 
 // Moves an object's world y, keeping x and z.
 Tween MoveWorldY(GameObject* obj, float y, float duration) {
@@ -114,7 +127,10 @@ void KO_MatchUI::VisitFields(FieldVisitor& v) {
 void KO_MatchUI::Awake() { ProjectCommonFun::Adjust_UI_UpPanel(upUIPanel.get()); }
 
 void KO_MatchUI::OnEnable() {
-    if (LevelCharacter* player = MainUI()->levelPlayer.get()) player->StopLevelAudioSourceObjs();
+    // The judging is the loaded level's, on the HUD's scores.
+    if (!ProjectStart::Has("the catwalk", &ProjectStart::mainUI, &ProjectStart::gameUI, &ProjectStart::saveManager))
+        return;
+    if (LevelCharacter* player = Player()) player->StopLevelAudioSourceObjs();
     leiTaiQianPaiGuanZhongs.clear();
     playerSumSorceCompareNum = aiSumSorceCompareNum = 0;
     StopDiuJiDan();
@@ -164,6 +180,7 @@ void KO_MatchUI::ReSetUI() {
 }
 
 void KO_MatchUI::SetUI() {
+    if (!ProjectStart::Has("the catwalk", &ProjectStart::mainUI, &ProjectStart::saveManager)) return;
     ProjectStart* root = ProjectStart::Instance.get();
     levelText->text("Level " + std::to_string(root->mainUI->showLevelNum));
     coinText->text(std::to_string(root->saveManager->CurrMoney()));
@@ -174,9 +191,9 @@ void KO_MatchUI::SetUI() {
 
 bool KO_MatchUI::FirstIsWin() {
     KO_MainUI* mainUI = MainUI();
-    LevelCharacter* player = mainUI->levelPlayer.get();
+    LevelCharacter* player = mainUI ? mainUI->levelPlayer.get() : nullptr;
     bool whole = !player || player->CheckEndBodyStateIsNormal();
-    bool win = CatwalkRules::Verdict(mainUI->currLocalLevelNum, playerSumScore, aiSumScore,
+    bool win = CatwalkRules::Verdict(mainUI ? mainUI->currLocalLevelNum : 0, playerSumScore, aiSumScore,
                                      player ? player->charaMode.get() : nullptr, whole);
     playerSumScore = CatwalkRules::DrawResultScore(win);
     return win;
@@ -193,8 +210,8 @@ void KO_MatchUI::CompareEnd(bool isVedioUp) {
 
 void KO_MatchUI::DaFen(std::function<void(bool)> onFinish, bool isVedioUp) {
     KO_MainUI* mainUI = MainUI();
-    LevelCharacter* player = mainUI->levelPlayer.get();
-    LevelCharacter* ai = mainUI->levelAI.get();
+    LevelCharacter* player = mainUI ? mainUI->levelPlayer.get() : nullptr;
+    LevelCharacter* ai = mainUI ? mainUI->levelAI.get() : nullptr;
     for (LevelCharacter* r : {player, ai})
         if (r) {
             r->StopCry();
@@ -323,8 +340,8 @@ void KO_MatchUI::AfterBoards(bool isWin) {
         return;
     }
     KO_MainUI* mainUI = MainUI();
-    Ref<LevelCharacter> player = mainUI->levelPlayer;
-    LevelCharacter* ai = mainUI->levelAI.get();
+    Ref<LevelCharacter> player = mainUI ? mainUI->levelPlayer : Ref<LevelCharacter>();
+    LevelCharacter* ai = mainUI ? mainUI->levelAI.get() : nullptr;
     Sound("Prefabs/OtherRes/shibai");
     DiuJiDan();
     if (ai) ai->StopCry();
@@ -347,8 +364,8 @@ void KO_MatchUI::AfterBoards(bool isWin) {
 
 void KO_MatchUI::CompareWin() {
     KO_MainUI* mainUI = MainUI();
-    LevelCharacter* player = mainUI->levelPlayer.get();
-    Ref<LevelCharacter> ai = mainUI->levelAI;
+    LevelCharacter* player = mainUI ? mainUI->levelPlayer.get() : nullptr;
+    Ref<LevelCharacter> ai = mainUI ? mainUI->levelAI : Ref<LevelCharacter>();
     Sound("Prefabs/OtherRes/shengli");
     if (player) player->StopCry();
     PlayOn(player, CurrDanceState());
@@ -376,7 +393,7 @@ void KO_MatchUI::CompareWin() {
 }
 
 void KO_MatchUI::EnterResultUI() {
-    LevelCharacter* player = MainUI()->levelPlayer.get();
+    LevelCharacter* player = Player();
     if (!player) return;
     TweenList& list = player->allTweens;
     constexpr float kJump = 1.563f;
@@ -400,21 +417,17 @@ void KO_MatchUI::EnterResultUI() {
     MyTool::DelayToDo(
         [runner, self] {
             if (!runner || !self) return;
-            ProjectStart* root = ProjectStart::Instance.get();
             PlayOn(runner.get(), CurrDanceState());
             self->SetStateEffect();
             self->gameObject()->SetActive(false);
-            root->levelResultUI->isWin = true;
-            if (root->mainUI->isDirectEndLevel)
-                root->levelResultUI->gameObject()->SetActive(true);
-            else
-                root->huDongUI->gameObject()->SetActive(true);
+            endlevel::OpenWonParty();
         },
         1.463f, &list);
 }
 
 void KO_MatchUI::SetStateEffect() {
     KO_MainUI* mainUI = MainUI();
+    if (!mainUI) return;
     LevelCharacter* player = mainUI->levelPlayer.get();
     GameObject* platform = nullptr;
     if (mainUI->endLeiTai_2 && mainUI->endLeiTai_2->activeInHierarchy())
@@ -436,7 +449,8 @@ void KO_MatchUI::SetStateEffect() {
 }
 
 void KO_MatchUI::DiuJiDan() {
-    if (GameObject* platform = MainUI()->CurLeiTai())
+    KO_MainUI* mainUI = MainUI();
+    if (GameObject* platform = mainUI ? mainUI->CurLeiTai() : nullptr)
         if (GameObject* front = Child(platform, "topState/aniGuanZhongs/qianPai"))
             for (Transform* t : front->transform()->children()) {
                 leiTaiQianPaiGuanZhongs.emplace_back(t->gameObject());
@@ -497,8 +511,8 @@ void KO_MatchUI::Throw() {
 
 void KO_MatchUI::PlaceEffect(GameObject* effect) {
     KO_MainUI* mainUI = MainUI();
-    LevelCharacter* player = mainUI->levelPlayer.get();
-    if (mainUI->levelObj) effect->transform()->SetParent(mainUI->levelObj->transform(), true);
+    LevelCharacter* player = mainUI ? mainUI->levelPlayer.get() : nullptr;
+    if (mainUI && mainUI->levelObj) effect->transform()->SetParent(mainUI->levelObj->transform(), true);
     Vector3 at = player && player->upBody1 ? player->upBody1->transform()->position() : Vector3::zero();
     at += Vector3(MyTool::GetRandomFloatNum(-0.1f, 0.1f), MyTool::GetRandomFloatNum(-0.2f, 0.2f), -0.5f);
     effect->transform()->position(at);
@@ -522,7 +536,7 @@ void KO_MatchUI::StopDiuJiDan() {
 }
 
 void KO_MatchUI::Btn_VedioGet() {
-    ProjectStart::Instance->audioManager->PlaySound_Click_1();
+    screens::Click();
     Ref<KO_MatchUI> self(this);
     MyGameManager::ShowVideoAd(
         [self] {
@@ -535,15 +549,14 @@ void KO_MatchUI::Btn_VedioGet() {
 }
 
 void KO_MatchUI::DirtAiClothes() {
-    if (LevelCharacter* ai = MainUI()->levelAI.get()) ai->DirtAiClothes();
+    KO_MainUI* mainUI = MainUI();
+    if (LevelCharacter* ai = mainUI ? mainUI->levelAI.get() : nullptr) ai->DirtAiClothes();
 }
 
 void KO_MatchUI::Btn_NoThanks() {
-    ProjectStart* root = ProjectStart::Instance.get();
     gameObject()->SetActive(false);
-    root->levelResultUI->isWin = false;
-    root->levelResultUI->gameObject()->SetActive(true);
-    root->audioManager->PlaySound_Click_1();
+    endlevel::OpenResult(false);
+    screens::Click();
 }
 
 void KO_MatchUI::ShowAd() { screens::ShowEndLevelAd("isShowBanner_matchUI", 14, 15); }

@@ -43,6 +43,8 @@ void KO_QiCheCaCuUI::ShowProgress(float progress) {
 }
 
 void KO_QiCheCaCuUI::OnEnable() {
+    // The wash is the loaded level's car.
+    if (!ProjectStart::Has("the car wash", &ProjectStart::mainUI, &ProjectStart::saveManager)) return;
     ProjectStart* root = ProjectStart::Instance.get();
     KO_SavaManager* save = root->saveManager.get();
     if (levelText) levelText->text("Level " + std::to_string(root->mainUI->showLevelNum));

@@ -36,7 +36,7 @@ using screens::ShowScreen;
 namespace {
 
 void PlayClip(const char* name) {
-    if (KO_AudioManager* audio = ProjectStart::Instance->audioManager.get())
+    if (KO_AudioManager* audio = ProjectStart::Get(&ProjectStart::audioManager, "the result's sound"))
         audio->PlaySound(ProjectCommonFun::LoadOtherRes<AudioClip>(std::string("Prefabs/OtherRes/") + name), false, 1, 1);
 }
 
@@ -146,6 +146,9 @@ void KO_ResultUI::OnEnable() {
         MyTool::ShowLanguageObjs(cnObjs, enObjs);
         showBtnNumsPar = MyGameManager::language == MyLanguage::Chinese ? btnNumsPar_cn : btnNumsPar_en;
     }
+    // The result is the level's: without the start screen, the saved state or the HUD there is none to show.
+    if (!ProjectStart::Has("the result screen", &ProjectStart::mainUI, &ProjectStart::saveManager, &ProjectStart::gameUI))
+        return;
     ProjectStart* root = ProjectStart::Instance.get();
     KO_MainUI* main = root->mainUI.get();
     // 1.
@@ -183,7 +186,9 @@ void KO_ResultUI::ShowAd() {
     levelads::ShowLevelAds(
         [win] {
             // The counter has not moved yet: this is the level just played.
-            int32_t id = levelads::AnalyticsLevelId(ProjectStart::Instance->mainUI->showLevelNum, MyGameManager::maxLevel);
+            KO_MainUI* main = ProjectStart::Get(&ProjectStart::mainUI, "the result's report");
+            if (!main) return;
+            int32_t id = levelads::AnalyticsLevelId(main->showLevelNum, MyGameManager::maxLevel);
             if (win) {
                 VellGameAnalytics::GameWin(id, true, "");
                 if (VellUtils::isShowGoodReview()) ShowScreen(ProjectStart::Instance->haoPingUI, true);
@@ -318,20 +323,28 @@ void KO_ResultUI::Update() {
 }
 
 void KO_ResultUI::PayCoins(int32_t amount, bool withTip) {
-    ProjectStart* root = ProjectStart::Instance.get();
-    root->saveManager->CurrMoney(WrapAdd(root->saveManager->CurrMoney(), amount));
+    constexpr const char* kStep = "the result's coins";
+    KO_SavaManager* save = ProjectStart::Get(&ProjectStart::saveManager, kStep);
+    if (!save) return;
+    save->CurrMoney(WrapAdd(save->CurrMoney(), amount));
     PlayClip("jinbi");
+    KO_TipUI* tips = ProjectStart::Get(&ProjectStart::tipUI, kStep);
+    // Without the coin flight the game goes on at once.
+    if (!tips) {
+        Continue();
+        return;
+    }
     Ref<KO_ResultUI> self(this);
     Vector3 from = downPanel ? downPanel->transform()->position() : Vector3::zero();
-    root->tipUI->Play_Money_Add_FanGun_UI_TweenAni(from, amount, coinPanel.get(), [self] {
+    tips->Play_Money_Add_FanGun_UI_TweenAni(from, amount, coinPanel.get(), [self] {
         if (self) self->Continue();
     });
     const std::string tip = withTip ? screens::LanguageTip("tip_huoQuChengGong_cn", "tip_huoQuChengGong_en") : "";
-    if (!tip.empty()) root->tipUI->ShowTip(tip);
+    if (!tip.empty()) tips->ShowTip(tip);
 }
 
 void KO_ResultUI::Btn_VedioGetCoin() {
-    ProjectStart::Instance->audioManager->PlaySound_Click_1();
+    screens::Click();
     sequencePoint.Kill();
     const int32_t amount = curGetCoin;
     Ref<KO_ResultUI> self(this);
@@ -345,7 +358,7 @@ void KO_ResultUI::Btn_VedioGetCoin() {
 }
 
 void KO_ResultUI::Btn_noThanks() {
-    ProjectStart::Instance->audioManager->PlaySound_Click_1();
+    screens::Click();
     Show(downPanel, false);
     PayCoins(isWin ? 50 : 25, false);
 }
@@ -353,6 +366,9 @@ void KO_ResultUI::Btn_noThanks() {
 void KO_ResultUI::Continue() {
     Ref<KO_ResultUI> self(this);
     ProjectCommonFun::OpenLoadingUI(LoadingUiName::Game, [self] {
+        if (!ProjectStart::Has("the way to the next level", &ProjectStart::saveManager, &ProjectStart::mainUI,
+                               &ProjectStart::gameUI))
+            return;
         ProjectStart* root = ProjectStart::Instance.get();
         KO_SavaManager* save = root->saveManager.get();
         if (root->main_Game_UI && root->main_Game_UI->showModePar)

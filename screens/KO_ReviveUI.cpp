@@ -11,11 +11,12 @@
 #include "screens/KO_GameUI.h"
 #include "screens/KO_MainUI.h"
 #include "screens/KO_Main_GameUI.h"
+#include "screens/ScreenCommon.h"
 
 using namespace engine;
 
 void KO_ReviveUI::Btn_Vedio_Revive() {
-    ProjectStart::Instance->audioManager->PlaySound_Click_1();
+    screens::Click();
     Ref<KO_ReviveUI> self(this);
     MyGameManager::ShowVideoAd(
         [self] {
@@ -25,15 +26,19 @@ void KO_ReviveUI::Btn_Vedio_Revive() {
 }
 
 void KO_ReviveUI::Revive() {
-    ProjectStart* root = ProjectStart::Instance.get();
-    LevelCharacter* player = root->mainUI->levelPlayer.get();
     gameObject()->SetActive(false);
+    constexpr const char* kStep = "the revive";
+    KO_MainUI* mainUI = ProjectStart::Get(&ProjectStart::mainUI, kStep);
+    LevelCharacter* player = mainUI ? mainUI->levelPlayer.get() : nullptr;
     if (!player) return;
     player->playerSum->transform()->localScale(Vector3::one());
     player->canControl = true;
     player->camFollowPos = true;
     player->ResetZaiJuHP();
-    if (!root->saveManager->IsOpenSound() || root->gameUI->levelType != LevelType::carLevel) return;
+    // The engine sounds come back on a car level with the sound on.
+    KO_SavaManager* save = ProjectStart::Get(&ProjectStart::saveManager, kStep);
+    KO_GameUI* hud = ProjectStart::Get(&ProjectStart::gameUI, kStep);
+    if (!save || !hud || !save->IsOpenSound() || hud->levelType != LevelType::carLevel) return;
     GameObject* car = player->carMode.get();
     if (car && car->name.find("car_") != std::string::npos && car->activeInHierarchy()) {
         player->pressTimer = 0;
@@ -45,7 +50,7 @@ void KO_ReviveUI::Revive() {
 }
 
 void KO_ReviveUI::Btn_Vedio_SkipLevel() {
-    ProjectStart::Instance->audioManager->PlaySound_Click_1();
+    screens::Click();
     Ref<KO_ReviveUI> self(this);
     MyGameManager::ShowVideoAd(
         [self] {
@@ -55,8 +60,12 @@ void KO_ReviveUI::Btn_Vedio_SkipLevel() {
 }
 
 void KO_ReviveUI::SkipLevel() {
+    // Without the runner (or what tells her level's kind) the level is skipped at once.
+    constexpr const char* kStep = "the level's skip";
     ProjectStart* root = ProjectStart::Instance.get();
-    LevelCharacter* player = root->mainUI->levelPlayer.get();
+    LevelCharacter* player = ProjectStart::Has(kStep, &ProjectStart::mainUI, &ProjectStart::gameUI)
+                                 ? root->mainUI->levelPlayer.get()
+                                 : nullptr;
     if (!player) {
         gameObject()->SetActive(false);
         endlevel::OpenResult(100, true);
@@ -87,9 +96,10 @@ void KO_ReviveUI::SkipLevel() {
         // Without a dance point the result opens as it would once the camera arrived.
         MyTool::DelayToDo([] { endlevel::OpenResult(100, true); }, 0.5f);
     }
-    if (player->charaMode)
-        ProjectCommonFun::CharacterPlayeAni(player->charaMode.get(),
-                                            "Dance_" + std::to_string(root->saveManager->CurrDance()), 0, false);
+    KO_SavaManager* save = ProjectStart::Get(&ProjectStart::saveManager, kStep);
+    if (player->charaMode && save)
+        ProjectCommonFun::CharacterPlayeAni(player->charaMode.get(), "Dance_" + std::to_string(save->CurrDance()), 0,
+                                            false);
     endlevel::HideLevelScreens();
     gameObject()->SetActive(false);
 }
@@ -98,5 +108,5 @@ void KO_ReviveUI::Btn_NoThanks() {
     endlevel::HideLevelScreens();
     gameObject()->SetActive(false);
     endlevel::OpenResult(0, false);
-    ProjectStart::Instance->audioManager->PlaySound_Click_1();
+    screens::Click();
 }

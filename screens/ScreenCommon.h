@@ -3,7 +3,9 @@
 #include <string>
 
 #include "engine/core/Core.h"
+#include "foundation/KO_AudioManager.h"
 #include "foundation/MyGameManager.h"
+#include "foundation/ProjectStart.h"
 
 namespace screens {
 
@@ -30,6 +32,11 @@ inline void Show(const engine::Ref<engine::GameObject>& go, bool on) {
 // Shows or hides a screen by its handle, whatever its declared type.
 inline void ShowScreen(const engine::RefBase& screen, bool on) {
     if (engine::Component* c = AsComponent(screen)) c->gameObject()->SetActive(on);
+}
+
+// The click of a screen's button; a button pressed once the sound manager is gone only logs it.
+inline void Click() {
+    if (KO_AudioManager* audio = ProjectStart::Get(&ProjectStart::audioManager, "a button's click")) audio->PlaySound_Click_1();
 }
 
 }  // namespace screens

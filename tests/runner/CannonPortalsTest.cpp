@@ -104,16 +104,19 @@ TEST_F(CannonPortals, TheCannonScreensShotPaysTheTopPrizeAndLandsTheGirlOnTheTra
 
 // ---- the bonus road's portals ----
 
-// A cannon that lacks a part could never hand the runner on: the player's level ends as lost, the rival runs on.
+// A cannon that lacks a part, or whose screen is missing (""), could never hand the runner on: the player's level
+// ends as lost, the rival runs on.
 class CannonWithoutAPart : public CannonPortals, public ::testing::WithParamInterface<const char*> {};
 
 TEST_P(CannonWithoutAPart, EndsThePlayersLevelAsLostAndLetsTheRivalRunOn) {
     KO_ResultUI* result = runnertest::Screen<KO_ResultUI>("levelResultUI");
     root->levelResultUI = result;
+    KO_DaPaoUI* screen = root->daPaoUI.get();
+    if (!*GetParam()) root->daPaoUI = {};
     Start(5, LevelType::matchClother_normal);
     for (LevelCharacter* runner : {rival, player}) {
         GameObject* cannon = content::setpieces::AddCannon(Row(runner->isPlayer ? "playerLine" : "aiLine", 3));
-        DestroyImmediate(At(cannon, GetParam()));
+        if (*GetParam()) DestroyImmediate(At(cannon, GetParam()));
         Touch(runner, At(cannon, "daPaoTrigger_1"));
         RunTo(clock + 3);
     }
@@ -122,13 +125,13 @@ TEST_P(CannonWithoutAPart, EndsThePlayersLevelAsLostAndLetsTheRivalRunOn) {
     EXPECT_FALSE(player->canControl);
     EXPECT_TRUE(result->gameObject()->activeSelf());
     EXPECT_FALSE(result->isWin);
-    EXPECT_FALSE(root->daPaoUI->gameObject()->activeSelf());
+    EXPECT_FALSE(screen->gameObject()->activeSelf());
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, CannonWithoutAPart,
                          ::testing::Values("models/paoTong", "models/paoTong/paoTongMode/playerPoint_jumpIn_1",
                                            "models/paoTong/paoTongMode/playerPoint_jumpIn_2",
-                                           "models/paoTongPoint/paoTong_zhuangTian"));
+                                           "models/paoTongPoint/paoTong_zhuangTian", ""));
 
 TEST_F(CannonPortals, TheEntryPortalTakesTheGirlToTheBonusRoadAndTheExitBringsHerBack) {
     Start(30, LevelType::carLevel, false);

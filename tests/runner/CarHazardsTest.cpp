@@ -9,6 +9,7 @@
 #include "foundation/ProjectStart.h"
 #include "foundation/character/KO_Res_Other.h"
 #include "screens/KO_QiCheCaCuUI.h"
+#include "screens/KO_ResultUI.h"
 #include "screens/KO_ReviveUI.h"
 #include "tests/runner/CarWorld.h"
 
@@ -215,6 +216,18 @@ TEST_F(CarHazards, TheCarWashHandsTheDirtToTheScreenAndGivesTheCarBack) {
     EXPECT_FALSE(gameUI->canEnableInit);
     // Washed once, the dirt pile never comes back.
     EXPECT_TRUE(r->HasCaChuWuZhi);
+}
+
+// Without its screen no one would wipe the car and hand her back: the level ends as lost rather than freezing.
+TEST_F(CarHazards, ACarWashWithoutItsScreenEndsTheLevelAsLost) {
+    KO_ResultUI* result = Screen<KO_ResultUI>("levelResultUI");
+    root->levelResultUI = result;
+    root->qiCheCaCuUI = {};
+    r->OnQiCheCaCuContact(Contact(r, At(Piece("QiCheCaCuTrigger"), "QiCheCaCuTrigger")));
+    Seconds(2.4f);
+    EXPECT_TRUE(result->gameObject()->activeSelf());
+    EXPECT_FALSE(result->isWin);
+    EXPECT_FALSE(CarAt(r, "addObjs/mainCarBody/wuZhis")->activeSelf()) << "the wash never began";
 }
 
 TEST_F(CarHazards, EachCarWashLevelGivesItsScrubSourceBackToTheSoundPool) {

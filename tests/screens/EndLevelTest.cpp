@@ -5,11 +5,14 @@
 #include "engine/core/Log.h"
 #include "runner/LevelCharacter.h"
 #include "screens/EndLevel.h"
+#include "screens/KO_BoxUI.h"
 #include "screens/KO_GameUI.h"
 #include "screens/KO_HuDongUI.h"
 #include "screens/KO_Main_GameUI.h"
 #include "screens/KO_MatchUI.h"
 #include "screens/KO_ResultUI.h"
+#include "screens/KO_ReviveUI.h"
+#include "sdk/VellUtils.h"
 #include "tests/screens/LevelFlowWorld.h"
 
 using namespace engine;
@@ -52,6 +55,69 @@ TEST_P(EndLevelWithout, NothingThrowsAndTheResultOpensWhenItsScreenIsThere) {
     EXPECT_EQ(result->gameObject()->activeSelf(), opens);
 }
 
+// The end-of-level screens' own ways to the result (their buttons, the catwalk winner's exit), with the parts
+// they use missing: each logs what it lacks, and the level reaches its result (or the dance party before it)
+// whenever the screens that step needs are there.
+struct EndingStep {
+    const char* what;
+    void (*run)(ProjectStart& root, KO_MatchUI& match, KO_ReviveUI& revive, KO_BoxUI& boxes);
+    bool needsStartScreen;  // for the runner it moves
+    bool won;
+};
+
+const EndingStep kEndingSteps[] = {
+    {"the catwalk's no thanks", [](ProjectStart&, KO_MatchUI& m, KO_ReviveUI&, KO_BoxUI&) { m.Btn_NoThanks(); }, false,
+     false},
+    {"the catwalk's winner's exit", [](ProjectStart&, KO_MatchUI& m, KO_ReviveUI&, KO_BoxUI&) { m.EnterResultUI(); },
+     true, true},
+    {"the winner's exit of a level without judging",
+     [](ProjectStart&, KO_MatchUI&, KO_ReviveUI&, KO_BoxUI&) { endlevel::WinnersExit(100); }, true, true},
+    {"the revive's no thanks", [](ProjectStart&, KO_MatchUI&, KO_ReviveUI& r, KO_BoxUI&) { r.Btn_NoThanks(); }, false,
+     false},
+    {"the revive's skip", [](ProjectStart&, KO_MatchUI&, KO_ReviveUI& r, KO_BoxUI&) { r.Btn_Vedio_SkipLevel(); }, false,
+     true},
+};
+
+TEST_P(EndLevelWithout, TheEndingScreensStepsLogWhatIsMissingAndReachTheResultWhenTheyCan) {
+    BootAt(3);
+    KO_ResultUI* result = root->levelResultUI.get();
+    KO_HuDongUI* party = root->huDongUI.get();
+    KO_MatchUI* match = root->matchUI.get();
+    KO_ReviveUI* revive = root->reviveUI.get();
+    KO_BoxUI* boxes = root->boxUI.get();
+    ASSERT_TRUE(result && party && match && revive && boxes);
+    VellUtils::openAd = false;  // videos answer at once
+    GetParam().remove(*root);
+    const bool rooted = ProjectStart::Instance.get() != nullptr;
+    for (const EndingStep& step : kEndingSteps) {
+        SCOPED_TRACE(step.what);
+        LogCapture log;
+        EXPECT_NO_THROW(step.run(*root, *match, *revive, *boxes));
+        Seconds(3);
+        const bool reached = result->gameObject()->activeSelf() || party->gameObject()->activeSelf();
+        const bool can = rooted && root->levelResultUI && (!step.needsStartScreen || root->mainUI);
+        EXPECT_EQ(reached, can);
+        if (result->gameObject()->activeSelf()) {
+            EXPECT_EQ(result->isWin, step.won);
+        }
+        // What a step lacks is named, not thrown.
+        EXPECT_FALSE(log.Contains("NullReference"));
+        if (!can) {
+            EXPECT_GT(log.Count(LogType::Error), 0);
+        }
+        for (Component* screen : std::initializer_list<Component*>{result, party, match, revive})
+            screen->gameObject()->SetActive(false);
+    }
+    // The boxes' way back opens the start screen again.
+    if (root->mainUI) root->mainUI->gameObject()->SetActive(false);
+    boxes->gameObject()->SetActive(true);
+    EXPECT_NO_THROW(boxes->Btn_Back());
+    EXPECT_FALSE(boxes->gameObject()->activeSelf());
+    if (rooted && root->mainUI && root->gameUI && root->saveManager) {
+        EXPECT_TRUE(root->mainUI->gameObject()->activeSelf());
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Table, EndLevelWithout,
     ::testing::Values(MissingCase{"nothing", [](ProjectStart&) {}},
@@ -62,6 +128,9 @@ INSTANTIATE_TEST_SUITE_P(
                                       r.gameUI = {};
                                       r.main_Game_UI = {};
                                   }},
+                      MissingCase{"the start screen", [](ProjectStart& r) { r.mainUI = {}; }},
+                      MissingCase{"the dance party", [](ProjectStart& r) { r.huDongUI = {}; }},
+                      MissingCase{"the sound manager", [](ProjectStart& r) { r.audioManager = {}; }},
                       MissingCase{"the global root", [](ProjectStart&) { ProjectStart::Instance = {}; }}),
     [](const ::testing::TestParamInfo<MissingCase>& info) {
         std::string name;
