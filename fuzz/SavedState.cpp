@@ -1,7 +1,8 @@
 // The saved state as outside input. The game boots once; each input is a set of stored entries, loaded into a
 // fresh in-memory store, then read by every accessor and by the places that use them, a few frames each: the
 // start screen's activation (the level of the stored counter), the result screen's grant of a won or lost level
-// and its fixed coins, and the home's set-up on a freshly loaded house (furniture, aquarium, garage, animals).
+// and its fixed coins, and the home's set-up on a freshly loaded house (furniture, aquarium, garage, animals)
+// with two of its payment rings charged.
 //
 // An input is lines. A line's first byte picks the key ('A' the first of kKeys, 'B' the next, any byte modulo
 // their number), its second the entry's type ('i' an integer, the rest read as a decimal wrapped to 32 bits; 'f'
@@ -17,6 +18,7 @@
 #include "engine/assets/Resources.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/Core.h"
+#include "engine/physics/Physics.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/tween/Tween.h"
 #include "foundation/KO_AudioManager.h"
@@ -27,6 +29,7 @@
 #include "fuzz/FuzzCheck.h"
 #include "fuzz/FuzzWorld.h"
 #include "game/Boot.h"
+#include "home/HomeCharacter.h"
 #include "home/KO_HomeUI.h"
 #include "screens/KO_MainUI.h"
 #include "screens/KO_MatchUI.h"
@@ -109,6 +112,35 @@ void Show(GameObject* o, bool on) {
     if (o) o->SetActive(on);
 }
 
+// The ring's own trigger: a collider named "checkCollider" two levels below the ring's root.
+Collider* CheckCollider(GameObject* ring) {
+    if (!ring) return nullptr;
+    for (Transform* part : ring->transform()->children())
+        for (Transform* t : part->children())
+            if (t->gameObject()->name == "checkCollider")
+                if (auto* c = t->gameObject()->GetComponent<Collider>()) return c;
+    return nullptr;
+}
+
+// The girl stands in the shark ring and in one piece's ring (picked by the input's size) past their first
+// second, for two charges each, and steps out.
+void StandInRings(KO_HomeUI& home, GameObject* homeScene, size_t pick) {
+    HomeCharacter* girl = homeScene ? homeScene->GetComponentInChildren<HomeCharacter>(true) : nullptr;
+    if (!girl || !home.furnitures) return;
+    Transform* pieces = home.furnitures->transform();
+    GameObject* piece = pieces->childCount() > 0 ? pieces->GetChild(static_cast<int>(pick % pieces->childCount()))->gameObject()
+                                                 : nullptr;
+    for (GameObject* ring : {home.otherfurniture_shaYu_birth_9_5000.get(), piece}) {
+        Collider* trigger = CheckCollider(ring);
+        if (!trigger || !ring->activeInHierarchy()) continue;
+        home.OnQuanEnter(*girl, trigger);
+        girl->inCostQuanTime = 2;
+        home.OnQuanStay(*girl, trigger);
+        home.OnQuanStay(*girl, trigger);
+        home.OnQuanExit(*girl, trigger);
+    }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -165,6 +197,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     home->hasInit = false;
     Show(home->gameObject(), true);
     Frames(kFrames);
+    StandInRings(*home, root->homeScene.get(), size);
     if (home->house) DestroyImmediate(home->house.get());
     Show(home->gameObject(), false);
     Show(root->homeScene.get(), false);
