@@ -134,7 +134,7 @@ bool HomeVisit::WantsHome() const {
 void HomeVisit::Going() {
     KO_SavaManager* save = ProjectStart::Instance->saveManager.get();
     visitedCounter_ = save->CuurrLevel();
-    step_ = Step::Ring;
+    NextStep(Step::Ring);
     ring_.clear();
     done_.clear();
     coinsBefore_ = save->CurrMoney();
@@ -169,6 +169,11 @@ void HomeVisit::Tap(ScriptedInput& input, GameObject* button) {
     Vector2 at = RectTransformUtility::WorldToScreenPoint(nullptr, button->transform()->position());
     input.PointerDown(at).Wait(1).PointerUp().Wait(1);
     since_ = Time::time;
+}
+
+void HomeVisit::NextStep(Step step) {
+    step_ = step;
+    atRing_ = AtRing::Deciding;
 }
 
 void HomeVisit::Report(const std::string& line) {
@@ -232,68 +237,62 @@ bool HomeVisit::DriveHome(ScriptedInput& input, KO_HomeUI* home) {
             GameObject* piece =
                 ring_.empty() ? UnpaidPiece(home) : home->furnitures->transform()->Find(ring_)->gameObject();
             if (!piece) {
-                step_ = Step::FreeCoins;
-                coinsAtRing_ = -1;
+                NextStep(Step::FreeCoins);
                 break;
             }
             ring_ = piece->name;
             if (WalkTo(input, piece->transform()->position(), 0.3f)) {
-                step_ = Step::Paying;
+                NextStep(Step::Paying);
                 coinsAtRing_ = save->CurrMoney();
                 since_ = Time::time;
             }
             break;
         }
         case Step::Paying:
-            if (save->CurrMoney() < coinsAtRing_ || Time::time - since_ > kPayingTime) {
-                step_ = Step::FreeCoins;
-                coinsAtRing_ = -1;
-            }
+            if (save->CurrMoney() < coinsAtRing_ || Time::time - since_ > kPayingTime) NextStep(Step::FreeCoins);
             break;
         case Step::FreeCoins: {
             // The ring fills while she stands in it, then offers its video: she walks there unless she says no.
             GameObject* ring = FreeCoinRing(home);
-            if (coinsAtRing_ < 0) {
-                const bool take = ring && offers_.Take();
-                if (!take) {
+            if (atRing_ == AtRing::Deciding) {
+                if (!ring || !offers_.Take()) {
                     if (ring) done_.push_back("left the free-coin video");
-                    step_ = Step::Shark;
+                    NextStep(Step::Shark);
                     break;
                 }
-                coinsAtRing_ = 0;
+                atRing_ = AtRing::Walking;
             }
-            if (coinsAtRing_ == 0) {
+            if (atRing_ == AtRing::Walking) {
                 if (!ring) {
-                    step_ = Step::Shark;
-                    coinsAtRing_ = -1;
+                    NextStep(Step::Shark);
                 } else if (WalkTo(input, ring->transform()->position(), 0.3f)) {
+                    atRing_ = AtRing::Standing;
                     coinsAtRing_ = save->CurrMoney();
                     since_ = Time::time;
                 }
                 break;
             }
+            // A video that fails gives nothing: she goes on without it.
             const bool paid = save->CurrMoney() >= int64_t{coinsAtRing_} + kVideoCoins;
             if (paid || Time::time - since_ > kFreeCoinsTime) {
                 done_.push_back(paid ? "took the free-coin video" : "the free-coin ring gave nothing");
-                step_ = Step::Shark;
-                coinsAtRing_ = -1;
+                NextStep(Step::Shark);
             }
             break;
         }
         case Step::Shark: {
             // A shark when the furniture is paid and the coins buy one.
-            GameObject* ring = UnpaidPiece(home) ? nullptr : AffordableSharkRing(home);
-            if (coinsAtRing_ < 0) {
-                if (!ring) {
-                    step_ = Step::Garage;
+            if (atRing_ == AtRing::Deciding) {
+                if (UnpaidPiece(home) || !AffordableSharkRing(home)) {
+                    NextStep(Step::Garage);
                     break;
                 }
-                coinsAtRing_ = 0;
+                atRing_ = AtRing::Walking;
             }
-            if (coinsAtRing_ == 0) {
+            if (atRing_ == AtRing::Walking) {
                 GameObject* target = home->otherfurniture_shaYu_birth_9_5000.get();
                 if (WalkTo(input, target->transform()->position(), 0.3f)) {
-                    coinsAtRing_ = save->CurrMoney();
+                    atRing_ = AtRing::Standing;
                     since_ = Time::time;
                 }
                 break;
@@ -301,7 +300,7 @@ bool HomeVisit::DriveHome(ScriptedInput& input, KO_HomeUI* home) {
             const bool bought = save->HasUpdateShaYu() > sharksAtStart_;
             if (bought || Time::time - since_ > kSharkTime) {
                 if (bought) done_.push_back("bought shark " + std::to_string(save->HasUpdateShaYu()));
-                step_ = Step::Garage;
+                NextStep(Step::Garage);
             }
             break;
         }

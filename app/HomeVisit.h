@@ -52,6 +52,8 @@ private:
     bool DriveShop(engine::ScriptedInput& input);
     void Tap(engine::ScriptedInput& input, engine::GameObject* button);
     void Report(const std::string& line);
+    // On to the next step of the visit, its ring not decided yet.
+    void NextStep(Step step);
 
     Offers offers_{0, 3, 0};
     int32_t visitedCounter_ = 0;
@@ -59,6 +61,10 @@ private:
     Step step_ = Step::Left;
     bool held_ = false;
     std::string ring_;
+    // Where she stands with the free-coin or the shark ring of the step under way: whether she goes there is not
+    // decided yet, she is on her way, or she is standing in it (since since_, with coinsAtRing_ then).
+    enum class AtRing { Deciding, Walking, Standing };
+    AtRing atRing_ = AtRing::Deciding;
     int32_t coinsAtRing_ = 0;
     float since_ = 0;
     // What the visit did, for its line.

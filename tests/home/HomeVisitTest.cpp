@@ -6,6 +6,7 @@
 #include "app/HomeVisit.h"
 #include "engine/render/Render.h"
 #include "engine/ui/Ui.h"
+#include "foundation/MyGameManager.h"
 #include "home/KO_ShopUI.h"
 #include "screens/KO_Main_GameUI.h"
 #include "tests/home/HomeWorld.h"
@@ -84,6 +85,19 @@ TEST_P(HomeVisitDeclining, GoesHomePaysIntoARingVisitsTheGarageAndComesBack) {
 }
 
 INSTANTIATE_TEST_SUITE_P(TakingOrDecliningTheVideo, HomeVisitDeclining, ::testing::Values(0.0f, 1.0f));
+
+// With every coin paid into the furniture and a free-coin video that fails, she stands in the ring with nothing to
+// show for it: the visit takes the way on without the video.
+TEST_F(HomeVisitRun, TakesTheWayOnWhenTheFreeCoinVideoFailsWithNoCoinsLeft) {
+    MyGameManager::isTest_Simulate_watchVedioTime = true;
+    MyGameManager::isTest_watchVedioFail = true;
+    save->CurrMoney(0);
+    visit.Choose(3, 0);
+    const std::optional<std::string> report = Visit();
+    ASSERT_TRUE(report) << "the visit did not end";
+    EXPECT_NE(report->find(", the free-coin ring gave nothing, walked into the garage"), std::string::npos) << *report;
+    EXPECT_EQ(ProjectStart::Instance->saveManager->CurrMoney(), 0);  // "Main" was loaded again: a new state
+}
 
 // With the furniture paid and the coins for it, the visit buys a shark at the shark ring, which then swims.
 TEST_F(HomeVisitRun, BuysASharkOnceTheFurnitureIsPaid) {
