@@ -264,15 +264,39 @@ SqlitePrefsStore::~SqlitePrefsStore() {
 
 void SqlitePrefsStore::Fail(const char* what) { ReportError(Message(db_, std::string(what) + " in " + path_)); }
 
+void SqlitePrefsStore::Remember(std::string_view key, std::optional<PrefsValue> value) {
+    if (auto it = known_.find(key); it != known_.end())
+        it->second = std::move(value);
+    else
+        known_.emplace(std::string(key), std::move(value));
+}
+
+void SqlitePrefsStore::Forget(std::string_view key) {
+    if (auto it = known_.find(key); it != known_.end()) known_.erase(it);
+}
+
 std::optional<PrefsValue> SqlitePrefsStore::Get(std::string_view key) {
+    if (auto it = known_.find(key); it != known_.end()) return it->second;
+    bool known = false;
+    std::optional<PrefsValue> value = Read(key, known);
+    if (known) Remember(key, value);
+    return value;
+}
+
+std::optional<PrefsValue> SqlitePrefsStore::Read(std::string_view key, bool& known) {
+    known = false;
     StmtReset reset{get_};
     int rc = BindKey(get_, key);
     if (rc == SQLITE_OK) rc = sqlite3_step(get_);
-    if (rc == SQLITE_DONE) return std::nullopt;
+    if (rc == SQLITE_DONE) {
+        known = true;
+        return std::nullopt;
+    }
     if (rc != SQLITE_ROW) {
         Fail("read failed");
         return std::nullopt;
     }
+    known = true;
     switch (sqlite3_column_int(get_, 0)) {
         case kInt:
             return PrefsValue(static_cast<int32_t>(sqlite3_column_int64(get_, 1)));
@@ -286,6 +310,8 @@ std::optional<PrefsValue> SqlitePrefsStore::Get(std::string_view key) {
             return PrefsValue(std::string(text ? reinterpret_cast<const char*>(text) : "", static_cast<size_t>(bytes)));
         }
         default:
+            // Not kept: the entry is there (Has says so), only unreadable.
+            known = false;
             ReportError("entry of unknown type ignored in " + path_);
             return std::nullopt;
     }
@@ -309,9 +335,13 @@ bool SqlitePrefsStore::Set(std::string_view key, const PrefsValue& value) {
     }
     if (rc == SQLITE_OK) rc = sqlite3_step(upsert_);
     if (rc != SQLITE_DONE) {
+        Forget(key);
         Fail("write failed");
         return false;
     }
+    // As the file gives it back: a NaN is stored as NULL and read as the quiet NaN.
+    const float* f = std::get_if<float>(&value);
+    Remember(key, f && std::isnan(*f) ? PrefsValue(std::numeric_limits<float>::quiet_NaN()) : value);
     return true;
 }
 
@@ -323,11 +353,22 @@ int SqlitePrefsStore::Run(sqlite3_stmt* stmt, std::string_view key, const char* 
     return rc;
 }
 
-bool SqlitePrefsStore::Has(std::string_view key) { return Run(has_, key, "read failed") == SQLITE_ROW; }
+bool SqlitePrefsStore::Has(std::string_view key) {
+    if (auto it = known_.find(key); it != known_.end()) return it->second.has_value();
+    return Run(has_, key, "read failed") == SQLITE_ROW;
+}
 
-bool SqlitePrefsStore::Delete(std::string_view key) { return Run(delete_, key, "delete failed") == SQLITE_DONE; }
+bool SqlitePrefsStore::Delete(std::string_view key) {
+    if (Run(delete_, key, "delete failed") != SQLITE_DONE) {
+        Forget(key);
+        return false;
+    }
+    Remember(key, std::nullopt);
+    return true;
+}
 
 bool SqlitePrefsStore::DeleteAll() {
+    known_.clear();
     StmtReset reset{deleteAll_};
     if (sqlite3_step(deleteAll_) != SQLITE_DONE) {
         Fail("delete failed");

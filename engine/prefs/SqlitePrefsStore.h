@@ -19,6 +19,9 @@ namespace engine {
 // autocommit mode: it is committed when Set returns, so a killed process loses no acknowledged
 // write, and a write costs a WAL append rather than a rewrite of the store.
 // Keys and texts are bound as parameters of prepared statements; no SQL is ever built from them.
+// Reads answer from memory: the store keeps what the file holds for each key it has read or written (the lock
+// makes it the file's only writer), so a key is read from the file once. A write or delete that fails forgets
+// the key, so the next read goes to the file again; deleting everything forgets them all.
 // The WAL is copied back into the main file (checkpointed) by a thread of the store's own, on a connection of
 // its own, at quiet moments: once no write came for kQuietMillis, or at once when the WAL grew by
 // kCheckpointBytes since the last one; and at close. A write never waits for a checkpoint.
@@ -64,6 +67,10 @@ private:
     SqlitePrefsStore() = default;
     // Binds key to ?1 and steps once; answers the SQLite result code, reporting failures.
     int Run(sqlite3_stmt* stmt, std::string_view key, const char* what);
+    // Reads the entry from the file; known is false when the read failed (nothing can be said of the entry).
+    std::optional<PrefsValue> Read(std::string_view key, bool& known);
+    void Remember(std::string_view key, std::optional<PrefsValue> value);
+    void Forget(std::string_view key);
     void Fail(const char* what);
     // Starts the checkpoint thread on a second connection; without it SQLite's automatic checkpoint stays on.
     void StartCheckpointer();
@@ -79,6 +86,8 @@ private:
     sqlite3_stmt* delete_ = nullptr;
     sqlite3_stmt* deleteAll_ = nullptr;
     int lockFd_ = -1;
+    // What the file holds for the keys read or written so far: the value, or nothing for a key it does not hold.
+    std::map<std::string, std::optional<PrefsValue>, std::less<>> known_;
 
     sqlite3* checkpointDb_ = nullptr;
     std::thread checkpointer_;

@@ -375,6 +375,42 @@ TEST(SqlitePrefs, FailedWriteIsLoggedAndPlayGoesOn) {
     PlayerPrefs::SetLogSink({});
 }
 
+// The store keeps what the file holds for the keys it read or wrote, so a read is answered from memory; another
+// writer (which the lock keeps out in play) stands in for the file changing behind it. A write or delete that fails
+// sends the next read of its key back to the file, and deleting everything sends every read there.
+TEST(SqlitePrefs, ReadsAnswerFromMemoryAndAFailedWriteReadsTheFileAgain) {
+    TempDir dir;
+    fs::path file = dir.path / "prefs.db";
+    std::vector<std::string> logs;
+    PlayerPrefs::SetLogSink([&](const std::string& line) { logs.push_back(line); });
+    ASSERT_TRUE(PlayerPrefs::Open(file.string()));
+    PlayerPrefs::SetInt("coins", 5);
+    PlayerPrefs::SetFloat("nan", std::numeric_limits<float>::quiet_NaN());
+    EXPECT_EQ(PlayerPrefs::GetInt("absent", -1), -1);
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &other), SQLITE_OK);
+    auto exec = [&](const char* sql) { ASSERT_EQ(sqlite3_exec(other, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sql; };
+    exec("UPDATE prefs SET value = 7 WHERE key = 'coins'; INSERT INTO prefs VALUES('absent', 1, 3)");
+    EXPECT_EQ(PlayerPrefs::GetInt("coins", -1), 5);
+    EXPECT_EQ(PlayerPrefs::GetInt("absent", -1), -1);
+    EXPECT_FALSE(PlayerPrefs::HasKey("absent"));
+    EXPECT_TRUE(std::isnan(PlayerPrefs::GetFloat("nan", 0)));
+
+    exec("CREATE TRIGGER refuse BEFORE UPDATE ON prefs BEGIN SELECT RAISE(ABORT, 'refused'); END");
+    PlayerPrefs::SetInt("coins", 9);
+    ASSERT_FALSE(logs.empty());
+    EXPECT_NE(logs.back().find("write failed"), std::string::npos) << logs.back();
+    EXPECT_EQ(PlayerPrefs::GetInt("coins", -1), 7);  // what the file holds
+    exec("DROP TRIGGER refuse");
+
+    PlayerPrefs::DeleteAll();
+    exec("INSERT INTO prefs VALUES('coins', 1, 11)");
+    EXPECT_EQ(PlayerPrefs::GetInt("coins", -1), 11);
+    sqlite3_close(other);
+    PlayerPrefs::Close();
+    PlayerPrefs::SetLogSink({});
+}
+
 TEST(PlayerPrefsFacade, UseWithoutOpenStoreKeepsEntriesInMemoryAndSaysSo) {
     std::vector<std::string> logs;
     PlayerPrefs::SetLogSink([&](const std::string& line) { logs.push_back(line); });
