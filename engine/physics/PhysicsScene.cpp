@@ -165,6 +165,7 @@ struct Event {
     float time;
     int rank;
     bool crossed;  // of a trigger entered and left within this step
+    uint32_t order = 0;  // place in the step's list before sorting, so the sort keeps the order of equals
 };
 
 struct Event2D {
@@ -223,6 +224,7 @@ struct Scene {
     std::vector<Event> events;
     std::vector<Pair<Collider>> nextPairs, crossedPairs;
     std::vector<char> seen;
+    std::vector<Ref<Behaviour>> receivers;  // the behaviours a contact report goes to
     struct Item2D {
         Collider2D* c;
         uint32_t serial;
@@ -599,30 +601,25 @@ void DeliverToSide(C* self, Valid&& valid, Fn&& fn) {
     for (auto& target : targets) {
         GameObject* go = target.get();
         if (!go) continue;
-        // The callbacks may add or remove components: they go to the behaviours there now, held by handle (on
-        // the stack for the usual few).
-        constexpr size_t kInline = 16;
-        Ref<Behaviour> inlineRefs[kInline];
-        std::vector<Ref<Behaviour>> more;
-        size_t n = 0;
+        // The callbacks may add or remove components: they go to the behaviours there now, held by handle in a
+        // list kept between reports (a report is never told from inside another).
+        std::vector<Ref<Behaviour>>& behaviours = S().receivers;
+        behaviours.clear();
         for (const auto& comp : go->components())
-            if (auto* b = ComponentCast<Behaviour>(comp.get())) {
-                if (n < kInline)
-                    inlineRefs[n] = Ref<Behaviour>(b);
-                else
-                    more.emplace_back(b);
-                ++n;
-            }
-        for (size_t i = 0; i < n; ++i) {
+            if (auto* b = ComponentCast<Behaviour>(comp.get())) behaviours.emplace_back(b);
+        for (size_t i = 0; i < behaviours.size(); ++i) {
             if (!valid()) return;
-            Behaviour* b = (i < kInline ? inlineRefs[i] : more[i - kInline]).get();
+            Behaviour* b = behaviours[i].get();
             if (b && b->isActiveAndEnabled()) fn(b);
         }
     }
 }
 
-Collision MakeCollision(Collider* self, Collider* other, Vector3 point, Vector3 normal) {
-    Collision col;
+// Fills the report's one contact in place: reports are told one at a time (a step is never run from inside one),
+// so the same report serves them all and its contact list keeps its room.
+const Collision& MakeCollision(Collider* self, Collider* other, Vector3 point, Vector3 normal) {
+    static Collision& col = *new Collision();
+    col.contacts.clear();
     col.collider = other;
     col.gameObject = other->gameObject();
     col.rigidbody = other->attachedRigidbody();
@@ -677,7 +674,7 @@ void Dispatch(const std::vector<Event>& events) {
                     case EventType::CollisionExit: {
                         Collider* me = selfRef.get();
                         if (!me || !other) return;
-                        Collision col = MakeCollision(me, other, ev.point, normal);
+                        const Collision& col = MakeCollision(me, other, ev.point, normal);
                         if (ev.type == EventType::CollisionEnter)
                             World::Guard("OnCollisionEnter", [&] { b->OnCollisionEnter(col); });
                         else
@@ -740,8 +737,11 @@ void Step3D() {
     }
     // In the order the motion met them; at one moment exits first, so a runner crossing from one trigger into
     // the next leaves before it enters.
-    std::stable_sort(events.begin(), events.end(), [](const Event& x, const Event& y) {
-        return x.time != y.time ? x.time < y.time : x.rank < y.rank;
+    // (A plain sort with the list's order as the last key: stable without the buffer a stable sort allocates.)
+    for (size_t i = 0; i < events.size(); ++i) events[i].order = static_cast<uint32_t>(i);
+    std::sort(events.begin(), events.end(), [](const Event& x, const Event& y) {
+        if (x.time != y.time) return x.time < y.time;
+        return x.rank != y.rank ? x.rank < y.rank : x.order < y.order;
     });
     sc.pairs.Replace(next);
     sc.crossed.Replace(crossed);

@@ -224,7 +224,7 @@ void EventSystem::RaycastAll(const PointerEventData& data, std::vector<RaycastRe
     results.clear();
     for (const ui_detail::DrawnCanvas& drawn : ui_detail::Drawn()) GraphicRaycast(drawn, data.position, results);
     casters().Walk([&](Raycaster& fn) { World::Guard("ray caster", [&] { fn(data, results); }); });
-    std::stable_sort(results.begin(), results.end(), Topmost);
+    if (results.size() > 1) std::stable_sort(results.begin(), results.end(), Topmost);  // (one needs no buffer)
 }
 
 std::vector<RaycastResult> EventSystem::RaycastAll(Vector2 screenPos) const {
