@@ -119,13 +119,24 @@ GameObject* SimulatedAd() {
 // "GameCanvas", which holds the screens: the start screen's parent.
 Transform* GameCanvas() {
     ProjectStart* root = ProjectStart::Instance.get();
-    Component* main = root ? screens::AsComponent(root->mainUI) : nullptr;
+    KO_MainUI* main = root ? root->mainUI.get() : nullptr;
     return main ? main->transform()->parent() : nullptr;
 }
 
+// The screen of that name under the canvas when it is up. Asked a few times a frame, so each name's screen is
+// kept once found, and looked for again only once it is gone or no longer there.
 GameObject* ScreenObject(const char* name) {
+    struct Found {
+        std::string name;
+        Ref<Transform> screen;
+    };
+    static std::vector<Found> found;
     Transform* canvas = GameCanvas();
-    Transform* t = canvas ? canvas->Find(name) : nullptr;
+    if (!canvas) return nullptr;
+    auto it = std::find_if(found.begin(), found.end(), [name](const Found& f) { return f.name == name; });
+    if (it == found.end()) it = found.insert(found.end(), {name, nullptr});
+    Transform* t = it->screen.get();
+    if (!t || t->parent() != canvas || t->gameObject()->name != name) it->screen = t = canvas->Find(name);
     return t && t->gameObject()->activeInHierarchy() ? t->gameObject() : nullptr;
 }
 

@@ -1,5 +1,6 @@
 // Playing the girl's animations: the long-skirt and cloak rigs follow the legs' length, the upper body's size
 // and the kind of animation; and the shoes that click.
+#include <algorithm>
 #include <array>
 
 #include "engine/anim/Animator.h"
@@ -63,8 +64,6 @@ void Apply(GameObject* go, const Pose& pose) {
     t->localScale(pose.scale);
 }
 
-const std::array<const char*, 5> kFlatShoes{"shoe_10", "shoe_13", "shoe_31", "shoe_39", "shoe_40"};
-
 }  // namespace
 
 void CharacterModelService::CharacterPlayeAni(GameObject* characterMode, const std::string& aniName, int layer,
@@ -73,16 +72,19 @@ void CharacterModelService::CharacterPlayeAni(GameObject* characterMode, const s
     if (auto* animator = characterMode->GetComponent<Animator>()) animator->Play(aniName, layer);
     if (isOnlyHasDefaultClothesPlayer) return;
 
-    GameObject* leftThigh = Find(characterMode, kLeftThigh);
-    GameObject* upBody1 = Find(characterMode, kUpBody1);
+    // Played every frame of a run: the nodes are looked up once and kept.
+    static ModelNodes<5> rig({kLeftThigh, kUpBody1, kLongSkirtRig, kCloakRig, "Render/downClothing/downClothing_11"});
+    const auto& nodes = rig.Of(characterMode);
+    GameObject* leftThigh = nodes[0];
+    GameObject* upBody1 = nodes[1];
     // A missing node reads as a proportion the table does not know, which leaves everything as it is.
     float t = leftThigh ? leftThigh->transform()->localScale().x : -1.0f;
     float u = upBody1 ? upBody1->transform()->localScale().x : -1.0f;
     bool dance = aniName.find("Dance_") != std::string::npos;
     bool stage = aniName == "LeiTaiPosDingZhu_1";
     Vector3 p = characterMode->transform()->localPosition();
-    GameObject* skirt = Find(characterMode, kLongSkirtRig);
-    GameObject* cloak = Find(characterMode, kCloakRig);
+    GameObject* skirt = nodes[2];
+    GameObject* cloak = nodes[3];
 
     float y = p.y;
     for (const LegPoses& legs : kLegPoses) {
@@ -102,11 +104,20 @@ void CharacterModelService::CharacterPlayeAni(GameObject* characterMode, const s
                 break;
             }
         if (worn)
-            if (GameObject* legs = Find(characterMode, "Render/downClothing/downClothing_11")) {
-                legs->SetActive(true);
-                std::vector<std::string> skins{"bodySkin_11_1", "bodySkin_11_6", "bodySkin_11_7"};
-                if (t == 1.5f) skins.push_back("bodySkin_11_5");
-                MyTool::ShowObjTargetChildObjs(legs, skins);
+            if (GameObject* legs = nodes[4]) {
+                static constexpr const char* kSkins[] = {"bodySkin_11_1", "bodySkin_11_6", "bodySkin_11_7", "bodySkin_11_5"};
+                const size_t n = t == 1.5f ? 4 : 3;
+                auto shown = [&](const std::string& name) {
+                    return std::any_of(kSkins, kSkins + n, [&](const char* s) { return name == s; });
+                };
+                // Shown as they must be already (every frame of the run): nothing to switch.
+                bool settled = legs->activeSelf();
+                for (Transform* c : legs->transform()->children())
+                    settled = settled && c->gameObject()->activeSelf() == shown(c->gameObject()->name);
+                if (!settled) {
+                    legs->SetActive(true);
+                    MyTool::ShowObjTargetChildObjs(legs, std::vector<std::string>(kSkins, kSkins + n));
+                }
             }
     }
 
@@ -114,12 +125,15 @@ void CharacterModelService::CharacterPlayeAni(GameObject* characterMode, const s
 }
 
 bool CharacterModelService::CanPlayGaoGenXieSound(GameObject* charactorMode) {
-    GameObject* shoes = Find(charactorMode, "Render/Shoe");
+    // Asked at every step of the run: the shoes are looked up once and kept.
+    static ModelNodes<6> found({"Render/Shoe", "Render/Shoe/shoe_10", "Render/Shoe/shoe_13", "Render/Shoe/shoe_31",
+                                "Render/Shoe/shoe_39", "Render/Shoe/shoe_40"});
+    if (!charactorMode) return false;
+    const auto& nodes = found.Of(charactorMode);
+    GameObject* shoes = nodes[0];
     if (!shoes || MyTool::AreAllChildrenHidden(shoes)) return false;
-    for (const char* flat : kFlatShoes) {
-        GameObject* shoe = Find(shoes, flat);
-        if (shoe && shoe->activeInHierarchy()) return false;
-    }
+    for (size_t i = 1; i < nodes.size(); ++i)
+        if (nodes[i] && nodes[i]->activeInHierarchy()) return false;
     return true;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 // Helpers shared by the character model service's sources (not part of its interface).
+#include <array>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,6 +19,48 @@ inline engine::GameObject* Find(engine::GameObject* root, std::string_view path)
     engine::Transform* t = root->transform()->Find(path);
     return t ? t->gameObject() : nullptr;
 }
+
+// Nodes found by path below a model, for the steps that read them every frame: kept per model (the runners' and
+// the home's girls) until the hierarchy changes anywhere (a node added, moved or reordered) or one that was
+// found is destroyed, then looked for again.
+template <size_t N>
+class ModelNodes {
+public:
+    explicit ModelNodes(std::array<const char*, N> paths) : paths_(paths) {}
+    // The nodes below model in the order of the paths, null where there is none.
+    const std::array<engine::GameObject*, N>& Of(engine::GameObject* model) {
+        const uint64_t version = engine::Transform::hierarchyVersion();
+        Entry* e = nullptr;
+        for (Entry& x : entries_)
+            if (x.model.getObject() == model) e = &x;
+        if (!e) {
+            e = &entries_[next_++ % entries_.size()];
+            e->model = engine::RefBase(model);
+            e->version = version + 1;  // not filled yet
+        }
+        bool fresh = e->version == version;
+        for (size_t i = 0; fresh && i < N; ++i) fresh = (e->refs[i].get() != nullptr) == (e->nodes[i] != nullptr);
+        if (!fresh) {
+            for (size_t i = 0; i < N; ++i) {
+                e->nodes[i] = Find(model, paths_[i]);
+                e->refs[i] = e->nodes[i];
+            }
+            e->version = version;
+        }
+        return e->nodes;
+    }
+
+private:
+    struct Entry {
+        engine::RefBase model;
+        uint64_t version = 0;
+        std::array<engine::GameObject*, N> nodes{};
+        std::array<engine::Ref<engine::GameObject>, N> refs;
+    };
+    std::array<const char*, N> paths_;
+    std::array<Entry, 4> entries_;
+    size_t next_ = 0;
+};
 
 inline void SetActive(engine::GameObject* go, bool active) {
     if (go) go->SetActive(active);
