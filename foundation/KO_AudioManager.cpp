@@ -9,7 +9,11 @@ using namespace engine;
 
 namespace {
 
-bool SoundOn() { return ProjectStart::Instance->saveManager->IsOpenSound(); }
+// The saved sound switch; off while there is no global root or save manager.
+bool SoundOn() {
+    ProjectStart* root = ProjectStart::Instance.get();
+    return root && root->saveManager && root->saveManager->IsOpenSound();
+}
 
 }  // namespace
 

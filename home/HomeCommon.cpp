@@ -46,12 +46,12 @@ GameObject* Smoke(Transform* parent) {
 
 void ShowLanguageTip(const std::string& cn, const std::string& en) {
     std::string tip = screens::LanguageTip(cn, en);
-    KO_TipUI* tips = ProjectStart::Instance->tipUI.get();
-    if (!tip.empty() && tips) tips->ShowTip(tip);
+    if (tip.empty()) return;
+    if (KO_TipUI* tips = ProjectStart::Get(&ProjectStart::tipUI, "the home's tip")) tips->ShowTip(tip);
 }
 
 void CoinBurst(int32_t coins, GameObject* coinPanel, std::function<void()> onFinish) {
-    KO_TipUI* tips = ProjectStart::Instance->tipUI.get();
+    KO_TipUI* tips = ProjectStart::Get(&ProjectStart::tipUI, "the home's coins");
     if (!tips) {
         if (onFinish) onFinish();
         return;

@@ -23,7 +23,7 @@ void HomeUI_ScrenImg::OnPointerDown(PointerEventData& eventData) {
         home->yaoGaoPanel->SetActive(true);
         home->yaoGaoPanel->transform()->position({eventData.position.x, eventData.position.y, 0});
     }
-    ProjectStart::Instance->saveManager->hasTipHouseTip(1);
+    if (KO_SavaManager* save = ProjectStart::Get(&ProjectStart::saveManager, "the home's joystick")) save->hasTipHouseTip(1);
     if (home->tipPanel) home->tipPanel->SetActive(false);
 }
 

@@ -14,6 +14,7 @@
 #include "home/HomeAssets.h"
 #include "home/HomeCommon.h"
 #include "home/KO_House.h"
+#include "screens/ScreenCommon.h"
 #include "sdk/VellAdManager.h"
 #include "sdk/VellUtils.h"
 
@@ -21,6 +22,8 @@ using namespace engine;
 using namespace homecommon;
 
 namespace {
+
+constexpr const char* kStep = "the home";
 
 // What a home thing's reveal saves when its model shows again: nothing (turtle, bird) or its ownership.
 using OwnSetter = void (KO_SavaManager::*)(int32_t) const;
@@ -130,6 +133,8 @@ void KO_HomeUI::VisitFields(FieldVisitor& v) {
 void KO_HomeUI::Awake() { ProjectCommonFun::Adjust_UI_UpPanel(upUIPanel.get()); }
 
 void KO_HomeUI::OnEnable() {
+    // The home shows what the saved state owns.
+    if (!ProjectStart::Has(kStep, &ProjectStart::saveManager)) return;
     ProjectStart* root = ProjectStart::Instance.get();
     if (auto* sky = ProjectCommonFun::LoadOtherRes<Material>(homeassets::kSkyBox)) RenderSettings::skybox = sky;
 
@@ -183,6 +188,9 @@ void KO_HomeUI::OnEnable() {
 }
 
 void KO_HomeUI::SetUI() {
+    // Refreshed as coins are paid: what the home lacks was logged when it opened.
+    ProjectStart* root = ProjectStart::Instance.get();
+    if (!root || !root->saveManager) return;
     if (coinText) coinText->text(std::to_string(Save()->CurrMoney()));
 }
 
@@ -282,7 +290,8 @@ void KO_HomeUI::PlayReveal(GameObject* thing, GameObject* part, OwnSetter own) {
         [shown, own] {
             if (!shown) return;
             shown->SetActive(true);
-            if (own && ProjectStart::Instance) (Save()->*own)(1);
+            if (KO_SavaManager* save = own ? ProjectStart::Get(&ProjectStart::saveManager, kStep) : nullptr)
+                (save->*own)(1);
         },
         1, &allTweens);
     MyTool::DelayToDo([smoke] { Show(smoke, false); }, 2, &allTweens);
@@ -293,8 +302,8 @@ void KO_HomeUI::PlayReveal(GameObject* thing, GameObject* part, OwnSetter own) {
 void KO_HomeUI::Btn_Back() {
     if (!canClickBtnBack) return;
     canClickBtnBack = false;
-    ProjectStart::Instance->audioManager->PlayClickUISound();
-    Save()->hasTipHouseBackBtnTip(1);
+    screens::Click();
+    if (KO_SavaManager* save = ProjectStart::Get(&ProjectStart::saveManager, kStep)) save->hasTipHouseBackBtnTip(1);
     // In no list: the reload happens whatever else the home is doing, unless "Main" was left meanwhile.
     Ref<KO_HomeUI> self(this);
     MyTool::DelayToDo(

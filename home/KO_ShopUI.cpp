@@ -16,6 +16,7 @@
 #include "home/HomeCommon.h"
 #include "home/HomeNames.h"
 #include "screens/KO_MainUI.h"
+#include "screens/ScreenCommon.h"
 #include "sdk/VellAdManager.h"
 #include "sdk/VellUtils.h"
 
@@ -38,7 +39,7 @@ constexpr ShopTip kTips[] = {
     {3, "tip_huoQuChengGong_cn", "tip_huoQuChengGong_en"},
 };
 
-void Click() { ProjectStart::Instance->audioManager->PlayClickUISound(); }
+constexpr const char* kStep = "the dance shop";
 
 bool Owns(int32_t id) {
     std::vector<int32_t> owned = Save()->OwnDancesList();
@@ -69,6 +70,8 @@ void KO_ShopUI::Awake() { ProjectCommonFun::Adjust_UI_UpPanel(upUIPanel.get()); 
 void KO_ShopUI::Start() { MyTool::ShowLanguageObjs(cnObjs, enObjs); }
 
 void KO_ShopUI::OnEnable() {
+    // The shop shows the dances the saved state owns.
+    if (!ProjectStart::Has(kStep, &ProjectStart::saveManager)) return;
     ProjectStart* root = ProjectStart::Instance.get();
     canClickBtnVedioGetMoney = true;
     if (root->mainUI) MyTool::ShowObjTargetChildObj(root->mainUI->showModelPars.get(), "ShopUIModePar");
@@ -109,7 +112,10 @@ void KO_ShopUI::Update() {
 }
 
 void KO_ShopUI::SetUI() {
-    KO_SavaManager* save = Save();
+    // Refreshed after each purchase: what the shop lacks was logged when it opened.
+    ProjectStart* root = ProjectStart::Instance.get();
+    KO_SavaManager* save = root ? root->saveManager.get() : nullptr;
+    if (!save) return;
     if (coinText) coinText->text(std::to_string(save->CurrMoney()));
     const int32_t selected = save->CurrDance();
     ProjectCommonFun::CharacterPlayeAni(charaMode.get(), "Dance_" + std::to_string(selected), 0, true);
@@ -142,10 +148,10 @@ void KO_ShopUI::SetUI() {
 }
 
 void KO_ShopUI::Btn_Dance(GameObject* btnObj) {
-    Click();
-    if (!btnObj) return;
+    screens::Click();
+    KO_SavaManager* save = ProjectStart::Get(&ProjectStart::saveManager, kStep);
+    if (!btnObj || !save) return;
     const int32_t id = DanceId(btnObj);
-    KO_SavaManager* save = Save();
     if (id == save->CurrDance()) return;
     if (Owns(id)) {
         Select(btnObj, id);
@@ -157,8 +163,10 @@ void KO_ShopUI::Btn_Dance(GameObject* btnObj) {
         MyGameManager::ShowVideoAd(
             [self, button, id] {
                 if (!self) return;
+                KO_SavaManager* s = ProjectStart::Get(&ProjectStart::saveManager, kStep);
+                if (!s) return;
                 self->TipAni(3);
-                Save()->AddOwnDances(id);
+                s->AddOwnDances(id);
                 self->Select(button.get(), id);
             },
             "", "", nullptr, true);
@@ -182,7 +190,7 @@ void KO_ShopUI::Select(GameObject* btnObj, int32_t id) {
     Show(lastSelectKunag.get(), false);
     lastSelectKunag = Child(btnObj, "selectKunag");
     Show(lastSelectKunag.get(), true);
-    Save()->CurrDance(id);
+    if (KO_SavaManager* save = ProjectStart::Get(&ProjectStart::saveManager, kStep)) save->CurrDance(id);
     SetUI();
 }
 
@@ -194,13 +202,17 @@ void KO_ShopUI::TipAni(int32_t i) {
 void KO_ShopUI::Btn_VedioGetMoney() {
     if (!canClickBtnVedioGetMoney) return;
     canClickBtnVedioGetMoney = false;
-    Click();
+    screens::Click();
     Ref<KO_ShopUI> self(this);
     MyGameManager::ShowVideoAd(
         [self] {
             if (!self) return;
+            KO_SavaManager* save = ProjectStart::Get(&ProjectStart::saveManager, kStep);
+            if (!save) {
+                self->canClickBtnVedioGetMoney = true;
+                return;
+            }
             self->TipAni(3);
-            KO_SavaManager* save = Save();
             save->CurrMoney(WrapAdd(save->CurrMoney(), kVideoCoins));
             PlayOtherClip(homeassets::kJinBiClip);
             CoinBurst(kVideoCoins, self->coinPanel.get(), [self] {
@@ -215,7 +227,7 @@ void KO_ShopUI::Btn_VedioGetMoney() {
 }
 
 void KO_ShopUI::Btn_Back() {
-    Click();
+    screens::Click();
     Ref<KO_ShopUI> self(this);
     ProjectCommonFun::OpenLoadingUI(LoadingUiName::Game, [self] {
         ProjectStart* root = ProjectStart::Instance.get();

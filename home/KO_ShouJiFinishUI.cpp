@@ -6,6 +6,7 @@
 #include "foundation/ProjectCommonFun.h"
 #include "foundation/ProjectStart.h"
 #include "screens/KO_MainUI.h"
+#include "screens/ScreenCommon.h"
 
 using namespace engine;
 
@@ -32,6 +33,8 @@ const char* KO_ShouJiFinishUI::StageAnimalPath(int32_t stage) {
 }
 
 void KO_ShouJiFinishUI::OnEnable() {
+    // The completed collection is the saved state's.
+    if (!ProjectStart::Has("the collection's end", &ProjectStart::saveManager)) return;
     ProjectStart* root = ProjectStart::Instance.get();
     KO_SavaManager* save = root->saveManager.get();
     save->ShouJiPinNum(0);
@@ -60,8 +63,7 @@ void KO_ShouJiFinishUI::OnDisable() {
 }
 
 void KO_ShouJiFinishUI::Btn_Back() {
-    ProjectStart* root = ProjectStart::Instance.get();
     gameObject()->SetActive(false);
-    root->mainUI->gameObject()->SetActive(true);
-    root->audioManager->PlaySound_Click_1();
+    if (KO_MainUI* mainUI = ProjectStart::Get(&ProjectStart::mainUI, "the collection's end")) mainUI->gameObject()->SetActive(true);
+    screens::Click();
 }

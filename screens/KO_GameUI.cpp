@@ -13,6 +13,7 @@
 #include "screens/KO_Main_GameUI.h"
 #include "screens/LevelAds.h"
 #include "screens/LevelTables.h"
+#include "screens/ScreenCommon.h"
 #include "sdk/VellAdManager.h"
 #include "sdk/VellGameAnalytics.h"
 #include "sdk/VellUtils.h"
@@ -155,6 +156,8 @@ void KO_GameUI::OnEnable() {
     }
     // A return to the running level (after a set piece, a mini game, the cannon or a revive) only shows the HUD.
     if (!canEnableInit) return;
+    // A level's start needs its level (the start screen holds it) and the saved state.
+    if (!ProjectStart::Has("the level's start", &ProjectStart::mainUI, &ProjectStart::saveManager)) return;
     ProjectStart* root = ProjectStart::Instance.get();
     if (root->audioManager) root->audioManager->PlayGameBgm();
     if (coinPanel) coinPanel->transform()->localScale(Vector3::one());
@@ -196,7 +199,9 @@ void KO_GameUI::StartGame() {
 void KO_GameUI::ShowAd() {
     levelads::ShowLevelAds(
         [] {
-            int32_t id = levelads::AnalyticsLevelId(ProjectStart::Instance->mainUI->showLevelNum, MyGameManager::maxLevel);
+            KO_MainUI* main = ProjectStart::Get(&ProjectStart::mainUI, "the level's report");
+            if (!main) return;
+            int32_t id = levelads::AnalyticsLevelId(main->showLevelNum, MyGameManager::maxLevel);
             VellGameAnalytics::GameStart(id, "");
             VellGameAnalytics::EventWithName("关卡名称-" + std::to_string(id));
         },
@@ -212,8 +217,9 @@ void KO_GameUI::ResetCamera() {
 }
 
 void KO_GameUI::StopAllGameSceneSound() {
-    ProjectStart* root = ProjectStart::Instance.get();
-    if (LevelCharacter* player = root->mainUI->levelPlayer.get()) {
+    ProjectStart* root = ProjectStart::Get("the level's sounds");
+    if (!root) return;
+    if (LevelCharacter* player = root->mainUI ? root->mainUI->levelPlayer.get() : nullptr) {
         player->StopNormalRunJiaoBuSheng();
         player->StopOtherZaiJuFaDongJiSound();
         player->StopShiPin_11_YinXiang();
@@ -225,13 +231,13 @@ void KO_GameUI::StopAllGameSceneSound() {
 
 void KO_GameUI::ResStartGame() {
     ResetCamera();
-    ProjectStart* root = ProjectStart::Instance.get();
-    if (root->audioManager) root->audioManager->PlaySound_Click_1();
+    screens::Click();
     if (VellUtils::openAd && VellUtils::getConfigStrValue("isShowIntersiti_restartGame", "true") == "true")
         if (auto ads = VellUtils::adManager) ads->showIntersititialAd(VellAdLocation::None);
     StopAllGameSceneSound();
     Ref<KO_GameUI> self(this);
     ProjectCommonFun::OpenLoadingUI(LoadingUiName::Game, [self] {
+        if (!ProjectStart::Get(&ProjectStart::mainUI, "the level's restart")) return;
         ProjectStart* r = ProjectStart::Instance.get();
         if (r->main_Game_UI && r->main_Game_UI->showModePar) MyTool::DestroyObjAllChilds(r->main_Game_UI->showModePar.get());
         KO_MainUI* main = r->mainUI.get();

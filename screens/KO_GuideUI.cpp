@@ -35,6 +35,7 @@ struct KO_GuideUI::Variant {
 namespace {
 
 const char* const kLine = "GuideScene/GameTools/GameTools_1/playerLine/";
+constexpr const char* kStep = "the tutorial";
 
 const KO_GuideUI::Variant& VariantOf(int32_t level);
 
@@ -56,6 +57,8 @@ float KO_GuideUI::GetTweenTime(float dis) {
 }
 
 void KO_GuideUI::OnEnable() {
+    // The demonstration plays in the loaded level's guide scene.
+    if (!ProjectStart::Has(kStep, &ProjectStart::mainUI, &ProjectStart::saveManager)) return;
     ProjectStart* root = ProjectStart::Instance.get();
     KO_MainUI* main = root->mainUI.get();
     GameObject* level = main->levelObj.get();
@@ -101,7 +104,9 @@ void KO_GuideUI::YanShi_Level_1() { RunDemo(VariantOf(1)); }
 void KO_GuideUI::YanShi_Level_501() { RunDemo(VariantOf(501)); }
 
 void KO_GuideUI::RunDemo(const Variant& v) {
-    GameObject* level = ProjectStart::Instance->mainUI->levelObj.get();
+    KO_MainUI* main = ProjectStart::Get(&ProjectStart::mainUI, kStep);
+    if (!main) return;
+    GameObject* level = main->levelObj.get();
     guide_line_1_right = Child(level, std::string(kLine) + v.gate1);
     guide_line_2_right = Child(level, std::string(kLine) + v.gate2);
     MyTool::ShowObjTargetChildObj(targetImgs.get(), v.picture);
@@ -188,18 +193,19 @@ void KO_GuideUI::RunDemo(const Variant& v) {
 
 void KO_GuideUI::Btn_Close() {
     gameObject()->SetActive(false);
-    ProjectStart* root = ProjectStart::Instance.get();
-    if (root->audioManager) root->audioManager->PlayClickUISound();
-    root->mainUI->EnterGame();
-    if (root->mainUI->showLevelNum == 1) VellGameAnalytics::EventWithName("第一关_关闭新手教程");
+    if (KO_AudioManager* audio = ProjectStart::Get(&ProjectStart::audioManager, kStep)) audio->PlayClickUISound();
+    KO_MainUI* main = ProjectStart::Get(&ProjectStart::mainUI, kStep);
+    if (!main) return;
+    main->EnterGame();
+    if (main->showLevelNum == 1) VellGameAnalytics::EventWithName("第一关_关闭新手教程");
 }
 
 void KO_GuideUI::Btn_Close_FullScreen() {
     if (!canFullScreenClose) return;
-    ProjectStart* root = ProjectStart::Instance.get();
-    if (root->mainUI->showLevelNum == 1) VellGameAnalytics::EventWithName("第一关_关闭新手教程");
+    KO_MainUI* main = ProjectStart::Get(&ProjectStart::mainUI, kStep);
+    if (main && main->showLevelNum == 1) VellGameAnalytics::EventWithName("第一关_关闭新手教程");
     gameObject()->SetActive(false);
-    root->mainUI->EnterGame();
+    if (main) main->EnterGame();
 }
 
 namespace {

@@ -2,6 +2,7 @@
 
 #include "foundation/KO_AudioManager.h"
 #include "foundation/ProjectStart.h"
+#include "screens/ScreenCommon.h"
 #include "sdk/VellUtils.h"
 
 void KO_HaoPingUI::OneStart() { Btn_Close(); }
@@ -12,6 +13,6 @@ void KO_HaoPingUI::FiveStart() {
 }
 
 void KO_HaoPingUI::Btn_Close() {
-    ProjectStart::Instance->audioManager->PlaySound_Click_1();
+    screens::Click();
     gameObject()->SetActive(false);
 }

@@ -45,6 +45,14 @@ LevelCharacter* Player() {
     return root && root->mainUI ? root->mainUI->levelPlayer.get() : nullptr;
 }
 
+constexpr const char* kStep = "the make-up table";
+
+// A tip in the current language (none for the language empty).
+void ShowTip(const std::string& tip) {
+    if (tip.empty()) return;
+    if (KO_TipUI* tips = ProjectStart::Get(&ProjectStart::tipUI, kStep)) tips->ShowTip(tip);
+}
+
 // Shows the selected child of a group when the group is there.
 void ShowOnly(GameObject* group, const std::string& childName) {
     if (group) MyTool::ShowObjTargetChildObj(group, childName);
@@ -139,6 +147,8 @@ void KO_HuaZhuangUI::Start() {
 
 void KO_HuaZhuangUI::OnEnable() {
     SetActive(btn_Sure.get(), false);
+    // The make-up is the loaded level's table's.
+    if (!ProjectStart::Has(kStep, &ProjectStart::mainUI, &ProjectStart::saveManager)) return;
     if (LevelCharacter* player = Player()) player->StopLevelAudioSourceObjs();
     curLevel = ProjectStart::Instance->mainUI->currLocalLevelNum;
     if (coinPanel) coinPanel->transform()->localScale(Vector3::one());
@@ -215,7 +225,9 @@ void KO_HuaZhuangUI::InitState() {
 
 void KO_HuaZhuangUI::SetState() {
     CheckCurrTargetId();
+    // Refreshed as the painting goes: what the screen lacks was logged when it opened.
     ProjectStart* root = ProjectStart::Instance.get();
+    if (!root || !root->mainUI || !root->saveManager) return;
     KO_SavaManager* save = root->saveManager.get();
     if (levelText) levelText->text("Level " + std::to_string(root->mainUI->showLevelNum));
     if (coinText) coinText->text(std::to_string(save->CurrMoney()));
@@ -331,9 +343,10 @@ void KO_HuaZhuangUI::Update() {
         txShine = Table("txs/skelShangGuanTx");
         SetActive(txShine.get(), true);
         SetActive(tip.get(), false);
-        ProjectStart* root = ProjectStart::Instance.get();
-        if (root->saveManager->IsOpenSound())
-            root->audioManager->PlaySound(ProjectCommonFun::LoadOtherRes<AudioClip>("Prefabs/OtherRes/huaWanZhuangClip"));
+        KO_SavaManager* save = ProjectStart::Get(&ProjectStart::saveManager, kStep);
+        KO_AudioManager* audio = ProjectStart::Get(&ProjectStart::audioManager, kStep);
+        if (save && audio && save->IsOpenSound())
+            audio->PlaySound(ProjectCommonFun::LoadOtherRes<AudioClip>("Prefabs/OtherRes/huaWanZhuangClip"));
         Ref<KO_HuaZhuangUI> self(this);
         MyTool::DelayToDo(
             [self] {
@@ -365,23 +378,21 @@ void KO_HuaZhuangUI::Update() {
 
 void KO_HuaZhuangUI::Btn_ClickBtn(GameObject* btnObj) {
     if (isFinishi && autoFinishMakeup) return;
-    ProjectStart* root = ProjectStart::Instance.get();
-    root->audioManager->PlaySound_Click_1();
+    screens::Click();
     const std::string name = btnObj ? btnObj->name : "";
     if (name == "btn_free") {
         curSelect = 1;
     } else if (name == "btn_money") {
         if (!hasBuy) {
-            KO_SavaManager* save = root->saveManager.get();
+            KO_SavaManager* save = ProjectStart::Get(&ProjectStart::saveManager, kStep);
+            if (!save) return;
             if (save->CurrMoney() < kColourPrice) {
-                std::string t = screens::LanguageTip("tip_jinBiBuZu_cn", "tip_shuEBuZu_en");
-                if (!t.empty()) root->tipUI->ShowTip(t);
+                ShowTip(screens::LanguageTip("tip_jinBiBuZu_cn", "tip_shuEBuZu_en"));
                 return;
             }
             save->CurrMoney(save->CurrMoney() - kColourPrice);
             hasBuy = true;
-            std::string t = screens::LanguageTip("tip_gouMaiChengGong_cn", "tip_gouMaiChengGong_en");
-            if (!t.empty()) root->tipUI->ShowTip(t);
+            ShowTip(screens::LanguageTip("tip_gouMaiChengGong_cn", "tip_gouMaiChengGong_en"));
         }
         curSelect = 2;
     } else if (name == "btn_vedio") {
@@ -391,8 +402,7 @@ void KO_HuaZhuangUI::Btn_ClickBtn(GameObject* btnObj) {
                 [self] {
                     if (!self) return;
                     self->hasVedioWatch = true;
-                    std::string t = screens::LanguageTip("tip_huoQuChengGong_cn", "tip_huoQuChengGong_en");
-                    if (!t.empty()) ProjectStart::Instance->tipUI->ShowTip(t);
+                    ShowTip(screens::LanguageTip("tip_huoQuChengGong_cn", "tip_huoQuChengGong_en"));
                     self->curSelect = 3;
                     self->SetState();
                 },
@@ -405,7 +415,7 @@ void KO_HuaZhuangUI::Btn_ClickBtn(GameObject* btnObj) {
 }
 
 void KO_HuaZhuangUI::Btn_Sure() {
-    ProjectStart::Instance->audioManager->PlaySound_Click_1();
+    screens::Click();
     SetActive(btn_Sure.get(), false);
     OnFinish();
 }
@@ -452,7 +462,8 @@ void KO_HuaZhuangUI::OnFinish() {
 void KO_HuaZhuangUI::ShowAd() {
     if (!VellUtils::openAd) return;
     auto startAndBanner = [] {
-        VellGameAnalytics::GameStart(ProjectStart::Instance->saveManager->CuurrLevel(), "");
+        if (KO_SavaManager* save = ProjectStart::Get(&ProjectStart::saveManager, kStep))
+            VellGameAnalytics::GameStart(save->CuurrLevel(), "");
         if (VellUtils::adManager) VellUtils::adManager->showBannerAd(kBannerLocation);
     };
     auto bannerOnly = [] {

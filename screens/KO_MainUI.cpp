@@ -31,9 +31,7 @@ using screens::ShowScreen;
 
 namespace {
 
-void Click() {
-    if (KO_AudioManager* audio = ProjectStart::Instance->audioManager.get()) audio->PlaySound_Click_1();
-}
+constexpr const char* kStep = "the start screen";
 
 // The first level's funnel events are sent only while the shown level is 1.
 void FirstLevelEvent(int32_t showLevelNum, const char* name) {
@@ -44,7 +42,7 @@ bool IsTrue(const std::string& key, const char* fallback) { return VellUtils::ge
 
 // The audio listener of the sound player's object.
 AudioListener* SoundPlayerListener() {
-    KO_AudioManager* audio = ProjectStart::Instance->audioManager.get();
+    KO_AudioManager* audio = ProjectStart::Get(&ProjectStart::audioManager, kStep);
     return audio ? audio->GetComponent<AudioListener>() : nullptr;
 }
 
@@ -188,7 +186,8 @@ void KO_MainUI::OnDisable() {
 }
 
 void KO_MainUI::OnLevelDressed() {
-    ProjectStart* root = ProjectStart::Instance.get();
+    ProjectStart* root = ProjectStart::Get(kStep);
+    if (!root) return;
     // 1. The make-up screen's paint is cleared for the new level.
     if (root->huaZhuangUI) root->huaZhuangUI->ClearRt();
     // 2. The target panel builds the level's target (a panel still up from before is not rebuilt).
@@ -237,7 +236,8 @@ void KO_MainUI::OnLevelDressed() {
 // ---- filling the screen ----
 
 void KO_MainUI::SetUI() {
-    KO_SavaManager* save = ProjectStart::Instance->saveManager.get();
+    KO_SavaManager* save = ProjectStart::Get(&ProjectStart::saveManager, kStep);
+    if (!save) return;
     if (shouJiPinJunPanel) {
         bool show = save->CuurrLevel() > 5 || MyGameManager::test_justOpenAllMode;
         if (save->ShouJiPinJinDu() > 1) show = false;
@@ -254,8 +254,8 @@ void KO_MainUI::SetUI() {
 }
 
 void KO_MainUI::ShowLevelIcon() {
-    KO_Main_GameUI* panel = ProjectStart::Instance->main_Game_UI.get();
-    if (panel) {
+    ProjectStart* root = ProjectStart::Instance.get();
+    if (KO_Main_GameUI* panel = root ? root->main_Game_UI.get() : nullptr) {
         Show(panel->showLevelIcons, false);
         Show(panel->showLevelIcons_progross, false);
         if (showLevelNum <= 44) {
@@ -283,7 +283,8 @@ void KO_MainUI::ShowLevelIcon() {
 void KO_MainUI::CheckShowBtnHelp() { Show(btn_GetHelp, leveltables::ShowsHelpButton(currLocalLevelNum)); }
 
 bool KO_MainUI::CheckAutoEnterXiaoWu() {
-    KO_HomeUI* home = ProjectStart::Instance->homeUI.get();
+    ProjectStart* root = ProjectStart::Instance.get();
+    KO_HomeUI* home = root ? root->homeUI.get() : nullptr;
     if (!home) return false;
     const bool pending = home->isAutoShowGetNewCar || home->isAutoShow_xiaoNiao || home->isAutoShow_wuGui ||
                          home->isAutoShow_XunRen || home->isAutoShow_HuiLu || home->isAutoShow_kongLong ||
@@ -366,7 +367,8 @@ void KO_MainUI::Btn_Play(bool canPlayClickSound) {
         return;
     }
     FirstLevelEvent(showLevelNum, "第一关_点击开始游戏");
-    if (canPlayClickSound) Click();
+    if (canPlayClickSound) screens::Click();
+    if (!ProjectStart::Has(kStep, &ProjectStart::saveManager)) return;
     ProjectStart* root = ProjectStart::Instance.get();
     gameObject()->SetActive(false);
     KO_Main_GameUI* panel = root->main_Game_UI.get();
@@ -390,7 +392,8 @@ void KO_MainUI::Btn_Play(bool canPlayClickSound) {
 }
 
 void KO_MainUI::EnterGame() {
-    ProjectStart* root = ProjectStart::Instance.get();
+    ProjectStart* root = ProjectStart::Get(kStep);
+    if (!root) return;
     Show(shadowImgObj, false);
     if (root->gameUI) {
         root->gameUI->canEnableInit = true;
@@ -407,9 +410,11 @@ void KO_MainUI::EnterGame() {
 }
 
 void KO_MainUI::Btn_Home(bool isBtn) {
-    if (isBtn) Click();
+    if (isBtn) screens::Click();
     FirstLevelEvent(showLevelNum, "第一关_进入小屋");
-    LoadingUI_game* loading = ProjectStart::Instance->loadingUI_game.get();
+    ProjectStart* root = ProjectStart::Get(kStep);
+    if (!root) return;
+    LoadingUI_game* loading = root->loadingUI_game.get();
     if (isFirstEnterHouse) {
         isFirstEnterHouse = false;
         if (loading && (!loading->gameObject()->activeInHierarchy() || loading->isPlayingAni)) {
@@ -430,7 +435,8 @@ void KO_MainUI::LeaveLevelForHome() {
     }
     Ref<KO_MainUI> self(this);
     MyTool::EnterNeedResScene(AssestBundleManager::house_bundle.get(), "house_bundle", [self] {
-        ProjectStart* root = ProjectStart::Instance.get();
+        ProjectStart* root = ProjectStart::Get("the way home");
+        if (!root) return;
         Show(root->levelScene, false);
         ShowScreen(root->main_Game_UI, false);
         Show(root->ShowModeScene, false);
@@ -441,8 +447,9 @@ void KO_MainUI::LeaveLevelForHome() {
 
 void KO_MainUI::Btn_Shop() {
     FirstLevelEvent(showLevelNum, "第一关_进入商店");
-    Click();
-    ProjectStart* root = ProjectStart::Instance.get();
+    screens::Click();
+    ProjectStart* root = ProjectStart::Get(kStep);
+    if (!root) return;
     if (levelObj) {
         DestroyImmediate(levelObj.get());
         levelObj = nullptr;
@@ -454,7 +461,7 @@ void KO_MainUI::Btn_Shop() {
 }
 
 void KO_MainUI::Btn_GetHeLP() {
-    Click();
+    screens::Click();
     Ref<KO_MainUI> self(this);
     MyGameManager::ShowVideoAd(
         [self] {

@@ -32,7 +32,7 @@ std::string LevelBundleName(int32_t layout) { return "levels_bundle_" + std::to_
 
 void FillResOther() {
     ProjectStart* root = ProjectStart::Instance.get();
-    if (root->resOther) return;
+    if (!root || root->resOther) return;
     GameObject* res = MyTool::LoadRes<GameObject>("Prefabs/OtherRes", AssestBundleManager::prefab_bundle.get());
     if (res) root->resOther = res->GetComponent<KO_Res_Other>();
 }
@@ -56,10 +56,15 @@ void KO_MainUI::DownloadLevel(std::function<void(GameObject*)> action) {
             action(AssestBundleManager::LoadAbRes<GameObject>(slot, resName));
             return;
         }
+        AssestBundleManager* bundles = ProjectStart::Get(&ProjectStart::abManager, "the level's load");
+        if (!bundles) {
+            action(nullptr);
+            return;
+        }
         LoadingUI_game* loading = root->loadingUI_game.get();
         if (loading && (!loading->gameObject()->activeInHierarchy() || loading->isPlayingAni))
             ProjectCommonFun::OpenLoadingUI(LoadingUiName::Game, {});
-        root->abManager->LoadOtherBundle(bundleName, [bundleName, resName, action = std::move(action)] {
+        bundles->LoadOtherBundle(bundleName, [bundleName, resName, action = std::move(action)] {
             action(AssestBundleManager::LoadAbRes<GameObject>(AssestBundleManager::GetTargetBundle(bundleName), resName));
         });
         return;
@@ -73,6 +78,7 @@ void KO_MainUI::DownloadLevel(std::function<void(GameObject*)> action) {
 }
 
 void KO_MainUI::loadRes(Action onFinish) {
+    if (!ProjectStart::Get(&ProjectStart::saveManager, "the level's load")) return;
     Ref<KO_MainUI> self(this);
     loading_ = true;
     DownloadLevel([self, onFinish = std::move(onFinish)](GameObject* levelRes) {
@@ -84,6 +90,8 @@ void KO_MainUI::loadRes(Action onFinish) {
             ProjectCommonFun::HideLoadingUI();
             return;
         }
+        // The level is dressed as the HUD's kind (a bundle can arrive after the screens went).
+        if (!ProjectStart::Has("the level's load", &ProjectStart::gameUI)) return;
         FillResOther();
         self->curLevelSongId = MyTool::GetRandomIntNum(0, 4);
         self->otherLevelAudioSource.clear();

@@ -18,6 +18,12 @@ using screens::ShowScreen;
 namespace {
 
 constexpr int kShowModelLayer = 3;
+constexpr const char* kStep = "the target panel";
+
+// The scene the target's model is shown in.
+void ShowModelScene(bool on) {
+    if (ProjectStart* root = ProjectStart::Get(kStep)) Show(root->ShowModeScene, on);
+}
 
 void Place(GameObject* go, Vector3 localPosition, Vector3 localEuler, float scale) {
     Transform* t = go->transform();
@@ -146,7 +152,8 @@ GameObject* KO_Main_GameUI::BuildGirl() {
 }
 
 void KO_Main_GameUI::ShowModelSetUp() {
-    ProjectStart* root = ProjectStart::Instance.get();
+    ProjectStart* root = ProjectStart::Get(kStep);
+    if (!root) return;
     Show(root->ShowModeScene, true);
     if (root->mainUI) MyTool::ShowObjTargetChildObj(root->mainUI->showModelPars.get(), "MainUIModePar");
 }
@@ -163,6 +170,8 @@ void KO_Main_GameUI::ShowTitle(const char* title) { MyTool::ShowObjTargetChildOb
 
 void KO_Main_GameUI::OnEnable() {
     if (!canEnableInit) return;
+    // The target is the loaded level's.
+    if (!ProjectStart::Has(kStep, &ProjectStart::gameUI, &ProjectStart::mainUI)) return;
     ProjectStart* root = ProjectStart::Instance.get();
     lty = root->gameUI->levelType;
     curLevel = root->mainUI->currLocalLevelNum;
@@ -337,7 +346,7 @@ void KO_Main_GameUI::Btn_TransGameStart() {
     const LevelType type = lty;
     allTweens.push_back(tw::DOLocalRotate(showModePar->transform(), {0, 180, 0}, 0.3f).OnComplete([self, type] {
         if (!self) return;
-        Show(ProjectStart::Instance->ShowModeScene, false);
+        ShowModelScene(false);
         Show(self->missionBg_mainUI, false);
         if (GameObject* panel = self->modelPanel.get()) {
             Tween shrink = tw::DOScale(panel->transform(), 0.5f, 0.4f);
@@ -370,7 +379,7 @@ void KO_Main_GameUI::ToCornerForm() {
     MyTool::ShowParObjAndHideAllSonObj(ImgPanel_side.get());
     canRotate = false;
     if (showModePar) showModePar->transform()->localEulerAngles({0, 180, 0});
-    Show(ProjectStart::Instance->ShowModeScene, false);
+    ShowModelScene(false);
     Show(missionBg_mainUI, false);
     if (modelPanel) {
         Place(modelPanel.get(), {427, 453, 0}, modelPanel->transform()->localEulerAngles(), 0.5f);
@@ -386,10 +395,9 @@ namespace {
 
 // The progress icons' lock tips, in the current language (none for the language empty).
 void LockTip(const char* cn, const char* en) {
-    ProjectStart* root = ProjectStart::Instance.get();
-    root->audioManager->PlaySound_Click_1();
+    screens::Click();
     const std::string tip = screens::LanguageTip(cn, en);
-    if (!tip.empty()) root->tipUI->ShowTip(tip);
+    if (KO_TipUI* tips = ProjectStart::Get(&ProjectStart::tipUI, kStep); tips && !tip.empty()) tips->ShowTip(tip);
 }
 
 }  // namespace

@@ -39,7 +39,9 @@ void KO_MaskTipUI::Awake() {
 }
 
 void KO_MaskTipUI::OnEnable() {
-    KO_MainUI* mainUI = ProjectStart::Instance->mainUI.get();
+    KO_MainUI* mainUI = ProjectStart::Get(&ProjectStart::mainUI, "the spotlight");
+    girl = nullptr;
+    if (!mainUI) return;
     Transform* target = mainUI->levelObj ? mainUI->levelObj->transform()->Find(kTargetPath) : nullptr;
     girl = target ? target->gameObject() : nullptr;
     quan->transform()->localPosition(quanStartPos);
@@ -47,7 +49,8 @@ void KO_MaskTipUI::OnEnable() {
 }
 
 void KO_MaskTipUI::Update() {
-    Component* player = screens::AsComponent(ProjectStart::Instance->mainUI->levelPlayer);
+    ProjectStart* root = ProjectStart::Instance.get();
+    Component* player = root && root->mainUI ? screens::AsComponent(root->mainUI->levelPlayer) : nullptr;
     if (!girl || !player) {
         // Nothing to follow on this layout.
         gameObject()->SetActive(false);
