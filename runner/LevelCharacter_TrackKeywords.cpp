@@ -176,8 +176,8 @@ LevelCharacter::ContactFlow LevelCharacter::OnRoadDirPoint(const TriggerContextP
 }
 
 LevelCharacter::ContactFlow LevelCharacter::OnJumpToOnePoint(const TriggerContextPtr& context) {
-    canControl = false;
-    canPlayUpdateAni = false;
+    // A jump that cannot be taken is found before control is taken: the player's level ends as lost, and the
+    // rival, whom that leaves alone, runs on.
     const std::string& name = context->objName;
     if (name != "jumpToOnePoint_1_1" && name != "jumpToOnePoint_1_2") {
         EndLevelAsLost("no jump for \"" + name + "\": the runner cannot go on");
@@ -189,6 +189,8 @@ LevelCharacter::ContactFlow LevelCharacter::OnJumpToOnePoint(const TriggerContex
         EndLevelAsLost("jump trigger \"" + name + "\" without its endPoint");
         return Flow::Next;
     }
+    canControl = false;
+    canPlayUpdateAni = false;
     Vector3 target = endPoint->transform()->position();
     Ref<LevelCharacter> self(this);
     if (name == "jumpToOnePoint_1_1") {

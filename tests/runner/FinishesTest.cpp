@@ -203,6 +203,23 @@ INSTANTIATE_TEST_SUITE_P(
                       StuckCase{"BoatAtTheCarEnd", 23, LevelType::carLevel, "carEndTrigger", true, "xiaoChuang_1(Clone)"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A jump the rival cannot take (an unknown one, one without its end point) ends nothing for her: her control was
+// never taken, so she runs on, and the player's level goes on.
+class RivalAtABrokenJump : public Finish, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(RivalAtABrokenJump, RunsOn) {
+    LoadLevel(9, LevelType::matchClother_normal, true);
+    StartPlay();
+    ASSERT_TRUE(rival->canControl);
+    Touch(rival, content::track::AddPiece(Row("aiLine", 2), GetParam()));
+    Seconds(0.1f);
+    EXPECT_TRUE(rival->canControl);
+    EXPECT_TRUE(rival->canPlayUpdateAni);
+    EXPECT_FALSE(ResultShown());
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, RivalAtABrokenJump, ::testing::Values("jumpToOnePoint_2_1", "jumpToOnePoint_1_1"));
+
 TEST_F(Finish, LeavingTheLevelDuringTheLiftIsClean) {
     // Left while a kept step is pending, and while only the snowball's own step (in no list) is.
     for (const float leaveAt : {3.0f, 3.6f}) {
