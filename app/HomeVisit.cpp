@@ -27,6 +27,8 @@ constexpr float kPayingTime = 3;
 constexpr float kFreeCoinsTime = 5;
 constexpr float kSharkTime = 12;
 constexpr float kVisitTime = 60;
+// Seconds a home the game opened is given for its reveal (a smoke and the thing shown, two seconds) before Back.
+constexpr float kRevealTime = 3;
 // Seconds the shop's screen is given to settle after each press.
 constexpr float kShopSettle = 0.6f;
 // What the coin video of the free-coin ring and of the shop gives.
@@ -141,6 +143,16 @@ void HomeVisit::Going() {
     paidAtStart_ = FurniturePaid();
     sharksAtStart_ = save->HasUpdateShaYu();
     since_ = Time::time;
+    openedByGame_ = false;
+    leftOnly_ = false;
+}
+
+void HomeVisit::Opened() {
+    const bool visit = enabled && ProjectStart::Instance->saveManager->CuurrLevel() != visitedCounter_;
+    Going();
+    openedByGame_ = true;
+    leftOnly_ = !visit;
+    if (leftOnly_) NextStep(Step::Reveal);
 }
 
 bool HomeVisit::WantsShop() const {
@@ -209,9 +221,12 @@ void HomeVisit::PressBack(KO_HomeUI* home, ScriptedInput& input) {
 }
 
 bool HomeVisit::Drive(ScriptedInput& input) {
-    if (step_ == Step::Left) return false;
+    KO_HomeUI* home = step_ < Step::Shop || step_ == Step::Left ? OpenHome() : nullptr;
+    if (step_ == Step::Left) {
+        if (!home) return false;
+        Opened();
+    }
     if (step_ >= Step::Shop) return DriveShop(input);
-    KO_HomeUI* home = OpenHome();
     if (home) return DriveHome(input, home);
     // Back has loaded "Main" again: the visit is over.
     ProjectStart* root = ProjectStart::Instance.get();
@@ -220,7 +235,13 @@ bool HomeVisit::Drive(ScriptedInput& input) {
         step_ = Step::Left;
         // Everything charged on the way counts: she pays on until she has walked out of the ring.
         const int64_t paid = root ? FurniturePaid() - paidAtStart_ : 0;
-        std::string line = "home visit at level " + std::to_string(visitedCounter_) + ": " +
+        const std::string level = std::to_string(visitedCounter_);
+        if (leftOnly_) {
+            Report("home opened by the game at level " + level + ": left it after its reveal, back to the start screen");
+            return false;
+        }
+        std::string line = (openedByGame_ ? "home opened by the game and visited at level " : "home visit at level ") +
+                           level + ": " +
                            (ring_.empty() ? std::string("no ring to pay")
                                           : "paid " + std::to_string(paid) + " coins into " + ring_);
         for (const std::string& what : done_) line += ", " + what;
@@ -319,6 +340,9 @@ bool HomeVisit::DriveHome(ScriptedInput& input, KO_HomeUI* home) {
             if (!wall || WalkTo(input, wall->position(), 0.5f)) PressBack(home, input);
             break;
         }
+        case Step::Reveal:
+            if (Time::time - since_ > kRevealTime) PressBack(home, input);
+            break;
         default:
             break;
     }

@@ -5,7 +5,9 @@
 // the coins buy a shark, then into the garage and along its cars to the side wall, and presses Back, which loads
 // "Main" again and brings the start screen back. There, when the dance shop has a dance it can get (a coin dance
 // the coins buy, or a video dance), it opens the shop, gets that dance (its video unless declined), takes the
-// shop's coin video unless declined, and goes back to the start screen for the level.
+// shop's coin video unless declined, and goes back to the start screen for the level. A home the game opens by
+// itself (a reveal waiting there) is played as a person would: visited as above when visits are asked for and this
+// level counter has not had one, else left by Back once its reveal has played.
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -43,7 +45,9 @@ public:
     std::function<void(const std::string&)> onReport;
 
 private:
-    enum class Step { Ring, Paying, FreeCoins, Shark, Garage, Cars, Back, Shop, ShopDance, ShopCoins, ShopBack, Left };
+    enum class Step {
+        Ring, Paying, FreeCoins, Shark, Garage, Cars, Reveal, Back, Shop, ShopDance, ShopCoins, ShopBack, Left
+    };
     // Walks the girl toward a point of the house; true once she is there (the finger is then up).
     bool WalkTo(engine::ScriptedInput& input, engine::Vector3 target, float within);
     void Lift(engine::ScriptedInput& input);
@@ -54,6 +58,8 @@ private:
     void Report(const std::string& line);
     // On to the next step of the visit, its ring not decided yet.
     void NextStep(Step step);
+    // The game has opened the home without the Home button: a visit of its own, or only a way out.
+    void Opened();
 
     Offers offers_{0, 3, 0};
     int32_t visitedCounter_ = 0;
@@ -73,6 +79,8 @@ private:
     int32_t coinsBefore_ = 0;
     std::vector<std::string> done_;
     bool coinVideo_ = false;
+    bool openedByGame_ = false;
+    bool leftOnly_ = false;
 };
 
 }  // namespace autoplay

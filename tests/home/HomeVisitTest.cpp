@@ -99,6 +99,38 @@ TEST_F(HomeVisitRun, TakesTheWayOnWhenTheFreeCoinVideoFailsWithNoCoinsLeft) {
     EXPECT_EQ(ProjectStart::Instance->saveManager->CurrMoney(), 0);  // "Main" was loaded again: a new state
 }
 
+// A home the game opens by itself, a reveal pending: visited when visits are asked for, else left by Back once the
+// reveal has played; either way the start screen comes back.
+class HomeOpenedByTheGame : public HomeVisitRun, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(HomeOpenedByTheGame, IsVisitedOrLeftAndTheStartScreenComesBack) {
+    const bool visits = GetParam();
+    visit.Choose(3, 1);
+    visit.enabled = visits;
+    std::optional<std::string> report;
+    visit.onReport = [&report](const std::string& line) { report = line; };
+    Seconds(1);
+    save->hasGet_wuGui(1);
+    root->homeUI->isAutoShow_wuGui = true;
+    root->mainUI->Btn_Home(false);  // as the start screen does with a reveal pending and the switch on
+    for (int frame = 0; frame < 8000 && !report; ++frame) {
+        visit.Drive(*input);
+        World::Step(1.0f / 60);
+    }
+    ASSERT_TRUE(report) << "the home was never left";
+    EXPECT_EQ(report->rfind(visits ? "home opened by the game and visited at level 2: paid "
+                                   : "home opened by the game at level 2: left it after its reveal",
+                            0),
+              0u)
+        << *report;
+    Steps(60);
+    EXPECT_TRUE(ProjectStart::Instance->mainUI->gameObject()->activeInHierarchy());
+    EXPECT_FALSE(ProjectStart::Instance->homeUI->gameObject()->activeInHierarchy());
+    EXPECT_FALSE(visit.WantsHome());  // a visited level counter is not visited again
+}
+
+INSTANTIATE_TEST_SUITE_P(VisitsAskedForOrNot, HomeOpenedByTheGame, ::testing::Bool());
+
 // With the furniture paid and the coins for it, the visit buys a shark at the shark ring, which then swims.
 TEST_F(HomeVisitRun, BuysASharkOnceTheFurnitureIsPaid) {
     const int32_t prices[] = {2000, 800, 1000, 1200, 600, 1500};
