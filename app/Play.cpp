@@ -26,6 +26,8 @@
 #include "foundation/ProjectStart.h"
 #include "game/Boot.h"
 #include "game/Registration.h"
+#include "screens/KO_GameUI.h"
+#include "screens/KO_GuideUI.h"
 #include "screens/KO_MainUI.h"
 #include "sdk/VellSdk.h"
 
@@ -131,9 +133,16 @@ int EndRun(int status) {
     return status;
 }
 
-bool StartScreenUp() {
+// How the start-up ended, if it has: with the start screen up, or with the start screen gone straight into the
+// level it loaded (a remote switch presses Play by itself on the first level), its tutorial or its HUD up.
+const char* StartScreenSeen() {
     ProjectStart* root = ProjectStart::Instance.get();
-    return root && root->mainUI && root->mainUI->gameObject()->activeInHierarchy();
+    KO_MainUI* main = root ? root->mainUI.get() : nullptr;
+    if (!main) return nullptr;
+    if (main->gameObject()->activeInHierarchy()) return "start screen up";
+    const auto up = [](const auto& screen) { return screen && screen->gameObject()->activeInHierarchy(); };
+    if (main->levelObj && (up(root->guideUI) || up(root->gameUI))) return "start screen went straight into level 1";
+    return nullptr;
 }
 
 }  // namespace
@@ -213,11 +222,11 @@ int RunPlay(const PlayOptions& o) {
         if (Http::PendingCount() > 0 || AssetBundle::PendingDownloads() > 0)
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         if (startFrame < 0) {
-            if (StartScreenUp()) {
+            if (const char* seen = StartScreenSeen()) {
                 startFrame = frame;
                 startedAt = std::chrono::steady_clock::now();
-                char line[96];
-                std::snprintf(line, sizeof line, "start screen up at frame %d (%.2f s of game time)", frame, Time::time);
+                char line[128];
+                std::snprintf(line, sizeof line, "%s at frame %d (%.2f s of game time)", seen, frame, Time::time);
                 startLine = line;
                 out.Event(line, RunOutput::Show::TraceOnly);
             } else if (StartUpCanGoOn(why)) {

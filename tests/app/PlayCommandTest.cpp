@@ -191,6 +191,17 @@ TEST(PlayCommand, ConfigValuesReachTheGamesSwitches) {
     }
 }
 
+// With its switch on, the start screen presses Play by itself on the first level: the run starts there.
+TEST(PlayCommand, AStartScreenThatGoesStraightIntoLevel1StartsTheRun) {
+    TempDir dir;
+    Outcome r = Runway({"play", "--levels", "1", "--save", (dir.path / "save").string(), "--config",
+                        "isAutoEnterLevel_1=true"},
+                       dir.path);
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out.rfind("start screen went straight into level 1 at frame ", 0), 0u) << r.out;
+    EXPECT_TRUE(Has(r.out, "levels played: 1 of 1")) << r.out;
+}
+
 // Serves a copy of the build's bundle tree, with the scene root's bundle removed or altered.
 class BundleServer {
 public:
