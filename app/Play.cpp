@@ -8,6 +8,7 @@
 #include <thread>
 #include <vector>
 
+#include "app/AndroidLayer.h"
 #include "app/AutoPlayer.h"
 #include "app/PlayOptions.h"
 #include "app/ReportingStore.h"
@@ -19,6 +20,7 @@
 #include "engine/core/Core.h"
 #include "engine/net/Http.h"
 #include "engine/platform/Application.h"
+#include "engine/platform/NativeBridge.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/prefs/SqlitePrefsStore.h"
 #include "foundation/KO_SavaManager.h"
@@ -173,6 +175,8 @@ int RunPlay(const PlayOptions& o) {
     }
 
     Application::platform(*platform);
+    // A phone's SDK talks to its native layer: runway stands in for it as it stands in for the desktop's videos.
+    if (*platform == RuntimePlatform::Android) NativeBridge::SetLayer(std::make_shared<autoplay::AndroidLayer>());
     if (language) Application::systemLanguage(*language);
     if (!o.saveDir.empty()) Application::persistentDataPath(o.saveDir);
     Random::InitState(o.seed);

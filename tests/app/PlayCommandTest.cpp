@@ -202,6 +202,23 @@ TEST(PlayCommand, AStartScreenThatGoesStraightIntoLevel1StartsTheRun) {
     EXPECT_TRUE(Has(r.out, "levels played: 1 of 1")) << r.out;
 }
 
+// On Android the SDK talks to its native layer, which runway stands in for: the configuration validates, the SDK is
+// ready, videos are granted, the rating prompt opens after the third win, and no call fails.
+TEST(PlayCommand, AnAndroidRunPlaysItsAdsThroughTheNativeLayer) {
+    TempDir dir;
+    const fs::path trace = dir.path / "trace.txt";
+    Outcome r = Runway({"play", "-q", "--levels", "3", "--platform", "android", "--declines", "0", "--save",
+                        (dir.path / "save").string(), "--trace", trace.string()},
+                       dir.path);
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::string t = ReadFile(trace);
+    EXPECT_TRUE(Has(t, " R sdk ready: yes")) << t;
+    EXPECT_TRUE(Has(t, " R screen haoPingUI")) << t;
+    EXPECT_FALSE(Has(t, "JNI Call Error")) << t;
+    EXPECT_FALSE(Has(t, " E ")) << t;
+    EXPECT_FALSE(Has(r.out, "videos: 0 taken")) << r.out;
+}
+
 // Serves a copy of the build's bundle tree, with the scene root's bundle removed or altered.
 class BundleServer {
 public:
