@@ -192,6 +192,10 @@ const std::vector<ExtraRows>& ExtraGateRows() {
         {{42, 86}, {"door_right_cheLunChange_4_0", "door_error_cheLunZhanNi_2_0"}},
         {{34, 82}, {"door_right_cheLunScale_1_0", "door_error_cheLunScale_-1_0"}},
         {{35, 83}, {"door_right_cheBodyScale_1_0", "door_error_changeToKuaiTing_1_0"}},
+        // The lower items that go over others: skirt 22 over the current one, the outer layers 16 and 17 over
+        // their bases.
+        {{33, 75}, {"model_right_downClothing_17_1", "model_error_downClothing_9_1"}},
+        {{33, 76}, {"model_right_downClothing_22_2", "model_error_downClothing_16_1"}},
     };
     return rows;
 }
@@ -353,8 +357,11 @@ const std::vector<SetPiece>& SetPieces() {
         row({5, 9}, "Level_5_closeHaiDiScene");
         row({5, 9}, "goToLandPoint_1_1.5");
         row({5}, "adPoint_Level_5");
-        row({9, 71}, "huDun_vedio_1", kRight);
-        row({23, 45}, "carHuDun_vedio_1", kRight);
+        row({9}, "huDun_vedio_1", kRight);
+        // These shields come early, so that the wrong gates, hazards and pests after them meet the shield.
+        row({71}, "huDun_vedio_1", kRight, "playerLine", 2);
+        row({23, 45, 48}, "carHuDun_vedio_1", kRight, "playerLine", 2);
+        row({45}, "zhangAiWus_carLevelChuiZi_1_notCloseCollider", kLeft);
         row({12, 72}, "fuZhuJingLing_1_vedio", kLeft);
         row({12, 72}, "jingLingDestoryTriger_1");
         row({73}, "vedio_qiLu_1", kRight);
@@ -442,7 +449,13 @@ const std::vector<SetPiece>& SetPieces() {
         row({11, 17, 119}, "HuazhuangtaiToolTrigget");
         row({11, 17, 119}, "HuazhuangtaiToolTrigget", 0, "aiLine");
         row({120}, "roadDirPoint_right_90_xiaoWan1_neiCe");
-        row({10, 104}, "niBaRenSlot");
+        // A turn whose outer side narrows, met at the road's edge (she goes for the key): it pushes her in. The
+        // rival turns there too, at the player's speed.
+        row({33}, "key", -1.4f, "playerLine", 3);
+        row({33}, "roadDirPoint_left_90_xiaoWan1_waiCe", 0, "playerLine", 3);
+        row({33}, "roadDirPoint_left_90_xiaoWan1_waiCe", 0, "aiLine", 3);
+        // Early on the track, so that the level still runs when a mud man she passed blows up.
+        row({10, 104}, "niBaRenSlot", 0, "playerLine", 2);
         row({17, 120}, "zhongDianQiTri");
         // Objects the set pieces look up in the layout.
         at(leveltables::AllLocalLevels(), "playerSum/player", "points");

@@ -7,7 +7,9 @@
 
 #include "engine/anim/Animator.h"
 #include "foundation/ProjectStart.h"
+#include "engine/core/Time.h"
 #include "runner/LevelCharacter.h"
+#include "runner/props/NiBaRen.h"
 #include "screens/KO_MainUI.h"
 #include "tests/autoplayer/OneLayout.h"
 
@@ -29,6 +31,8 @@ struct Played {
     int32_t layout;
     const char* what;
     std::function<Watch()> watch;
+    // How the autoplayer chooses (by default: no wrong gate, every offer taken, every hazard passed).
+    autoplay::Choices choices{0, 0, 0};
 };
 
 void PrintTo(const Played& p, std::ostream* os) { *os << "layout " << p.layout << ": " << p.what; }
@@ -42,9 +46,12 @@ TEST_P(LayoutFeatures, PlayTheirPartOnTheWayToTheResult) {
     LogCapture capture;
     Watch watch = played.watch();
     bool seen = false;
-    std::optional<LevelReport> done = Play(played.layout, {}, [&](GameObject* built) {
-        if (!seen) seen = watch({built, ProjectStart::Instance->mainUI->levelPlayer.get()});
-    });
+    std::optional<LevelReport> done = Play(
+        played.layout, {},
+        [&](GameObject* built) {
+            if (!seen) seen = watch({built, ProjectStart::Instance->mainUI->levelPlayer.get()});
+        },
+        played.choices);
     EXPECT_TRUE(seen) << played.what;
     ASSERT_TRUE(done) << "the level never ended";
     EXPECT_TRUE(done->ended);
@@ -73,7 +80,55 @@ Watch MovesAcross(const std::string& start) {
     };
 }
 
+// The shield flashes: it took a blow that would have cost the runner.
+Watch ShieldShines() {
+    return [](const Frame& f) { return f.player && f.player->hasHuDun && f.player->isShinengHuDun; };
+}
+
+// The first object below the player's line whose name starts so.
+GameObject* OnLine(const Frame& f, const std::string& start) {
+    return Starting(At(f.level, "GameTools/GameTools_1/playerLine"), start);
+}
+
+constexpr autoplay::Choices kMeetsEveryHazard{0, 0, 1};
+
 const Played kPlayed[] = {
+    {71, "the shield taken early turns a wrong gate away", ShieldShines, {1, 0, 0}},
+    {45, "the car's shield takes the hammer's blow", ShieldShines, kMeetsEveryHazard},
+    {10, "the mud man she passed chases her and blows up on his own",
+     [] {
+         auto chasedAt = std::make_shared<std::optional<float>>();
+         return Watch([chasedAt](const Frame& f) {
+             GameObject* mode = OnLine(f, "niBaRenSlot");
+             mode = mode ? At(mode, "niBaRen/mode") : nullptr;
+             auto* mudMan = mode ? mode->GetComponent<NiBaRen>() : nullptr;
+             if (!mudMan) return false;
+             if (mudMan->canChase && !*chasedAt) *chasedAt = Time::time;
+             return *chasedAt && !mode->activeInHierarchy() && Time::time - **chasedAt >= 6;
+         });
+     }},
+    {33, "the narrowing turn pushes her in from the road's edge",
+     [] { return Watch([](const Frame& f) { return f.player && f.player->playerModeLimitX_min > -1.5f; }); }},
+    {76, "skirt 22 goes over the lower item she wears",
+     [] {
+         return Watch([](const Frame& f) {
+             if (!f.player || !f.player->longSkits || !f.player->downClothing) return false;
+             GameObject* skirt = At(f.player->longSkits.get(), "downClothing_22");
+             bool under = false;
+             for (Transform* t : f.player->downClothing->transform()->children())
+                 under = under || (t->gameObject()->activeSelf() && t->gameObject()->name != "downClothing_11");
+             return skirt && skirt->activeInHierarchy() && under;
+         });
+     }},
+    {75, "the outer layer 17 comes with its base 15",
+     [] {
+         return Watch([](const Frame& f) {
+             GameObject* lower = f.player ? f.player->downClothing.get() : nullptr;
+             GameObject* outer = At(lower, "downClothing_17");
+             GameObject* base = At(lower, "downClothing_15");
+             return outer && base && outer->activeSelf() && base->activeSelf();
+         });
+     }},
     {25, "the car's cannon shoots the last car row's wrong gate", RowShotAhead},
     {51, "the car's rocket shoots the last car row's wrong gate", RowShotAhead},
     {47, "the biting flower strikes the mouse: it never rides on the car",

@@ -24,7 +24,8 @@ GameObject* Starting(GameObject* go, const std::string& start) {
 }
 
 std::optional<LevelReport> OneLayout::Play(int32_t layout, const std::function<void()>& configure,
-                                           const std::function<void(GameObject*)>& onFrame) {
+                                           const std::function<void(GameObject*)>& onFrame,
+                                           autoplay::Choices choices) {
     Boot();
     ProjectStart* root = ProjectStart::Instance.get();
     root->saveManager->HasWatchLevel_1_Guide(1);
@@ -38,7 +39,7 @@ std::optional<LevelReport> OneLayout::Play(int32_t layout, const std::function<v
         ADD_FAILURE() << "layout " << layout << " was not loaded";
         return std::nullopt;
     }
-    AutoPlayer player(2, {0, 0, 0});  // no wrong gate, every offer taken, every hazard passed
+    AutoPlayer player(2, choices);
     Input::SetSource(player.input());
     std::optional<LevelReport> done;
     while (!done && Time::time < 400) {
