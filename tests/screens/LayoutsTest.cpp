@@ -136,7 +136,7 @@ TEST_F(AllLayouts, EachFeatureStandsInTheLayoutsOfItsTable) {
     carAnd10.insert(10);
     const Feature features[] = {
         // Hazards and movers.
-        {"spinning hammer", Tool("chuiZi_1"), {19, 27, 28, 36, 115, 119}},
+        {"spinning hammer", Tool("chuiZi_1"), {19, 27, 28, 36, 45, 115, 119}},
         {"swinging hammer", Tool("chuiZi_2"), {13, 18, 20, 27, 28, 36}},
         {"gear at a lane of its own", Tool("chiLun_1"), {6, 18, 20}},
         {"side-to-side mover", Mover(&GameTool_Left_Right_Move::canMove), {18, 64, 65}},
@@ -150,6 +150,15 @@ TEST_F(AllLayouts, EachFeatureStandsInTheLayoutsOfItsTable) {
         // Bombs and hazards on the player's line that knock her out or wreck the car: the revive screen.
         {"bomb on the player's line", OnPlayerLine("boom_1__error"), {9, 30, 64}},
         {"car obstacles", Named("shiTou_notCloseCollider"), {27, 28, 36}},
+        // Shields, and what they take after them: wrong gates, the hammer of 45, the cockroach of 48.
+        {"shield offer (5: at its ad point)", OnPlayerLine("huDun_vedio_1"), {5, 9, 71}},
+        {"car shield offer", OnPlayerLine("carHuDun_vedio_1"), {23, 45, 48}},
+        // Turns on both lines, one narrowing its outer side.
+        {"90-degree turn", NamedStart("roadDirPoint_right_90_"), {120}},
+        {"narrowing turn", NamedStart("roadDirPoint_left_90_"), {33}},
+        // Lower items worn over others.
+        {"skirt 22", Named("model_right_downClothing_22_2"), {33, 76}},
+        {"outer layer 17", Named("model_right_downClothing_17_1"), {33, 75}},
         // Pests and the car's care; the melee ornaments before what they strike.
         {"mouse", Named("laoShuTrigger"), {47}},
         {"cockroach", Named("zhangLangTrigger"), {48}},
