@@ -30,6 +30,7 @@
 #include "screens/KO_HuDongUI.h"
 #include "screens/KO_HuaZhuangUI.h"
 #include "screens/KO_MainUI.h"
+#include "screens/KO_Main_GameUI.h"
 #include "screens/KO_MatchUI.h"
 #include "screens/KO_QiCheCaCuUI.h"
 #include "screens/KO_ResultUI.h"
@@ -77,6 +78,7 @@ struct PlainScreen {
     float settle;
 };
 const PlainScreen kPlainScreens[] = {{"daPaoUI", "btn_shoot", 1.0f}, {"shouJiFinishUI", "btn_back", 1.0f}};
+
 
 // A track object that offers a video when the girl runs through it, by the name of its trigger.
 bool IsOfferTrigger(const std::string& name) {
@@ -183,7 +185,8 @@ AutoPlayer::AutoPlayer(uint64_t seed, autoplay::Choices choices)
       rng_(seed),
       choices_(choices),
       offers_(seed, 1),
-      hazards_(seed, 2) {
+      hazards_(seed, 2),
+      asides_(seed, 5) {
     homeVisit_.Choose(seed, choices.declines);
     miniGames_.Choose(seed, choices.declines);
 }
@@ -318,7 +321,9 @@ std::optional<LevelReport> AutoPlayer::Tick() {
     // The cannon and the revive screens take over in the middle of a level, and a simulated ad lies over the track:
     // the finger leaves the track for their buttons.
     const bool screenUp = ScreenObject("daPaoUI") || ScreenObject("reviveUI") || SimulatedAd();
-    if (level_ && !resultSeen_ && hud && hud->gameObject()->activeInHierarchy() && !screenUp)
+    const bool running = level_ && !resultSeen_ && hud && hud->gameObject()->activeInHierarchy() && !screenUp;
+    if (running && wantRestart_ && !level_->reachedFinish && PressRestart()) return std::nullopt;
+    if (running)
         Run();
     else
         Release();
@@ -393,11 +398,7 @@ bool AutoPlayer::PressScreens() {
         }
     ProjectStart* root = ProjectStart::Instance.get();
     if (PressStartScreen()) return true;
-    if (root->guideUI && Settled("guideUI", ScreenObject("guideUI"), 0.2f) && root->guideUI->canFullScreenClose) {
-        // The tutorial's tap, low on the screen.
-        Tap({540, 300});
-        return true;
-    }
+    if (root->guideUI && Settled("guideUI", ScreenObject("guideUI"), 0.2f) && PressGuide()) return true;
     // The dance party: taps, a few a second, each sending a star to the bar.
     if (ScreenObject("huDongUI")) {
         Tap(kDanceTapPoint);
@@ -419,6 +420,20 @@ bool AutoPlayer::PressScreens() {
     return false;
 }
 
+namespace {
+
+// The locked car or clothes icon the start screen shows below the level.
+GameObject* LockedIcon() {
+    KO_Main_GameUI* panel = ProjectStart::Instance->main_Game_UI.get();
+    GameObject* icons = panel ? panel->showLevelIcons.get() : nullptr;
+    if (!icons || !icons->activeInHierarchy()) return nullptr;
+    for (const char* name : {"car", "clothes"})
+        if (Button* b = FindButton(icons, name)) return b->gameObject();
+    return nullptr;
+}
+
+}  // namespace
+
 bool AutoPlayer::PressStartScreen() {
     ProjectStart* root = ProjectStart::Instance.get();
     KO_MainUI* main = root->mainUI.get();
@@ -434,8 +449,17 @@ bool AutoPlayer::PressStartScreen() {
         return true;
     }
     if (!main->btn_StartObj || !main->btn_StartObj->activeInHierarchy()) return false;
-    // A person asks for the start screen's help on a level she lost, unless she says no to its video.
     const int32_t counter = root->saveManager->CuurrLevel();
+    // Now and then a person presses the locked levels' icon, which only tells they are locked.
+    if (iconDecided_ != counter) {
+        iconDecided_ = counter;
+        if (GameObject* icon = LockedIcon(); icon && asides_.Chance(choices_.asides)) {
+            Tell("pressed the locked " + icon->name + " levels' icon");
+            PressButton(icon);
+            return true;
+        }
+    }
+    // A person asks for the start screen's help on a level she lost, unless she says no to its video.
     const bool help = main->btn_GetHelp && main->btn_GetHelp->activeInHierarchy();
     if (help && lost_.count(counter) && helpDecided_ != counter) {
         helpDecided_ = counter;
@@ -446,6 +470,35 @@ bool AutoPlayer::PressStartScreen() {
         }
     }
     PressButton(main->btn_StartObj.get());
+    return true;
+}
+
+// The tutorial: its close button at once, or its tap, low on the screen, once its first pass has played.
+bool AutoPlayer::PressGuide() {
+    if (!guideDecided_) {
+        guideDecided_ = true;
+        closeGuide_ = asides_.Chance(choices_.asides);
+    }
+    if (closeGuide_)
+        if (Button* close = FindButton(ScreenObject("guideUI"), "btn_Close")) {
+            Tell("closed the tutorial");
+            PressButton(close->gameObject());
+            return true;
+        }
+    if (!ProjectStart::Instance->guideUI->canFullScreenClose) return false;
+    Tap({540, 300});
+    return true;
+}
+
+
+bool AutoPlayer::PressRestart() {
+    ProjectStart* root = ProjectStart::Instance.get();
+    Button* restart = root->gameUI ? FindButton(root->gameUI->gameObject(), "btn_restart") : nullptr;
+    wantRestart_ = false;
+    if (!restart) return false;
+    Tell("restarted the level");
+    restarting_ = true;
+    PressButton(restart->gameObject());
     return true;
 }
 
@@ -464,6 +517,18 @@ bool AutoPlayer::PressBoxes(GameObject* boxes) {
         root->saveManager->CurrKey() == 0) {
         boxVideoDecided_ = true;
         if (TakeVideo()) press = ui->vedioGetKeyBtnObj.get();
+    }
+    // With no key left a person may still press a box, which tells her keys are short.
+    if (!press && root->saveManager->CurrKey() == 0 && !boxWithoutKeyDecided_) {
+        boxWithoutKeyDecided_ = true;
+        for (const Ref<GameObject>& box : ui->boxs)
+            if (box && box->GetComponent<Button>()->IsInteractable()) {
+                if (asides_.Chance(choices_.asides)) {
+                    Tell("pressed a box without a key");
+                    press = box.get();
+                }
+                break;
+            }
     }
     if (!press)
         if (Button* back = FindButton(boxes, "btn_back")) press = back->gameObject();
@@ -516,7 +581,14 @@ void AutoPlayer::StartLevel() {
     r.local = main->currLocalLevelNum;
     r.levelType = static_cast<int32_t>(root->gameUI->levelType);
     r.hasRival = static_cast<bool>(main->levelAI);
-    // What was chosen on the start screen belongs to this level.
+    // A restarted level goes on in one line; what was chosen on the start screen belongs to this level.
+    if (level_ && restarting_) {
+        early_.how.insert(early_.how.begin(), level_->how.begin(), level_->how.end());
+        early_.videosTaken += level_->videosTaken;
+        early_.videosDeclined += level_->videosDeclined;
+    }
+    restarting_ = false;
+    wantRestart_ = false;
     const auto [homeTaken, homeDeclined] = homeVisit_.TakeVideoCounts();
     r.videosTaken = early_.videosTaken + homeTaken;
     r.videosDeclined = early_.videosDeclined + homeDeclined;
@@ -528,6 +600,7 @@ void AutoPlayer::StartLevel() {
     finishLeadsOn_ = false;
     resultSeen_ = false;
     boxVideoDecided_ = false;
+    boxWithoutKeyDecided_ = false;
     retried_ = false;
     garage_ = GarageSlots(root->saveManager.get());
     ReadRows();
@@ -636,7 +709,10 @@ void AutoPlayer::Run() {
         const Row& row = rows_[nextRow_];
         if (row.choice) {
             ++level_->gatesTaken;
-            if (std::fabs(x - row.rightX) < std::fabs(x - row.wrongX)) ++level_->gatesRight;
+            if (std::fabs(x - row.rightX) < std::fabs(x - row.wrongX))
+                ++level_->gatesRight;
+            else if (restartDecided_.insert(level_->counter).second)
+                wantRestart_ = asides_.Chance(choices_.asides);  // she may start this level again
         }
         // An offer run through has its trigger switched off by the contact.
         if (row.offer) {

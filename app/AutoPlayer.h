@@ -3,7 +3,9 @@
 // presses the buttons of the screens at their screen points (Play, the tutorial's tap, the result and later
 // screens', the simulated interstitial's close), holds the finger to run and steers with the pointer toward the
 // gate of each row that fits the level. Where a person has a choice it draws it from the run's seed (`Choices`): a
-// share of wrong gates, of video offers said no to and of hazards run into.
+// share of wrong gates, of video offers said no to, of hazards run into and of the asides a person makes now and
+// then (the tutorial's close button instead of its tap, the start screen's locked car or clothes icon, a reward box
+// pressed with no key left, the HUD's restart after a wrong gate).
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -104,6 +106,9 @@ private:
     bool PressScreens();
     bool PressStartScreen();
     bool PressBoxes(engine::GameObject* boxes);
+    bool PressGuide();
+    // Presses the HUD's restart when a wrong gate drew it; true when pressed.
+    bool PressRestart();
     bool PressChoiceScreens();
     void Run();
     // Marks the level's finish reached once the girl is at its platform.
@@ -130,6 +135,7 @@ private:
     // Separate streams, so each share leaves the others' draws alone.
     autoplay::Chooser offers_;
     autoplay::Chooser hazards_;
+    autoplay::Chooser asides_;
     bool held_ = false;
     engine::Vector2 pointer_;
     float nextPressTime_ = 0;
@@ -150,6 +156,16 @@ private:
     bool resultSeen_ = false;
     // The reward boxes' video for more keys is decided once a level: one that failed is not pressed again.
     bool boxVideoDecided_ = false;
+    // The asides: decided once each (a box with no key once a box screen, the locked icon once a level counter,
+    // the restart at the first wrong gate of a level counter), and what was drawn.
+    bool boxWithoutKeyDecided_ = false;
+    bool guideDecided_ = false;
+    bool closeGuide_ = false;
+    int32_t iconDecided_ = -1;
+    std::set<int32_t> restartDecided_;
+    bool wantRestart_ = false;
+    // The restart was pressed: the level that starts next goes on with this one's line.
+    bool restarting_ = false;
     // Since when each screen has been up, and the button chosen on it for this showing.
     std::map<std::string, float> since_;
     std::map<std::string, std::string> chosen_;

@@ -16,6 +16,10 @@ struct Choices {
     float declines = 0.3f;
     // Hazards on the girl's line it runs into instead of passing beside them.
     float hazards = 0.2f;
+    // The places where it makes a person's aside, each once where the game offers it: the tutorial closed by its
+    // button, the locked levels' icon pressed on the start screen, a reward box pressed with no key left, the HUD's
+    // restart after the first wrong gate of a level.
+    float asides = 0.25f;
 };
 
 // One seeded stream of draws. Each kind of choice has its own stream, so a share set to 0 leaves the draws of the

@@ -30,6 +30,7 @@ void FillGameUI(GameObject* screen) {
     hud->keyText = top.keys;
     hud->boxImg = Ui("boxImg", up, {90, 90}, {360, -70});
     uibuild::AddImage(hud->boxImg.get(), Color(0.9f, 0.5f, 0.9f, 1), false);
+    ButtonTo(up, "btn_restart", {-360, -80}, screen, "ResStartGame");
 
     hud->shouJiPinJunPanel = Hidden(CollectionPanel(screen, {0, 880}));
 

@@ -14,10 +14,14 @@
 #include "foundation/KO_SavaManager.h"
 #include "foundation/ProjectStart.h"
 #include "runner/LevelCharacter.h"
+#include "screens/KO_BoxUI.h"
+#include "screens/KO_GameUI.h"
+#include "screens/KO_GuideUI.h"
 #include "screens/KO_HaoPingUI.h"
 #include "screens/KO_MainUI.h"
 #include "screens/KO_ResultUI.h"
 #include "screens/KO_ReviveUI.h"
+#include "screens/KO_TipUI.h"
 #include "tests/foundation/GameWorld.h"
 
 using namespace engine;
@@ -163,6 +167,82 @@ TEST_F(AutoPlayerChoices, TheStartScreensHelpOnALevelLost) {
     EXPECT_EQ(again->counter, 10);
     EXPECT_TRUE(Told(*again, "took the help video"));
     EXPECT_TRUE(sprite);
+}
+
+// The tip the tip screen shows now, if any.
+std::string TipShown(ProjectStart* root) {
+    Transform* panel = root->tipUI->transform()->Find("tipPanel");
+    for (Transform* tip : panel->children())
+        if (tip->gameObject()->activeInHierarchy()) return tip->gameObject()->name;
+    return "";
+}
+
+// The asides, with every place taken or none: on the start screen the locked car levels' icon, which tells they are
+// locked; after the first wrong gate the HUD's restart, which plays the level again from its start in one line.
+TEST_F(AutoPlayerChoices, TheLockedIconAndTheRestartAreAsidesOfTheSeed) {
+    for (const float asides : {0.0f, 1.0f}) {
+        SCOPED_TRACE(asides);
+        LogCapture capture;
+        BootAt(2);
+        AutoPlayer player(5, {1, 1, 0, asides});  // every gate wrong
+        std::set<std::string> tips;
+        int starts = 0;
+        Ref<GameObject> level;
+        std::optional<LevelReport> r = PlayLevel(player, [&] {
+            if (const std::string tip = TipShown(root); !tip.empty()) tips.insert(tip);
+            if (root->gameUI->gameObject()->activeInHierarchy() && root->mainUI->levelObj != level) {
+                level = root->mainUI->levelObj;
+                ++starts;
+            }
+        });
+        ASSERT_TRUE(r);
+        const bool taken = asides == 1;
+        EXPECT_EQ(Told(*r, "pressed the locked car levels' icon"), taken) << LevelLine(1, *r);
+        EXPECT_EQ(tips.count("tip_lockCarlevel_en") > 0, taken);
+        EXPECT_EQ(Told(*r, "restarted the level"), taken);
+        EXPECT_EQ(starts, taken ? 2 : 1) << "the level's starts";
+        EXPECT_EQ(r->counter, 2);
+        EXPECT_TRUE(r->ended);
+        EXPECT_EQ(GameErrors(capture), 0);
+        World::Reset();
+        foundationtest::ResetGameStatics();
+    }
+}
+
+// With no key left and the key video declined, a box pressed tells that keys are short; then back.
+TEST_F(AutoPlayerChoices, ABoxPressedWithoutAKeyTellsKeysAreShort) {
+    BootAt(2);
+    root->saveManager->CurrKey(0);
+    root->mainUI->gameObject()->SetActive(false);
+    root->boxUI->gameObject()->SetActive(true);
+    AutoPlayer player(5, {0, 1, 0, 1});
+    Input::SetSource(player.input());
+    std::set<std::string> tips;
+    for (int frame = 0; frame < 500 && root->boxUI->gameObject()->activeInHierarchy(); ++frame) {
+        World::Step(0.02f);
+        player.Tick();
+        if (const std::string tip = TipShown(root); !tip.empty()) tips.insert(tip);
+    }
+    Input::SetSource(nullptr);
+    EXPECT_FALSE(root->boxUI->gameObject()->activeInHierarchy()) << "the box screen was not left";
+    EXPECT_EQ(tips.count("tip_shuEBuZu_en"), 1u);
+}
+
+// The tutorial of the first level closed by its button at once, before its first pass lets the screen be tapped.
+TEST_F(AutoPlayerChoices, TheTutorialClosedByItsButton) {
+    Boot();
+    root = ProjectStart::Instance.get();
+    Steps(48);
+    AutoPlayer player(5, {0, 0, 0, 1});
+    bool tapAllowedBeforeClose = false;
+    std::optional<LevelReport> r = PlayLevel(player, [&] {
+        if (root->guideUI->gameObject()->activeInHierarchy() && root->guideUI->canFullScreenClose)
+            tapAllowedBeforeClose = true;
+    });
+    ASSERT_TRUE(r);
+    EXPECT_TRUE(Told(*r, "closed the tutorial")) << LevelLine(1, *r);
+    EXPECT_FALSE(tapAllowedBeforeClose);
+    EXPECT_TRUE(r->ended);
 }
 
 // The draws are the seed's: the same seed chooses the same, and a share of 0 or 1 never draws otherwise.
