@@ -23,7 +23,20 @@ void Texture::VisitFields(FieldVisitor& v) {
 void Texture::Allocate(int w, int h, Color32 fill) {
     width_ = std::max(0, w);
     height_ = std::max(0, h);
+    solid_ = false;
     gpu_.assign(size_t(width_) * size_t(height_), fill);
+}
+
+void Texture::FillUploaded(Color32 c) {
+    // The memory is kept for the next time the pixels are made.
+    gpu_.clear();
+    solid_ = true;
+    solidColor_ = c;
+}
+
+void Texture::MakeSolidPixels() const {
+    solid_ = false;
+    gpu_.assign(size_t(width_) * size_t(height_), solidColor_);
 }
 
 int Texture::WrapCoord(int c, int size) const {
@@ -44,6 +57,7 @@ int Texture::WrapCoord(int c, int size) const {
 }
 
 Color32 Texture::UploadedAt(int x, int y) const {
+    if (solid_) return width_ > 0 && height_ > 0 ? solidColor_ : Color32(0, 0, 0, 0);
     if (gpu_.empty()) return Color32(0, 0, 0, 0);
     return gpu_[size_t(WrapCoord(y, height_)) * width_ + WrapCoord(x, width_)];
 }
@@ -158,7 +172,10 @@ void Texture2D::SetPixels32(const std::vector<Color32>& colors) {
 
 void Texture2D::Fill(Color c) { std::fill(cpu_.begin(), cpu_.end(), Color32(c)); }
 
-void Texture2D::Apply(bool, bool) { gpu_ = cpu_; }
+void Texture2D::Apply(bool, bool) {
+    solid_ = false;
+    gpu_ = cpu_;
+}
 
 bool Texture2D::Reinitialize(int w, int h) {
     if (w < 0 || h < 0) return false;
@@ -247,7 +264,8 @@ void RenderTexture::OnLoaded() {
 
 bool RenderTexture::Create() {
     if (created_) return true;
-    Allocate(width_, height_, Color32(fill_));
+    // Its pixels are made when something draws into it or reads them; many are never drawn into.
+    FillUploaded(Color32(fill_));
     created_ = true;
     return true;
 }
@@ -255,6 +273,7 @@ bool RenderTexture::Create() {
 void RenderTexture::Release() {
     gpu_.clear();
     gpu_.shrink_to_fit();
+    solid_ = false;
     created_ = false;
 }
 
@@ -342,7 +361,7 @@ void GL::ResetState() {
 void GL::Clear(bool, bool clearColor, Color backgroundColor, float) {
     RenderTexture* rt = Target();
     if (!rt || !clearColor) return;
-    std::fill(rt->uploaded().begin(), rt->uploaded().end(), Color32(backgroundColor));
+    rt->FillUploaded(Color32(backgroundColor));
 }
 
 // ---- Graphics ----
@@ -361,8 +380,9 @@ Color32 Blend(Color32 dst, Color32 src) {
 }
 
 void Draw(Rect rect, const Texture* tex, Rect src, bool blend, RenderTexture* rt, const Matrix4x4& m) {
-    if (!tex || !rt || tex->uploaded().empty() || rt->uploaded().empty()) return;
+    if (!tex || !rt || !rt->IsCreated() || tex->uploaded().empty()) return;
     int W = rt->width(), H = rt->height();
+    if (W <= 0 || H <= 0) return;
     // Where the rectangle's corners land in target pixels (x right, row up).
     Vector3 c0 = m.MultiplyPoint(Vector3(rect.xMin(), rect.yMin(), 0));
     Vector3 c1 = m.MultiplyPoint(Vector3(rect.xMax(), rect.yMax(), 0));
@@ -385,17 +405,22 @@ void Draw(Rect rect, const Texture* tex, Rect src, bool blend, RenderTexture* rt
     int ys = std::max(0, static_cast<int>(std::ceil(py0 - 0.5f)));
     int ye = std::min(H, static_cast<int>(std::ceil(py1 - 0.5f)));
     if (xs >= xe || ys >= ye) return;
-    auto& dst = rt->uploaded();
-    // A texel's column depends on x alone and its row on y alone: each is found once, not once a pixel (a
-    // 512 x 512 clear is a quarter of a million pixels).
     const int tw = tex->width(), th = tex->height();
     const std::vector<Color32>& texels = tex->uploaded();
-    // A source of one texel (a blank or a brush) is one colour over the whole rectangle.
-    if (texels.size() == 1 && (!blend || texels[0].a == 255 || texels[0].a == 0)) {
-        if (blend && texels[0].a == 0) return;
+    // A source of one texel (a blank or a brush) is one colour over the whole rectangle; over the whole target
+    // it leaves the target that colour alone (the make-up screen's blank at every level's load).
+    const bool oneColour = texels.size() == 1 && (!blend || texels[0].a == 255 || texels[0].a == 0);
+    if (oneColour && blend && texels[0].a == 0) return;
+    if (oneColour && xs == 0 && ys == 0 && xe == W && ye == H) {
+        rt->FillUploaded(texels[0]);
+        return;
+    }
+    auto& dst = rt->uploaded();
+    if (oneColour) {
         for (int y = ys; y < ye; ++y) std::fill(&dst[size_t(y) * W + xs], &dst[size_t(y) * W + xe], texels[0]);
         return;
     }
+    // A texel's column depends on x alone and its row on y alone: each is found once, not once a pixel.
     std::vector<int> cols(size_t(xe - xs));
     for (int x = xs; x < xe; ++x) {
         float tx = (x + 0.5f - px0) / (px1 - px0);

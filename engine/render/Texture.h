@@ -28,9 +28,20 @@ public:
     TextureWrapMode wrapMode() const { return wrapMode_; }
     void wrapMode(TextureWrapMode w) { wrapMode_ = w; }
 
-    // The uploaded pixels (what drawing reads).
-    const std::vector<Color32>& uploaded() const { return gpu_; }
-    std::vector<Color32>& uploaded() { return gpu_; }
+    // The uploaded pixels (what drawing reads). A texture all of one colour may hold that colour alone (a render
+    // texture until something draws into it, or once it is cleared whole): its pixels are made here.
+    const std::vector<Color32>& uploaded() const {
+        MakePixels();
+        return gpu_;
+    }
+    std::vector<Color32>& uploaded() {
+        MakePixels();
+        return gpu_;
+    }
+    // Makes every uploaded pixel one colour, holding the colour alone until the pixels are asked for.
+    void FillUploaded(Color32 c);
+    // Pixels the texture holds memory for (none while it is one colour held alone and never had them).
+    size_t heldPixels() const { return gpu_.capacity(); }
     Color32 UploadedAt(int x, int y) const;
     // Nearest uploaded texel at a texture coordinate, honouring the wrap mode.
     Color32 SampleUploaded(float u, float v) const;
@@ -39,11 +50,18 @@ public:
 
 protected:
     void Allocate(int w, int h, Color32 fill);
+    void MakePixels() const {
+        if (solid_) MakeSolidPixels();
+    }
+    void MakeSolidPixels() const;
     int width_ = 0, height_ = 0;
     Color fill_ = Color::clear();  // content describes a texture by size and one colour
     FilterMode filterMode_ = FilterMode::Bilinear;
     TextureWrapMode wrapMode_ = TextureWrapMode::Repeat;
-    std::vector<Color32> gpu_;
+    // Made on demand from the colour when solid_ is set (the texture is then that colour alone).
+    mutable std::vector<Color32> gpu_;
+    mutable bool solid_ = false;
+    Color32 solidColor_;
 };
 
 class Texture2D : public Texture {

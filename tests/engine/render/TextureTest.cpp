@@ -103,6 +103,35 @@ TEST_F(RenderTest, DrawTextureOfOneTexelFillsTheRectangleClipped) {
               "......\n");
 }
 
+// A render texture holds no pixels until something draws into part of it: reads see its colour, and a blank or a
+// clear over the whole of it leaves it that one colour (the make-up screen's paint textures at every level load).
+TEST_F(RenderTest, ARenderTextureMakesItsPixelsOnlyWhenDrawnIntoInPart) {
+    RenderTexture* rt = RenderTexture::New(4, 2);
+    EXPECT_EQ(rt->heldPixels(), 0u);
+    EXPECT_EQ(rt->GetPixel(3, 1), Color::clear());
+    RenderTexture::active(rt);
+    GL::LoadPixelMatrix(0, 4, 2, 0);
+    Graphics::DrawTexture(Rect(-1, -1, 9, 9), Solid(1, 1, Color::blue()));
+    EXPECT_EQ(rt->heldPixels(), 0u);
+    EXPECT_EQ(Picture(rt), "BBBB\nBBBB\n");
+
+    RenderTexture* painted = RenderTexture::New(4, 2);
+    RenderTexture::active(painted);
+    Graphics::DrawTexture(Rect(0, 0, 4, 2), Solid(1, 1, Color::blue()));
+    Graphics::DrawTexture(Rect(1, 0, 1, 1), Solid(2, 2, Color::red()));
+    EXPECT_EQ(painted->heldPixels(), 8u);
+    EXPECT_EQ(Picture(painted), "BRBB\nBBBB\n");
+    // A blended draw of a clear texel changes nothing; a clear makes it one colour again, keeping its memory.
+    Graphics::DrawTexture(Rect(0, 0, 4, 2), Solid(1, 1, Color::clear()));
+    EXPECT_EQ(Picture(painted), "BRBB\nBBBB\n");
+    GL::Clear(true, true, Color::white());
+    EXPECT_EQ(painted->GetPixel(1, 1), Color::white());
+    Graphics::DrawTexture(Rect(0, 0, 1, 1), Solid(2, 2, Color::red()));
+    EXPECT_EQ(Picture(painted), "RWWW\nWWWW\n");
+    EXPECT_EQ(painted->heldPixels(), 8u);
+    RenderTexture::active(nullptr);
+}
+
 TEST_F(RenderTest, DrawTextureKeepsTheTextureUprightAndClipsAtTheEdges) {
     RenderTexture* rt = RenderTexture::New(4, 4);
     Texture2D* stripes = Solid(1, 2, Color::clear());
