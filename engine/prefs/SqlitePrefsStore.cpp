@@ -74,6 +74,47 @@ const char* ForeignPrefs(sqlite3* db, int& rc) {
     return nullptr;
 }
 
+// Flushes a file or folder to the disk; false with errno set when it cannot.
+bool FlushToDisk(const std::string& path, int flags) {
+    int fd = ::open(path.c_str(), flags | O_CLOEXEC);
+    if (fd < 0) return false;
+    bool ok = ::fsync(fd) == 0;
+    int saved = errno;
+    ::close(fd);
+    errno = saved;
+    return ok;
+}
+
+// Makes a new store's file whole beside its place and renames it into place: the schema and the WAL mode are one
+// unjournalled write, then one flush of the file and one of its folder. Made in place, the switch to WAL and the
+// table were two journalled commits, twice as many flushes. A crash leaves no store or a whole one (a leftover
+// beside it is made again). Empty when done, else why not.
+std::string CreateNewStore(const std::string& path, int pageSize, const char* schema) {
+    const std::string made = path + ".new";
+    ::unlink(made.c_str());
+    sqlite3* db = nullptr;
+    int rc = sqlite3_open_v2(made.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    const std::string sql = "PRAGMA page_size=" + std::to_string(pageSize) +
+                            "; PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF; " + schema + "; PRAGMA journal_mode=WAL";
+    char* execError = nullptr;
+    if (rc == SQLITE_OK) rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &execError);
+    std::string why;
+    if (rc != SQLITE_OK) why = execError ? execError : db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+    sqlite3_free(execError);
+    if (sqlite3_close(db) != SQLITE_OK && why.empty()) why = "cannot close " + made;
+    if (why.empty() && !FlushToDisk(made, O_RDONLY)) why = "cannot flush " + made + ": " + std::strerror(errno);
+    if (why.empty() && ::rename(made.c_str(), path.c_str()) != 0)
+        why = "cannot rename " + made + ": " + std::strerror(errno);
+    if (!why.empty()) {
+        ::unlink(made.c_str());
+        return why;
+    }
+    std::string folder = std::filesystem::path(path).parent_path().string();
+    if (!FlushToDisk(folder.empty() ? "." : folder, O_RDONLY | O_DIRECTORY))
+        return "cannot flush the folder of " + path + ": " + std::strerror(errno);
+    return {};
+}
+
 }  // namespace
 
 std::unique_ptr<SqlitePrefsStore> SqlitePrefsStore::Open(const std::string& path, std::string* error, bool* locked) {
@@ -102,6 +143,12 @@ std::unique_ptr<SqlitePrefsStore> SqlitePrefsStore::Open(const std::string& path
         if (errno != EWOULDBLOCK) return fail("cannot open " + path + ": cannot lock " + lockPath + ": " + std::strerror(errno));
         if (locked) *locked = true;
         return fail("cannot open " + path + ": it is in use by another process");
+    }
+
+    // A name that is nothing yet (not even a dangling link, which SQLite refuses to follow) gets a new store.
+    if (std::filesystem::symlink_status(path, ec).type() == std::filesystem::file_type::not_found) {
+        std::string why = CreateNewStore(path, kPageSize, kSchema);
+        if (!why.empty()) return fail("cannot open " + path + ": " + why);
     }
 
     int rc = sqlite3_open_v2(path.c_str(), &store->db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);

@@ -214,6 +214,23 @@ TEST(SqlitePrefs, PersistsAcrossCloseAndReopenInWalMode) {
     PlayerPrefs::Close();
 }
 
+// A new store is made whole beside its place and renamed into it, so what a crash while making one left there (a
+// half-made file) is made again; the new file is a WAL store of small pages from its first write.
+TEST(SqlitePrefs, ANewStoreIsMadeWholeOverWhatACrashLeftBesideIt) {
+    TempDir dir;
+    fs::path file = dir.path / "prefs.sqlite";
+    std::ofstream(file.string() + ".new") << std::string(100, 'x');
+    ASSERT_TRUE(PlayerPrefs::Open(file.string()));
+    PlayerPrefs::SetInt("coins", 5);
+    EXPECT_FALSE(fs::exists(file.string() + ".new"));
+    EXPECT_EQ(QueryText(file, "PRAGMA journal_mode"), "wal");
+    EXPECT_EQ(QueryText(file, "PRAGMA page_size"), std::to_string(SqlitePrefsStore::kPageSize));
+    PlayerPrefs::Close();
+    ASSERT_TRUE(PlayerPrefs::Open(file.string()));
+    EXPECT_EQ(PlayerPrefs::GetInt("coins"), 5);
+    PlayerPrefs::Close();
+}
+
 TEST(SqlitePrefs, UnopenableStoreFallsBackToMemoryAndSaysWhy) {
     TempDir dir;
     fs::path garbage = dir.path / "garbage.db";
