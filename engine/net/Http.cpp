@@ -1,6 +1,9 @@
 #include "engine/net/Http.h"
 
+// The headers give the functions' types; the calls go through the table below (the checking macros would not).
+#define CURL_DISABLE_TYPECHECK
 #include <curl/curl.h>
+#include <dlfcn.h>
 
 #include <algorithm>
 #include <cmath>
@@ -11,6 +14,46 @@
 namespace engine {
 
 namespace {
+
+// libcurl is opened at the first request rather than linked: with it come its TLS, LDAP, Kerberos and other
+// libraries (about thirty), which a run that talks to no server never needs at its start.
+#define RUNWAY_CURL_FUNCTIONS(X)                                                                                     \
+    X(curl_global_init) X(curl_global_cleanup) X(curl_easy_strerror) X(curl_easy_init) X(curl_easy_setopt)          \
+    X(curl_easy_getinfo) X(curl_easy_cleanup) X(curl_easy_escape) X(curl_free) X(curl_slist_append)                \
+    X(curl_slist_free_all) X(curl_multi_init) X(curl_multi_cleanup) X(curl_multi_add_handle)                      \
+    X(curl_multi_remove_handle) X(curl_multi_strerror) X(curl_multi_perform) X(curl_multi_info_read)
+
+struct CurlLibrary {
+#define RUNWAY_CURL_POINTER(f) decltype(&::f) f = nullptr;
+    RUNWAY_CURL_FUNCTIONS(RUNWAY_CURL_POINTER)
+#undef RUNWAY_CURL_POINTER
+};
+CurlLibrary lib;
+
+// Opens the library and finds its functions once; false with error set when it cannot (asked again next time).
+bool OpenCurl(std::string& error) {
+    static void* handle = nullptr;
+    if (handle) return true;
+    void* opened = dlopen(RUNWAY_CURL_LIBRARY, RTLD_NOW | RTLD_LOCAL);
+    if (!opened) {
+        const char* why = dlerror();
+        error = std::string("cannot start libcurl: ") + (why ? why : "cannot open " RUNWAY_CURL_LIBRARY);
+        return false;
+    }
+    CurlLibrary found;
+#define RUNWAY_CURL_RESOLVE(f)                                                                                       \
+    found.f = reinterpret_cast<decltype(found.f)>(dlsym(opened, #f));                                               \
+    if (!found.f) {                                                                                                  \
+        error = "cannot start libcurl: " RUNWAY_CURL_LIBRARY " has no " #f;                                          \
+        dlclose(opened);                                                                                             \
+        return false;                                                                                                \
+    }
+    RUNWAY_CURL_FUNCTIONS(RUNWAY_CURL_RESOLVE)
+#undef RUNWAY_CURL_RESOLVE
+    lib = found;
+    handle = opened;  // kept open to the end: libcurl's resolver threads may outlive a clean-up
+    return true;
+}
 
 struct State {
     CURLM* multi = nullptr;
@@ -79,7 +122,7 @@ struct HttpRequest::Private {
         size_t room = std::max(need, 2 * body.capacity());
         curl_off_t announced = -1;
         if (body.empty() && request.easy_ &&
-            curl_easy_getinfo(request.easy_, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &announced) == CURLE_OK &&
+            lib.curl_easy_getinfo(request.easy_, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &announced) == CURLE_OK &&
             announced > 0)
             room = std::max(need, static_cast<size_t>(announced));
         if (request.maxBody_) room = std::min(room, request.maxBody_);
@@ -96,14 +139,15 @@ struct HttpRequest::Private {
     static bool EnsureCurl(std::string& error) {
         State& s = state();
         if (!s.curlReady) {
-            CURLcode rc = curl_global_init(CURL_GLOBAL_DEFAULT);
+            if (!OpenCurl(error)) return false;
+            CURLcode rc = lib.curl_global_init(CURL_GLOBAL_DEFAULT);
             if (rc != CURLE_OK) {
-                error = std::string("cannot start libcurl: ") + curl_easy_strerror(rc);
+                error = std::string("cannot start libcurl: ") + lib.curl_easy_strerror(rc);
                 return false;
             }
             s.curlReady = true;
         }
-        if (!s.multi) s.multi = curl_multi_init();
+        if (!s.multi) s.multi = lib.curl_multi_init();
         if (!s.multi) {
             error = "cannot start libcurl: no multi handle";
             return false;
@@ -119,7 +163,7 @@ struct HttpRequest::Private {
         std::string error;
         if (!EnsureCurl(error)) return FailEarly(std::move(request), error);
 
-        CURL* easy = curl_easy_init();
+        CURL* easy = lib.curl_easy_init();
         if (!easy) return FailEarly(std::move(request), "cannot start libcurl: no easy handle");
         request->easy_ = easy;
         request->errorBuffer_ = std::make_unique<char[]>(CURL_ERROR_SIZE);
@@ -127,7 +171,7 @@ struct HttpRequest::Private {
 
         CURLcode rc = CURLE_OK;
         auto set = [&](CURLoption option, auto value) {
-            if (rc == CURLE_OK) rc = curl_easy_setopt(easy, option, value);
+            if (rc == CURLE_OK) rc = lib.curl_easy_setopt(easy, option, value);
         };
         set(CURLOPT_ERRORBUFFER, request->errorBuffer_.get());
         set(CURLOPT_URL, request->url_.c_str());
@@ -151,10 +195,10 @@ struct HttpRequest::Private {
                 if (!body.empty()) body += '&';
                 body += Escape(easy, name) + '=' + Escape(easy, value);
             }
-            curl_slist* headers = curl_slist_append(nullptr, "Content-Type: application/x-www-form-urlencoded");
+            curl_slist* headers = lib.curl_slist_append(nullptr, "Content-Type: application/x-www-form-urlencoded");
             // Without this, curl holds larger bodies back waiting for a "100 Continue" many servers never send.
             if (headers) {
-                curl_slist* more = curl_slist_append(headers, "Expect:");
+                curl_slist* more = lib.curl_slist_append(headers, "Expect:");
                 if (more) headers = more;
             }
             request->headers_ = headers;
@@ -165,22 +209,22 @@ struct HttpRequest::Private {
         }
         if (rc != CURLE_OK) return FailEarly(std::move(request), ErrorText(*request, rc));
 
-        CURLMcode mrc = curl_multi_add_handle(s.multi, easy);
-        if (mrc != CURLM_OK) return FailEarly(std::move(request), curl_multi_strerror(mrc));
+        CURLMcode mrc = lib.curl_multi_add_handle(s.multi, easy);
+        if (mrc != CURLM_OK) return FailEarly(std::move(request), lib.curl_multi_strerror(mrc));
         s.running.emplace(easy, request);
         return request;
     }
 
     static std::string Escape(CURL* easy, const std::string& text) {
-        char* escaped = curl_easy_escape(easy, text.data(), static_cast<int>(text.size()));
+        char* escaped = lib.curl_easy_escape(easy, text.data(), static_cast<int>(text.size()));
         std::string out = escaped ? escaped : "";
-        curl_free(escaped);
+        lib.curl_free(escaped);
         return out;
     }
 
     static std::string ErrorText(const HttpRequest& request, CURLcode rc) {
         if (request.errorBuffer_ && request.errorBuffer_[0] != '\0') return request.errorBuffer_.get();
-        return curl_easy_strerror(rc);
+        return lib.curl_easy_strerror(rc);
     }
 
     static std::shared_ptr<HttpRequest> FailEarly(std::shared_ptr<HttpRequest> request, const std::string& error) {
@@ -195,18 +239,18 @@ struct HttpRequest::Private {
     static void Release(HttpRequest& request) {
         State& s = state();
         if (request.easy_) {
-            if (s.multi) curl_multi_remove_handle(s.multi, request.easy_);
-            curl_easy_cleanup(request.easy_);
+            if (s.multi) lib.curl_multi_remove_handle(s.multi, request.easy_);
+            lib.curl_easy_cleanup(request.easy_);
             request.easy_ = nullptr;
         }
-        curl_slist_free_all(static_cast<curl_slist*>(request.headers_));
+        if (request.headers_) lib.curl_slist_free_all(static_cast<curl_slist*>(request.headers_));
         request.headers_ = nullptr;
         request.errorBuffer_.reset();
     }
 
     static void Finish(HttpRequest& request, CURLcode rc) {
         long code = 0;
-        curl_easy_getinfo(request.easy_, CURLINFO_RESPONSE_CODE, &code);
+        lib.curl_easy_getinfo(request.easy_, CURLINFO_RESPONSE_CODE, &code);
         request.responseCode_ = code;
         if (request.tooLarge_ || rc == CURLE_FILESIZE_EXCEEDED) {
             request.error_ = "the reply is larger than the limit of " + std::to_string(request.maxBody_) + " bytes";
@@ -292,10 +336,10 @@ void Http::Step() {
     s.toReport.clear();
     if (s.multi && !s.running.empty()) {
         int stillRunning = 0;
-        CURLMcode mrc = curl_multi_perform(s.multi, &stillRunning);
-        if (mrc != CURLM_OK) Log(std::string("Http: ") + curl_multi_strerror(mrc));
+        CURLMcode mrc = lib.curl_multi_perform(s.multi, &stillRunning);
+        if (mrc != CURLM_OK) Log(std::string("Http: ") + lib.curl_multi_strerror(mrc));
         int left = 0;
-        while (CURLMsg* msg = curl_multi_info_read(s.multi, &left)) {
+        while (CURLMsg* msg = lib.curl_multi_info_read(s.multi, &left)) {
             if (msg->msg != CURLMSG_DONE) continue;
             auto it = s.running.find(msg->easy_handle);
             if (it == s.running.end()) continue;
@@ -328,9 +372,9 @@ void Http::Shutdown() {
     for (auto& request : all) HttpRequest::Private::Drop(*request);
     s.running.clear();
     s.toReport.clear();
-    if (s.multi) curl_multi_cleanup(s.multi);
+    if (s.multi) lib.curl_multi_cleanup(s.multi);
     s.multi = nullptr;
-    if (s.curlReady) curl_global_cleanup();
+    if (s.curlReady) lib.curl_global_cleanup();
     s.curlReady = false;
 }
 

@@ -1,9 +1,11 @@
 // A long run in one process: every level played to its result, no error or warning line nor missing resource in
 // the log (a warning there is content the game asks for and does not find, such as a state of an animator),
-// and the resident memory after the last level within a tenth of what it was after the first tenth of the run.
+// and the resident memory after the last level within a tenth of what it was after the first tenth of the run (or
+// within what the layouts first met on the way keep cached).
 // The full soak is a command (README, "Long checks"): runway play -q --levels 1000.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <sstream>
 
@@ -52,8 +54,9 @@ TEST(Soak, ManyLevelsInOneProcessLogNoComplaintAndHoldTheirMemory) {
     EXPECT_EQ(earlyLevel, kLevels / 10);
     EXPECT_EQ(lastLevel, kLevels);
 #ifndef RUNWAY_SANITIZED
-    // The sanitizers hold freed memory back on purpose; only the release build's figure means anything.
-    EXPECT_LE(last, early * 1.10) << "memory grew with the levels played";
+    // The sanitizers hold freed memory back on purpose; only the release build's figure means anything. Each layout's
+    // files stay cached from its first load, about 2 MB over the layouts a run this long meets for the first time.
+    EXPECT_LE(last - early, std::max(early * 0.10, 2.5)) << "memory grew with the levels played";
 #endif
 }
 
