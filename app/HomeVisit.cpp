@@ -113,6 +113,28 @@ GameObject* DanceToGet() {
     return nullptr;
 }
 
+// The dances that can be pressed aside: one she owns but does not dance now, and a coin dance dearer than her coins
+// (none where there is no such dance).
+std::vector<GameObject*> AsideDances() {
+    ProjectStart* root = ProjectStart::Instance.get();
+    KO_ShopUI* shop = root ? root->shopUI.get() : nullptr;
+    if (!shop || !shop->btnDances) return {};
+    GameObject* owned = nullptr;
+    GameObject* dear = nullptr;
+    for (Transform* t : shop->btnDances->transform()->children()) {
+        const int32_t id = KO_ShopUI::DanceId(t->gameObject());
+        if (id <= 0) continue;
+        if (Owns(id) && id != root->saveManager->CurrDance() && !owned) owned = t->gameObject();
+        if (!Owns(id) && id < KO_ShopUI::kFirstVideoDance && PriceOf(t->gameObject()) > root->saveManager->CurrMoney() &&
+            !dear)
+            dear = t->gameObject();
+    }
+    std::vector<GameObject*> dances;
+    for (GameObject* dance : {owned, dear})
+        if (dance) dances.push_back(dance);
+    return dances;
+}
+
 bool StartScreenUp() {
     ProjectStart* root = ProjectStart::Instance.get();
     KO_MainUI* main = root ? root->mainUI.get() : nullptr;
@@ -121,7 +143,11 @@ bool StartScreenUp() {
 
 }  // namespace
 
-void HomeVisit::Choose(uint64_t seed, float declines) { offers_ = Offers(seed, 3, declines); }
+void HomeVisit::Choose(uint64_t seed, float declines, float asides) {
+    offers_ = Offers(seed, 3, declines);
+    asides_ = Chooser(seed, 6);
+    asideShare_ = asides;
+}
 
 std::pair<int32_t, int32_t> HomeVisit::TakeVideoCounts() { return offers_.TakeCounts(); }
 
@@ -168,6 +194,7 @@ void HomeVisit::GoingShopping() {
     step_ = Step::Shop;
     done_.clear();
     coinVideo_ = false;
+    asideDecided_ = false;
     since_ = Time::time;
 }
 
@@ -364,6 +391,18 @@ bool HomeVisit::DriveShop(ScriptedInput& input) {
     if (!shop || Time::time - since_ < kShopSettle) return true;
     switch (step_) {
         case Step::Shop: {
+            if (!asideDecided_) {
+                asideDecided_ = true;
+                const std::vector<GameObject*> dances = AsideDances();
+                if (!dances.empty() && asides_.Chance(asideShare_)) {
+                    GameObject* aside = dances[static_cast<size_t>(asides_.Pick(static_cast<int>(dances.size())))];
+                    const int32_t id = KO_ShopUI::DanceId(aside);
+                    done_.push_back(Owns(id) ? "chose dance " + std::to_string(id) + ", which she owns"
+                                             : "pressed dance " + std::to_string(id) + ", too dear");
+                    Tap(input, aside);
+                    break;
+                }
+            }
             step_ = Step::ShopDance;
             GameObject* dance = DanceToGet();
             if (!dance) break;

@@ -36,8 +36,10 @@ public:
     // Queues this frame's finger while a visit is under way and answers true; false (nothing queued) otherwise. A
     // visit that has ended tells its line once to onReport.
     bool Drive(engine::ScriptedInput& input);
-    // The seed and the share of the video offers declined (no video declined until set).
-    void Choose(uint64_t seed, float declines);
+    // The seed, the share of the video offers declined (no video declined until set) and the share of shop visits
+    // with an aside: a dance pressed first that she owns already (she dances it) or whose coins she lacks (a tip
+    // says so).
+    void Choose(uint64_t seed, float declines, float asides = 0);
     // The video offers taken and declined since the last call.
     std::pair<int32_t, int32_t> TakeVideoCounts();
 
@@ -62,6 +64,9 @@ private:
     void Opened();
 
     Offers offers_{0, 3, 0};
+    Chooser asides_{0, 6};
+    float asideShare_ = 0;
+    bool asideDecided_ = false;
     int32_t visitedCounter_ = 0;
     int32_t shoppedCounter_ = 0;
     Step step_ = Step::Left;

@@ -9,6 +9,7 @@
 #include "foundation/MyGameManager.h"
 #include "home/KO_ShopUI.h"
 #include "screens/KO_Main_GameUI.h"
+#include "screens/KO_TipUI.h"
 #include "tests/home/HomeWorld.h"
 
 using namespace engine;
@@ -175,6 +176,33 @@ TEST_F(HomeVisitRun, BuysADanceInTheShopAndComesBack) {
     state->OwnDancesStr("1_2_3_4_5_6");
     state->CuurrLevel(3);
     EXPECT_FALSE(visit.WantsShop());  // nothing left to get
+}
+
+// A shop visit with its aside: a coin dance dearer than her coins pressed first, whose tip says so; she then buys
+// the dance her coins pay for.
+TEST_F(HomeVisitRun, PressesADanceTooDearInTheShopAsAnAside) {
+    visit.Choose(3, 1, 1);
+    ASSERT_TRUE(Visit());
+    Steps(60);
+    std::optional<std::string> report;
+    visit.onReport = [&report](const std::string& line) { report = line; };
+    KO_SavaManager* state = ProjectStart::Instance->saveManager.get();
+    state->CurrMoney(400);  // dance 2 costs 300, dance 3 600
+    ASSERT_TRUE(visit.WantsShop());
+    visit.GoingShopping();
+    Tap(ProjectStart::Instance->mainUI->btn_ShopObj.get());
+    bool tooDearTip = false;
+    for (int frame = 0; frame < 3000 && !report; ++frame) {
+        visit.Drive(*input);
+        World::Step(1.0f / 60);
+        if (Transform* tip = ProjectStart::Instance->tipUI->transform()->Find("tipPanel/tip_shuEBuZu_en"))
+            tooDearTip = tooDearTip || tip->gameObject()->activeInHierarchy();
+    }
+    ASSERT_TRUE(report) << "the shop visit did not end";
+    EXPECT_EQ(*report, "shop visit at level 2: pressed dance 3, too dear, bought dance 2 for 300 coins, left the coin "
+                       "video, back to the start screen");
+    EXPECT_TRUE(tooDearTip);
+    EXPECT_EQ(state->CurrDance(), 2);
 }
 
 TEST_F(HomeVisitRun, StaysAwayWhenNotAskedForAndOnTheFirstLevel) {
