@@ -632,6 +632,7 @@ void AutoPlayer::ReadRows() {
         float target = 0;
         bool haveRight = false, haveWrong = false;
         float offerX = 0;
+        Transform* hazard = nullptr;
         for (Transform* piece : rowT->children()) {
             const std::string& name = piece->gameObject()->name;
             const float x = piece->localPosition().x;
@@ -641,6 +642,7 @@ void AutoPlayer::ReadRows() {
             } else if (IsHazard(piece) && !haveWrong) {
                 row.wrongX = x;
                 haveWrong = true;
+                hazard = piece;
             } else if (piece->gameObject()->GetComponent<Collider>()) {
                 target = x;  // a pickup or a trigger to run through
             }
@@ -657,6 +659,7 @@ void AutoPlayer::ReadRows() {
             target = chance(rng_) < choices_.mistakes ? row.wrongX : row.rightX;
         } else if (haveWrong) {
             row.meetHazard = hazards_.Chance(choices_.hazards);
+            if (row.meetHazard) row.hazard = hazard;
             target = row.meetHazard ? row.wrongX : (row.wrongX > 0 ? -0.9f : 0.9f);  // else pass beside it
         } else if (haveRight) {
             target = row.rightX;
@@ -724,7 +727,10 @@ void AutoPlayer::Run() {
         ++nextRow_;
         Progress();
     }
-    const float target = nextRow_ < targets_.size() ? targets_[nextRow_] : 0.0f;
+    float target = nextRow_ < targets_.size() ? targets_[nextRow_] : 0.0f;
+    // A hazard she means to run into may roll across the road: she goes where it is now.
+    if (nextRow_ < rows_.size())
+        if (Transform* hazard = rows_[nextRow_].hazard.get()) target = hazard->localPosition().x;
     const float error = target - x;
     if (std::fabs(error) < 0.05f) return;
     float dx = std::clamp(error * 40.0f, -15.0f, 15.0f);

@@ -100,6 +100,8 @@ private:
         engine::Ref<engine::Collider> offer;
         bool takeOffer = false;
         bool meetHazard = false;
+        // The hazard run into: followed where it moves across the road.
+        engine::Ref<engine::Transform> hazard;
     };
     void PressButton(engine::GameObject* button);
     void Tap(engine::Vector2 screenPoint);

@@ -243,6 +243,13 @@ GameObject* AddBomb(GameObject* row, float x, bool clothesLevel, bool moving) {
         auto* trail = bomb->AddComponent<AcitveObjWhenMove>();
         trail->moveObj = bomb;
         trail->activeObj = Effect(bomb, "yan", false);
+        // It rumbles as it rolls and its fuse hisses, until it goes off.
+        for (const char* clip : {"Prefabs/OtherRes/zhaDanGunDongClip", "Prefabs/OtherRes/zhaDanYinXianClip"}) {
+            auto* sound = bomb->AddComponent<AudioSource>();
+            sound->clip(uikit::ClipOf(clip, 2));
+            sound->loop(true);
+        }
+        bomb->AddComponent<ZhaDan>();
     }
     return bomb;
 }
@@ -252,6 +259,7 @@ GameObject* AddDynamite(GameObject* row, float x) {
     Node(dynamite, "zhaYao");
     Effect(dynamite, "boomTxPar", false);
     auto* fuse = dynamite->AddComponent<AudioSource>();
+    fuse->clip(uikit::ClipOf("Prefabs/OtherRes/zhaDanYinXianClip", 2));
     fuse->loop(true);
     dynamite->AddComponent<ZhaDan>();
     return dynamite;

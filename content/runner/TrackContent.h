@@ -66,7 +66,8 @@ engine::GameObject* AddCoinSwitch(engine::GameObject* row, float dropY);
 // The bomb "boom_1__error" (model "modePar", at 0.7 of its size in a clothes level through ClothesLevel_Boom;
 // blast "boomTxPar") and the dynamite "zhaYao_1_error" (model "zhaYao", blast "boomTxPar", its sound through
 // ZhaDan). A moving bomb rolls in its own half of the road (a side-to-side mover from its lane x inwards to 0.3
-// from the middle) and trails the dust "yan" while it moves (AcitveObjWhenMove).
+// from the middle), trails the dust "yan" while it moves (AcitveObjWhenMove) and rumbles and hisses until it goes
+// off (its two sounds through ZhaDan).
 engine::GameObject* AddBomb(engine::GameObject* row, float x = 0, bool clothesLevel = true, bool moving = false);
 engine::GameObject* AddDynamite(engine::GameObject* row, float x = 0);
 // A bystander "carLevel_luRen_<id>" who dances (CarLevel_LuRen, "Dance_" 1 to 6 by her id) with her hair on

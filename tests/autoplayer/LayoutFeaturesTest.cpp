@@ -6,6 +6,7 @@
 #include <ostream>
 
 #include "engine/anim/Animator.h"
+#include "engine/audio/Audio.h"
 #include "foundation/ProjectStart.h"
 #include "engine/core/Time.h"
 #include "runner/LevelCharacter.h"
@@ -151,6 +152,18 @@ const Played kPlayed[] = {
              return moves(f) && bomb && At(bomb, "yan")->activeSelf();
          });
      }},
+    {64, "the rolling bomb hisses until she runs into it",
+     [] {
+         auto hissed = std::make_shared<bool>(false);
+         return Watch([hissed](const Frame& f) {
+             GameObject* bomb = OnLine(f, "boom_1__error");
+             auto* fuse = bomb ? bomb->GetComponent<AudioSource>() : nullptr;
+             if (!fuse) return false;
+             *hissed = *hissed || fuse->isPlaying();
+             return *hissed && !At(bomb, "modePar")->activeSelf() && !fuse->isPlaying();
+         });
+     },
+     kMeetsEveryHazard},
     {18, "the coin rolls across the road", [] { return MovesAcross("money_levelMode_1"); }},
     {10, "the rack turns on the player's line and stands still on the rival's",
      [] {
