@@ -454,8 +454,9 @@ const std::vector<SetPiece>& SetPieces() {
         row({33}, "key", -1.4f, "playerLine", 3);
         row({33}, "roadDirPoint_left_90_xiaoWan1_waiCe", 0, "playerLine", 3);
         row({33}, "roadDirPoint_left_90_xiaoWan1_waiCe", 0, "aiLine", 3);
-        // Early on the track, so that the level still runs when a mud man she passed blows up.
-        row({10, 104}, "niBaRenSlot", 0, "playerLine", 2);
+        row({10, 104}, "niBaRenSlot");
+        // After the shield of 71: he runs into it, chases her and blows up before the finish.
+        row({71}, "niBaRenSlot", 0, "playerLine", 5);
         row({17, 120}, "zhongDianQiTri");
         // Objects the set pieces look up in the layout.
         at(leveltables::AllLocalLevels(), "playerSum/player", "points");

@@ -96,16 +96,13 @@ constexpr autoplay::Choices kMeetsEveryHazard{0, 0, 1};
 const Played kPlayed[] = {
     {71, "the shield taken early turns a wrong gate away", ShieldShines, {1, 0, 0}},
     {45, "the car's shield takes the hammer's blow", ShieldShines, kMeetsEveryHazard},
-    {10, "the mud man she passed chases her and blows up on his own",
+    {71, "the mud man runs into her shield, chases her and blows up on his own",
      [] {
-         auto chasedAt = std::make_shared<std::optional<float>>();
-         return Watch([chasedAt](const Frame& f) {
-             GameObject* mode = OnLine(f, "niBaRenSlot");
-             mode = mode ? At(mode, "niBaRen/mode") : nullptr;
-             auto* mudMan = mode ? mode->GetComponent<NiBaRen>() : nullptr;
-             if (!mudMan) return false;
-             if (mudMan->canChase && !*chasedAt) *chasedAt = Time::time;
-             return *chasedAt && !mode->activeInHierarchy() && Time::time - **chasedAt >= 6;
+         return Watch([](const Frame& f) {
+             GameObject* mode = At(OnLine(f, "niBaRenSlot"), "niBaRen/mode");
+             // Met unshielded, only his group goes; blown up, his mud goes first.
+             GameObject* mud = At(mode, "niBaTool_2_error");
+             return mud && !mud->activeSelf() && !mode->activeInHierarchy() && !f.player->clotherIsZhanNi;
          });
      }},
     {33, "the narrowing turn pushes her in from the road's edge",

@@ -145,7 +145,7 @@ TEST_F(AllLayouts, EachFeatureStandsInTheLayoutsOfItsTable) {
         {"dust while moving", Carrying("AcitveObjWhenMove"), {64}},
         {"clothes level's bomb", Carrying("ClothesLevel_Boom"), {9, 64}},
         {"mud tool", Carrying("niBaTool_1"), {10, 43, 65}},
-        {"mud man", Carrying("NiBaRen"), {10, 104}},
+        {"mud man", Carrying("NiBaRen"), {10, 71, 104}},
         {"dynamite", Named("zhaYao_1_error"), {13, 15, 20, 35}},
         // Bombs and hazards on the player's line that knock her out or wreck the car: the revive screen.
         {"bomb on the player's line", OnPlayerLine("boom_1__error"), {9, 30, 64}},
