@@ -96,6 +96,7 @@ struct FrameStats {
         double all = 0, run = 0;
         uint64_t allAlloc = 0, runAlloc = 0, runFrames = 0, runAllocating = 0;
         std::vector<uint64_t> runCounts;
+        std::vector<double> runTimes;
         for (size_t i = 0; i < cpu.size(); ++i) {
             all += cpu[i];
             allAlloc += allocations[i];
@@ -105,13 +106,17 @@ struct FrameStats {
             ++runFrames;
             runAllocating += allocations[i] > 0;
             runCounts.push_back(allocations[i]);
+            runTimes.push_back(cpu[i]);
         }
         std::sort(runCounts.begin(), runCounts.end());
+        std::sort(runTimes.begin(), runTimes.end());
         const double n = std::max<double>(1, static_cast<double>(cpu.size()));
         const double r = std::max<double>(1, static_cast<double>(runFrames));
         state.counters["frames"] = static_cast<double>(cpu.size()) / static_cast<double>(state.iterations());
         state.counters["us_frame"] = all / n * 1e6;
         state.counters["us_running"] = run / r * 1e6;
+        // The usual running frame, without the gates' and pick-ups' own work (a car's new body, a first read).
+        state.counters["us_running_p50"] = runTimes.empty() ? 0 : runTimes[runTimes.size() / 2] * 1e6;
         state.counters["allocs_frame"] = static_cast<double>(allAlloc) / n;
         state.counters["allocs_running"] = static_cast<double>(runAlloc) / r;
         state.counters["running_allocating_%"] = 100.0 * static_cast<double>(runAllocating) / r;
