@@ -186,7 +186,8 @@ AutoPlayer::AutoPlayer(uint64_t seed, autoplay::Choices choices)
       choices_(choices),
       offers_(seed, 1),
       hazards_(seed, 2),
-      asides_(seed, 5) {
+      asides_(seed, 5),
+      partyAsides_(seed, 6) {
     homeVisit_.Choose(seed, choices.declines, choices.asides);
     miniGames_.Choose(seed, choices.declines);
 }
@@ -399,12 +400,19 @@ bool AutoPlayer::PressScreens() {
     ProjectStart* root = ProjectStart::Instance.get();
     if (PressStartScreen()) return true;
     if (root->guideUI && Settled("guideUI", ScreenObject("guideUI"), 0.2f) && PressGuide()) return true;
-    // The dance party: taps, a few a second, each sending a star to the bar.
+    // The dance party: taps, a few a second, each sending a star to the bar; or, as an aside, she watches the
+    // dance to its end without a tap.
     if (ScreenObject("huDongUI")) {
-        Tap(kDanceTapPoint);
+        if (!partyDecided_) {
+            partyDecided_ = true;
+            watchParty_ = partyAsides_.Chance(choices_.asides);
+            if (watchParty_) Tell("watched the dance to its end");
+        }
+        if (!watchParty_) Tap(kDanceTapPoint);
         nextPressTime_ = Time::time + 0.2f;
         return true;
     }
+    partyDecided_ = false;
     if (GameObject* boxes = ScreenObject("boxUI"); Settled("boxUI", boxes, 0.6f) && root->boxUI->canClickAddMoney)
         if (PressBoxes(boxes)) return true;
     if (PressChoiceScreens()) return true;

@@ -138,6 +138,8 @@ private:
     autoplay::Chooser offers_;
     autoplay::Chooser hazards_;
     autoplay::Chooser asides_;
+    // The dance party watched through, drawn on a stream of its own so that the other asides stay as they were.
+    autoplay::Chooser partyAsides_;
     bool held_ = false;
     engine::Vector2 pointer_;
     float nextPressTime_ = 0;
@@ -166,6 +168,8 @@ private:
     int32_t iconDecided_ = -1;
     std::set<int32_t> restartDecided_;
     bool wantRestart_ = false;
+    bool partyDecided_ = false;
+    bool watchParty_ = false;
     // The restart was pressed: the level that starts next goes on with this one's line.
     bool restarting_ = false;
     // Since when each screen has been up, and the button chosen on it for this showing.

@@ -55,10 +55,10 @@ bool MiniGamePlayer::ChooseColour(ScriptedInput& input) {
     colourChosen_ = true;
     ProjectStart* root = ProjectStart::Instance.get();
     KO_HuaZhuangUI* ui = root->huaZhuangUI.get();
-    // The free colour is selected when the screen opens; the coin one when the coins pay for it; the video one
-    // unless its video is declined.
+    // The free colour is selected when the screen opens (pressed again all the same); the coin one when the coins
+    // pay for it; the video one unless its video is declined.
     const int pick = offers_.chooser().Pick(3);
-    if (pick == 0 || ui->btns.size() < 3) return false;
+    if (ui->btns.size() < 3) return false;
     if (pick == 1 && root->saveManager->CurrMoney() < KO_HuaZhuangUI::kColourPrice) return false;
     if (pick == 2 && !offers_.Take()) return false;
     GameObject* button = ui->btns[static_cast<size_t>(pick)].get();

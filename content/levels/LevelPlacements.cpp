@@ -189,13 +189,15 @@ const std::vector<ExtraRows>& ExtraGateRows() {
         {{71, 120}, {"door_right_huaXiang_1_0", "door_error_chouYou_1_0"}},
         {{65, 104}, {"door_right_hair_6_0", "door_error_hair_-1_0"}},
         {{65, 104}, {"model_right_hat_4_0", "model_error_hat_-1_0"}},
-        {{42, 86}, {"door_right_cheLunChange_4_0", "door_error_cheLunZhanNi_2_0"}},
+        {{42, 86}, {"door_right_cheLunChange_4_0", "door_error_cheLunZhanNi_1_0"}},
         {{34, 82}, {"door_right_cheLunScale_1_0", "door_error_cheLunScale_-1_0"}},
         {{35, 83}, {"door_right_cheBodyScale_1_0", "door_error_changeToKuaiTing_1_0"}},
         // The lower items that go over others: skirt 22 over the current one, the outer layers 16 and 17 over
         // their bases.
         {{33, 75}, {"model_right_downClothing_17_1", "model_error_downClothing_9_1"}},
         {{33, 76}, {"model_right_downClothing_22_2", "model_error_downClothing_16_1"}},
+        // Single eggs to pick up, a good and a bad one, beside the number gates.
+        {{68, 112}, {"model_right_egg_4_20", "model_error_egg_3_-10"}},
     };
     return rows;
 }

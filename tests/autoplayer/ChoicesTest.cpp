@@ -18,6 +18,7 @@
 #include "screens/KO_GameUI.h"
 #include "screens/KO_GuideUI.h"
 #include "screens/KO_HaoPingUI.h"
+#include "screens/KO_HuDongUI.h"
 #include "screens/KO_MainUI.h"
 #include "screens/KO_ResultUI.h"
 #include "screens/KO_ReviveUI.h"
@@ -243,6 +244,32 @@ TEST_F(AutoPlayerChoices, TheTutorialClosedByItsButton) {
     EXPECT_TRUE(Told(*r, "closed the tutorial")) << LevelLine(1, *r);
     EXPECT_FALSE(tapAllowedBeforeClose);
     EXPECT_TRUE(r->ended);
+}
+
+// A dance party watched without a tap ends when its song does, its bar not full; tapped, the bar fills and ends it.
+TEST_F(AutoPlayerChoices, ADancePartyWatchedToItsEnd) {
+    for (const float asides : {0.0f, 1.0f}) {
+        SCOPED_TRACE(asides);
+        LogCapture capture;
+        BootAt(2);
+        AutoPlayer player(5, {0, 0, 0, asides});
+        float filled = 0;
+        bool partySeen = false;
+        std::optional<LevelReport> r = PlayLevel(player, [&] {
+            if (!root->huDongUI->gameObject()->activeInHierarchy()) return;
+            partySeen = true;
+            filled = std::max(filled, root->huDongUI->progress);
+        });
+        ASSERT_TRUE(r);
+        EXPECT_TRUE(partySeen);
+        EXPECT_EQ(Told(*r, "watched the dance to its end"), asides == 1) << LevelLine(1, *r);
+        // The bar creeps up by itself; only taps fill it before the song ends.
+        EXPECT_EQ(filled >= 1, asides == 0) << filled;
+        EXPECT_TRUE(r->ended);
+        EXPECT_EQ(GameErrors(capture), 0);
+        World::Reset();
+        foundationtest::ResetGameStatics();
+    }
 }
 
 // The draws are the seed's: the same seed chooses the same, and a share of 0 or 1 never draws otherwise.
