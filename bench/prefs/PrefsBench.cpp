@@ -8,9 +8,11 @@
 #include <chrono>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/prefs/PlayerPrefs.h"
+#include "engine/prefs/SqlitePrefsStore.h"
 
 namespace fs = std::filesystem;
 
@@ -136,10 +138,13 @@ struct RawSqlite {
 // machine: the wall-time median, 99th percentile and worst of each, and the medians' ratio. SQLite's own
 // checkpoint runs inside a write once its WAL holds 1,000 pages, so its WAL starts over and later writes overwrite
 // it in place (its worst write shows the stall); the store's runs beside the writes at a quiet moment, which
-// writes without a pause never leave, so its WAL grows (each write extends the file) until the next one.
+// writes without a pause (arg 0) never leave, so its WAL grows (each write extends the file) until the next one.
+// With a pause after each turn as play has them (arg 1), the store's checkpoint runs there and its WAL starts over.
 void BM_SetIntAgainstRawSqlite(benchmark::State& state) {
     using Clock = std::chrono::steady_clock;
-    constexpr int kTurns = 50, kPerTurn = 1000;
+    const bool pauses = state.range(0) != 0;
+    const int kTurns = pauses ? 20 : 50;
+    constexpr int kPerTurn = 1000;
     TempStore store;
     RawSqlite raw(store.dir / "raw.db");
     const std::vector<std::string> keys = {"coins", "keys", "level", "progress"};
@@ -157,6 +162,7 @@ void BM_SetIntAgainstRawSqlite(benchmark::State& state) {
                 raw.SetInt(keys[i % keys.size()], ++value);
                 theirs.push_back(std::chrono::duration<double, std::micro>(Clock::now() - t0).count());
             }
+            if (pauses) std::this_thread::sleep_for(std::chrono::milliseconds(engine::SqlitePrefsStore::kQuietMillis + 50));
         }
     }
     std::sort(ours.begin(), ours.end());
@@ -170,7 +176,7 @@ void BM_SetIntAgainstRawSqlite(benchmark::State& state) {
     state.counters["store_max_us"] = ours.back();
     state.counters["sqlite_max_us"] = theirs.back();
 }
-BENCHMARK(BM_SetIntAgainstRawSqlite)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SetIntAgainstRawSqlite)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // A read of a key the game reads every frame (the sound switch), after it was written once.
 void BM_GetInt(benchmark::State& state) {
