@@ -99,6 +99,14 @@ std::string Read(const fs::path& file) {
     return text;
 }
 
+// The frame at which runway brings the start screen up on that save, or 0 when it does not.
+int StartScreenFrame(const fs::path& dir, const std::string& save) {
+    Runway({"play", "--max-frames", "1000", "--save", save}, dir / "out.txt");
+    const std::string out = Read(dir / "out.txt");
+    const size_t at = out.find("start screen up at frame ");
+    return at == std::string::npos ? 0 : std::atoi(out.c_str() + at + 25);
+}
+
 // The runway executable from exec to the start screen and out (--max-frames stops it at the frame the start screen
 // comes up), on an existing save (arg 0) or a fresh save folder (arg 1); beside it in every iteration, the empty
 // process linked with the same libraries, and the difference.
@@ -106,10 +114,7 @@ void BM_ProcessBootToStartScreen(benchmark::State& state) {
     const bool fresh = state.range(0) != 0;
     const fs::path dir = Scratch();
     const std::string save = (dir / "save").string();
-    Runway({"play", "--max-frames", "1000", "--save", save}, dir / "out.txt");
-    const std::string out = Read(dir / "out.txt");
-    const size_t at = out.find("start screen up at frame ");
-    const int frame = at == std::string::npos ? 0 : std::atoi(out.c_str() + at + 25);
+    const int frame = StartScreenFrame(dir, save);
     if (frame <= 0) {
         state.SkipWithError("runway did not bring the start screen up");
         return;
@@ -158,10 +163,7 @@ BENCHMARK(BM_PlayLevels100)->Unit(benchmark::kMillisecond)->UseRealTime()->Itera
 void BM_PlayAllLayoutsCpuPerFrame(benchmark::State& state) {
     const fs::path dir = Scratch();
     const std::string save = (dir / "save").string();
-    Runway({"play", "--max-frames", "1000", "--save", save}, dir / "out.txt");
-    const std::string out = Read(dir / "out.txt");
-    const size_t at = out.find("start screen up at frame ");
-    const int bootFrames = at == std::string::npos ? 0 : std::atoi(out.c_str() + at + 25);
+    const int bootFrames = StartScreenFrame(dir, save);
     if (bootFrames <= 0) {
         state.SkipWithError("runway did not bring the start screen up");
         return;
