@@ -258,7 +258,11 @@ void FillMakeupUI(GameObject* screen) {
         call.objectArgument = b;
         GameObject* swatches = Ui("ShowVal", b, {100, 100});
         for (const MakeupSet& row : KO_HuaZhuangUI::MakeupSets()) Ui("Level_" + std::to_string(row.set), swatches, {100, 100});
-        if (i == 1) Ui("moneyIcon", b, {60, 60}, {90, 30});
+        if (i == 1) {
+            Ui("moneyIcon", b, {60, 60}, {90, 30});
+            // The coin colour's button pulses the coin counter it spends from.
+            button->onClick.AddPersistentCall(screen, "PlayCoinPanelAni", CallArgument::None);
+        }
         if (i == 2) Ui("vedioIcon", b, {60, 60}, {90, 30});
         ui->btns.emplace_back(b);
     }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "app/MiniGamePlayer.h"
 #include "content/screens/MiniGameContent.h"
 #include "engine/ui/Ui.h"
@@ -216,6 +218,25 @@ TEST_F(Makeup, TheCoinColourIsPaidOncePerMakeUp) {
     ClickButton(1);
     EXPECT_EQ(save->CurrMoney(), 200);
     EXPECT_EQ(ui->curSelect, 1);
+}
+
+// The coin colour's button, pressed, also pulses the coin counter (once the pulse is over it can pulse again).
+TEST_F(Makeup, TheCoinButtonPulsesTheCoinCounter) {
+    save->CurrMoney(1200);
+    Open(11);
+    Transform* panel = ui->coinPanel->transform();
+    float widest = 1;
+    for (int press = 0; press < 2; ++press) {
+        ui->btns[1]->GetComponent<Button>()->onClick.Invoke();
+        for (int i = 0; i < 30; ++i) {
+            Steps(1);
+            widest = std::max(widest, panel->localScale().x);
+        }
+        EXPECT_NEAR(widest, 1.3f, 0.01f) << "press " << press;
+        EXPECT_EQ(panel->localScale(), Vector3::one());
+        widest = 1;
+    }
+    EXPECT_EQ(ui->curSelect, 2);
 }
 
 TEST_F(Makeup, AWatchedVideoColourIsFreeAfterwards) {
