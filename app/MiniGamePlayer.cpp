@@ -33,6 +33,8 @@ Vector2 Aim(Vector3 world, Vector2 offset) {
 // The brush moves this many pixels a frame at most, and is lifted and put down again for a point farther away.
 constexpr float kBrushStep = 6;
 constexpr float kBrushLift = 200;
+// Frames the rag rests before the first wipe: longer than the scrub sound waits before it pauses.
+constexpr int kRagRest = 45;
 
 }  // namespace
 
@@ -123,7 +125,14 @@ bool MiniGamePlayer::DriveCarWash(ScriptedInput& input) {
     ProjectStart* root = ProjectStart::Instance.get();
     KO_QiCheCaCuUI* ui = root ? root->qiCheCaCuUI.get() : nullptr;
     ErasedMaterialMapTool* tool = ui ? ui->erasedMaterialMapTool.get() : nullptr;
-    if (!ui || !tool || !ui->gameObject()->activeInHierarchy()) return false;
+    if (!ui || !tool || !ui->gameObject()->activeInHierarchy()) {
+        rested_ = false;
+        return false;
+    }
+    if (rest_ > 0) {
+        --rest_;  // the finger down and still
+        return true;
+    }
     if (tool->isFinish) {
         if (Input::GetMouseButton(0)) input.PointerUp();
         return true;
@@ -146,6 +155,11 @@ bool MiniGamePlayer::DriveCarWash(ScriptedInput& input) {
                 return true;
             }
             input.PointerDown(at - Vector2(15, 0));
+            if (!rested_) {
+                // A person rests the rag a moment before the first wipe: the scrub sound pauses.
+                rested_ = true;
+                rest_ = kRagRest;
+            }
             break;
         case 1: input.PointerMove(at); break;
         case 2: input.PointerMove(at + Vector2(15, 0)); break;

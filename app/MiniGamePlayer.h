@@ -29,6 +29,9 @@ private:
     bool ChooseColour(engine::ScriptedInput& input);
     // Frames into the current stroke; 0 when the finger is up.
     int stroke_ = 0;
+    // The car wash's first stroke rests the rag on the car a moment; frames of rest left, and whether it rested.
+    int rest_ = 0;
+    bool rested_ = false;
     // The make-up: its colour chosen, where the brush is (the finger's point) while it is down.
     bool colourChosen_ = false;
     int colourWait_ = 0;
