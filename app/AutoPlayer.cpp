@@ -187,7 +187,7 @@ AutoPlayer::AutoPlayer(uint64_t seed, autoplay::Choices choices)
       offers_(seed, 1),
       hazards_(seed, 2),
       asides_(seed, 5),
-      partyAsides_(seed, 6) {
+      partyAsides_(seed, 7) {
     homeVisit_.Choose(seed, choices.declines, choices.asides);
     miniGames_.Choose(seed, choices.declines);
 }

@@ -27,6 +27,8 @@ constexpr float kPayingTime = 3;
 constexpr float kFreeCoinsTime = 5;
 constexpr float kSharkTime = 12;
 constexpr float kVisitTime = 60;
+// Seconds she stays by the garage when she lingers: the deer walks its whole round in less.
+constexpr float kLingerTime = 25;
 // Seconds a home the game opened is given for its reveal (a smoke and the thing shown, two seconds) before Back.
 constexpr float kRevealTime = 3;
 // Seconds the shop's screen is given to settle after each press.
@@ -146,6 +148,7 @@ bool StartScreenUp() {
 void HomeVisit::Choose(uint64_t seed, float declines, float asides) {
     offers_ = Offers(seed, 3, declines);
     asides_ = Chooser(seed, 6);
+    lingers_ = Chooser(seed, 8);
     asideShare_ = asides;
 }
 
@@ -165,6 +168,7 @@ void HomeVisit::Going() {
     NextStep(Step::Ring);
     ring_.clear();
     done_.clear();
+    lingered_ = false;
     coinsBefore_ = save->CurrMoney();
     paidAtStart_ = FurniturePaid();
     sharksAtStart_ = save->HasUpdateShaYu();
@@ -272,7 +276,8 @@ bool HomeVisit::Drive(ScriptedInput& input) {
                            (ring_.empty() ? std::string("no ring to pay")
                                           : "paid " + std::to_string(paid) + " coins into " + ring_);
         for (const std::string& what : done_) line += ", " + what;
-        Report(line + ", walked into the garage and along its cars, back to the start screen");
+        Report(line + ", walked into the garage and along its cars, " +
+               (lingered_ ? "stayed a while watching the animals, " : "") + "back to the start screen");
     }
     return step_ != Step::Left;
 }
@@ -364,9 +369,22 @@ bool HomeVisit::DriveHome(ScriptedInput& input, KO_HomeUI* home) {
             // Along the parked cars to the old side wall, which turns see-through while she stands behind it.
             Transform* wall =
                 home->house->transform()->Find("cheKuWalls/cheKuSideWall_old/cheKu_sideWall_1_Trigger_old");
-            if (!wall || WalkTo(input, wall->position(), 0.5f)) PressBack(home, input);
+            if (!wall || WalkTo(input, wall->position(), 0.5f)) {
+                // As an aside she stays a while before she goes, and the deer and the birds go their rounds.
+                if (lingers_.Chance(asideShare_)) {
+                    Lift(input);
+                    lingered_ = true;
+                    since_ = Time::time;
+                    step_ = Step::Linger;
+                } else {
+                    PressBack(home, input);
+                }
+            }
             break;
         }
+        case Step::Linger:
+            if (Time::time - since_ > kLingerTime) PressBack(home, input);
+            break;
         case Step::Reveal:
             if (Time::time - since_ > kRevealTime) PressBack(home, input);
             break;

@@ -2,10 +2,11 @@
 // The autoplayer's visits between levels (`runway play --home`): from level 2 on, before each level, the start
 // screen's Home button; in the home it walks the girl by the joystick to a ring whose piece is not paid yet and
 // waits there until a payment is made, to the free-coin ring unless it says no to its video, to the shark ring when
-// the coins buy a shark, then into the garage and along its cars to the side wall, and presses Back, which loads
-// "Main" again and brings the start screen back. There, when the dance shop has a dance it can get (a coin dance
-// the coins buy, or a video dance), it opens the shop, gets that dance (its video unless declined), takes the
-// shop's coin video unless declined, and goes back to the start screen for the level. A home the game opens by
+// the coins buy a shark, then into the garage and along its cars to the side wall (as an aside it stays there a
+// while), and presses Back, which loads "Main" again and brings the start screen back. There, when the dance shop
+// has a dance it can get (a coin dance the coins buy, or a video dance), it opens the shop, gets that dance (its
+// video unless declined), takes the shop's coin video unless declined, and goes back to the start screen for the
+// level. A home the game opens by
 // itself (a reveal waiting there) is played as a person would: visited as above when visits are asked for and this
 // level counter has not had one, else left by Back once its reveal has played.
 #include <cstdint>
@@ -48,7 +49,7 @@ public:
 
 private:
     enum class Step {
-        Ring, Paying, FreeCoins, Shark, Garage, Cars, Reveal, Back, Shop, ShopDance, ShopCoins, ShopBack, Left
+        Ring, Paying, FreeCoins, Shark, Garage, Cars, Linger, Reveal, Back, Shop, ShopDance, ShopCoins, ShopBack, Left
     };
     // Walks the girl toward a point of the house; true once she is there (the finger is then up).
     bool WalkTo(engine::ScriptedInput& input, engine::Vector3 target, float within);
@@ -65,6 +66,9 @@ private:
 
     Offers offers_{0, 3, 0};
     Chooser asides_{0, 6};
+    // The aside of staying a while by the garage at the end of a visit, on a stream of its own.
+    Chooser lingers_{0, 8};
+    bool lingered_ = false;
     float asideShare_ = 0;
     bool asideDecided_ = false;
     int32_t visitedCounter_ = 0;

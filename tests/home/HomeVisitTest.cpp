@@ -1,9 +1,11 @@
 // The autoplayer's home visit, played through the start screen's Home button as `runway play --home` plays it.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <optional>
 
 #include "app/HomeVisit.h"
+#include "engine/core/Time.h"
 #include "engine/render/Render.h"
 #include "engine/ui/Ui.h"
 #include "foundation/MyGameManager.h"
@@ -28,8 +30,8 @@ protected:
         input->PointerDown(at).Wait(1).PointerUp().Wait(1);
     }
     autoplay::HomeVisit visit;
-    // Plays the visit from the start screen's Home button until it tells its line.
-    std::optional<std::string> Visit() {
+    // Plays the visit from the start screen's Home button until it tells its line (`each` after every frame).
+    std::optional<std::string> Visit(const std::function<void()>& each = {}) {
         visit.enabled = true;
         std::optional<std::string> report;
         visit.onReport = [&report](const std::string& line) { report = line; };
@@ -43,6 +45,7 @@ protected:
             }
             visit.Drive(*input);
             World::Step(1.0f / 60);
+            if (each) each();
             if (KO_HomeUI* h = ProjectStart::Instance->homeUI.get(); h && h->house)
                 if (Transform* wall = h->house->transform()->Find("cheKuWalls/cheKuSideWall_old"))
                     if (auto* r = wall->gameObject()->GetComponent<MeshRenderer>(); r && r->sharedMaterial())
@@ -86,6 +89,22 @@ TEST_P(HomeVisitDeclining, GoesHomePaysIntoARingVisitsTheGarageAndComesBack) {
 }
 
 INSTANTIATE_TEST_SUITE_P(TakingOrDecliningTheVideo, HomeVisitDeclining, ::testing::Values(0.0f, 1.0f));
+
+// As an aside she stays a while behind the garage's side wall before Back (the animals go their rounds).
+TEST_F(HomeVisitRun, StaysAWhileByTheGarageAsAnAside) {
+    visit.Choose(3, 0, 1);
+    std::optional<float> behindTheWall;
+    const std::optional<std::string> report = Visit([&] {
+        if (wallSeenThrough && !behindTheWall) behindTheWall = Time::time;
+    });
+    ASSERT_TRUE(report) << "the visit did not end";
+    EXPECT_NE(report->find(", walked into the garage and along its cars, stayed a while watching the animals, back "
+                           "to the start screen"),
+              std::string::npos)
+        << *report;
+    ASSERT_TRUE(behindTheWall);
+    EXPECT_GT(Time::time - *behindTheWall, 25);
+}
 
 // With every coin paid into the furniture and a free-coin video that fails, she stands in the ring with nothing to
 // show for it: the visit takes the way on without the video.
