@@ -217,13 +217,13 @@ Row WheelRack() {
 }
 
 // Ornaments of the car layouts where a melee ornament strikes what follows it (the obstacles of 27 and 28, the
-// mouse of 47; a wrong gate after them anywhere) or a shooting one fires at the rows its row trigger names (25,
+// bomb of 30, the mud tool of 43, the mouse of 47; a wrong gate after them anywhere) or a shooting one fires at the rows its row trigger names (25,
 // 51): the second ornament row's right gate.
 struct OrnamentAt {
     int32_t level;
     int32_t ornament;
 };
-constexpr OrnamentAt kOrnamentsAt[] = {{25, 4}, {27, 12}, {28, 16}, {47, 18}, {51, 8}};
+constexpr OrnamentAt kOrnamentsAt[] = {{25, 4}, {27, 12}, {28, 16}, {30, 12}, {43, 16}, {47, 18}, {51, 8}};
 
 constexpr int32_t kCars = 11;
 constexpr int32_t kOrnaments = 21;

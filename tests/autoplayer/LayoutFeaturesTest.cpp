@@ -161,6 +161,17 @@ const Played kPlayed[] = {
          });
      },
      kMeetsEveryHazard},
+    {30, "the flame thrower strikes the bomb she drives at: the car goes on",
+     [] {
+         auto knockedOut = std::make_shared<bool>(false);
+         return Watch([knockedOut](const Frame& f) {
+             if (!f.player) return false;
+             *knockedOut = *knockedOut || f.player->playerSum->transform()->localScale() == Vector3::zero();
+             GameObject* bomb = OnLine(f, "boom_1__error");
+             return bomb && !At(bomb, "modePar")->activeInHierarchy() && !*knockedOut;
+         });
+     },
+     kMeetsEveryHazard},
     {18, "the coin rolls across the road", [] { return MovesAcross("money_levelMode_1"); }},
     {10, "the rack turns on the player's line and stands still on the rival's",
      [] {

@@ -164,8 +164,8 @@ TEST_F(AllLayouts, EachFeatureStandsInTheLayoutsOfItsTable) {
         {"cockroach", Named("zhangLangTrigger"), {48}},
         {"water tap", Named("clearCar_shuiLongTou_Tri"), {43}},
         {"car wash", OnPlayerLine("QiCheCaCuTrigger"), {44}},
-        {"flame thrower", Named("door_right_carShiPin_12_0"), {26, 27, 39, 49, 60, 89, 100}},
-        {"saw", Named("door_right_carShiPin_16_0"), {28, 41, 62, 91}},
+        {"flame thrower", Named("door_right_carShiPin_12_0"), {26, 27, 30, 39, 49, 60, 89, 100}},
+        {"saw", Named("door_right_carShiPin_16_0"), {28, 41, 43, 62, 91}},
         {"biting flower", Named("door_right_carShiPin_18_0"), {29, 42, 47, 52, 82, 92}},
         // Animals, dancers and music.
         {"seahorse to rescue", Named("touHaiMaTrigger_1"), {5, 9, 38}},
