@@ -489,12 +489,18 @@ private:
             place = elementPlace_;
             return e;
         }
+        // Every scope is an object (checked where it was opened). Its map is searched by a view of the name, so
+        // that no step of the search measures the name again; only the values pass needs what was read.
         Scope& s = scopes_.back();
-        auto it = s.object->find(name);
-        if (it == s.object->end()) return nullptr;
-        s.used.push_back(&*it);
+        const auto& object = *s.object->get_ptr<const json::object_t*>();
+        auto it = object.find(std::string_view(name));
+        if (it == object.end()) return nullptr;
+        if (pass_ == Pass::Values) {
+            if (s.used.empty()) s.used.reserve(object.size());
+            s.used.push_back(&it->second);
+        }
         place = {&s.path, name, 0};
-        return &*it;
+        return &it->second;
     }
 
     template <class F>

@@ -115,6 +115,7 @@ private:
             ++p_;
             return true;
         }
+        array.reserve(ScalarCount());
         for (;;) {
             array.emplace_back();
             if (!Value(array.back(), depth)) return false;
@@ -128,6 +129,25 @@ private:
             ++p_;
             SkipBlanks();
         }
+    }
+
+    // The number of elements of an array of numbers and literals from p_ (past its '[' and blanks) to its ']', so
+    // that it is allocated once: most content arrays are vectors of three or four numbers, which grown one
+    // element at a time cost three allocations each. Zero, leaving the growth to the vector, for an array that
+    // holds a string, an array or an object, or that the text does not close.
+    size_t ScalarCount() const {
+        size_t commas = 0;
+        for (const char* q = p_; q != end_; ++q) {
+            switch (*q) {
+                case ']': return commas + 1;
+                case ',': ++commas; break;
+                case '"':
+                case '[':
+                case '{': return 0;
+                default: break;
+            }
+        }
+        return 0;
     }
 
     static int Hex(char c) {
