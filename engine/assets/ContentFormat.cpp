@@ -226,10 +226,19 @@ bool ReadInt(const json& j, int& out) {
 // Where a log line points: made only when a line is written, so building never holds a path per object.
 using Place = std::function<std::string()>;
 
-void WarnUnknownKeys(const json& object, std::initializer_list<const char*> known, const Place& where) {
+// A member of an object, or null when the value is no object or lacks the key. Looked up by a view, so that no
+// step of the search measures the key again.
+const json* Member(const json& object, std::string_view key) {
+    const auto* members = object.get_ptr<const json::object_t*>();
+    if (!members) return nullptr;
+    auto it = members->find(key);
+    return it == members->end() ? nullptr : &it->second;
+}
+
+void WarnUnknownKeys(const json& object, std::initializer_list<std::string_view> known, const Place& where) {
     for (auto it = object.begin(); it != object.end(); ++it) {
         bool ok = false;
-        for (const char* k : known) ok = ok || it.key() == k;
+        for (std::string_view k : known) ok = ok || it.key() == k;
         if (!ok) Debug::LogWarning(where() + ": unknown key '" + it.key() + "' (ignored)");
     }
 }
@@ -489,18 +498,16 @@ private:
             place = elementPlace_;
             return e;
         }
-        // Every scope is an object (checked where it was opened). Its map is searched by a view of the name, so
-        // that no step of the search measures the name again; only the values pass needs what was read.
         Scope& s = scopes_.back();
-        const auto& object = *s.object->get_ptr<const json::object_t*>();
-        auto it = object.find(std::string_view(name));
-        if (it == object.end()) return nullptr;
+        const json* value = Member(*s.object, name);
+        if (!value) return nullptr;
+        // Only the values pass warns about what was not read.
         if (pass_ == Pass::Values) {
-            if (s.used.empty()) s.used.reserve(object.size());
-            s.used.push_back(&it->second);
+            if (s.used.empty()) s.used.reserve(s.object->size());
+            s.used.push_back(value);
         }
         place = {&s.path, name, 0};
-        return &it->second;
+        return value;
     }
 
     template <class F>
@@ -540,8 +547,8 @@ std::string TypeLabel(const RefType& type) { return type.type ? ReadableTypeName
 
 // {"res": path} through the source.
 bool ResolveResource(const json& value, RefBase& ref, const RefType& type, ContentSource* source, std::string& why) {
-    auto it = value.find("res");
-    if (it == value.end() || !it->is_string()) return false;
+    const json* it = Member(value, "res");
+    if (!it || !it->is_string()) return false;
     const std::string path = it->get<std::string>();
     Object* o = source ? LoadNested<Object>([&path] { return "resource '" + path + "'"; },
                                             [&] { return source->Resolve(path, type); })
@@ -574,13 +581,13 @@ public:
         scene_ = true;
         const json* roots = &doc;
         if (doc.is_object()) {
-            auto it = doc.find("roots");
-            if (it == doc.end()) {
+            const json* it = Member(doc, "roots");
+            if (!it) {
                 Debug::LogError(file_ + ": a scene needs \"roots\": [...]");
                 return std::nullopt;
             }
             WarnUnknownKeys(doc, {"roots"}, [this] { return file_; });
-            roots = &*it;
+            roots = it;
         }
         if (!roots->is_array()) {
             Debug::LogError(file_ + ": the scene's roots must be a JSON array, got " + Excerpt(*roots));
@@ -660,10 +667,10 @@ private:
             Error(parentObject, "an object node must be a JSON object, got " + Excerpt(node) + " (skipped)");
             return nullptr;
         }
-        if (node.contains("prefab")) return BuildInstance(node, parent, depth, treeRoot);
+        if (Member(node, "prefab")) return BuildInstance(node, parent, depth, treeRoot);
         GameObject* go = NewObject("GameObject", parent, depth);
         if (!go) return nullptr;
-        if (auto it = node.find("name"); it != node.end()) {
+        if (const json* it = Member(node, "name")) {
             if (it->is_string())
                 go->name = it->get<std::string>();
             else
@@ -696,7 +703,7 @@ private:
     // A copy of another prefab, with overrides.
     GameObject* BuildInstance(const json& node, Transform* parent, int depth, GameObject* treeRoot) {
         GameObject* parentObject = parent ? parent->gameObject() : nullptr;
-        const json& ref = node["prefab"];
+        const json& ref = *Member(node, "prefab");
         if (!ref.is_string()) {
             Error(parentObject, "\"prefab\" must be a resource path string (skipped)");
             return nullptr;
@@ -715,7 +722,7 @@ private:
         if (!CheckDepth(depth + height - 1, where) || !TakeObjects(objects, where)) return nullptr;
         GameObject* go = CopyInert(original, parent);
         go->name = original->name;
-        if (auto it = node.find("name"); it != node.end()) {
+        if (const json* it = Member(node, "name")) {
             if (it->is_string())
                 go->name = it->get<std::string>();
             else
@@ -728,7 +735,7 @@ private:
         ApplyCommon(go, node);
         ApplyComponents(go, node, treeRoot, true);
         BuildChildren(go, node, depth, treeRoot);
-        if (auto it = node.find("overrides"); it != node.end()) {
+        if (const json* it = Member(node, "overrides")) {
             if (!it->is_array()) {
                 Error(go, "\"overrides\" must be a JSON array");
             } else {
@@ -743,11 +750,12 @@ private:
 
     // An edit of an object inside an instance, found by its path below the instance.
     void ApplyOverride(GameObject* instance, const json& o, int instanceDepth, GameObject* treeRoot) {
-        if (!o.is_object() || !o.contains("path") || !o["path"].is_string()) {
+        const json* pathIt = Member(o, "path");
+        if (!pathIt || !pathIt->is_string()) {
             Error(instance, "an override needs {\"path\": \"a/b\", ...} (skipped)");
             return;
         }
-        const std::string sub = o["path"].get<std::string>();
+        const std::string sub = pathIt->get<std::string>();
         GameObject* target = instance;
         int depth = instanceDepth;
         if (!sub.empty()) {
@@ -759,7 +767,7 @@ private:
             target = t->gameObject();
             for (const Transform* up = t; up != instance->transform(); up = up->parent()) ++depth;
         }
-        if (auto it = o.find("name"); it != o.end()) {
+        if (const json* it = Member(o, "name")) {
             if (it->is_string())
                 target->name = it->get<std::string>();
             else
@@ -784,13 +792,13 @@ private:
     }
 
     void ApplyCommon(GameObject* go, const json& node) {
-        if (auto it = node.find("tag"); it != node.end()) {
+        if (const json* it = Member(node, "tag")) {
             if (it->is_string())
                 go->tag = it->get<std::string>();
             else
                 Error(go, "\"tag\" must be a string");
         }
-        if (auto it = node.find("layer"); it != node.end()) {
+        if (const json* it = Member(node, "layer")) {
             int layer = -1;
             if (it->is_string()) {
                 layer = LayerMask::NameToLayer(it->get<std::string>());
@@ -802,28 +810,28 @@ private:
             }
             if (layer >= 0) go->layer = layer;
         }
-        if (auto it = node.find("static"); it != node.end()) {
+        if (const json* it = Member(node, "static")) {
             if (it->is_boolean())
                 go->isStatic = it->get<bool>();
             else
                 Error(go, "\"static\" must be true or false");
         }
         Transform* t = go->transform();
-        if (auto it = node.find("position"); it != node.end()) {
+        if (const json* it = Member(node, "position")) {
             Vector3 v;
             if (ReadVector3(*it, v))
                 t->localPosition(v);
             else
                 Error(go, "\"position\" must be [x, y, z], got " + Excerpt(*it));
         }
-        if (auto it = node.find("rotation"); it != node.end()) {
+        if (const json* it = Member(node, "rotation")) {
             Quaternion q;
             if (ReadRotation(*it, q))
                 t->localRotation(q);
             else
                 Error(go, "\"rotation\" must be Euler angles [x, y, z] in degrees, got " + Excerpt(*it));
         }
-        if (auto it = node.find("scale"); it != node.end()) {
+        if (const json* it = Member(node, "scale")) {
             Vector3 v;
             if (it->is_number())
                 t->localScale(Vector3::one() * it->get<float>());
@@ -832,7 +840,7 @@ private:
             else
                 Error(go, "\"scale\" must be [x, y, z] or a number, got " + Excerpt(*it));
         }
-        if (auto it = node.find("active"); it != node.end()) {
+        if (const json* it = Member(node, "active")) {
             if (it->is_boolean())
                 go->SetActive(it->get<bool>());
             else
@@ -841,8 +849,8 @@ private:
     }
 
     void ApplyComponents(GameObject* go, const json& node, GameObject* treeRoot, bool merge) {
-        auto listIt = node.find("components");
-        if (listIt == node.end()) return;
+        const json* listIt = Member(node, "components");
+        if (!listIt) return;
         if (!listIt->is_array()) {
             Error(go, "\"components\" must be a JSON array");
             return;
@@ -850,11 +858,12 @@ private:
         int index = 0;
         for (const json& entry : *listIt) {
             ++index;
-            if (!entry.is_object() || !entry.contains("type") || !entry["type"].is_string()) {
+            const json* typeIt = Member(entry, "type");
+            if (!typeIt || !typeIt->is_string()) {
                 Error(go, "component #" + std::to_string(index) + " needs {\"type\": \"Name\", ...} (skipped)");
                 continue;
             }
-            const std::string type = entry["type"].get<std::string>();
+            const std::string type = typeIt->get<std::string>();
             const Place where = [this, go, &type] { return Where(go) + ": " + type; };
             WarnUnknownKeys(entry, {"type", "enabled", "fields"}, where);
             Component* c = merge ? go->GetComponent(type) : nullptr;
@@ -867,14 +876,14 @@ private:
                 }
                 c = go->AddComponent(std::move(made));
             }
-            if (auto it = entry.find("enabled"); it != entry.end()) {
+            if (const json* it = Member(entry, "enabled")) {
                 if (it->is_boolean())
                     c->enabled(it->get<bool>());
                 else
                     Debug::LogError(where() + ": \"enabled\" must be true or false");
             }
-            auto fieldsIt = entry.find("fields");
-            if (fieldsIt == entry.end()) continue;
+            const json* fieldsIt = Member(entry, "fields");
+            if (!fieldsIt) continue;
             if (!fieldsIt->is_object()) {
                 Debug::LogError(where() + ": \"fields\" must be a JSON object (skipped)");
                 continue;
@@ -882,13 +891,13 @@ private:
             FieldReader reader(*fieldsIt, FieldReader::Pass::Values, where, {});
             c->VisitFields(reader);
             reader.Finish();
-            pending_.push_back({Ref<Component>(c), &*fieldsIt, type, Ref<GameObject>(treeRoot)});
+            pending_.push_back({Ref<Component>(c), fieldsIt, type, Ref<GameObject>(treeRoot)});
         }
     }
 
     void BuildChildren(GameObject* go, const json& node, int depth, GameObject* treeRoot) {
-        auto it = node.find("children");
-        if (it == node.end()) return;
+        const json* it = Member(node, "children");
+        if (!it) return;
         if (!it->is_array()) {
             Error(go, "\"children\" must be a JSON array");
             return;
@@ -925,7 +934,7 @@ private:
             why = std::string(kRefShapes) + ", got " + Excerpt(v);
             return false;
         }
-        if (auto it = v.find("path"); it != v.end()) {
+        if (const json* it = Member(v, "path")) {
             if (!it->is_string()) {
                 why = "\"path\" must be a string";
                 return false;
@@ -948,7 +957,7 @@ private:
             ref.setObject(o);
             return true;
         }
-        if (v.contains("res")) {
+        if (Member(v, "res")) {
             if (ResolveResource(v, ref, type, &source_, why)) return true;
             if (why.empty()) why = "\"res\" must be a string";
             return false;
@@ -1006,7 +1015,7 @@ int ReadFieldsFromJson(const std::function<void(FieldVisitor&)>& visitFields, co
     values.Finish();
     FieldReader refs(fields, FieldReader::Pass::Refs, place,
                      [source](const json& v, RefBase& ref, const RefType& type, std::string& why) {
-                         if (v.is_object() && v.contains("path")) {
+                         if (v.is_object() && Member(v, "path")) {
                              why = "a path can only name objects of the same prefab or scene";
                              return false;
                          }
@@ -1020,11 +1029,12 @@ int ReadFieldsFromJson(const std::function<void(FieldVisitor&)>& visitFields, co
 
 Asset* BuildAssetFromJson(const json& doc, const std::string& file, const std::string& name, ContentSource& source,
                           const std::function<void(Asset*)>& onCreated) {
-    if (!doc.is_object() || !doc.contains("type") || !doc["type"].is_string()) {
+    const json* typeIt = Member(doc, "type");
+    if (!typeIt || !typeIt->is_string()) {
         Debug::LogError(file + ": an asset file needs {\"type\": \"Name\", \"fields\": {...}}");
         return nullptr;
     }
-    const std::string type = doc["type"].get<std::string>();
+    const std::string type = typeIt->get<std::string>();
     std::unique_ptr<Asset> made = AssetTypeRegistry::Create(type);
     if (!made) {
         Debug::LogError(file + ": unknown asset type '" + type + "' (skipped)");
@@ -1034,10 +1044,10 @@ Asset* BuildAssetFromJson(const json& doc, const std::string& file, const std::s
     WarnUnknownKeys(doc, {"type", "name", "fields"}, [&file] { return file; });
     Asset* asset = made.get();
     asset->name = name;
-    if (auto it = doc.find("name"); it != doc.end() && it->is_string()) asset->name = it->get<std::string>();
+    if (const json* it = Member(doc, "name"); it && it->is_string()) asset->name = it->get<std::string>();
     World::Adopt(std::move(made));
     if (onCreated) onCreated(asset);
-    if (auto it = doc.find("fields"); it != doc.end())
+    if (const json* it = Member(doc, "fields"))
         ReadFieldsFromJson([asset](FieldVisitor& v) { asset->VisitFields(v); }, *it, file + ": " + type, &source);
     if (Refused()) {
         DestroyImmediate(asset);
