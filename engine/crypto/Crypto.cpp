@@ -1,7 +1,11 @@
 #include "engine/crypto/Crypto.h"
 
+#include <sys/random.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <climits>
+#include <cstdint>
 #include <memory>
 
 #include <openssl/crypto.h>
@@ -208,8 +212,28 @@ std::optional<Bytes> Pbkdf1Sha1Extended(std::string_view password, ByteView salt
     return out;
 }
 
+namespace {
+
+// The kernel's generator, the one OpenSSL seeds itself from: a process's first OpenSSL draw sets up a generator
+// of its own first, which costs the game's boot millions of instructions. False when the kernel gives nothing.
+bool KernelRandom(std::uint8_t* out, std::size_t count) {
+    std::size_t have = 0;
+    while (have < count) {
+        const ssize_t n = ::getrandom(out + have, count - have, 0);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        have += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+}  // namespace
+
 std::optional<Bytes> RandomBytes(std::size_t count) {
     Bytes out(count);
+    if (KernelRandom(out.data(), count)) return out;
     for (std::size_t offset = 0; offset < count; offset += Chunk) {
         const std::size_t n = std::min(Chunk, count - offset);
         if (RAND_bytes(out.data() + offset, static_cast<int>(n)) != 1) {
