@@ -450,12 +450,14 @@ const std::vector<SetPiece>& SetPieces() {
         // The make-up tables, on both lines: the remote switch keeps them, else a money gate takes their place.
         row({11, 17, 119}, "HuazhuangtaiToolTrigget");
         row({11, 17, 119}, "HuazhuangtaiToolTrigget", 0, "aiLine");
-        row({120}, "roadDirPoint_right_90_xiaoWan1_neiCe");
         // A turn whose outer side narrows, met at the road's edge (she goes for the key): it pushes her in. The
         // rival turns there too, at the player's speed.
         row({33}, "key", -1.4f, "playerLine", 3);
         row({33}, "roadDirPoint_left_90_xiaoWan1_waiCe", 0, "playerLine", 3);
         row({33}, "roadDirPoint_left_90_xiaoWan1_waiCe", 0, "aiLine", 3);
+        // Its like on the right: 120's right turn narrows the right side, where the key is.
+        row({120}, "key", 1.4f, "playerLine", 3);
+        row({120}, "roadDirPoint_right_90_xiaoWan1_waiCe", 0, "playerLine", 3);
         row({10, 104}, "niBaRenSlot");
         // After the shield of 71: he runs into it, chases her and blows up before the finish.
         row({71}, "niBaRenSlot", 0, "playerLine", 5);

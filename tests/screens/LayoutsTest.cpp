@@ -156,6 +156,8 @@ TEST_F(AllLayouts, EachFeatureStandsInTheLayoutsOfItsTable) {
         // Turns on both lines, one narrowing its outer side.
         {"90-degree turn", NamedStart("roadDirPoint_right_90_"), {120}},
         {"narrowing turn", NamedStart("roadDirPoint_left_90_"), {33}},
+        // A key at the road's edge in the turn's row: she meets the narrowed side there.
+        {"key at an edge", [](GameObject* go) { return go->name == "key" && std::abs(go->transform()->localPosition().x) > 1; }, {33, 120}},
         // Lower items worn over others.
         {"skirt 22", Named("model_right_downClothing_22_2"), {33, 76}},
         {"outer layer 17", Named("model_right_downClothing_17_1"), {33, 75}},
