@@ -446,7 +446,8 @@ const std::vector<SetPiece>& SetPieces() {
         row({110}, "jumpToOnePoint_1_2");
         row({110}, "jumpToOnePoint_1_1", 0, "aiLine");
         row({110}, "jumpToOnePoint_1_2", 0, "aiLine");
-        row({111}, "goToLandPoint_1_1.5");
+        // 14 flies from its start: the landing takes her wings and their sound.
+        row({14, 111}, "goToLandPoint_1_1.5");
         // The make-up tables, on both lines: the remote switch keeps them, else a money gate takes their place.
         row({11, 17, 119}, "HuazhuangtaiToolTrigget");
         row({11, 17, 119}, "HuazhuangtaiToolTrigget", 0, "aiLine");

@@ -171,7 +171,7 @@ TEST_F(AllLayouts, EachFeatureStandsInTheLayoutsOfItsTable) {
         {"biting flower", Named("door_right_carShiPin_18_0"), {29, 42, 47, 52, 82, 92}},
         // Animals, dancers and music.
         {"seahorse to rescue", Named("touHaiMaTrigger_1"), {5, 9, 38}},
-        {"landing path", NamedStart("goToLandPoint_"), {5, 9, 38, 111}},
+        {"landing path", NamedStart("goToLandPoint_"), {5, 9, 14, 38, 111}},
         {"deer to rescue", Carrying("Vedio_Lu"), {73}},
         {"hurt animal's cry", Carrying("DongWuShouShangAudio"), {5, 9, 38, 73}},
         {"dancing passer-by", Carrying("CarLevel_LuRen"), {49, 57}},
