@@ -17,6 +17,7 @@
 #include "engine/assets/AssetBundle.h"
 #include "engine/net/Http.h"
 #include "engine/physics/Collider.h"
+#include "engine/platform/Application.h"
 #include "engine/ui/Ui.h"
 #include "foundation/KO_SavaManager.h"
 #include "foundation/LoadingUI_game.h"
@@ -187,7 +188,8 @@ AutoPlayer::AutoPlayer(uint64_t seed, autoplay::Choices choices)
       offers_(seed, 1),
       hazards_(seed, 2),
       asides_(seed, 5),
-      partyAsides_(seed, 7) {
+      partyAsides_(seed, 7),
+      keys_(seed, 9) {
     homeVisit_.Choose(seed, choices.declines, choices.asides);
     miniGames_.Choose(seed, choices.declines);
 }
@@ -309,6 +311,10 @@ std::optional<LevelReport> AutoPlayer::Tick() {
     const float now = Time::time;
 
     WatchProgress();
+    if (keyDown_ != KeyCode::None) {
+        input_->KeyUp(keyDown_);
+        keyDown_ = KeyCode::None;
+    }
     // The mini games take the finger while their screen is open.
     const bool miniGame = miniGames_.Drive(*input_);
     visiting_ = !miniGame && homeVisit_.Drive(*input_);
@@ -324,10 +330,12 @@ std::optional<LevelReport> AutoPlayer::Tick() {
     const bool screenUp = ScreenObject("daPaoUI") || ScreenObject("reviveUI") || SimulatedAd();
     const bool running = level_ && !resultSeen_ && hud && hud->gameObject()->activeInHierarchy() && !screenUp;
     if (running && wantRestart_ && !level_->reachedFinish && PressRestart()) return std::nullopt;
-    if (running)
+    if (running) {
+        PressKeyAside(KeyCode::C);
         Run();
-    else
+    } else {
         Release();
+    }
     // The finish hides the HUD as it carries the girl onto its platform: watch for it every frame.
     if (level_ && !resultSeen_) CheckFinish();
 
@@ -338,6 +346,7 @@ std::optional<LevelReport> AutoPlayer::Tick() {
         level_->score = root->matchUI ? root->matchUI->playerSumScore : 0;
         level_->rivalScore = root->matchUI ? root->matchUI->aiSumScore : 0;
         level_->seconds = now - levelStart_;
+        PressKeyAside(KeyCode::K);
         const auto [taken, declined] = miniGames_.TakeVideoCounts();
         level_->videosTaken += taken;
         level_->videosDeclined += declined;
@@ -408,6 +417,7 @@ bool AutoPlayer::PressScreens() {
             watchParty_ = partyAsides_.Chance(choices_.asides);
             if (watchParty_) Tell("watched the dance to its end");
         }
+        if (root->huDongUI && root->huDongUI->canClick) PressKeyAside(KeyCode::Alpha0);
         if (!watchParty_) Tap(kDanceTapPoint);
         nextPressTime_ = Time::time + 0.2f;
         return true;
@@ -546,6 +556,17 @@ bool AutoPlayer::PressBoxes(GameObject* boxes) {
     return true;
 }
 
+bool AutoPlayer::PressKeyAside(KeyCode key) {
+    const bool digit = keyAside_ > KeyCode::Alpha0 && keyAside_ <= KeyCode::Alpha9;
+    if (keyAside_ == KeyCode::None || (key == KeyCode::Alpha0 ? !digit : keyAside_ != key)) return false;
+    input_->KeyDown(keyAside_);
+    keyDown_ = keyAside_;
+    keyAside_ = KeyCode::None;
+    Tell(digit ? "pressed the dance key " + std::to_string(static_cast<int>(keyDown_) - static_cast<int>(KeyCode::Alpha0))
+               : std::string("pressed the key ") + (keyDown_ == KeyCode::C ? "C" : "K"));
+    return true;
+}
+
 bool AutoPlayer::PressChoiceScreens() {
     for (const ChoiceScreen& rule : ChoiceScreens()) {
         GameObject* screen = ScreenObject(rule.screen);
@@ -610,6 +631,15 @@ void AutoPlayer::StartLevel() {
     boxVideoDecided_ = false;
     boxWithoutKeyDecided_ = false;
     retried_ = false;
+    // On a keyboard a person may press a key the desktop game reads: C while she runs (the camera's offset), K on the
+    // result (its lower panel's height), 1 to 6 in the dance party (that dance).
+    keyAside_ = KeyCode::None;
+    if (!Application::isMobilePlatform() && keys_.Chance(choices_.asides)) {
+        const int pick = keys_.Pick(3);
+        keyAside_ = pick == 0   ? KeyCode::C
+                    : pick == 1 ? KeyCode::K
+                                : static_cast<KeyCode>(static_cast<int>(KeyCode::Alpha1) + keys_.Pick(6));
+    }
     garage_ = GarageSlots(root->saveManager.get());
     ReadRows();
     Progress();

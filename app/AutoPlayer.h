@@ -112,6 +112,8 @@ private:
     // Presses the HUD's restart when a wrong gate drew it; true when pressed.
     bool PressRestart();
     bool PressChoiceScreens();
+    // Presses the level's key aside when it is `key` (or, for `key` Alpha0, a digit key); true when pressed.
+    bool PressKeyAside(engine::KeyCode key);
     void Run();
     // Marks the level's finish reached once the girl is at its platform.
     void CheckFinish();
@@ -140,6 +142,12 @@ private:
     autoplay::Chooser asides_;
     // The dance party watched through, drawn on a stream of its own so that the other asides stay as they were.
     autoplay::Chooser partyAsides_;
+    // The desktop's keys, on a stream of their own for the same reason.
+    autoplay::Chooser keys_;
+    // The key a person at the keyboard presses once in this level, where the game reads it (None: no key), and
+    // the key pressed at the last frame, let go at this one.
+    engine::KeyCode keyAside_ = engine::KeyCode::None;
+    engine::KeyCode keyDown_ = engine::KeyCode::None;
     bool held_ = false;
     engine::Vector2 pointer_;
     float nextPressTime_ = 0;

@@ -272,6 +272,46 @@ TEST_F(AutoPlayerChoices, ADancePartyWatchedToItsEnd) {
     }
 }
 
+// On the desktop a person at the keyboard may press a key the game reads, once a level: C while she runs (the game
+// logs the camera's offset), K on the result (the lower panel's height), a digit in the dance party (that dance). The
+// seeds are picked so that each key is drawn; a phone has no keys.
+TEST_F(AutoPlayerChoices, TheDesktopsKeysAreAsidesTheGameAnswers) {
+    struct Case {
+        int kind;  // the key's draw: 0 C, 1 K, 2 a digit
+        const char* told;
+        const char* answer;
+    };
+    for (const Case& c : {Case{0, "pressed the key C", "camera offset: ("},
+                          Case{1, "pressed the key K", "downPanel localPosition.y: "}, Case{2, "pressed the dance key ", ""}}) {
+        uint64_t seed = 1;
+        int digit = 0;
+        for (;; ++seed) {
+            autoplay::Chooser keys(seed, 9);
+            keys.Chance(1);
+            if (keys.Pick(3) != c.kind) continue;
+            if (c.kind == 2) digit = 1 + keys.Pick(6);
+            break;
+        }
+        SCOPED_TRACE(c.told);
+        LogCapture capture;
+        BootAt(2);
+        AutoPlayer player(seed, {0, 0, 0, 1});
+        std::optional<LevelReport> r = PlayLevel(player);
+        ASSERT_TRUE(r);
+        const std::string told = c.kind == 2 ? c.told + std::to_string(digit) : c.told;
+        EXPECT_TRUE(Told(*r, told)) << LevelLine(1, *r);
+        if (c.kind == 2)
+            EXPECT_TRUE(std::any_of(capture.lines().begin(), capture.lines().end(),
+                                    [&](const LogCapture::Line& l) { return l.text == std::to_string(digit); }));
+        else
+            EXPECT_TRUE(capture.Contains(c.answer));
+        EXPECT_TRUE(r->ended);
+        EXPECT_EQ(GameErrors(capture), 0);
+        World::Reset();
+        foundationtest::ResetGameStatics();
+    }
+}
+
 // The draws are the seed's: the same seed chooses the same, and a share of 0 or 1 never draws otherwise.
 TEST(Chooser, IsRepeatableForASeedAndHoldsToItsShare) {
     autoplay::Chooser a(11, 1), b(11, 1), other(11, 2), edges(11, 3);
