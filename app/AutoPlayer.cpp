@@ -119,6 +119,17 @@ GameObject* SimulatedAd() {
     return nullptr;
 }
 
+// The SDK's privacy-consent panel on its canvas (the OPPO channel opens it at start-up until it is agreed to).
+GameObject* PrivacyPanelUp() {
+    for (GameObject* r : World::roots()) {
+        if (r->name != "Canvas" || !r->activeInHierarchy()) continue;
+        for (Transform* panel : r->transform()->children())
+            if (panel->gameObject()->activeInHierarchy() && panel->gameObject()->name.rfind("PrivacyPanel", 0) == 0)
+                return panel->gameObject();
+    }
+    return nullptr;
+}
+
 // "GameCanvas", which holds the screens: the start screen's parent.
 Transform* GameCanvas() {
     ProjectStart* root = ProjectStart::Instance.get();
@@ -189,7 +200,8 @@ AutoPlayer::AutoPlayer(uint64_t seed, autoplay::Choices choices)
       hazards_(seed, 2),
       asides_(seed, 5),
       partyAsides_(seed, 7),
-      keys_(seed, 9) {
+      keys_(seed, 9),
+      privacyAsides_(seed, 11) {
     homeVisit_.Choose(seed, choices.declines, choices.asides);
     miniGames_.Choose(seed, choices.declines);
 }
@@ -241,6 +253,8 @@ void AutoPlayer::WatchProgress() {
         for (Transform* t : canvas->children())
             if (t->gameObject()->activeInHierarchy()) f.Add(t);
     f.Add(SimulatedAd());
+    if (GameObject* privacy = PrivacyPanelUp())
+        for (Transform* part : privacy->transform()->children()) f.Add(static_cast<uint64_t>(part->gameObject()->activeSelf()));
     // What moves on inside a screen: the loading bar, the dance party's bar, the make-up's points and the car's
     // dirt left, the girl walking in the home.
     if (LoadingUI_game* loading = root->loadingUI_game.get(); loading && loading->gameObject()->activeInHierarchy())
@@ -406,6 +420,7 @@ bool AutoPlayer::PressScreens() {
             PressButton(close->gameObject());
             return true;
         }
+    if (PressPrivacyPanel()) return true;
     ProjectStart* root = ProjectStart::Instance.get();
     if (PressStartScreen()) return true;
     if (root->guideUI && Settled("guideUI", ScreenObject("guideUI"), 0.2f) && PressGuide()) return true;
@@ -451,6 +466,29 @@ GameObject* LockedIcon() {
 }
 
 }  // namespace
+
+bool AutoPlayer::PressPrivacyPanel() {
+    GameObject* panel = PrivacyPanelUp();
+    if (!Settled("privacyPanel", panel, 0.5f)) return false;
+    // A person agrees; now and then one first says no and agrees on the are-you-sure step that follows (never no
+    // twice: that leaves the game).
+    auto part = [panel](const char* name) {
+        Transform* t = panel->transform()->Find(name);
+        return t && t->gameObject()->activeSelf() ? t->gameObject() : nullptr;
+    };
+    Button* press = nullptr;
+    if (GameObject* check = part("CheckPanel")) {
+        press = FindButton(check, "BtnOK");
+    } else if (GameObject* main = part("MainPanel")) {
+        const bool no = privacyAsides_.Chance(choices_.asides);
+        Tell(no ? "said no to the privacy terms, then agreed" : "agreed to the privacy terms");
+        press = FindButton(main, no ? "BtnCancel" : "BtnOK");
+    }
+    if (!press) return false;
+    PressButton(press->gameObject());
+    since_["privacyPanel"] = Time::time;
+    return true;
+}
 
 bool AutoPlayer::PressStartScreen() {
     ProjectStart* root = ProjectStart::Instance.get();

@@ -106,6 +106,8 @@ private:
     void PressButton(engine::GameObject* button);
     void Tap(engine::Vector2 screenPoint);
     bool PressScreens();
+    // Answers the SDK's privacy panel as a person would; true when a button was pressed.
+    bool PressPrivacyPanel();
     bool PressStartScreen();
     bool PressBoxes(engine::GameObject* boxes);
     bool PressGuide();
@@ -148,6 +150,8 @@ private:
     // the key pressed at the last frame, let go at this one.
     engine::KeyCode keyAside_ = engine::KeyCode::None;
     engine::KeyCode keyDown_ = engine::KeyCode::None;
+    // The privacy panel's answer, on its own stream too.
+    autoplay::Chooser privacyAsides_;
     bool held_ = false;
     engine::Vector2 pointer_;
     float nextPressTime_ = 0;

@@ -10,6 +10,7 @@
 
 #include "app/AndroidLayer.h"
 #include "app/AutoPlayer.h"
+#include "app/BuildSwitches.h"
 #include "app/PlayOptions.h"
 #include "app/ReportingStore.h"
 #include "app/RunOutput.h"
@@ -179,6 +180,8 @@ int RunPlay(const PlayOptions& o) {
     if (*platform == RuntimePlatform::Android) NativeBridge::SetLayer(std::make_shared<autoplay::AndroidLayer>());
     if (language) Application::systemLanguage(*language);
     if (!o.saveDir.empty()) Application::persistentDataPath(o.saveDir);
+    // A tester's build settings, in place before the game's first read of them.
+    for (const std::string& kv : o.build) autoplay::BuildSwitch(kv, true);
     Random::InitState(o.seed);
     SystemRandom::SetSeedSource(o.seed);
     game::RegisterAllTypes();

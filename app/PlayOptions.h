@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <vector>
 
 // Without --max-frames a run may take this many frames a level asked for, and never fewer than the least.
 constexpr int kDefaultMaxFrames = 200000;
@@ -32,6 +33,8 @@ struct PlayOptions {
     float hazards = 0.2f;
     // The SDK's remote configuration values for this run (--config KEY=VALUE), as texts.
     std::map<std::string, std::string> config;
+    // The build settings of this run (--build KEY=VALUE), each already checked, in the order given.
+    std::vector<std::string> build;
     // From level 2 on, the autoplayer visits the home before each level.
     bool home = false;
 };

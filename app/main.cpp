@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "app/BuildSwitches.h"
 #include "app/PlayOptions.h"
 #include "foundation/MyGameManager.h"
 
@@ -58,6 +59,11 @@ CLI::Validator Share() {
         words);
 }
 
+// KEY=VALUE naming a build setting a run may set, with a value it takes.
+CLI::Validator BuildValue() {
+    return CLI::Validator([](std::string& text) { return autoplay::BuildSwitch(text, false); }, "KEY=VALUE");
+}
+
 int Refuse(const std::string& what) {
     std::fprintf(stderr, "runway: %s\n", what.c_str());
     return kExitUsage;
@@ -103,6 +109,11 @@ int main(int argc, char** argv) {
                      "A remote configuration value of the SDK for this run, as KEY=VALUE (showMakeup=true); turns "
                      "the SDK's ads on, as the switches need; may be given again")
         ->check(ConfigValue())
+        ->allow_extra_args(false);
+    play->add_option("--build", o.build,
+                     "A build setting for this run, as a tester's build has it, as KEY=VALUE "
+                     "(testPlatform=WeChatMiniGame, isTest_watchVedioFail=true); may be given again")
+        ->check(BuildValue())
         ->allow_extra_args(false);
     play->add_flag("--home", o.home,
                    "From level 2 on, visit the home and the dance shop before each level: the rings, the garage, a "
