@@ -194,6 +194,7 @@ std::string LevelLine(int index, const LevelReport& r) {
 
 AutoPlayer::AutoPlayer(uint64_t seed, autoplay::Choices choices)
     : input_(std::make_shared<ScriptedInput>()),
+      panel_(seed),
       rng_(seed),
       choices_(choices),
       offers_(seed, 1),
@@ -302,12 +303,20 @@ void AutoPlayer::Tap(Vector2 screenPoint) {
     nextPressTime_ = Time::time + 0.5f;
 }
 
-void AutoPlayer::PressButton(GameObject* button) {
+namespace {
+
+// The screen point where a button is pressed.
+Vector2 PressPoint(GameObject* button) {
     auto* rect = dynamic_cast<RectTransform*>(button->transform());
     Vector3 world = button->transform()->position();
-    Vector2 point = rect ? RectTransformUtility::WorldToScreenPoint(nullptr, world) : Vector2(world.x, world.y);
+    return rect ? RectTransformUtility::WorldToScreenPoint(nullptr, world) : Vector2(world.x, world.y);
+}
+
+}  // namespace
+
+void AutoPlayer::PressButton(GameObject* button) {
     Release();
-    Tap(point);
+    Tap(PressPoint(button));
 }
 
 void AutoPlayer::Release() {
@@ -344,6 +353,15 @@ std::optional<LevelReport> AutoPlayer::Tick() {
     const bool screenUp = ScreenObject("daPaoUI") || ScreenObject("reviveUI") || SimulatedAd();
     const bool running = level_ && !resultSeen_ && hud && hud->gameObject()->activeInHierarchy() && !screenUp;
     if (running && wantRestart_ && !level_->reachedFinish && PressRestart()) return std::nullopt;
+    // A tester's build shows the developer panel: its buttons now and then.
+    if (running && !level_->reachedFinish) {
+        std::string told;
+        if (GameObject* button = panel_.Next(now - levelStart_, told)) {
+            if (!told.empty()) Tell(told);
+            PressButton(button);
+            return std::nullopt;
+        }
+    }
     if (running) {
         PressKeyAside(KeyCode::C);
         Run();
@@ -397,7 +415,7 @@ std::optional<LevelReport> AutoPlayer::Tick() {
         level_.reset();
         return r;
     }
-    if (!held_) PressScreens();
+    if (!held_ && !autoplay::VideoPlaying()) PressScreens();
     return std::nullopt;
 }
 
@@ -551,7 +569,8 @@ bool AutoPlayer::PressRestart() {
     ProjectStart* root = ProjectStart::Instance.get();
     Button* restart = root->gameUI ? FindButton(root->gameUI->gameObject(), "btn_restart") : nullptr;
     wantRestart_ = false;
-    if (!restart) return false;
+    // A tester's developer panel lies over the restart (its set-level button there): no one presses through it.
+    if (!restart || autoplay::PanelTester::Covering(PressPoint(restart->gameObject()))) return false;
     Tell("restarted the level");
     restarting_ = true;
     PressButton(restart->gameObject());
@@ -663,6 +682,7 @@ void AutoPlayer::StartLevel() {
     early_ = LevelReport();
     level_ = r;
     levelStart_ = Time::time;
+    panel_.LevelStarted();
     finishTime_ = -1;
     finishLeadsOn_ = false;
     resultSeen_ = false;

@@ -19,6 +19,7 @@
 #include "app/Choices.h"
 #include "app/HomeVisit.h"
 #include "app/MiniGamePlayer.h"
+#include "app/PanelTester.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Collider.h"
 
@@ -136,6 +137,7 @@ private:
     std::shared_ptr<engine::ScriptedInput> input_;
     autoplay::MiniGamePlayer miniGames_;
     autoplay::HomeVisit homeVisit_;
+    autoplay::PanelTester panel_;
     std::mt19937_64 rng_;
     autoplay::Choices choices_;
     // Separate streams, so each share leaves the others' draws alone.

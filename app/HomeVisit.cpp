@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "engine/audio/AudioListener.h"
 #include "engine/ui/Ui.h"
 #include "foundation/KO_SavaManager.h"
 #include "foundation/LoadingUI_game.h"
@@ -193,11 +194,17 @@ bool HomeVisit::WantsShop() const {
     return root->saveManager->CuurrLevel() != shoppedCounter_ && DanceToGet();
 }
 
+bool VideoPlaying() {
+    ProjectStart* root = ProjectStart::Instance.get();
+    return AudioListener::volume == 0 && root && root->saveManager && root->saveManager->IsOpenSound();
+}
+
 void HomeVisit::GoingShopping() {
     shoppedCounter_ = ProjectStart::Instance->saveManager->CuurrLevel();
     step_ = Step::Shop;
     done_.clear();
     coinVideo_ = false;
+    videoDance_ = 0;
     asideDecided_ = false;
     since_ = Time::time;
 }
@@ -401,12 +408,15 @@ bool HomeVisit::DriveShop(ScriptedInput& input) {
         // Back closes the shop behind the loading screen and opens the start screen.
         if (shop || !StartScreenUp()) return true;
         step_ = Step::Left;
+        // A dance's video that failed gave her nothing.
+        if (videoDance_ > 0 && !Owns(videoDance_))
+            done_[videoDanceLine_] = "the video of dance " + std::to_string(videoDance_) + " gave nothing";
         std::string line = "shop visit at level " + std::to_string(shoppedCounter_) + ":";
         for (size_t i = 0; i < done_.size(); ++i) line += (i ? ", " : " ") + done_[i];
         Report(line + (done_.empty() ? " " : ", ") + "back to the start screen");
         return false;
     }
-    if (!shop || Time::time - since_ < kShopSettle) return true;
+    if (!shop || Time::time - since_ < kShopSettle || VideoPlaying()) return true;
     switch (step_) {
         case Step::Shop: {
             if (!asideDecided_) {
@@ -430,6 +440,8 @@ bool HomeVisit::DriveShop(ScriptedInput& input) {
                     done_.push_back("left the video of dance " + std::to_string(id));
                     break;
                 }
+                videoDance_ = id;
+                videoDanceLine_ = done_.size();
                 done_.push_back("took the video of dance " + std::to_string(id));
             } else {
                 done_.push_back("bought dance " + std::to_string(id) + " for " + std::to_string(PriceOf(dance)) +

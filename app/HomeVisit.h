@@ -22,6 +22,10 @@ class KO_HomeUI;
 
 namespace autoplay {
 
+// A rewarded video is playing: the game is muted until it answers (a tester's build simulates one for 3 s). A
+// person waits for it before pressing on.
+bool VideoPlaying();
+
 class HomeVisit {
 public:
     // Whether the start screen should go home now instead of playing: the home is asked for, the shown level is 2 or
@@ -88,6 +92,9 @@ private:
     int32_t coinsBefore_ = 0;
     std::vector<std::string> done_;
     bool coinVideo_ = false;
+    // The dance whose video she took (0: none) and its place in done_.
+    int32_t videoDance_ = 0;
+    size_t videoDanceLine_ = 0;
     bool openedByGame_ = false;
     bool leftOnly_ = false;
 };

@@ -89,6 +89,8 @@ GameObject* BuildPlatform(GameObject* parent, const std::string& name, LevelType
         box->center(Vector3(kRivalLineX / 2, 1.2f, 0));
         box->size(Vector3(kRivalLineX + 4, 2.4f, 0.3f));
     }
+    // The developer panel's quick finish puts the runner here, on her line just before the finish trigger.
+    Node(platform, "playerQuickLevelPoint", {0, 0, -6});
     Node(platform, "winStatePoint", {0, 0.5f, 6});
     GameObject* cam = Node(platform, "camLastStatePoint", {0, 2.2f, 1});
     cam->transform()->localEulerAngles({10, 0, 0});
