@@ -255,7 +255,8 @@ void AutoPlayer::WatchProgress() {
             if (t->gameObject()->activeInHierarchy()) f.Add(t);
     f.Add(SimulatedAd());
     if (GameObject* privacy = PrivacyPanelUp())
-        for (Transform* part : privacy->transform()->children()) f.Add(static_cast<uint64_t>(part->gameObject()->activeSelf()));
+        for (Transform* part : privacy->transform()->children())
+            f.Add(static_cast<uint64_t>(part->gameObject()->activeSelf()));
     // What moves on inside a screen: the loading bar, the dance party's bar, the make-up's points and the car's
     // dirt left, the girl walking in the home.
     if (LoadingUI_game* loading = root->loadingUI_game.get(); loading && loading->gameObject()->activeInHierarchy())

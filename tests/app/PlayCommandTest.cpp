@@ -61,6 +61,9 @@ TEST(PlayCommand, RefusedOptionsSayWhatIsExpectedAndLeaveTheTraceAlone) {
         {{"--config", "showMakeup"}, "--config: KEY=VALUE, such as showMakeup=true"},
         {{"--config", "=true"}, "--config: KEY=VALUE, such as showMakeup=true"},
         {{"--config", "show Makeup=true"}, "--config: KEY=VALUE, such as showMakeup=true"},
+        {{"--build", "testPlatform"}, "runway: --build: KEY=VALUE"},
+        {{"--build", "isFastLookLevelMode=true"}, "runway: --build: no build setting 'isFastLookLevelMode'"},
+        {{"--build", "test_setCar=12"}, "runway: --build: test_setCar takes a whole number from 1 to 11"},
     };
     TempDir dir;
     const fs::path trace = dir.path / "trace.txt";

@@ -76,7 +76,7 @@ TEST_P(EveryLayout, LoadsAndTheAutoplayerRunsItToItsFinish) {
     EXPECT_EQ(static_cast<bool>(main->levelAI), rival);
     ASSERT_TRUE(main->endLeiTai_1);
     EXPECT_EQ(static_cast<bool>(main->endLeiTai_2), leveltables::FinishPlatformsOf(local).after != nullptr);
-    for (const char* point : {"winStatePoint", "camLastStatePoint", "playerPoint", "aiPoint"})
+    for (const char* point : {"winStatePoint", "camLastStatePoint", "playerPoint", "aiPoint", "playerQuickLevelPoint"})
         EXPECT_NE(main->endLeiTai_1->transform()->Find(point), nullptr) << point;
     // Clothes races end on the catwalk's stage, on either platform of a level that changes scene.
     const bool catwalk = kind == LevelType::matchClother_normal || kind == LevelType::randomSelectClother_alone ||
