@@ -137,38 +137,42 @@ bool MiniGamePlayer::DriveCarWash(ScriptedInput& input) {
         if (Input::GetMouseButton(0)) input.PointerUp();
         return true;
     }
-    GameObject* cube = FirstActive(tool->checkCubeObjsPar.get(), [](GameObject* go) {
+    if (!StrokeAcrossCube(input, *tool, stroke_)) return true;
+    if (stroke_ == 1 && !rested_) {
+        // A person rests the rag a moment before the first wipe: the scrub sound pauses.
+        rested_ = true;
+        rest_ = kRagRest;
+    }
+    return true;
+}
+
+bool StrokeAcrossCube(ScriptedInput& input, const WipeToolBase& tool, int& stroke) {
+    GameObject* cube = FirstActive(tool.checkCubeObjsPar.get(), [](GameObject* go) {
         return go->name.find("checkCaChuCube_") != std::string::npos;
     });
     if (!cube || !Camera::main()) {
         // Nothing left under the rag: lifting the finger lets the tool finish.
         if (Input::GetMouseButton(0)) input.PointerUp();
-        stroke_ = 0;
-        return true;
+        stroke = 0;
+        return false;
     }
-    // A short stroke across the cube: down beside it, through it, past it, up.
-    Vector2 at = Aim(cube->transform()->position(), tool->inputOffset);
-    switch (stroke_) {
+    const Vector2 at = Aim(cube->transform()->position(), tool.inputOffset);
+    switch (stroke) {
         case 0:
             if (Input::GetMouseButton(0)) {
                 input.PointerUp();
                 return true;
             }
             input.PointerDown(at - Vector2(15, 0));
-            if (!rested_) {
-                // A person rests the rag a moment before the first wipe: the scrub sound pauses.
-                rested_ = true;
-                rest_ = kRagRest;
-            }
             break;
         case 1: input.PointerMove(at); break;
         case 2: input.PointerMove(at + Vector2(15, 0)); break;
         default:
             input.PointerUp();
-            stroke_ = 0;
+            stroke = 0;
             return true;
     }
-    ++stroke_;
+    ++stroke;
     return true;
 }
 

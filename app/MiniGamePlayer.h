@@ -10,7 +10,14 @@
 #include "app/Choices.h"
 #include "engine/input/Input.h"
 
+class WipeToolBase;
+
 namespace autoplay {
+
+// One frame of a short stroke across the first check cube a wiping tool still has: down beside it, through it,
+// past it, up; `stroke` counts the frames into the stroke (0: the finger is up). Answers false, with the finger
+// lifted, once no cube is left (or there is no camera to aim with).
+bool StrokeAcrossCube(engine::ScriptedInput& input, const WipeToolBase& tool, int& stroke);
 
 class MiniGamePlayer {
 public:

@@ -15,6 +15,7 @@
 #include "app/ReportingStore.h"
 #include "app/RunOutput.h"
 #include "app/RunRecord.h"
+#include "app/TestScenePlayer.h"
 #include "engine/Engine.h"
 #include "engine/assets/AssetBundle.h"
 #include "engine/assets/Resources.h"
@@ -168,6 +169,10 @@ int RunPlay(const PlayOptions& o) {
             return kExitUsage;
         }
     }
+    if (o.scene != kMainScene && o.scene != kTestScene) {
+        out.Fail("--scene: unknown scene " + o.scene + " (" + kMainScene + " or " + kTestScene + ")");
+        return kExitUsage;
+    }
     // The trace is only checked here: it is emptied once the save folder is known to be usable, and the store's
     // lines until then are held for it.
     if (!o.traceFile.empty() && !out.CheckTrace(o.traceFile)) {
@@ -207,6 +212,7 @@ int RunPlay(const PlayOptions& o) {
     sdk.configValues = o.config;
     if (!o.config.empty()) VellUtils::openAd = true;
     VellSdk::Configure(sdk);
+    if (o.scene == kTestScene) return EndRun(PlayTestScene(o, out, content));
     BootSettings boot;
     boot.bundleServerUrl = o.bundlesUrl;
     record.Listen();

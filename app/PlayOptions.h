@@ -8,6 +8,10 @@
 constexpr int kDefaultMaxFrames = 200000;
 constexpr int kDefaultFramesPerLevel = 20000;
 
+// The scenes `runway play` can play: the game, and the developer's test scene.
+constexpr const char* kMainScene = "Main";
+constexpr const char* kTestScene = "TestScene";
+
 // What `runway play` was asked to do.
 struct PlayOptions {
     int levels = 3;
@@ -37,6 +41,8 @@ struct PlayOptions {
     std::vector<std::string> build;
     // From level 2 on, the autoplayer visits the home before each level.
     bool home = false;
+    // The scene played: the game ("Main") or the developer's test scene (kTestScene).
+    std::string scene = kMainScene;
 };
 
 // Exit statuses of `runway`; --help and the README list them in these words.

@@ -69,6 +69,7 @@ void RunOutput::Log(int type, const std::string& line) {
     const auto t = static_cast<LogType>(type);
     const bool error = t == LogType::Error, warning = t == LogType::Warning;
     Trace(error ? 'E' : (warning ? 'W' : 'I'), line);
+    if (gameLineHeard_) gameLineHeard_(line);
     if (error && countingErrors_ && !OwnedElsewhere(line)) {
         if (gameErrors_++ == 0) firstGameError_ = line;
     }

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstdio>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -56,6 +57,8 @@ public:
     // aside: a server or a store that fails is told apart).
     void CountGameErrors() { countingErrors_ = true; }
     int gameErrors() const { return gameErrors_; }
+    // Hears every line of the game's log too (a player that learns from what the game says); it must not log.
+    void OnGameLine(std::function<void(const std::string&)> heard) { gameLineHeard_ = std::move(heard); }
     const std::string& firstGameError() const { return firstGameError_; }
 
 private:
@@ -79,6 +82,7 @@ private:
     int asked_ = 0, played_ = -1, won_ = 0, lost_ = 0;
     std::chrono::steady_clock::time_point started_, drawn_;
 
+    std::function<void(const std::string&)> gameLineHeard_;
     bool countingErrors_ = false;
     int gameErrors_ = 0;
     std::string firstGameError_;

@@ -118,6 +118,8 @@ int main(int argc, char** argv) {
     play->add_flag("--home", o.home,
                    "From level 2 on, visit the home and the dance shop before each level: the rings, the garage, a "
                    "dance, back");
+    play->add_option("--scene", o.scene,
+                     "The scene to play: Main (the game) or TestScene (the developer's test scene, tried out once)");
     CLI::Option* quiet = play->add_flag("-q,--quiet", o.quiet, "Print only the level lines, the final state and errors");
     play->add_flag("-v,--verbose", o.verbose, "Print the game's own log lines too (the trace always has them)")
         ->excludes(quiet);

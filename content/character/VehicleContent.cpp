@@ -241,6 +241,32 @@ GameObject* BuildCarOrnament(int n) {
     return o;
 }
 
+GameObject* BuildCarDirt(GameObject* body) {
+    GameObject* dirt = Node(body, "wuZhis", false);
+    Draw(At(Node(dirt, "maBu"), {0, 1.2f, 0.6f}), {Mat("maBu", Color(0.9f, 0.9f, 1, 1))});
+    GameObject* pile = Node(dirt, "wuZhi_1");
+    // The car-wash view: above and behind the hood, looking down onto the dirt.
+    At(Node(pile, "CameraPoint"), {0, 2.6f, -0.8f})->transform()->localEulerAngles({45, 0, 0});
+    GameObject* wuZhi = Node(pile, "wuZhi");
+    Draw(wuZhi, {Mat("wuZhi", Color(0.35f, 0.25f, 0.1f, 1))});
+    GameObject* cubes = Node(wuZhi, "checkCubes");
+    // The cubes are a body of their own, so that the runner's body does not carry them into track triggers.
+    auto* cubeBody = cubes->AddComponent<Rigidbody>();
+    cubeBody->isKinematic = true;
+    cubeBody->useGravity = false;
+    GameObject* pieces = Node(wuZhi, "zangs");
+    // Twelve dirt pieces on the hood, four across and three along, each with its check cube.
+    for (int n = 1; n <= 12; ++n) {
+        Vector3 p(-0.45f + 0.3f * static_cast<float>((n - 1) % 4), 0.8f, 0.6f + 0.4f * static_cast<float>((n - 1) / 4));
+        GameObject* cube = At(Node(cubes, "checkCaChuCube_" + std::to_string(n)), p);
+        cube->AddComponent<BoxCollider>()->size(Vector3(0.28f, 0.1f, 0.38f));
+        GameObject* piece = At(Node(pieces, std::to_string(n)), p);
+        piece->transform()->localScale({0.28f, 0.02f, 0.38f});
+        Draw(piece, {Mat("zang", Color(0.3f, 0.2f, 0.1f, 1))});
+    }
+    return dirt;
+}
+
 GameObject* BuildCar(const CarInfo& car) {
     bool moto = car.id == 2;
     GameObject* root = Node(nullptr, car.name);
@@ -271,28 +297,7 @@ GameObject* BuildCar(const CarInfo& car) {
     GameObject* txs = Node(body, "txs");
     Particles(Node(txs, "yan", false));
     Particles(Node(txs, "huoHua", false));
-    GameObject* dirt = Node(body, "wuZhis", false);
-    Draw(At(Node(dirt, "maBu"), {0, 1.2f, 0.6f}), {Mat("maBu", Color(0.9f, 0.9f, 1, 1))});
-    GameObject* pile = Node(dirt, "wuZhi_1");
-    // The car-wash view: above and behind the hood, looking down onto the dirt.
-    At(Node(pile, "CameraPoint"), {0, 2.6f, -0.8f})->transform()->localEulerAngles({45, 0, 0});
-    GameObject* wuZhi = Node(pile, "wuZhi");
-    Draw(wuZhi, {Mat("wuZhi", Color(0.35f, 0.25f, 0.1f, 1))});
-    GameObject* cubes = Node(wuZhi, "checkCubes");
-    // The cubes are a body of their own, so that the runner's body does not carry them into track triggers.
-    auto* cubeBody = cubes->AddComponent<Rigidbody>();
-    cubeBody->isKinematic = true;
-    cubeBody->useGravity = false;
-    GameObject* pieces = Node(wuZhi, "zangs");
-    // Twelve dirt pieces on the hood, four across and three along, each with its check cube.
-    for (int n = 1; n <= 12; ++n) {
-        Vector3 p(-0.45f + 0.3f * static_cast<float>((n - 1) % 4), 0.8f, 0.6f + 0.4f * static_cast<float>((n - 1) / 4));
-        GameObject* cube = At(Node(cubes, "checkCaChuCube_" + std::to_string(n)), p);
-        cube->AddComponent<BoxCollider>()->size(Vector3(0.28f, 0.1f, 0.38f));
-        GameObject* piece = At(Node(pieces, std::to_string(n)), p);
-        piece->transform()->localScale({0.28f, 0.02f, 0.38f});
-        Draw(piece, {Mat("zang", Color(0.3f, 0.2f, 0.1f, 1))});
-    }
+    BuildCarDirt(body);
     GameObject* pests = Node(body, "zhangLangLaoShus", false);
     Node(pests, "zhangLang");
     Node(pests, "laoShu");

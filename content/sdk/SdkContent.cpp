@@ -1,9 +1,10 @@
 // The SDK's content: its configuration resource, the font of its toast, the widget templates and the scene
-// roots "VellUtilsPar" and "Canvas".
+// roots "VellUtilsPar" and "Canvas" of "Main" and of the test scene.
 #include <memory>
 
 #include "content/Builder.h"
 #include "content/Writer.h"
+#include "content/foundation/TestSceneContent.h"
 #include "engine/ui/Graphic.h"
 #include "sdk/VellContent.h"
 
@@ -30,4 +31,7 @@ RW_CONTENT_BUILDER(sdk_content) {
 
     content::AddSceneRoot("Main", vellcontent::BuildVellUtilsPar(t));
     content::AddSceneRoot("Main", vellcontent::BuildCanvas());
+    // The test scene brings the SDK up too.
+    content::AddSceneRoot(testscenecontent::kSceneName, vellcontent::BuildVellUtilsPar(t));
+    content::AddSceneRoot(testscenecontent::kSceneName, vellcontent::BuildCanvas());
 }

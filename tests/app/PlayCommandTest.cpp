@@ -64,6 +64,7 @@ TEST(PlayCommand, RefusedOptionsSayWhatIsExpectedAndLeaveTheTraceAlone) {
         {{"--build", "testPlatform"}, "runway: --build: KEY=VALUE"},
         {{"--build", "isFastLookLevelMode=true"}, "runway: --build: no build setting 'isFastLookLevelMode'"},
         {{"--build", "test_setCar=12"}, "runway: --build: test_setCar takes a whole number from 1 to 11"},
+        {{"--scene", "Garage"}, "--scene: unknown scene Garage (Main or TestScene)"},
     };
     TempDir dir;
     const fs::path trace = dir.path / "trace.txt";
