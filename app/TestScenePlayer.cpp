@@ -161,7 +161,8 @@ std::string TestScenePlayer::Where() const {
         case Phase::Buttons: return "pressing the test scene's buttons";
         case Phase::Hold: return "holding the finger for the test trigger";
         case Phase::Wipe: return "wiping the eraser's check cubes";
-        case Phase::Finish: return "waiting for the eraser to finish";
+        case Phase::Finish:
+            return sinceFinish_ < 0 ? "waiting for the eraser to finish" : "waiting a moment after the eraser finished";
         case Phase::Done: break;
     }
     return "at the end of the test scene";
@@ -183,7 +184,7 @@ std::string TestScenePlayer::Summary() const {
         s += " and met";
         for (size_t i = 0; i < met_.size(); ++i) s += (i == 0 ? " " : ", ") + met_[i];
     }
-    if (phase_ == Phase::Done) {
+    if (sinceFinish_ >= 0) {
         s += "; the eraser finished: " + std::to_string(cubes_) + " check cubes wiped in " + std::to_string(strokes_) +
              " strokes, " + Fixed(erased_ * 100, 0) + " % of its dirt erased";
     } else {
