@@ -24,7 +24,9 @@ struct Setting {
 
 // What runway can play with. Left out: the fast-look mode (no level reaches its result: it reloads the start
 // screen 2 s into each one), the scene's test layouts (the scene carries none), the CPU load (it says nothing on a
-// virtual clock) and the settings that are no test switch (language, logo, bundle mode, version, the last level).
+// virtual clock), the hidden-home mode (nothing reads it), the car colour and the collection's count and stage
+// (numbers whose range the game does not check) and the settings that are no test switch (language, logo, bundle
+// mode, version, the last level).
 const Setting kSettings[] = {
     {"testPlatform", Platform{&MyGameManager::testPlatform}},
     {"test_isOpenTestUI", &MyGameManager::test_isOpenTestUI},
@@ -35,6 +37,7 @@ const Setting kSettings[] = {
     {"isTest_Own_WuGui", &MyGameManager::isTest_Own_WuGui},
     {"isTest_Own_AllXiaoWuChongWus", &MyGameManager::isTest_Own_AllXiaoWuChongWus},
     {"isTest_Own_AllCar", &MyGameManager::isTest_Own_AllCar},
+    {"test_justOpenAllMode", &MyGameManager::test_justOpenAllMode},
     {"test_setLevel", Whole{&MyGameManager::test_setLevel, 1, 100000}},
     {"test_setMoney", Whole{&MyGameManager::test_setMoney, 0, 100000000}},
     {"test_setKey", Whole{&MyGameManager::test_setKey, 0, 100000}},

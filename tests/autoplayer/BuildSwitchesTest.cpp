@@ -27,6 +27,7 @@ TEST_F(BuildSwitches, AcceptedValuesSetTheSettingOnlyWhenApplied) {
         {"isTest_watchVedioFail=true", [] { return MyGameManager::isTest_watchVedioFail; }},
         {"test_setCar=11", [] { return MyGameManager::test_setCar == 11; }},
         {"test_setMoney=0", [] { return MyGameManager::test_setMoney == 0; }},
+        {"test_justOpenAllMode=false", [] { return !MyGameManager::test_justOpenAllMode; }},
     };
     for (const Case& c : cases) {
         MyGameManager::ResetToBuildDefaults();
@@ -61,7 +62,7 @@ TEST_F(BuildSwitches, RefusedPairsSayWhatIsExpectedAndChangeNothing) {
         {"test_setMoney=99999999999", "test_setMoney takes a whole number"},
         // Left out: no level of the fast-look mode reaches its result; the others are no test switch.
         {"isFastLookLevelMode=true", "no build setting 'isFastLookLevelMode' a run can set (testPlatform, "},
-        {"test_justOpenAllMode=false", "no build setting 'test_justOpenAllMode'"},
+        {"isHideXiaoWuMode=true", "no build setting 'isHideXiaoWuMode'"},
         {"maxLevel=10", "no build setting 'maxLevel'"},
         {"=true", "no build setting ''"},
     };
