@@ -26,6 +26,7 @@
 #include "runner/LevelCharacter.h"
 #include "screens/KO_BoxUI.h"
 #include "screens/KO_GameUI.h"
+#include "screens/KO_TipUI.h"
 #include "screens/ErasedMaterialMapTool.h"
 #include "screens/KO_GuideUI.h"
 #include "screens/KO_HuDongUI.h"
@@ -58,17 +59,19 @@ struct ChoiceScreen {
     const char* decline;
     std::vector<const char*> takenHow;
     const char* declinedHow;
+    // Told when the video failed (its bad tip showed) and the no was pressed instead.
+    const char* failedHow = nullptr;
 };
 const std::vector<ChoiceScreen>& ChoiceScreens() {
     static const std::vector<ChoiceScreen> screens = {
         // The rating prompt lies over the result screen that opened it.
         {"haoPingUI", 0.4f, false, {"btn_fiveStar", "btn_oneStar"}, "btn_close", {"rated five stars", "rated one star"},
          nullptr},
-        {"resultUI", 1.0f, true, {"btn_VedioGetCoin"}, "btn_noThanks", {nullptr}, nullptr},
+        {"resultUI", 1.0f, true, {"btn_VedioGetCoin"}, "btn_noThanks", {nullptr}, nullptr, "the coin video failed"},
         // A person mostly revives; some let the video skip the level.
         {"reviveUI", 0.6f, true, {"btn_vedioRevive", "btn_vedioRevive", "btn_vedioSkipLevel"}, "btn_noThanks",
-         {"revived", "revived", "skipped the level by video"}, "gave up"},
-        {"matchUI", 0.6f, true, {"btn_vedioGet"}, "btn_noThanks", {nullptr}, "no video retry"},
+         {"revived", "revived", "skipped the level by video"}, "gave up", "the video failed, gave up"},
+        {"matchUI", 0.6f, true, {"btn_vedioGet"}, "btn_noThanks", {nullptr}, "no video retry", "the retry video failed"},
     };
     return screens;
 }
@@ -128,6 +131,13 @@ GameObject* PrivacyPanelUp() {
                 return panel->gameObject();
     }
     return nullptr;
+}
+
+// The tip overlay's bad tip is showing (a video that failed says so there).
+bool BadTipUp() {
+    ProjectStart* root = ProjectStart::Instance.get();
+    KO_TipUI* tips = root ? root->tipUI.get() : nullptr;
+    return tips && tips->badTip && tips->badTip->activeInHierarchy();
 }
 
 // "GameCanvas", which holds the screens: the start screen's parent.
@@ -644,6 +654,20 @@ bool AutoPlayer::PressChoiceScreens() {
             const char* how = take ? rule.takenHow[pick] : rule.declinedHow;
             if (how) Tell(how);
             if (take && std::string(rule.screen) == "matchUI") retried_ = true;
+        }
+        // The screen stays up after its video, whether it paid or failed; a failure says so in a bad tip, and what
+        // was told of the video did not happen (take and takenHow go in pairs).
+        if (failed && choice != chosen_.end() && choice->second != rule.decline && BadTipUp()) {
+            std::vector<std::string>& how = (level_ ? *level_ : early_).how;
+            for (size_t i = 0; i < rule.take.size(); ++i)
+                if (choice->second == rule.take[i] && rule.takenHow[i]) {
+                    if (auto told = std::find(how.rbegin(), how.rend(), rule.takenHow[i]); told != how.rend())
+                        how.erase(std::next(told).base());
+                    break;
+                }
+            if (rule.failedHow) Tell(rule.failedHow);
+            if (std::string(rule.screen) == "matchUI") retried_ = false;
+            choice->second = rule.decline;
         }
         const std::string name = failed ? rule.decline : choice->second;
         Button* b = FindButton(screen, name);

@@ -61,7 +61,7 @@ TEST(BuildSwitchesRun, TheOppoMiniGamesPrivacyPanelIsAgreedToOnce) {
 }
 
 // Every video fails 3 s after it is asked for: its failure step runs, and the level goes on without it. Seed 1's
-// first level is lost on points, and its retry video fails.
+// first level is lost on points; its retry video and then the result's coin video fail.
 TEST(BuildSwitchesRun, FailedVideosLeaveTheLevelToGoOnWithoutThem) {
     TempDir dir;
     const Played r = PlayOne(dir, {"--declines", "0", "--build", "isTest_Simulate_watchVedioTime=true", "--build",
@@ -69,7 +69,9 @@ TEST(BuildSwitchesRun, FailedVideosLeaveTheLevelToGoOnWithoutThem) {
     ExpectPlayedCleanly(r);
     EXPECT_TRUE(Has(r.trace, " I 执行失败回调")) << r.trace;
     EXPECT_FALSE(Has(r.trace, " I 执行成功回调")) << r.trace;
+    // What the level's line tells: no retry won, the fixed coins of a loss.
     EXPECT_TRUE(Has(r.outcome.out, ", lost, ")) << r.outcome.out;
+    EXPECT_TRUE(Has(r.outcome.out, "; the retry video failed, the coin video failed, reward 25 coins")) << r.outcome.out;
 }
 
 // With the developer panel up, seed 23's first level is finished at once from its quick-finish button: the girl
