@@ -55,7 +55,8 @@ constexpr const char* kExitStatuses =
     "Exit status:\n"
     "  0  the run played as asked\n"
     "  1  the game could not start (the scene \"Main\" or the start screen), or fewer levels were played than\n"
-    "     asked: a level could not be loaded, play got stuck, or the frame limit came first\n"
+    "     asked: a level could not be loaded, play got stuck, or the frame limit came first (the test scene:\n"
+    "     it could not be loaded, or a part of it did not come to its end)\n"
     "  2  a refused option, or a save folder or trace file that cannot be used (nothing was played)\n"
     "  3  another runway holds the save folder\n"
     "  4  the levels were played but met game errors, or the saved state could not be written\n";
