@@ -141,6 +141,7 @@ void KO_ResultUI::Awake() {
 }
 
 void KO_ResultUI::OnEnable() {
+    ++payRound_;
     if (firstEnable_) {
         firstEnable_ = false;
         MyTool::ShowLanguageObjs(cnObjs, enObjs);
@@ -347,10 +348,12 @@ void KO_ResultUI::Btn_VedioGetCoin() {
     screens::Click();
     sequencePoint.Kill();
     const int32_t amount = curGetCoin;
+    const int32_t round = payRound_;
     Ref<KO_ResultUI> self(this);
     MyGameManager::ShowVideoAd(
-        [self, amount] {
-            if (!self) return;
+        [self, amount, round] {
+            if (!self || self->payRound_ != round) return;
+            ++self->payRound_;
             self->PayCoins(amount, true);
             Show(self->downPanel, false);
         },
@@ -359,6 +362,7 @@ void KO_ResultUI::Btn_VedioGetCoin() {
 
 void KO_ResultUI::Btn_noThanks() {
     screens::Click();
+    ++payRound_;
     Show(downPanel, false);
     PayCoins(isWin ? 50 : 25, false);
 }

@@ -75,6 +75,9 @@ private:
     void GrantCar();
     void PayCoins(int32_t amount, bool withTip);
     bool firstEnable_ = true;
+    // Counts the showings and the coins paid in them: a video's reward that answers once its showing has been paid
+    // (a no thanks pressed while the video played) or has closed is dropped.
+    int32_t payRound_ = 0;
 };
 
 // On the result screen's pointer: a multiplier cell the pointer enters sets the video button's coins.

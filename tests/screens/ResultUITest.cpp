@@ -13,6 +13,7 @@
 #include "screens/KO_MatchUI.h"
 #include "screens/KO_ResultUI.h"
 #include "screens/LevelAds.h"
+#include "sdk/VellUtils.h"
 #include "tests/screens/LevelFlowWorld.h"
 
 using namespace engine;
@@ -156,6 +157,27 @@ TEST_F(Result, NoThanksPaysTheFixedCoinsAndContinuesToTheNextLevel) {
     EXPECT_FALSE(result->downPanel->activeSelf());
     Seconds(1.1f);  // the coin burst, then the loading screen's bar
     Steps(48);
+    EXPECT_FALSE(result->gameObject()->activeSelf());
+    EXPECT_TRUE(mainUI->gameObject()->activeSelf());
+    ASSERT_TRUE(mainUI->levelObj);
+    EXPECT_EQ(mainUI->levelObj->name, "Level_6(Clone)");
+}
+
+// A tester's simulated video answers 3 s after it is asked for. A no thanks pressed meanwhile pays the fixed coins
+// and goes on to the next level; the reward that comes late neither pays again nor goes on a second time, which
+// would take the next level away.
+TEST_F(Result, AVideoRewardThatComesAfterNoThanksIsDropped) {
+    BootAt(5);
+    PressPlay();
+    VellUtils::openAd = true;
+    MyGameManager::isTest_Simulate_watchVedioTime = true;
+    const int32_t coins = save->CurrMoney();
+    End(true, 80);
+    result->Btn_VedioGetCoin();
+    result->Btn_noThanks();
+    Seconds(4);
+    Steps(48);
+    EXPECT_EQ(save->CurrMoney(), coins + 50);
     EXPECT_FALSE(result->gameObject()->activeSelf());
     EXPECT_TRUE(mainUI->gameObject()->activeSelf());
     ASSERT_TRUE(mainUI->levelObj);
