@@ -64,7 +64,7 @@ const std::vector<CarInfo>& Cars();
 engine::GameObject* BuildCar(const CarInfo& car);
 // A car's dirt below body: "wuZhis" (inactive) with the rag "maBu" and "wuZhi_1" holding the car-wash view
 // "CameraPoint" and the dirt node "wuZhi", whose check cubes "checkCubes/checkCaChuCube_<n>" lie over the dirt
-// pieces "zangs/<n>" (twelve, four across and three along the hood). Answers "wuZhis".
+// spots "zangs/<n>" (twelve, four across and three along the hood). Answers "wuZhis".
 engine::GameObject* BuildCarDirt(engine::GameObject* body);
 // Ornament n (1 to 21) as fitted on a car.
 engine::GameObject* BuildCarOrnament(int n);
