@@ -575,7 +575,6 @@ bool AutoPlayer::PressGuide() {
     return true;
 }
 
-
 bool AutoPlayer::PressRestart() {
     ProjectStart* root = ProjectStart::Instance.get();
     Button* restart = root->gameUI ? FindButton(root->gameUI->gameObject(), "btn_restart") : nullptr;

@@ -19,7 +19,8 @@ struct Choices {
     // The places where it makes a person's aside, each once where the game offers it: the tutorial closed by its
     // button, the locked levels' icon pressed on the start screen, a reward box pressed with no key left, the HUD's
     // restart after the first wrong gate of a level, a dance pressed first in the dance shop (one she owns, or one
-    // too dear), a dance party watched to its end without a tap.
+    // too dear), a dance party watched to its end without a tap, a longer stay by the garage, off a phone a key the
+    // desktop game reads, and a no to the privacy terms before the yes.
     float asides = 0.25f;
 };
 

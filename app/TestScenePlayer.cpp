@@ -229,9 +229,9 @@ int PlayTestScene(const PlayOptions& o, RunOutput& out, const std::string& conte
         out.Fail(stopped);
         status = kExitFailed;
     } else if (const int errors = out.gameErrors(); errors > 0) {
-        note = " (" + std::to_string(errors) + (errors == 1 ? " game error" : " game errors") + ")";
-        out.Fail("the game logged " + note.substr(2, note.size() - 3) + " in the test scene (the first: " +
-                 out.firstGameError() + ")");
+        const std::string count = std::to_string(errors) + (errors == 1 ? " game error" : " game errors");
+        note = " (" + count + ")";
+        out.Fail("the game logged " + count + " in the test scene (the first: " + out.firstGameError() + ")");
         status = kExitErrors;
     }
     char head[96];
