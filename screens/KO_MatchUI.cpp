@@ -144,6 +144,7 @@ void KO_MatchUI::OnEnable() {
 void KO_MatchUI::Start() { MyTool::ShowLanguageObjs(cnObjs, enObjs); }
 
 void KO_MatchUI::OnDisable() {
+    videoRound_.Next();
     HideAd();
     KillTweenList(allTweens);
 }
@@ -538,9 +539,10 @@ void KO_MatchUI::StopDiuJiDan() {
 void KO_MatchUI::Btn_VedioGet() {
     screens::Click();
     Ref<KO_MatchUI> self(this);
+    const int32_t round = videoRound_.current();
     MyGameManager::ShowVideoAd(
-        [self] {
-            if (!self) return;
+        [self, round] {
+            if (!self || !self->videoRound_.Claim(round)) return;
             self->defeatedPanel->SetActive(false);
             self->DirtAiClothes();
             self->CompareEnd(true);

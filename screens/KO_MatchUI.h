@@ -10,6 +10,7 @@
 
 #include "engine/core/Core.h"
 #include "engine/ui/Ui.h"
+#include "screens/OfferRound.h"
 #include "foundation/MyTool.h"
 
 class KO_MatchUI : public engine::Behaviour {
@@ -74,6 +75,8 @@ protected:
     void OnDisable() override;
 
 private:
+    // The showing the retry video belongs to: ended when the screen closes.
+    screens::OfferRound videoRound_;
     void CountSumScore();
     void ReSetUI();
     void AfterBoards(bool isWin);

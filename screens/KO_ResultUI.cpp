@@ -141,7 +141,7 @@ void KO_ResultUI::Awake() {
 }
 
 void KO_ResultUI::OnEnable() {
-    ++payRound_;
+    payRound_.Next();
     if (firstEnable_) {
         firstEnable_ = false;
         MyTool::ShowLanguageObjs(cnObjs, enObjs);
@@ -348,12 +348,11 @@ void KO_ResultUI::Btn_VedioGetCoin() {
     screens::Click();
     sequencePoint.Kill();
     const int32_t amount = curGetCoin;
-    const int32_t round = payRound_;
+    const int32_t round = payRound_.current();
     Ref<KO_ResultUI> self(this);
     MyGameManager::ShowVideoAd(
         [self, amount, round] {
-            if (!self || self->payRound_ != round) return;
-            ++self->payRound_;
+            if (!self || !self->payRound_.Claim(round)) return;
             self->PayCoins(amount, true);
             Show(self->downPanel, false);
         },
@@ -362,7 +361,7 @@ void KO_ResultUI::Btn_VedioGetCoin() {
 
 void KO_ResultUI::Btn_noThanks() {
     screens::Click();
-    ++payRound_;
+    payRound_.Next();
     Show(downPanel, false);
     PayCoins(isWin ? 50 : 25, false);
 }

@@ -9,6 +9,7 @@
 #include "engine/core/Core.h"
 #include "engine/ui/Graphic.h"
 #include "foundation/MyTool.h"
+#include "screens/OfferRound.h"
 
 class KO_ResultUI : public engine::Behaviour {
     RW_COMPONENT(KO_ResultUI, engine::Behaviour)
@@ -75,9 +76,8 @@ private:
     void GrantCar();
     void PayCoins(int32_t amount, bool withTip);
     bool firstEnable_ = true;
-    // Counts the showings and the coins paid in them: a video's reward that answers once its showing has been paid
-    // (a no thanks pressed while the video played) or has closed is dropped.
-    int32_t payRound_ = 0;
+    // The showing the coin video's reward belongs to: ended by a reopening, no thanks or a reward.
+    screens::OfferRound payRound_;
 };
 
 // On the result screen's pointer: a multiplier cell the pointer enters sets the video button's coins.

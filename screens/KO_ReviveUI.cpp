@@ -18,9 +18,10 @@ using namespace engine;
 void KO_ReviveUI::Btn_Vedio_Revive() {
     screens::Click();
     Ref<KO_ReviveUI> self(this);
+    const int32_t round = videoRound_.current();
     MyGameManager::ShowVideoAd(
-        [self] {
-            if (self) self->Revive();
+        [self, round] {
+            if (self && self->videoRound_.Claim(round)) self->Revive();
         },
         "复活成功", "revive success", nullptr, true);
 }
@@ -52,9 +53,10 @@ void KO_ReviveUI::Revive() {
 void KO_ReviveUI::Btn_Vedio_SkipLevel() {
     screens::Click();
     Ref<KO_ReviveUI> self(this);
+    const int32_t round = videoRound_.current();
     MyGameManager::ShowVideoAd(
-        [self] {
-            if (self) self->SkipLevel();
+        [self, round] {
+            if (self && self->videoRound_.Claim(round)) self->SkipLevel();
         },
         "过关成功", "skipLevel success", nullptr, true);
 }

@@ -3,6 +3,7 @@
 // another video skips the level as won, or the player gives up and sees the fail result.
 #include "engine/core/Core.h"
 #include "foundation/MyTool.h"
+#include "screens/OfferRound.h"
 
 class KO_ReviveUI : public engine::Behaviour {
     RW_COMPONENT(KO_ReviveUI, engine::Behaviour)
@@ -16,9 +17,14 @@ class KO_ReviveUI : public engine::Behaviour {
     void Btn_NoThanks();
 
 protected:
-    void OnDisable() override { KillTweenList(allTweens); }
+    void OnDisable() override {
+        KillTweenList(allTweens);
+        videoRound_.Next();
+    }
 
 private:
+    // The showing the revive's and the skip's videos belong to: ended when the screen closes.
+    screens::OfferRound videoRound_;
     void Revive();
     void SkipLevel();
 };

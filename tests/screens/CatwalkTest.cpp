@@ -4,6 +4,7 @@
 
 #include "engine/anim/Anim.h"
 #include "engine/prefs/PlayerPrefs.h"
+#include "foundation/MyGameManager.h"
 #include "screens/KO_GameUI.h"
 #include "screens/KO_HuDongUI.h"
 #include "screens/KO_MainUI.h"
@@ -116,6 +117,23 @@ TEST_F(Catwalk, NoThanksOpensTheResultAsALoss) {
     EXPECT_FALSE(root->levelResultUI->isWin);
     EXPECT_TRUE(root->levelResultUI->gameObject()->activeSelf());
     EXPECT_EQ(match->playerSumScore, 40);
+}
+
+// A tester's simulated video answers 3 s after it is asked for; no thanks pressed meanwhile opens the lost result,
+// and the retry that comes late does not judge again.
+TEST_F(Catwalk, AVideoRetryThatComesAfterNoThanksIsDropped) {
+    KO_MatchUI* match = root->matchUI.get();
+    match->gameObject()->SetActive(true);
+    match->playerSumScore = 40;
+    MyGameManager::isTest_Simulate_watchVedioTime = true;
+    match->Btn_VedioGet();
+    match->Btn_NoThanks();
+    Seconds(4);
+    MyGameManager::isTest_Simulate_watchVedioTime = false;
+    EXPECT_FALSE(match->gameObject()->activeSelf());
+    EXPECT_EQ(match->playerSumScore, 40);
+    EXPECT_FALSE(root->levelResultUI->isWin);
+    EXPECT_TRUE(root->levelResultUI->gameObject()->activeSelf());
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "screens/KO_MatchUI.h"
 #include "screens/KO_ResultUI.h"
 #include "screens/KO_ReviveUI.h"
+#include "foundation/MyGameManager.h"
 #include "sdk/VellUtils.h"
 #include "tests/screens/LevelFlowWorld.h"
 
@@ -112,5 +113,27 @@ TEST_F(Revive, GivingUpShowsTheFailResultWithScoreZero) {
     EXPECT_FALSE(root->levelResultUI->isWin);
     EXPECT_TRUE(ResultOpen());
 }
+
+// A tester's simulated video answers 3 s after it is asked for. Given up meanwhile, the level has gone on to its lost
+// result; the reward that comes late neither revives her nor skips the level (the parameter: the skip's video).
+class ReviveLate : public Revive, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(ReviveLate, AVideoRewardThatComesAfterGivingUpIsDropped) {
+    Start(3);
+    VellUtils::openAd = true;
+    MyGameManager::isTest_Simulate_watchVedioTime = true;
+    GetParam() ? revive->Btn_Vedio_SkipLevel() : revive->Btn_Vedio_Revive();
+    revive->Btn_NoThanks();
+    Seconds(4);
+    MyGameManager::isTest_Simulate_watchVedioTime = false;
+    EXPECT_FALSE(revive->gameObject()->activeSelf());
+    EXPECT_FALSE(player->canControl);
+    EXPECT_EQ(player->playerSum->transform()->localScale(), Vector3::zero());
+    EXPECT_TRUE(ResultOpen());
+    EXPECT_FALSE(root->levelResultUI->isWin);
+    EXPECT_EQ(root->matchUI->playerSumScore, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(ReviveOrSkip, ReviveLate, ::testing::Bool());
 
 }  // namespace
