@@ -45,7 +45,7 @@ struct PlayOptions {
     std::string scene = kMainScene;
 };
 
-// Exit statuses of `runway`; --help and the README list them in these words.
+// Exit statuses of `runway`; --help and docs/playing.md list them in these words.
 constexpr int kExitPlayed = 0;  // played as asked
 constexpr int kExitFailed = 1;  // the game could not be started, or fewer levels were played than asked
 constexpr int kExitUsage = 2;   // a refused option, an unusable save folder or trace file: nothing was played

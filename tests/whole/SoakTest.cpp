@@ -2,7 +2,7 @@
 // the log (a warning there is content the game asks for and does not find, such as a state of an animator),
 // and the resident memory after the last level within a tenth of what it was after the first tenth of the run (or
 // within what the layouts first met on the way keep cached).
-// The full soak is a command (README, "Long checks"): runway play -q --levels 1000.
+// The full soak is a command (docs/developing.md, "Long checks"): runway play -q --levels 1000.
 #include <gtest/gtest.h>
 
 #include <algorithm>
