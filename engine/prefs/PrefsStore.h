@@ -17,6 +17,10 @@ using PrefsValue = std::variant<int32_t, float, std::string>;
 class PrefsStore {
 public:
     using ErrorHandler = std::function<void(const std::string&)>;
+    // Told of a key whose stored entry cannot be what the key holds (a number out of range, a value of another
+    // kind, a text past the bound, ...): the read answered as if the key were missing and the entry stays as it
+    // is. Called once per key, after the line naming it went to the error handler.
+    using UnreadableHandler = std::function<void(std::string_view key)>;
 
     virtual ~PrefsStore() = default;
 
@@ -33,14 +37,19 @@ public:
     virtual bool IsPersistent() const = 0;
 
     void SetErrorHandler(ErrorHandler handler) { onError_ = std::move(handler); }
+    void SetUnreadableHandler(UnreadableHandler handler) { onUnreadable_ = std::move(handler); }
 
 protected:
     void ReportError(const std::string& message) const {
         if (onError_) onError_(message);
     }
+    void ReportUnreadable(std::string_view key) const {
+        if (onUnreadable_) onUnreadable_(key);
+    }
 
 private:
     ErrorHandler onError_;
+    UnreadableHandler onUnreadable_;
 };
 
 // Entries in a map, gone with the process: for tests and as the fallback when no file can be opened.
