@@ -45,11 +45,8 @@ PrefsStore& Store() {
 
 template <class T>
 T Read(std::string_view key, T defaultValue) {
-    std::optional<PrefsValue> value = Store().Get(key);
-    if (value) {
-        if (const T* typed = std::get_if<T>(&*value)) return *typed;
-    }
-    return defaultValue;
+    std::optional<T> value = Store().GetAs<T>(key);
+    return value ? std::move(*value) : std::move(defaultValue);
 }
 
 }  // namespace

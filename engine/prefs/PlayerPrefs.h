@@ -12,8 +12,9 @@ namespace engine {
 enum class PrefsOpenResult { Opened, Unusable, Locked };
 
 // The game's saved state: typed entries by key, over a pluggable PrefsStore.
-// A read answers the caller's default when the key is missing or holds another type; a write
-// replaces the entry whatever its type. Failures are logged and play goes on. Main thread only.
+// A read answers the caller's default when the key is missing or its entry is unreadable (another kind than the
+// reader's, or a stored value the backend cannot take; logged once per key); a write replaces the entry whatever
+// its type. Failures are logged and play goes on. Main thread only.
 class PlayerPrefs {
 public:
     // Opens (or creates, with its folders) the SQLite file at path. When it cannot be opened the

@@ -312,6 +312,7 @@ SqlitePrefsStore::~SqlitePrefsStore() {
 void SqlitePrefsStore::Fail(const char* what) { ReportError(Message(db_, std::string(what) + " in " + path_)); }
 
 void SqlitePrefsStore::Remember(std::string_view key, std::optional<PrefsValue> value) {
+    if (auto it = unreadableRows_.find(key); it != unreadableRows_.end()) unreadableRows_.erase(it);
     if (auto it = known_.find(key); it != known_.end())
         it->second = std::move(value);
     else
@@ -320,15 +321,31 @@ void SqlitePrefsStore::Remember(std::string_view key, std::optional<PrefsValue> 
 
 void SqlitePrefsStore::Forget(std::string_view key) {
     if (auto it = known_.find(key); it != known_.end()) known_.erase(it);
+    if (auto it = unreadableRows_.find(key); it != unreadableRows_.end()) unreadableRows_.erase(it);
 }
 
 std::optional<PrefsValue> SqlitePrefsStore::Get(std::string_view key) {
     if (auto it = known_.find(key); it != known_.end()) return it->second;
+    if (unreadableRows_.find(key) != unreadableRows_.end()) return std::nullopt;
     bool known = false;
     std::optional<PrefsValue> value = Read(key, known);
     if (known) Remember(key, value);
     return value;
 }
+
+namespace {
+
+const char* StorageName(int storage) {
+    switch (storage) {
+        case SQLITE_INTEGER: return "an integer";
+        case SQLITE_FLOAT: return "a real number";
+        case SQLITE_TEXT: return "a text";
+        case SQLITE_BLOB: return "binary data";
+        default: return "NULL";
+    }
+}
+
+}  // namespace
 
 std::optional<PrefsValue> SqlitePrefsStore::Read(std::string_view key, bool& known) {
     known = false;
@@ -343,28 +360,67 @@ std::optional<PrefsValue> SqlitePrefsStore::Read(std::string_view key, bool& kno
         Fail("read failed");
         return std::nullopt;
     }
-    known = true;
-    switch (sqlite3_column_int(get_, 0)) {
-        case kInt:
-            return PrefsValue(static_cast<int32_t>(sqlite3_column_int64(get_, 1)));
-        case kFloat:
-            // SQLite stores a NaN as NULL.
-            if (sqlite3_column_type(get_, 1) == SQLITE_NULL) return PrefsValue(std::numeric_limits<float>::quiet_NaN());
-            return PrefsValue(static_cast<float>(sqlite3_column_double(get_, 1)));
-        case kText: {
-            const unsigned char* text = sqlite3_column_text(get_, 1);
-            int bytes = sqlite3_column_bytes(get_, 1);
-            return PrefsValue(std::string(text ? reinterpret_cast<const char*>(text) : "", static_cast<size_t>(bytes)));
+    // The value must be of the storage class its tag names: the store binds each kind as one class, so anything
+    // else was written by another hand, and a guess (a 64-bit integer cut to 32 bits, a blob read as 0) would
+    // silently change the saved state.
+    const int tagStorage = sqlite3_column_type(get_, 0);
+    const sqlite3_int64 tag = sqlite3_column_int64(get_, 0);
+    const int storage = sqlite3_column_type(get_, 1);
+    std::string why;
+    if (tagStorage != SQLITE_INTEGER || (tag != kInt && tag != kFloat && tag != kText)) {
+        why = tagStorage == SQLITE_INTEGER ? "an unknown type tag (" + std::to_string(tag) + ")"
+                                            : std::string("an unknown type tag (") + StorageName(tagStorage) + ")";
+    } else if (tag == kInt) {
+        if (storage == SQLITE_INTEGER) {
+            const sqlite3_int64 v = sqlite3_column_int64(get_, 1);
+            if (v >= std::numeric_limits<int32_t>::min() && v <= std::numeric_limits<int32_t>::max()) {
+                known = true;
+                return PrefsValue(static_cast<int32_t>(v));
+            }
+            why = "an integer outside the 32-bit range (" + std::to_string(v) + ")";
+        } else {
+            why = std::string(StorageName(storage)) + " where an integer is kept";
         }
-        default:
-            // Not kept: the entry is there (Has says so), only unreadable.
-            known = false;
-            ReportError("entry of unknown type ignored in " + path_);
-            return std::nullopt;
+    } else if (tag == kFloat) {
+        // SQLite stores a NaN as NULL.
+        if (storage == SQLITE_NULL) {
+            known = true;
+            return PrefsValue(std::numeric_limits<float>::quiet_NaN());
+        }
+        if (storage == SQLITE_FLOAT) {
+            const double v = sqlite3_column_double(get_, 1);
+            if (!std::isfinite(v) || std::fabs(v) <= std::numeric_limits<float>::max()) {
+                known = true;
+                return PrefsValue(static_cast<float>(v));
+            }
+            why = "a real number outside the range of a float";
+        } else {
+            why = std::string(StorageName(storage)) + " where a float is kept";
+        }
+    } else if (storage != SQLITE_TEXT) {
+        why = std::string(StorageName(storage)) + " where a text is kept";
+    } else {
+        const size_t bytes = static_cast<size_t>(sqlite3_column_bytes(get_, 1));
+        if (bytes <= kMaxTextBytes) {
+            const unsigned char* text = sqlite3_column_text(get_, 1);
+            known = true;
+            return PrefsValue(std::string(text ? reinterpret_cast<const char*>(text) : "", bytes));
+        }
+        why = TooLongText(bytes);
     }
+    // Kept as unreadable: the entry is there (Has says so), it reads as missing, and it is reported once. The row
+    // itself is never touched by a read; the game's next write of the key replaces it.
+    unreadableRows_.emplace(key);
+    ReportUnreadable(key, "unreadable entry \"" + std::string(key) + "\" in " + path_ + ": " + why +
+                              "; read as missing and left as stored");
+    return std::nullopt;
 }
 
 bool SqlitePrefsStore::Set(std::string_view key, const PrefsValue& value) {
+    if (auto* text = std::get_if<std::string>(&value); text && text->size() > kMaxTextBytes) {
+        ReportError("write failed in " + path_ + ": \"" + std::string(key) + "\" would hold " + TooLongText(text->size()));
+        return false;
+    }
     StmtReset reset{upsert_};
     int rc = BindKey(upsert_, key);
     if (rc == SQLITE_OK) {
@@ -402,6 +458,7 @@ int SqlitePrefsStore::Run(sqlite3_stmt* stmt, std::string_view key, const char* 
 
 bool SqlitePrefsStore::Has(std::string_view key) {
     if (auto it = known_.find(key); it != known_.end()) return it->second.has_value();
+    if (unreadableRows_.find(key) != unreadableRows_.end()) return true;
     return Run(has_, key, "read failed") == SQLITE_ROW;
 }
 
@@ -416,6 +473,7 @@ bool SqlitePrefsStore::Delete(std::string_view key) {
 
 bool SqlitePrefsStore::DeleteAll() {
     known_.clear();
+    unreadableRows_.clear();
     StmtReset reset{deleteAll_};
     if (sqlite3_step(deleteAll_) != SQLITE_DONE) {
         Fail("delete failed");

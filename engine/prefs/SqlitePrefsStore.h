@@ -4,6 +4,7 @@
 #include <condition_variable>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <string>
 #include <thread>
 
@@ -20,7 +21,9 @@ namespace engine {
 // write, and a write costs a WAL append rather than a rewrite of the store.
 // Keys and texts are bound as parameters of prepared statements; no SQL is ever built from them.
 // Reads answer from memory: the store keeps what the file holds for each key it has read or written (the lock
-// makes it the file's only writer), so a key is read from the file once. A write or delete that fails forgets
+// makes it the file's only writer), so a key is read from the file once. A row whose value is not of the kind its
+// tag names (a 64-bit integer, a blob, NULL, a text past kMaxTextBytes, an unknown tag) is unreadable: it reads as
+// missing, is reported once (ReportUnreadable) and is left in the file as it is. A write or delete that fails forgets
 // the key, so the next read goes to the file again; deleting everything forgets them all.
 // The WAL is copied back into the main file (checkpointed) by a thread of the store's own, on a connection of
 // its own, at quiet moments: once no write came for kQuietMillis, or at once when the WAL grew by
@@ -88,6 +91,8 @@ private:
     int lockFd_ = -1;
     // What the file holds for the keys read or written so far: the value, or nothing for a key it does not hold.
     std::map<std::string, std::optional<PrefsValue>, std::less<>> known_;
+    // Keys whose row is there but cannot be what its tag says (see Read): read as missing until written.
+    std::set<std::string, std::less<>> unreadableRows_;
 
     sqlite3* checkpointDb_ = nullptr;
     std::thread checkpointer_;

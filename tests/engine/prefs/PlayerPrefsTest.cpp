@@ -135,13 +135,10 @@ TEST_P(PlayerPrefsBackends, TypedReadsWritesDefaultsAndMismatches) {
         {"empty text is an entry", {std::string()}, std::string("default"), std::string()},
         {"utf8 text", {std::string("女孩 ✓ é")}, std::string(), std::string("女孩 ✓ é")},
         {"text with nul", {std::string("a\0b", 3)}, std::string(), std::string("a\0b", 3)},
-        {"int read as float", {int32_t{5}}, 1.5f, 1.5f},
-        {"float read as int", {2.5f}, int32_t{3}, int32_t{3}},
-        {"digits read as int", {std::string("12")}, int32_t{-1}, int32_t{-1}},
-        {"int read as text", {int32_t{5}}, std::string("x"), std::string("x")},
+        {"text at the bound", {std::string(PrefsStore::kMaxTextBytes, 'x')}, std::string(),
+         std::string(PrefsStore::kMaxTextBytes, 'x')},
         {"overwrite same type", {int32_t{1}, int32_t{2}}, int32_t{0}, int32_t{2}},
         {"text replaces int", {int32_t{5}, std::string("a")}, std::string(), std::string("a")},
-        {"replaced int reads default", {int32_t{5}, std::string("a")}, int32_t{9}, int32_t{9}},
         {"float replaces text", {std::string("a"), 3.5f}, 0.0f, 3.5f},
     };
     int n = 0;
@@ -190,6 +187,181 @@ TEST_P(PlayerPrefsBackends, KeysAndTextsHoldingQuotesAndSql) {
     EXPECT_FALSE(PlayerPrefs::HasKey("a' OR '1'='1"));
     for (const auto& key : {keys[0], keys[1], keys[3]})
         EXPECT_EQ(PlayerPrefs::GetString(key), key + "'; DELETE FROM prefs; --") << key;
+}
+
+// An entry of another kind than its reader asks for is unreadable to that reader: the default, one line naming the
+// key and the kinds, one call of the handler however often it is read, and the entry left for the next write.
+TEST_P(PlayerPrefsBackends, AnEntryOfAnotherKindReadsAsMissingAndIsReportedOnce) {
+    struct Case {
+        const char* name;
+        std::vector<PrefsValue> writes;
+        PrefsValue readDefault;
+        const char* why;
+    } cases[] = {
+        {"int read as float", {int32_t{5}}, 1.5f, "an integer where a float is kept"},
+        {"float read as int", {2.5f}, int32_t{3}, "a float where an integer is kept"},
+        {"digits read as int", {std::string("12")}, int32_t{-1}, "a text where an integer is kept"},
+        {"int read as text", {int32_t{5}}, std::string("x"), "an integer where a text is kept"},
+        {"replaced int read as int", {int32_t{5}, std::string("a")}, int32_t{9}, "a text where an integer is kept"},
+    };
+    std::vector<std::string> told;
+    auto install = [&] {
+        PlayerPrefs::Close();  // releases the file before it opens again
+        std::unique_ptr<PrefsStore> store;
+        if (GetParam().sqlite)
+            store = SqlitePrefsStore::Open((dir.path / "kinds.db").string());
+        else
+            store = std::make_unique<MemoryPrefsStore>();
+        ASSERT_TRUE(store);
+        store->SetUnreadableHandler([&](std::string_view key) { told.emplace_back(key); });
+        PlayerPrefs::UseStore(std::move(store));
+    };
+    install();
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string key = "kind" + std::to_string(n++);
+        for (const auto& w : c.writes) Write(key, w);
+        for (int i = 0; i < 3; ++i) EXPECT_TRUE(SameValue(Read(key, c.readDefault), c.readDefault));
+        ASSERT_EQ(logs.size(), 1u);
+        EXPECT_EQ(logs[0], "PlayerPrefs: unreadable entry \"" + key + "\": " + c.why + "; read as missing and left as stored");
+        EXPECT_EQ(told, std::vector<std::string>{key});
+        EXPECT_TRUE(PlayerPrefs::HasKey(key));
+        EXPECT_TRUE(SameValue(Read(key, c.writes.back()), c.writes.back()));  // its own reader still reads it
+        Write(key, c.readDefault);
+        EXPECT_TRUE(SameValue(Read(key, PrefsValue(c.readDefault.index() == 2 ? PrefsValue(std::string("?"))
+                                                                             : c.readDefault)),
+                              c.readDefault));
+        logs.clear();
+        told.clear();
+    }
+    if (!GetParam().sqlite) return;
+    // A new store of the same file reports what it finds again, once.
+    install();
+    EXPECT_EQ(PlayerPrefs::GetInt("kind0", 4), 4);  // kind0 was rewritten as a float
+    EXPECT_EQ(PlayerPrefs::GetInt("kind0", 4), 4);
+    EXPECT_EQ(told, std::vector<std::string>{"kind0"});
+    EXPECT_EQ(logs.size(), 1u);
+    EXPECT_EQ(PlayerPrefs::GetFloat("kind0", 0.0f), 1.5f);
+    logs.clear();
+}
+
+TEST_P(PlayerPrefsBackends, ATextPastTheBoundIsRefusedAndTheKeyKeepsItsValue) {
+    PlayerPrefs::SetString("list", "1_2_3");
+    PlayerPrefs::SetString("list", std::string(PrefsStore::kMaxTextBytes + 1, '7'));
+    ASSERT_EQ(logs.size(), 1u);
+    EXPECT_NE(logs[0].find("write failed"), std::string::npos) << logs[0];
+    EXPECT_NE(logs[0].find("\"list\" would hold a text of 65537 bytes, longer than the bound of 65536"), std::string::npos)
+        << logs[0];
+    logs.clear();
+    Reopen();
+    EXPECT_EQ(PlayerPrefs::GetString("list"), "1_2_3");
+}
+
+// A row as a hand-edited file can hold it: any tag with any SQLite value.
+struct StoredRow {
+    const char* name;
+    const char* tag;    // SQL for the type column
+    const char* value;  // SQL for the value column
+    PrefsValue readDefault;  // its type chooses the getter
+    PrefsValue expected;     // what the read answers
+    const char* why;         // the reason the line gives; null when the row reads as stored
+};
+
+// Every row that cannot be what its key holds reads as the default, exactly as a missing key, with one line naming
+// the key and one call of the handler, however often it is read; the row in the file is never rewritten by a read,
+// and the next write of the key replaces it. Rows of the right kind read as stored.
+TEST(SqlitePrefs, StoredRowsThatCannotBeWhatTheirKeyHoldsReadAsMissing) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const std::string atBound(PrefsStore::kMaxTextBytes, '1');
+    const StoredRow rows[] = {
+        {"int", "1", "-2147483648", int32_t{1}, int32_t{-2147483648}, nullptr},
+        {"int top", "1", "2147483647", int32_t{1}, int32_t{2147483647}, nullptr},
+        {"coins of 2^40 + 5", "1", "1099511627781", int32_t{1500}, int32_t{1500},
+         "an integer outside the 32-bit range (1099511627781)"},
+        {"just below the range", "1", "-2147483649", int32_t{0}, int32_t{0},
+         "an integer outside the 32-bit range (-2147483649)"},
+        {"blob", "1", "x'00ff7f'", int32_t{1}, int32_t{1}, "binary data where an integer is kept"},
+        {"null", "1", "NULL", int32_t{1}, int32_t{1}, "NULL where an integer is kept"},
+        {"digits", "1", "'12'", int32_t{1}, int32_t{1}, "a text where an integer is kept"},
+        {"real", "1", "5.0", int32_t{1}, int32_t{1}, "a real number where an integer is kept"},
+        {"float entry read as int", "2", "5.5", int32_t{1}, int32_t{1}, "a float where an integer is kept"},
+        {"text entry read as int", "3", "'12'", int32_t{1}, int32_t{1}, "a text where an integer is kept"},
+        {"int entry read as text", "1", "12", std::string("d"), std::string("d"), "an integer where a text is kept"},
+        {"unknown tag", "7", "5", int32_t{1}, int32_t{1}, "an unknown type tag (7)"},
+        {"tag of text", "'x'", "5", int32_t{1}, int32_t{1}, "an unknown type tag (a text)"},
+        {"tag of a real", "1.5", "5", int32_t{1}, int32_t{1}, "an unknown type tag (a real number)"},
+        {"float", "2", "0.25", 1.0f, 0.25f, nullptr},
+        {"float nan", "2", "NULL", 1.0f, nan, nullptr},
+        {"float infinity", "2", "9e999", 1.0f, std::numeric_limits<float>::infinity(), nullptr},
+        {"float past its range", "2", "1e300", 1.0f, 1.0f, "a real number outside the range of a float"},
+        {"float as an integer", "2", "3", 1.0f, 1.0f, "an integer where a float is kept"},
+        {"float as text", "2", "'3'", 1.0f, 1.0f, "a text where a float is kept"},
+        {"text", "3", "'0_1'", std::string("d"), std::string("0_1"), nullptr},
+        {"text at the bound", "3", "printf('%.*c', 65536, '1')", std::string("d"), atBound, nullptr},
+        {"text past the bound", "3", "printf('%.*c', 65537, '1')", std::string("d"), std::string("d"),
+         "a text of 65537 bytes, longer than the bound of 65536"},
+        {"text as a blob", "3", "x'ff005f01'", std::string("d"), std::string("d"), "binary data where a text is kept"},
+        {"text as null", "3", "NULL", std::string("d"), std::string("d"), "NULL where a text is kept"},
+        {"text as an integer", "3", "12", std::string("d"), std::string("d"), "an integer where a text is kept"},
+        {"text as a real", "3", "1.5", std::string("d"), std::string("d"), "a real number where a text is kept"},
+    };
+    TempDir dir;
+    const fs::path file = dir.path / "prefs.db";
+    {
+        ASSERT_TRUE(SqlitePrefsStore::Open(file.string()));
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+        for (const StoredRow& r : rows) {
+            const std::string sql = std::string("INSERT INTO prefs VALUES('") + r.name + "', " + r.tag + ", " + r.value + ")";
+            ASSERT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sql;
+        }
+        sqlite3_close(db);
+    }
+    auto stored = [&](const char* key) {
+        const std::string sql = std::string("SELECT type || ' ' || typeof(value) || ' ' || quote(value) FROM prefs WHERE key = '") +
+                                key + "'";
+        return QueryText(file, sql.c_str());
+    };
+    std::vector<std::string> before;
+    for (const StoredRow& r : rows) before.push_back(stored(r.name));
+
+    std::vector<std::string> logs, told;
+    PlayerPrefs::SetLogSink([&](const std::string& line) { logs.push_back(line); });
+    std::unique_ptr<SqlitePrefsStore> store = SqlitePrefsStore::Open(file.string());
+    ASSERT_TRUE(store);
+    store->SetUnreadableHandler([&](std::string_view key) { told.emplace_back(key); });
+    PlayerPrefs::UseStore(std::move(store));
+    for (size_t i = 0; i < std::size(rows); ++i) {
+        const StoredRow& r = rows[i];
+        SCOPED_TRACE(r.name);
+        for (int n = 0; n < 3; ++n) {
+            EXPECT_TRUE(SameValue(Read(r.name, r.readDefault), r.expected));
+            EXPECT_TRUE(PlayerPrefs::HasKey(r.name));
+        }
+        if (r.why) {
+            ASSERT_EQ(logs.size(), 1u);
+            EXPECT_NE(logs[0].find("unreadable entry \"" + std::string(r.name) + "\""), std::string::npos) << logs[0];
+            EXPECT_NE(logs[0].find(std::string(": ") + r.why + "; read as missing and left as stored"), std::string::npos)
+                << logs[0];
+            EXPECT_EQ(told, std::vector<std::string>{r.name});
+        } else {
+            EXPECT_EQ(logs, std::vector<std::string>{});
+            EXPECT_EQ(told, std::vector<std::string>{});
+        }
+        EXPECT_EQ(stored(r.name), before[i]) << "a read rewrote the row";
+        logs.clear();
+        told.clear();
+    }
+    // The game's next write replaces an unreadable row, and the key reads again.
+    PlayerPrefs::SetInt("coins of 2^40 + 5", 7);
+    PlayerPrefs::SetString("text past the bound", "0_0");
+    EXPECT_EQ(PlayerPrefs::GetInt("coins of 2^40 + 5"), 7);
+    EXPECT_EQ(PlayerPrefs::GetString("text past the bound"), "0_0");
+    EXPECT_EQ(stored("coins of 2^40 + 5"), "1 integer 7");
+    EXPECT_EQ(logs, std::vector<std::string>{});
+    PlayerPrefs::Close();
+    PlayerPrefs::SetLogSink({});
 }
 
 TEST(SqlitePrefs, PersistsAcrossCloseAndReopenInWalMode) {
