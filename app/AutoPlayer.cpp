@@ -14,6 +14,7 @@
 #include "app/PlayOptions.h"
 #include "app/RunOutput.h"
 #include "app/RunRecord.h"
+#include "app/StopSignals.h"
 #include "engine/assets/AssetBundle.h"
 #include "engine/net/Http.h"
 #include "engine/physics/Collider.h"
@@ -174,7 +175,7 @@ double ResidentMegabytes() {
     return read ? static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / 1e6 : 0;
 }
 
-const char* KindName(int32_t t) {
+const char* TypeName(int32_t t) {
     static const char* names[] = {"matchClother_normal", "carLevel", "randomSelectClother_alone", "danRenJianDanMode",
                                   "danRenJianQianMode", "danRenZuoQiMode", "randomSelectClother_playerAi"};
     return t >= 0 && t < 7 ? names[t] : "?";
@@ -182,23 +183,34 @@ const char* KindName(int32_t t) {
 
 }  // namespace
 
-std::string LevelLine(int index, const LevelReport& r) {
-    char line[512];
-    std::string outcome = !r.ended ? (r.reachedFinish ? "finish reached, no result" : "did not finish")
-                                   : (r.won ? "won" : "lost");
-    std::string score = r.ended ? std::to_string(r.score) + (r.hasRival ? " vs " + std::to_string(r.rivalScore) : "")
-                                : "-";
-    std::snprintf(line, sizeof line,
-                  "level %d: counter %d, shown %d, layout %d (local %d), type %d %s, gates %d/%d right, score %s, %s, "
-                  "coins %d, keys %d, %.1f s",
-                  index, r.counter, r.shown, r.layout, r.local, r.levelType, KindName(r.levelType), r.gatesRight,
-                  r.gatesTaken, score.c_str(), outcome.c_str(), r.coins, r.keys, r.seconds);
+const char* LevelKind(int32_t t) {
+    static const char* kinds[] = {"dress-up race", "car run", "dress-up alone", "egg run", "money run", "pet ride",
+                                  "dress-up duel"};
+    return t >= 0 && t < 7 ? kinds[t] : "unknown kind";
+}
+
+std::string LevelLine(int index, const LevelReport& r, bool internal) {
+    const std::string outcome = r.interrupted ? "interrupted"
+                                : !r.ended    ? (r.reachedFinish ? "finish reached, no result" : "did not finish")
+                                              : (r.won ? "won" : "lost");
+    std::string text = "level " + std::to_string(index) + ": counter " + std::to_string(r.counter);
+    // The number the start screen shows and the layout's own number, only where they say more.
+    if (r.shown != r.counter) text += ", shown " + std::to_string(r.shown);
+    text += ", layout " + std::to_string(r.layout);
+    if (r.local != r.layout) text += " (local " + std::to_string(r.local) + ")";
+    text += ", " + std::string(LevelKind(r.levelType));
+    if (internal) text += " (type " + std::to_string(r.levelType) + " " + TypeName(r.levelType) + ")";
+    char rest[160];
+    std::snprintf(rest, sizeof rest, ", gates %d/%d right, score ", r.gatesRight, r.gatesTaken);
+    text += rest;
+    text += r.ended ? std::to_string(r.score) + (r.hasRival ? " vs " + std::to_string(r.rivalScore) : "") : "-";
+    std::snprintf(rest, sizeof rest, ", %s, coins %d in all (%s%d), keys %d, %.1f s of game time", outcome.c_str(),
+                  r.coins, r.coinsGained >= 0 ? "+" : "", r.coinsGained, r.keys, static_cast<double>(r.seconds));
+    text += rest;
     // Then how it came to its end, where that says more than the outcome, and the videos.
-    std::string text = line;
-    std::string how;
-    for (const std::string& step : r.how) how += (how.empty() ? "" : ", ") + step;
-    if (!how.empty()) text += "; " + how;
-    text += "; videos " + std::to_string(r.videosTaken) + " taken, " + std::to_string(r.videosDeclined) + " declined";
+    for (size_t i = 0; i < r.how.size(); ++i) text += (i == 0 ? "; " : ", ") + r.how[i];
+    text += "; videos " + std::to_string(r.videosTaken) + " taken, " + std::to_string(r.videosFailed) + " failed, " +
+            std::to_string(r.videosDeclined) + " declined";
     return text;
 }
 
@@ -220,6 +232,23 @@ AutoPlayer::AutoPlayer(uint64_t seed, autoplay::Choices choices)
 void AutoPlayer::CountVideo(bool taken) {
     LevelReport& r = level_ ? *level_ : early_;
     ++(taken ? r.videosTaken : r.videosDeclined);
+}
+
+void AutoPlayer::CountFailedVideo() {
+    LevelReport& r = level_ ? *level_ : early_;
+    --r.videosTaken;
+    ++r.videosFailed;
+}
+
+std::optional<LevelReport> AutoPlayer::Unfinished() const {
+    if (!level_) return std::nullopt;
+    LevelReport r = *level_;
+    if (!r.ended) r.seconds = Time::time - levelStart_;
+    if (ProjectStart* root = ProjectStart::Instance.get(); root && root->saveManager) {
+        r.coins = root->saveManager->CurrMoney();
+        r.keys = root->saveManager->CurrKey();
+    }
+    return r;
 }
 
 bool AutoPlayer::TakeVideo() {
@@ -351,6 +380,7 @@ std::optional<LevelReport> AutoPlayer::Tick() {
     }
     // The mini games take the finger while their screen is open.
     const bool miniGame = miniGames_.Drive(*input_);
+    for (const std::string& told : miniGames_.TakeTold()) Tell(told);
     visiting_ = !miniGame && homeVisit_.Drive(*input_);
     if (miniGame || visiting_) {
         held_ = false;
@@ -665,6 +695,7 @@ bool AutoPlayer::PressChoiceScreens() {
                     break;
                 }
             if (rule.failedHow) Tell(rule.failedHow);
+            if (rule.video) CountFailedVideo();
             if (std::string(rule.screen) == "matchUI") retried_ = false;
             choice->second = rule.decline;
         }
@@ -696,12 +727,16 @@ void AutoPlayer::StartLevel() {
         early_.how.insert(early_.how.begin(), level_->how.begin(), level_->how.end());
         early_.videosTaken += level_->videosTaken;
         early_.videosDeclined += level_->videosDeclined;
+        early_.videosFailed += level_->videosFailed;
+        early_.hazardsMet += level_->hazardsMet;
     }
     restarting_ = false;
     wantRestart_ = false;
     const auto [homeTaken, homeDeclined] = homeVisit_.TakeVideoCounts();
     r.videosTaken = early_.videosTaken + homeTaken;
     r.videosDeclined = early_.videosDeclined + homeDeclined;
+    r.videosFailed = early_.videosFailed + homeVisit_.TakeFailedCount();
+    r.hazardsMet = early_.hazardsMet;
     r.how = std::move(early_.how);
     early_ = LevelReport();
     level_ = r;
@@ -837,6 +872,7 @@ void AutoPlayer::Run() {
             else if (restartDecided_.insert(level_->counter).second)
                 wantRestart_ = asides_.Chance(choices_.asides);  // she may start this level again
         }
+        if (row.meetHazard) ++level_->hazardsMet;
         // An offer run through has its trigger switched off by the contact.
         if (row.offer) {
             if (!row.offer->enabled())
@@ -870,9 +906,22 @@ PlayOutcome PlayLevels(const PlayOptions& o, RunOutput& out, RunRecord& record, 
     // long run shows whether memory grows with the levels played.
     const int earlyLevel = o.levels >= 10 ? o.levels / 10 : 0;
     double earlyMemory = 0, lastMemory = 0;
+    // A level's line: the level kind in words on stdout, with the game's own type name in the trace and with -v.
+    const auto tell = [&](const LevelReport& r, int index) {
+        out.Event(LevelLine(index, r, true), LevelLine(index, r, o.verbose), RunOutput::Show::Always);
+    };
+    AutoPlayer player(o.seed, {o.mistakes, o.declines, o.hazards});
+    // A run that stops in a level tells that level's line as far as it got.
     auto done = [&](const std::string& stopped) -> PlayOutcome {
         out.EndProgress();
-        if (!stopped.empty()) out.Fail(stopped);
+        if (!stopped.empty()) {
+            if (std::optional<LevelReport> r = player.Unfinished()) {
+                r->interrupted = autoplay::StopSignal() != 0;
+                record.LevelOver(*r);
+                tell(*r, outcome.played + 1);
+            }
+            out.Fail(stopped);
+        }
         outcome.complete = stopped.empty();
         out.Event("levels played: " + std::to_string(outcome.played) + " of " + std::to_string(o.levels) +
                       " requested, " + std::to_string(record.won()) + " won, " + std::to_string(record.lost()) +
@@ -886,7 +935,6 @@ PlayOutcome PlayLevels(const PlayOptions& o, RunOutput& out, RunRecord& record, 
         }
         return outcome;
     };
-    AutoPlayer player(o.seed, {o.mistakes, o.declines, o.hazards});
     player.homeVisit().enabled = o.home;
     player.homeVisit().onReport = [&out](const std::string& line) { out.Event(line, RunOutput::Show::Always); };
     Input::SetSource(player.input());
@@ -895,6 +943,10 @@ PlayOutcome PlayLevels(const PlayOptions& o, RunOutput& out, RunRecord& record, 
     constexpr float kStuckSeconds = 120;
     float noLevelSince = -1;
     while (outcome.played < o.levels && frame < o.maxFrames) {
+        // A signal stops the run between frames.
+        if (autoplay::StopSignal() != 0)
+            return done(std::string("stopped by ") + autoplay::StopSignalName() + " " + player.Where());
+        player.homeVisit().nextLevel = outcome.played + 1;
         World::Step(o.frameSeconds);
         ++frame;
         // Only a level's bundle is waited for; the SDK's requests go on beside play, so a server that is slow
@@ -903,7 +955,7 @@ PlayOutcome PlayLevels(const PlayOptions& o, RunOutput& out, RunRecord& record, 
         if (std::optional<LevelReport> report = player.Tick()) {
             ++outcome.played;
             record.LevelOver(*report);
-            out.Event(LevelLine(outcome.played, *report), RunOutput::Show::Always);
+            tell(*report, outcome.played);
             if (earlyLevel > 0 && outcome.played == earlyLevel) earlyMemory = ResidentMegabytes();
             if (earlyLevel > 0 && outcome.played == o.levels) lastMemory = ResidentMegabytes();
             out.Progress(outcome.played, record.won(), record.lost());
@@ -928,11 +980,9 @@ PlayOutcome PlayLevels(const PlayOptions& o, RunOutput& out, RunRecord& record, 
             return done("the level of counter " + std::to_string(root->saveManager->CuurrLevel()) +
                         " could not be loaded (see the errors above)");
         }
-        if (player.idleSeconds() > kStuckSeconds) {
-            if (player.current()) out.Event(LevelLine(outcome.played + 1, *player.current()), RunOutput::Show::Always);
+        if (player.idleSeconds() > kStuckSeconds)
             return done("stuck " + player.Where() + ": nothing moved on for " +
                         std::to_string(static_cast<int>(kStuckSeconds)) + " s of game time");
-        }
     }
     if (outcome.played == o.levels) return done("");
     // The frame limit came first: the one asked for, or the default room for the levels asked for.

@@ -40,20 +40,30 @@ struct LevelReport {
     bool reachedFinish = false;
     bool ended = false;  // the result screen opened
     bool won = false;
-    int32_t coins = 0;
+    int32_t coins = 0;       // held once it was over
+    int32_t coinsGained = 0;  // since the line before (the reward boxes and a home visit before it included)
     int32_t keys = 0;
     float seconds = 0;  // game time from the start of the level to its result
+    // A signal stopped the run in this level.
+    bool interrupted = false;
     // The video offers the autoplayer took and declined from the end of the previous level's result to the end of
     // this one's: the reward boxes, the home visit and the start screen before it, the track and its end screens.
     int32_t videosTaken = 0;
     int32_t videosDeclined = 0;
+    // The videos taken that failed (gave nothing), counted apart from the taken ones.
+    int32_t videosFailed = 0;
+    // The hazards on her line she ran into.
+    int32_t hazardsMet = 0;
     // How the level came to its end where it matters, a few words each in the order they happened ("won on the
     // video retry", "revived", "gave up", "garaged car 7"); the level line ends with them.
     std::vector<std::string> how;
 };
 
-// The line `runway play` prints for a level.
-std::string LevelLine(int index, const LevelReport& r);
+// The line `runway play` prints for a level; `internal` adds the level type's number and name, as the game has it
+// (the trace and -v).
+std::string LevelLine(int index, const LevelReport& r, bool internal = false);
+// The level kind in a player's words ("dress-up race").
+const char* LevelKind(int32_t levelType);
 
 struct PlayOptions;
 class RunOutput;
@@ -77,8 +87,8 @@ public:
     // Looks at the game after a frame and queues the next actions. Answers a level once it is over: its result
     // was left, or its finish was reached and no result came.
     std::optional<LevelReport> Tick();
-    // The level under way, if any (for the last line of a run that stops).
-    const std::optional<LevelReport>& current() const { return level_; }
+    // The level under way, if any, as it stands now (for the last line of a run that stops in it).
+    std::optional<LevelReport> Unfinished() const;
     // Seconds of game time since anything moved on (a screen opened or closed, a row passed, a level started or
     // ended, a bar filled, the girl walked in the home, a mini game took a step, a download is in flight). Pressing
     // a button that changes nothing, or a visit that stands still, is no progress.
@@ -126,6 +136,8 @@ private:
     void Progress();
     // Counts a video offer taken or declined, in the level under way or, before it starts, for the next one.
     void CountVideo(bool taken);
+    // A video counted as taken failed.
+    void CountFailedVideo();
     // Whether a video offer is taken (counted either way).
     bool TakeVideo();
     void Tell(const std::string& how);

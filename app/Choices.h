@@ -52,12 +52,19 @@ public:
         ++(take ? taken_ : declined_);
         return take;
     }
+    // A video taken has failed: it gave nothing, and counts as failed instead of taken.
+    void Failed() {
+        --taken_;
+        ++failed_;
+    }
     // The offers taken and declined since the last call.
     std::pair<int32_t, int32_t> TakeCounts() {
         const std::pair<int32_t, int32_t> counts{taken_, declined_};
         taken_ = declined_ = 0;
         return counts;
     }
+    // The videos taken that failed since the last call.
+    int32_t TakeFailedCount() { return std::exchange(failed_, 0); }
     // The stream, for the part's other choices.
     Chooser& chooser() { return chooser_; }
 
@@ -66,6 +73,7 @@ private:
     float declines_;
     int32_t taken_ = 0;
     int32_t declined_ = 0;
+    int32_t failed_ = 0;
 };
 
 }  // namespace autoplay

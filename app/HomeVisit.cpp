@@ -226,6 +226,10 @@ void HomeVisit::NextStep(Step step) {
     atRing_ = AtRing::Deciding;
 }
 
+std::string HomeVisit::BeforeLevel(int32_t counter) const {
+    return "before level " + std::to_string(nextLevel) + " (counter " + std::to_string(counter) + ")";
+}
+
 void HomeVisit::Report(const std::string& line) {
     if (onReport) onReport(line);
 }
@@ -273,13 +277,12 @@ bool HomeVisit::Drive(ScriptedInput& input) {
         step_ = Step::Left;
         // Everything charged on the way counts: she pays on until she has walked out of the ring.
         const int64_t paid = root ? FurniturePaid() - paidAtStart_ : 0;
-        const std::string level = std::to_string(visitedCounter_);
+        const std::string level = BeforeLevel(visitedCounter_);
         if (leftOnly_) {
-            Report("home opened by the game at level " + level + ": left it after its reveal, back to the start screen");
+            Report("home opened by the game " + level + ": left it after its reveal, back to the start screen");
             return false;
         }
-        std::string line = (openedByGame_ ? "home opened by the game and visited at level " : "home visit at level ") +
-                           level + ": " +
+        std::string line = (openedByGame_ ? "home opened by the game and visited " : "home visit ") + level + ": " +
                            (ring_.empty() ? std::string("no ring to pay")
                                           : "paid " + std::to_string(paid) + " coins into " + ring_);
         for (const std::string& what : done_) line += ", " + what;
@@ -336,6 +339,7 @@ bool HomeVisit::DriveHome(ScriptedInput& input, KO_HomeUI* home) {
             const bool paid = save->CurrMoney() >= int64_t{coinsAtRing_} + kVideoCoins;
             if (paid || Time::time - since_ > kFreeCoinsTime) {
                 done_.push_back(paid ? "took the free-coin video" : "the free-coin ring gave nothing");
+                if (!paid) offers_.Failed();
                 NextStep(Step::Shark);
             }
             break;
@@ -409,9 +413,11 @@ bool HomeVisit::DriveShop(ScriptedInput& input) {
         if (shop || !StartScreenUp()) return true;
         step_ = Step::Left;
         // A dance's video that failed gave her nothing.
-        if (videoDance_ > 0 && !Owns(videoDance_))
+        if (videoDance_ > 0 && !Owns(videoDance_)) {
             done_[videoDanceLine_] = "the video of dance " + std::to_string(videoDance_) + " gave nothing";
-        std::string line = "shop visit at level " + std::to_string(shoppedCounter_) + ":";
+            offers_.Failed();
+        }
+        std::string line = "shop visit " + BeforeLevel(shoppedCounter_) + ":";
         for (size_t i = 0; i < done_.size(); ++i) line += (i ? ", " : " ") + done_[i];
         Report(line + (done_.empty() ? " " : ", ") + "back to the start screen");
         return false;
@@ -466,9 +472,11 @@ bool HomeVisit::DriveShop(ScriptedInput& input) {
         case Step::ShopCoins: {
             // The coin video's burst makes the button work again; then back.
             if (!shop->canClickBtnVedioGetMoney) break;
-            if (coinVideo_)
-                done_.push_back(save->CurrMoney() >= int64_t{coinsBefore_} + kVideoCoins ? "took the coin video"
-                                                                                : "the coin video gave nothing");
+            if (coinVideo_) {
+                const bool paid = save->CurrMoney() >= int64_t{coinsBefore_} + kVideoCoins;
+                done_.push_back(paid ? "took the coin video" : "the coin video gave nothing");
+                if (!paid) offers_.Failed();
+            }
             Transform* back = shop->upUIPanel ? shop->upUIPanel->transform()->Find("btn_back") : nullptr;
             step_ = Step::ShopBack;
             if (back) Tap(input, back->gameObject());

@@ -47,8 +47,12 @@ public:
     void Choose(uint64_t seed, float declines, float asides = 0);
     // The video offers taken and declined since the last call.
     std::pair<int32_t, int32_t> TakeVideoCounts();
+    // The videos taken that gave nothing since the last call (counted apart from the taken ones).
+    int32_t TakeFailedCount() { return offers_.TakeFailedCount(); }
 
     bool enabled = false;
+    // The number of the level line that comes next: a visit's line is numbered by the level it comes before.
+    int nextLevel = 1;
     std::function<void(const std::string&)> onReport;
 
 private:
@@ -63,6 +67,8 @@ private:
     bool DriveShop(engine::ScriptedInput& input);
     void Tap(engine::ScriptedInput& input, engine::GameObject* button);
     void Report(const std::string& line);
+    // "before level N (counter C)": where a visit's line stands among the level lines.
+    std::string BeforeLevel(int32_t counter) const;
     // On to the next step of the visit, its ring not decided yet.
     void NextStep(Step step);
     // The game has opened the home without the Home button: a visit of its own, or only a way out.

@@ -68,6 +68,7 @@ bool MiniGamePlayer::ChooseColour(ScriptedInput& input) {
     if (Input::GetMouseButton(0)) input.PointerUp().Wait(1);
     Vector2 at = RectTransformUtility::WorldToScreenPoint(nullptr, button->transform()->position());
     input.PointerDown(at).Wait(1).PointerUp().Wait(1);
+    colour_ = pick == 0 ? "free" : (pick == 1 ? "coin" : "video");
     colourWait_ = 10;
     return true;
 }
@@ -76,11 +77,16 @@ bool MiniGamePlayer::DriveMakeup(ScriptedInput& input) {
     ProjectStart* root = ProjectStart::Instance.get();
     KO_HuaZhuangUI* ui = root ? root->huaZhuangUI.get() : nullptr;
     if (!ui || !ui->gameObject()->activeInHierarchy()) {
-        colourChosen_ = brushing_ = false;
+        colourChosen_ = brushing_ = makeupTold_ = false;
+        colour_ = "free";
         colourWait_ = 0;
         return false;
     }
     if (ui->isFinishi) {
+        if (!makeupTold_) {
+            makeupTold_ = true;
+            told_.push_back(std::string("did the make-up with the ") + colour_ + " colour");
+        }
         if (Input::GetMouseButton(0)) {
             input.PointerUp();
             brushing_ = false;

@@ -5,7 +5,9 @@
 // in one stroke from check point to check point, painting the surface between them, and confirms the colour when
 // the screen waits for it; at the car wash it rubs the rag across the car's dirt cubes one stroke at a time.
 #include <cstdint>
+#include <string>
 #include <utility>
+#include <vector>
 
 #include "app/Choices.h"
 #include "engine/input/Input.h"
@@ -28,6 +30,8 @@ public:
     void Choose(uint64_t seed, float declines);
     // The video offers taken and declined since the last call.
     std::pair<int32_t, int32_t> TakeVideoCounts();
+    // What was done since the last call, in a few words each ("did the make-up with the free colour").
+    std::vector<std::string> TakeTold() { return std::exchange(told_, {}); }
 
 private:
     bool DriveMakeup(engine::ScriptedInput& input);
@@ -41,6 +45,10 @@ private:
     bool rested_ = false;
     // The make-up: its colour chosen, where the brush is (the finger's point) while it is down.
     bool colourChosen_ = false;
+    // The colour pressed ("free", "coin", "video"), and whether the finished make-up was told.
+    const char* colour_ = "free";
+    bool makeupTold_ = false;
+    std::vector<std::string> told_;
     int colourWait_ = 0;
     bool brushing_ = false;
     engine::Vector2 brush_;

@@ -15,6 +15,7 @@
 #include "app/ReportingStore.h"
 #include "app/RunOutput.h"
 #include "app/RunRecord.h"
+#include "app/StopSignals.h"
 #include "app/TestScenePlayer.h"
 #include "engine/Engine.h"
 #include "engine/assets/AssetBundle.h"
@@ -47,15 +48,41 @@ std::optional<RuntimePlatform> PlatformOf(const std::string& name) {
     return ParseRuntimePlatform(name);
 }
 
-// The content folder: as asked, else $RUNWAY_CONTENT, else next to the executable, else in the build tree.
-std::string FindContent(const std::string& asked) {
-    if (!asked.empty()) return asked;
-    if (const char* env = std::getenv("RUNWAY_CONTENT"); env && *env) return env;
+#ifndef RUNWAY_CONTENT_FROM_BIN
+#define RUNWAY_CONTENT_FROM_BIN "../share/runway"
+#endif
+
+// Whether a folder holds the scene's file, as the content the build writes does.
+bool HoldsScene(const fs::path& dir, const std::string& scene) {
     std::error_code ec;
-    fs::path exe = fs::read_symlink("/proc/self/exe", ec).parent_path();
-    for (const fs::path& p : {exe / "content", exe.parent_path() / "content" / "data"})
-        if (fs::is_directory(p, ec)) return p.string();
-    return (exe / "content").string();
+    return fs::is_regular_file(dir / (scene + ".scene.json"), ec);
+}
+
+// The content folder: as asked, else $RUNWAY_CONTENT, else the installed one beside the executable's folder, else
+// next to the executable, else in the build tree. Empty, with `why` set, when none holds the scene.
+std::string FindContent(const std::string& asked, const std::string& scene, std::string& why) {
+    const auto named = [&](const std::string& dir, const std::string& by) -> std::string {
+        std::error_code ec;
+        if (!fs::is_directory(dir, ec))
+            why = by + ": no folder " + dir;
+        else if (!HoldsScene(dir, scene))
+            why = by + ": the folder " + dir + " holds no " + scene + ".scene.json (not runway's content)";
+        else
+            return dir;
+        return {};
+    };
+    if (!asked.empty()) return named(asked, "--content");
+    if (const char* env = std::getenv("RUNWAY_CONTENT"); env && *env) return named(env, "RUNWAY_CONTENT");
+    std::error_code ec;
+    const fs::path exe = fs::read_symlink("/proc/self/exe", ec).parent_path();
+    std::string looked;
+    for (const fs::path& p : {exe / RUNWAY_CONTENT_FROM_BIN, exe / "content", exe.parent_path() / "content" / "data"}) {
+        const fs::path dir = p.lexically_normal();
+        if (HoldsScene(dir, scene)) return dir.string();
+        looked += (looked.empty() ? "" : ", ") + dir.string();
+    }
+    why = "no content found (looked in " + looked + "); name its folder with --content DIR or RUNWAY_CONTENT=DIR";
+    return {};
 }
 
 // The SDK joins paths to the server address, so it must end in "/"; given with or without it.
@@ -69,6 +96,17 @@ enum class SaveOutcome { Kept, InMemory, Refused, InUse };
 // Opens the saved state in its folder. An explicitly given folder must be usable; the default one falls back to
 // memory with a warning. Either way one process at a time holds a folder.
 SaveOutcome OpenSavedState(const std::string& dir, bool explicitlyGiven, RunOutput& out, RunRecord& record) {
+    // Whatever the store, every write it makes reaches the trace and the record, and every change it cannot make
+    // is counted: the level lines and the summary read the same writes from a file as from memory.
+    const auto useReporting = [&out, &record](std::unique_ptr<PrefsStore> inner) {
+        PlayerPrefs::UseStore(std::make_unique<ReportingStore>(
+            std::move(inner),
+            [&out, &record](std::string_view key, const PrefsValue& value) {
+                out.Saved(key, value);
+                record.Saved(key, value);
+            },
+            [&record] { record.WriteFailed(); }));
+    };
     std::error_code ec;
     fs::create_directories(dir, ec);
     std::string error;
@@ -85,14 +123,7 @@ SaveOutcome OpenSavedState(const std::string& dir, bool explicitlyGiven, RunOutp
         if (store->journalMode() != "wal")
             Debug::LogWarning("runway: " + store->path() + " runs in journal mode " + store->journalMode() +
                               " instead of wal");
-        // Every committed write goes to the trace: what a killed run must hold when it starts again.
-        PlayerPrefs::UseStore(std::make_unique<ReportingStore>(
-            std::move(store),
-            [&out, &record](std::string_view key, const PrefsValue& value) {
-                out.Saved(key, value);
-                record.Saved(key, value);
-            },
-            [&record] { record.WriteFailed(); }));
+        useReporting(std::move(store));
         return SaveOutcome::Kept;
     }
     if (locked) {
@@ -105,7 +136,7 @@ SaveOutcome OpenSavedState(const std::string& dir, bool explicitlyGiven, RunOutp
     }
     Debug::LogWarning("runway: cannot keep the saved state in " + dir + " (" + error +
                       "); playing without saving");
-    PlayerPrefs::UseMemory();
+    useReporting(std::make_unique<MemoryPrefsStore>());
     return SaveOutcome::InMemory;
 }
 
@@ -173,6 +204,13 @@ int RunPlay(const PlayOptions& o) {
         out.Fail("--scene: unknown scene " + o.scene + " (" + kMainScene + " or " + kTestScene + ")");
         return kExitUsage;
     }
+    // The content before anything is created: a run that cannot play leaves no save folder behind.
+    std::string noContent;
+    const std::string content = FindContent(o.contentDir, o.scene, noContent);
+    if (content.empty()) {
+        out.Fail(noContent);
+        return kExitUsage;
+    }
     // The trace is only checked here: it is emptied once the save folder is known to be usable, and the store's
     // lines until then are held for it.
     if (!o.traceFile.empty() && !out.CheckTrace(o.traceFile)) {
@@ -197,11 +235,12 @@ int RunPlay(const PlayOptions& o) {
     const SaveOutcome save = OpenSavedState(saveDir, !o.saveDir.empty(), out, record);
     if (save == SaveOutcome::Refused) return kExitUsage;
     if (save == SaveOutcome::InUse) return kExitInUse;
+    // From here on a signal stops the run between frames, and the store is closed as at a normal end.
+    autoplay::CatchStopSignals();
     if (!out.OpenTrace()) {
         out.Fail("cannot write the trace file " + o.traceFile);
         return EndRun(kExitUsage);
     }
-    const std::string content = FindContent(o.contentDir);
     Resources::SetContentRoot(content);
     Debug::Log("runway: content " + content + ", saved state " + saveDir);
 
@@ -229,7 +268,7 @@ int RunPlay(const PlayOptions& o) {
     std::chrono::steady_clock::time_point startedAt;
     int frame = 0, startFrame = -1, stalled = 0;
     std::string why, startLine;
-    while (frame < o.maxFrames) {
+    while (frame < o.maxFrames && autoplay::StopSignal() == 0) {
         World::Step(o.frameSeconds);
         ++frame;
         if (Http::PendingCount() > 0 || AssetBundle::PendingDownloads() > 0)
@@ -257,6 +296,10 @@ int RunPlay(const PlayOptions& o) {
              std::chrono::steady_clock::now() - startedAt >= kSdkWait))
             break;
     }
+    if (startFrame < 0 && autoplay::StopSignal() != 0) {
+        out.Fail(std::string("stopped by ") + autoplay::StopSignalName() + " before the start screen came up");
+        return EndRun(autoplay::StoppedStatus());
+    }
     if (startFrame < 0) {
         if (stalled < kStallFrames) why = "not within " + std::to_string(frame) + " frames";
         out.Fail("the start screen did not come up: " + why);
@@ -274,12 +317,11 @@ int RunPlay(const PlayOptions& o) {
     ProjectStart* root = ProjectStart::Instance.get();
     KO_SavaManager* state = root ? root->saveManager.get() : nullptr;
     const int32_t coins = state ? state->CurrMoney() : 0, keys = state ? state->CurrKey() : 0;
-    for (const RunRecord::Line& line : record.Summary(coins, keys)) {
-        out.Event(line.full, RunOutput::Show::TraceOnly);
-        out.Print(o.verbose || line.brief.empty() ? line.full : line.brief);
-    }
-    // A run that played every level still fails its user when the state was not kept or the game met errors.
-    int status = played.complete ? kExitPlayed : kExitFailed;
+    for (const RunRecord::Line& line : record.Summary(coins, keys))
+        out.Event(line.full, line.brief.empty() ? line.full : line.brief, RunOutput::Show::Normal);
+    // One order of outcomes: a signal that stopped the run, else fewer levels than asked, else a run that played
+    // every level but whose state was not kept or whose game met errors.
+    int status = autoplay::StopSignal() != 0 ? autoplay::StoppedStatus() : played.complete ? kExitPlayed : kExitFailed;
     std::vector<std::string> notes;
     auto problem = [&](const std::string& note, const std::string& reason) {
         notes.push_back(note);
@@ -287,6 +329,7 @@ int RunPlay(const PlayOptions& o) {
         out.Fail(reason);
         status = kExitErrors;
     };
+    if (autoplay::StopSignal() != 0) notes.push_back(std::string("stopped by ") + autoplay::StopSignalName());
     if (save == SaveOutcome::InMemory) notes.push_back("not saved: kept in memory only");
     if (const int failed = record.failedWrites(); failed > 0) {
         const std::string what =

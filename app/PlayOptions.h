@@ -45,21 +45,27 @@ struct PlayOptions {
     std::string scene = kMainScene;
 };
 
-// Exit statuses of `runway`; --help and docs/playing.md list them in these words.
+// Exit statuses of `runway`; --help and docs/playing.md list them in these words. When several outcomes meet, the
+// first of this order holds: 2 or 3 before play, then a signal, then fewer levels than asked, then 4, then 0.
 constexpr int kExitPlayed = 0;  // played as asked
 constexpr int kExitFailed = 1;  // the game could not be started, or fewer levels were played than asked
-constexpr int kExitUsage = 2;   // a refused option, an unusable save folder or trace file: nothing was played
+constexpr int kExitUsage = 2;   // a refused option, an unusable save folder, trace file or content: nothing was played
 constexpr int kExitInUse = 3;   // another runway process holds the save folder
-constexpr int kExitErrors = 4;  // every level was played, but the levels met game errors or the state was not saved
+constexpr int kExitErrors = 4;  // every level was played, but with game errors, failed writes or unreadable keys
+// A run stopped by a signal exits 128 + its number: 130 (SIGINT, Ctrl-C) or 143 (SIGTERM).
 constexpr const char* kExitStatuses =
-    "Exit status:\n"
-    "  0  the run played as asked\n"
-    "  1  the game could not start (the scene \"Main\" or the start screen), or fewer levels were played than\n"
-    "     asked: a level could not be loaded, play got stuck, or the frame limit came first (the test scene:\n"
-    "     it could not be loaded, or a part of it did not come to its end)\n"
-    "  2  a refused option, or a save folder or trace file that cannot be used (nothing was played)\n"
-    "  3  another runway holds the save folder\n"
-    "  4  the levels were played but met game errors, or the saved state could not be written\n";
+    "Exit status (where several apply, the first in this list):\n"
+    "  2    a refused option, or a save folder, trace file or content folder that cannot be used (nothing was\n"
+    "       played)\n"
+    "  3    another runway holds the save folder (nothing was played)\n"
+    "  130  stopped by Ctrl-C (SIGINT), 143 by SIGTERM: the level in play is told as interrupted, then the summary\n"
+    "       and the saved state; a second signal ends runway at once\n"
+    "  1    the game could not start (the scene \"Main\" or the start screen), or fewer levels were played than\n"
+    "       asked: a level could not be loaded, play got stuck, or the frame limit came first (the test scene:\n"
+    "       it could not be loaded, or a part of it did not come to its end)\n"
+    "  4    every level was played, but the game logged errors, writes of the saved state failed or stored keys\n"
+    "       could not be read\n"
+    "  0    the run played as asked\n";
 
 // The names --platform takes (any case).
 constexpr const char* kPlatformNames =

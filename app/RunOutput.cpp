@@ -84,6 +84,12 @@ void RunOutput::Event(const std::string& line, Show show) {
     Print(line, show);
 }
 
+void RunOutput::Event(const std::string& full, const std::string& brief, Show show) {
+    Trace('R', full);
+    if (trace_) trace_->flush();
+    Print(verbosity_ == Verbosity::Verbose ? full : brief, show);
+}
+
 void RunOutput::Print(const std::string& line, Show show) {
     if (show == Show::TraceOnly || (show == Show::Normal && verbosity_ == Verbosity::Quiet)) return;
     Write(stdout, line);

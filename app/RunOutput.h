@@ -36,6 +36,8 @@ public:
     // One event of the run ("start screen up ...", a level's end, the final state): the trace, and stdout as `show`
     // says (Normal: not in quiet mode; Always: in quiet mode too).
     void Event(const std::string& line, Show show = Show::Normal);
+    // The same event told in full to the trace, and on stdout as `brief` (in full with -v).
+    void Event(const std::string& full, const std::string& brief, Show show);
     // A line for stdout only, never the trace: a measurement (always printed, it differs from run to run) or a
     // line that sums up events the trace holds one by one.
     void Print(const std::string& line, Show show = Show::Normal);

@@ -10,6 +10,7 @@
 #include "foundation/KO_SavaManager.h"
 #include "foundation/ProjectStart.h"
 #include "runner/LevelCharacter.h"
+#include "screens/KO_BoxUI.h"
 #include "screens/KO_ResultUI.h"
 
 using namespace engine;
@@ -58,6 +59,9 @@ std::string Cars(const std::set<int32_t>& cars) {
     return Join(ids, ", ");
 }
 
+// "ran into 1 hazard", "ran into 3 hazards".
+std::string HazardsMet(int n) { return "ran into " + std::to_string(n) + (n == 1 ? " hazard" : " hazards"); }
+
 std::string Signed(int32_t n) { return (n >= 0 ? "+" : "") + std::to_string(n); }
 
 }  // namespace
@@ -73,7 +77,7 @@ RunRecord::~RunRecord() {
 void RunRecord::Begin() {
     ProjectStart* root = ProjectStart::Instance.get();
     if (KO_SavaManager* save = root ? root->saveManager.get() : nullptr) {
-        coins_ = startCoins_ = save->CurrMoney();
+        coins_ = startCoins_ = lineCoins_ = save->CurrMoney();
         startKeys_ = save->CurrKey();
         try {
             for (int32_t id : save->cheKuCars())
@@ -123,29 +127,47 @@ void RunRecord::Saved(std::string_view key, const PrefsValue& value) {
         }
     } else if (key == "KO_CurrMoney") {
         if (const auto* coins = std::get_if<int32_t>(&value)) {
-            // What the result screen pays while it is up is the level's reward.
+            // What the result screen pays while it is up is the level's reward; what the reward boxes pay, the
+            // boxes'.
             ProjectStart* root = ProjectStart::Instance.get();
-            KO_ResultUI* result = root ? root->levelResultUI.get() : nullptr;
-            if (result && result->gameObject()->activeInHierarchy() && *coins > coins_)
-                reward_ = WrapAdd(reward_, WrapSub(*coins, coins_));
+            const auto up = [](const auto& screen) { return screen && screen->gameObject()->activeInHierarchy(); };
+            if (*coins > coins_ && root) {
+                if (up(root->levelResultUI))
+                    reward_ = WrapAdd(reward_, WrapSub(*coins, coins_));
+                else if (up(root->boxUI))
+                    boxes_ = WrapAdd(boxes_, WrapSub(*coins, coins_));
+            }
             coins_ = *coins;
         }
     }
 }
 
 void RunRecord::LevelOver(LevelReport& report) {
-    if (report.ended) ++(report.won ? won_ : lost_);
+    if (report.ended && !report.interrupted) ++(report.won ? won_ : lost_);
     videosTaken_ += report.videosTaken;
+    videosFailed_ += report.videosFailed;
     videosDeclined_ += report.videosDeclined;
-    // The autoplayer tells the car garaged; the record adds the result screen's reward.
+    hazardsMet_ += report.hazardsMet;
+    makeups_ += static_cast<int>(std::count_if(report.how.begin(), report.how.end(), [](const std::string& how) {
+        return how.rfind("did the make-up", 0) == 0;
+    }));
+    report.coinsGained = WrapSub(report.coins, lineCoins_);
+    lineCoins_ = report.coins;
+    // The boxes were opened after the line before, ahead of this level; the autoplayer tells the car garaged; the
+    // record adds the result screen's reward.
+    if (boxes_ > 0) report.how.insert(report.how.begin(), "boxes +" + std::to_string(boxes_) + " coins");
+    if (report.hazardsMet > 0) report.how.push_back(HazardsMet(report.hazardsMet));
     if (reward_ > 0) report.how.push_back("reward " + std::to_string(reward_) + " coins");
-    reward_ = 0;
+    rewards_ = WrapAdd(rewards_, reward_);
+    allBoxes_ = WrapAdd(allBoxes_, boxes_);
+    reward_ = boxes_ = 0;
 }
 
 std::vector<RunRecord::Line> RunRecord::Summary(int32_t coins, int32_t keys) const {
     std::vector<Line> lines;
     lines.push_back({"coins " + std::to_string(startCoins_) + " to " + std::to_string(coins) + " (" +
-                         Signed(WrapSub(coins, startCoins_)) + "), keys " + std::to_string(startKeys_) + " to " +
+                         Signed(WrapSub(coins, startCoins_)) + "; rewards +" + std::to_string(rewards_) +
+                         ", boxes +" + std::to_string(allBoxes_) + "), keys " + std::to_string(startKeys_) + " to " +
                          std::to_string(keys) + " (" + Signed(WrapSub(keys, startKeys_)) + ")",
                      {}});
     std::vector<std::string> garaged;
@@ -160,7 +182,11 @@ std::vector<RunRecord::Line> RunRecord::Summary(int32_t coins, int32_t keys) con
     const std::string count = "triggers handled: " + std::to_string(triggers.size()) + " distinct";
     lines.push_back({count + (triggers.empty() ? std::string() : ": " + Join(triggers, ", ")),
                      triggers.empty() ? std::string() : count + " (listed in the trace and with -v)"});
-    lines.push_back(
-        {"videos: " + std::to_string(videosTaken_) + " taken, " + std::to_string(videosDeclined_) + " declined", {}});
+    lines.push_back({HazardsMet(hazardsMet_) + ", did the make-up " +
+                         (makeups_ == 1 ? std::string("once") : std::to_string(makeups_) + " times"),
+                     {}});
+    lines.push_back({"videos: " + std::to_string(videosTaken_) + " taken, " + std::to_string(videosFailed_) +
+                         " failed, " + std::to_string(videosDeclined_) + " declined",
+                     {}});
     return lines;
 }

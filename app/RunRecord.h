@@ -1,8 +1,9 @@
 #pragma once
 // What a run met, gathered as it plays: each screen shown and each trigger a runner handled (heard through the
-// engine's watchers, which change nothing), the cars garaged and the result screens' coin rewards (read from the
-// saved state's writes), the levels won and lost and the videos taken and declined (from the level reports). The trace gets one event per
-// screen and trigger; the level lines and the final summary are drawn from the same record.
+// engine's watchers, which change nothing), the cars garaged and the coins the result screens and the reward boxes
+// paid (read from the saved state's writes), the levels won and lost, the videos taken, failed and declined, the
+// hazards run into and the make-ups done (from the level reports). The trace gets one event per screen and
+// trigger; the level lines and the final summary are drawn from the same record.
 #include <cstdint>
 #include <map>
 #include <set>
@@ -31,7 +32,8 @@ public:
     void Saved(std::string_view key, const engine::PrefsValue& value);
     // A write of the saved state the store could not make.
     void WriteFailed() { ++failedWrites_; }
-    // A level is over: adds to its report what the record saw during it (the reward won) and counts it.
+    // A level is over, or the run stopped in it: adds to its report what the record saw since the line before (the
+    // coins gained, the reward boxes' coins, the result's reward) and counts it.
     void LevelOver(LevelReport& report);
 
     int won() const { return won_; }
@@ -56,8 +58,12 @@ private:
     std::set<std::string> triggers_;
     std::set<int32_t> garage_;
     std::vector<int32_t> garagedInRun_;
-    int32_t coins_ = 0, startCoins_ = 0, startKeys_ = 0, reward_ = 0;
-    int won_ = 0, lost_ = 0, videosTaken_ = 0, videosDeclined_ = 0, failedWrites_ = 0;
+    // The coins held now, at the start, and at the last level line; what the result screen and the reward boxes
+    // paid since that line, and in the whole run.
+    int32_t coins_ = 0, startCoins_ = 0, startKeys_ = 0, lineCoins_ = 0, reward_ = 0, boxes_ = 0;
+    int32_t rewards_ = 0, allBoxes_ = 0;
+    int won_ = 0, lost_ = 0, videosTaken_ = 0, videosFailed_ = 0, videosDeclined_ = 0, failedWrites_ = 0;
+    int hazardsMet_ = 0, makeups_ = 0;
     // The object and frame of the last screen heard, so a screen's several behaviours count it once.
     const void* lastScreen_ = nullptr;
     int lastScreenFrame_ = -1;

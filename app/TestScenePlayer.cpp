@@ -9,6 +9,7 @@
 #include "app/MiniGamePlayer.h"
 #include "app/PlayOptions.h"
 #include "app/RunOutput.h"
+#include "app/StopSignals.h"
 #include "engine/core/Core.h"
 #include "engine/net/Http.h"
 #include "engine/physics/Collider.h"
@@ -208,6 +209,10 @@ int PlayTestScene(const PlayOptions& o, RunOutput& out, const std::string& conte
     int frame = 0;
     std::string stopped;
     while (!player.done()) {
+        if (autoplay::StopSignal() != 0) {
+            stopped = std::string("stopped by ") + autoplay::StopSignalName() + ": " + player.Where();
+            break;
+        }
         if (frame >= o.maxFrames) {
             stopped = "stopped after " + std::to_string(frame) + " frames, " + player.Where() +
                       ": the limit --max-frames set";
@@ -227,7 +232,7 @@ int PlayTestScene(const PlayOptions& o, RunOutput& out, const std::string& conte
     std::string note;
     if (!stopped.empty()) {
         out.Fail(stopped);
-        status = kExitFailed;
+        status = autoplay::StopSignal() != 0 ? autoplay::StoppedStatus() : kExitFailed;
     } else if (const int errors = out.gameErrors(); errors > 0) {
         const std::string count = std::to_string(errors) + (errors == 1 ? " game error" : " game errors");
         note = " (" + count + ")";

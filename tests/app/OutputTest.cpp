@@ -2,11 +2,6 @@
 // -v, only the level and final lines with -q, a status line on a terminal and nowhere else, and a command line
 // that names what it refuses.
 #include <gtest/gtest.h>
-#include <fcntl.h>
-#include <poll.h>
-#include <pty.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <sstream>
 #include <string>
@@ -46,11 +41,12 @@ TEST(Output, TheDefaultPrintsTheStartLineOneLineALevelAndTheFinalLinesWithoutThe
     EXPECT_TRUE(Has(lines.front(), ", sdk ready: yes")) << r.out;
     EXPECT_EQ(CountStarting(r.out, "level "), 2) << r.out;
     EXPECT_EQ(CountStarting(r.out, "levels played: 2 of 2 requested, "), 1) << r.out;
-    for (const char* summary : {"coins 1500 to ", "garage: ", "screens shown: ", "triggers handled: ", "videos: "})
+    for (const char* summary :
+         {"coins 1500 to ", "garage: ", "screens shown: ", "triggers handled: ", "ran into ", "videos: "})
         EXPECT_EQ(CountStarting(r.out, summary), 1) << summary << "\n" << r.out;
     EXPECT_EQ(lines.back().rfind("saved state: level 3, coins ", 0), 0u) << r.out;
-    // start line, two levels, levels played, five summary lines, the saved state.
-    EXPECT_EQ(lines.size(), 10u) << r.out;
+    // start line, two levels, levels played, six summary lines, the saved state.
+    EXPECT_EQ(lines.size(), 11u) << r.out;
     EXPECT_EQ(r.err, "");
     // The game's log lines reach the trace only.
     const std::string t = ReadFile(trace);
@@ -80,43 +76,6 @@ TEST(Output, VerboseAddsTheGamesLogAndQuietKeepsOnlyTheLevelAndFinalLines) {
     const Outcome both = Runway({"play", "-q", "-v", "--save", save}, dir.path);
     EXPECT_EQ(both.status, 2);
     EXPECT_TRUE(Has(both.err, "excludes")) << both.err;
-}
-
-// Runs runway with stderr on a pseudo-terminal and stdout to a file; answers what the terminal received.
-Outcome OnATerminal(const std::vector<std::string>& args, const fs::path& scratch) {
-    int master = -1, slave = -1;
-    EXPECT_EQ(openpty(&master, &slave, nullptr, nullptr, nullptr), 0);
-    const fs::path outFile = scratch / "stdout.txt";
-    const pid_t pid = fork();
-    if (pid == 0) {
-        close(master);
-        const int out = open(outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        dup2(out, 1);
-        dup2(slave, 2);
-        setenv("TERM", "xterm", 1);
-        std::vector<char*> argv{const_cast<char*>(RUNWAY_EXE)};
-        for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-        argv.push_back(nullptr);
-        execv(RUNWAY_EXE, argv.data());
-        _exit(127);
-    }
-    close(slave);
-    Outcome r;
-    // Read as it comes, so the child never waits on a full terminal.
-    char buffer[4096];
-    for (;;) {
-        pollfd p{master, POLLIN, 0};
-        if (poll(&p, 1, 60000) <= 0) break;
-        const ssize_t n = read(master, buffer, sizeof buffer);
-        if (n <= 0) break;  // EIO once the child has closed its side
-        r.err.append(buffer, static_cast<size_t>(n));
-    }
-    close(master);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    r.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    r.out = ReadFile(outFile);
-    return r;
 }
 
 TEST(Output, TheStatusLineShowsOnATerminalOnlyAndIsClearedAtTheEnd) {
@@ -171,10 +130,16 @@ TEST(Output, TheCommandLineNamesWhatItRefusesAndHelpListsTheExitStatuses) {
     for (const std::vector<std::string>& help : {std::vector<std::string>{"--help"}, {"play", "--help"}}) {
         const Outcome r = Runway(help, dir.path);
         EXPECT_EQ(r.status, 0);
-        EXPECT_TRUE(Has(r.out, "Exit status:")) << r.out;
-        for (const char* status : {"  0  the run played as asked", "  1  the game could not start", "  2  a refused option",
-                                   "  3  another runway holds the save folder", "  4  the levels were played but met"})
-            EXPECT_TRUE(Has(r.out, status)) << status << "\n" << r.out;
+        EXPECT_TRUE(Has(r.out, "Exit status (where several apply, the first in this list):")) << r.out;
+        // Every status, in the order that decides between them.
+        size_t at = 0;
+        for (const char* status : {"  2    a refused option", "  3    another runway holds the save folder",
+                                   "  130  stopped by Ctrl-C (SIGINT), 143 by SIGTERM", "  1    the game could not start",
+                                   "  4    every level was played, but", "  0    the run played as asked"}) {
+            const size_t found = r.out.find(status, at);
+            EXPECT_NE(found, std::string::npos) << status << "\n" << r.out;
+            if (found != std::string::npos) at = found;
+        }
     }
     EXPECT_TRUE(Has(Runway({"play", "--help"}, dir.path).out, "-v,--verbose"));
 }

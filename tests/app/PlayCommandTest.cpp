@@ -65,9 +65,25 @@ TEST(PlayCommand, RefusedOptionsSayWhatIsExpectedAndLeaveTheTraceAlone) {
         {{"--build", "isFastLookLevelMode=true"}, "runway: --build: no build setting 'isFastLookLevelMode'"},
         {{"--build", "test_setCar=12"}, "runway: --build: test_setCar takes a whole number from 1 to 11"},
         {{"--scene", "Garage"}, "--scene: unknown scene Garage (Main or TestScene)"},
+        // An unknown option is named first, with the one it was meant to be.
+        {{"--level", "3"}, "runway: unknown option '--level'; did you mean '--levels'?\n"},
+        {{"--levles", "3"}, "runway: unknown option '--levles'; did you mean '--levels'?\n"},
+        {{"--hazard=0.5"}, "runway: unknown option '--hazard'; did you mean '--hazards'?\n"},
+        {{"--content", ""}, "--content: a folder"},
+        {{"--content", "/nowhere/runway-content"}, "runway: --content: no folder /nowhere/runway-content\n"},
+        // What the test scene would ignore.
+        {{"--scene", "TestScene", "--levels", "5"}, "runway: --levels does not apply to --scene TestScene"},
+        {{"--scene", "TestScene", "--home"}, "runway: --home does not apply to --scene TestScene"},
+        {{"--hazards", "0", "--scene", "TestScene"}, "runway: --hazards does not apply to --scene TestScene"},
     };
     TempDir dir;
     const fs::path trace = dir.path / "trace.txt";
+    // Nor is an empty save folder or trace file, which would quietly mean the default.
+    for (const char* option : {"--save", "--trace"}) {
+        const Outcome empty = Runway({"play", option, ""}, dir.path);
+        EXPECT_EQ(empty.status, 2) << option;
+        EXPECT_TRUE(Has(empty.err, std::string(option) + ": a ")) << empty.err;
+    }
     for (const auto& c : cases) {
         std::ofstream(trace) << "an earlier run\n";
         std::vector<std::string> args{"play", "--trace", trace.string(), "--save", (dir.path / "save").string()};
@@ -77,6 +93,8 @@ TEST(PlayCommand, RefusedOptionsSayWhatIsExpectedAndLeaveTheTraceAlone) {
         EXPECT_TRUE(Has(r.err, c.says)) << r.err;
         EXPECT_EQ(r.out, "") << c.says;
         EXPECT_EQ(ReadFile(trace), "an earlier run\n") << c.says;
+        // Refused before anything is made.
+        EXPECT_FALSE(fs::exists(dir.path / "save")) << c.says;
     }
     Outcome v = Runway({"--version"}, dir.path);
     EXPECT_EQ(v.status, 0);
@@ -118,6 +136,17 @@ TEST(PlayCommand, TheDefaultSaveFolderFallsBackToMemoryAndTheLastLineSaysSo) {
     EXPECT_GE(SavedCoins(r.out), 1500) << r.out;
     // Said before the trace was emptied for the run, the warning still reaches it.
     EXPECT_TRUE(Has(ReadFile(trace), "0 W runway: cannot keep the saved state in ")) << ReadFile(trace).substr(0, 400);
+
+    // The same seed on a file store tells the same levels, cars garaged and rewards, line for line: only the last
+    // line's note differs.
+    Outcome kept = Runway({"play", "--save", (dir.path / "save").string()}, dir.path);
+    ASSERT_EQ(kept.status, 0) << kept.err;
+    EXPECT_TRUE(Has(kept.out, "garaged car 1") && Has(kept.out, "reward 50 coins")) << kept.out;
+    EXPECT_TRUE(Has(kept.out, "garaged in this run: 1")) << kept.out;
+    const std::string note = " (not saved: kept in memory only)";
+    std::string memory = r.out;
+    memory.erase(memory.find(note), note.size());
+    EXPECT_EQ(memory, kept.out);
 }
 
 TEST(PlayCommand, ASaveFolderHeldByAnotherRunIsRefused) {

@@ -3,6 +3,7 @@
 #include <sys/types.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,7 @@ bool Has(const std::string& text, const std::string& part);
 
 struct Outcome {
     int status = -1;  // the exit status, or 128 + the signal that ended it
+    int killedBy = 0;  // the signal that ended it, 0 when it exited
     std::string out, err;
 };
 
@@ -44,9 +46,37 @@ public:
 
 private:
     pid_t pid_ = -1;
-    int status_ = -1;
+    int status_ = -1;  // waitpid's status once it has ended
     fs::path outFile_, errFile_;
 };
+
+// runway on a terminal, as a person runs it there: stdin and stderr on a pseudo-terminal that is its controlling
+// terminal (so a typed Ctrl-C reaches it as SIGINT), stdout to a file in scratch.
+class TerminalChild {
+public:
+    TerminalChild(const std::vector<std::string>& args, const fs::path& scratch);
+    ~TerminalChild();
+    TerminalChild(const TerminalChild&) = delete;
+    TerminalChild& operator=(const TerminalChild&) = delete;
+    pid_t pid() const { return pid_; }
+    // Reads the terminal until `done` holds (true), or the child ends or a minute passes (false).
+    bool ReadUntil(const std::function<bool()>& done);
+    // Bytes as typed at the keyboard ("\x03" is Ctrl-C).
+    void Type(const std::string& bytes);
+    // Reads the terminal to the end and waits: err holds what the terminal received.
+    Outcome Wait();
+
+private:
+    // Reads what the terminal has within `ms`; false once the child has closed its side.
+    bool Read(int ms);
+    pid_t pid_ = -1;
+    int master_ = -1;
+    fs::path outFile_;
+    std::string terminal_;
+};
+
+// Runs runway to its end on a terminal.
+Outcome OnATerminal(const std::vector<std::string>& args, const fs::path& scratch);
 
 // Runs runway to its end.
 Outcome Runway(const std::vector<std::string>& args, const fs::path& scratch, const std::vector<std::string>& env = {});

@@ -41,14 +41,16 @@ TEST(TestScene, PlaysToTheErasersEndAndTheSameEachTime) {
     }
 }
 
-TEST(TestScene, AContentFolderWithoutItCannotStart) {
+TEST(TestScene, AContentFolderWithoutItIsRefusedBeforeAnythingIsMade) {
     TempDir dir;
     fs::create_directories(dir.path / "content");
     Outcome r = Runway({"play", "--scene", "TestScene", "--save", (dir.path / "save").string(), "--content",
                         (dir.path / "content").string()},
                        dir.path);
-    EXPECT_EQ(r.status, 1);
-    EXPECT_TRUE(Has(r.err, "runway: the scene \"TestScene\" could not be loaded from ")) << r.err;
+    EXPECT_EQ(r.status, 2);
+    EXPECT_TRUE(Has(r.err, "runway: --content: the folder " + (dir.path / "content").string() +
+                               " holds no TestScene.scene.json")) << r.err;
+    EXPECT_FALSE(fs::exists(dir.path / "save"));
 }
 
 }  // namespace

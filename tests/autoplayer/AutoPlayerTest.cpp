@@ -105,8 +105,9 @@ TEST_P(EveryLayout, LoadsAndTheAutoplayerRunsItToItsFinish) {
             lastZ = p->playerSum->transform()->position().z;
     }
     Input::SetSource(nullptr);
-    ASSERT_TRUE(ended || player.current()) << "the level never started";
-    const LevelReport& r = ended ? *ended : *player.current();
+    const std::optional<LevelReport> unfinished = player.Unfinished();
+    ASSERT_TRUE(ended || unfinished) << "the level never started";
+    const LevelReport& r = ended ? *ended : *unfinished;
     // A knock-out ends the level at the revive screen when the girl gives up or skips the level by video.
     const bool endedAtRevive = r.ended && seen.count("revive") > 0;
     EXPECT_TRUE(r.reachedFinish || endedAtRevive) << "stuck at " << lastZ;

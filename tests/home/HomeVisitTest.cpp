@@ -138,8 +138,8 @@ TEST_P(HomeOpenedByTheGame, IsVisitedOrLeftAndTheStartScreenComesBack) {
         World::Step(1.0f / 60);
     }
     ASSERT_TRUE(report) << "the home was never left";
-    EXPECT_EQ(report->rfind(visits ? "home opened by the game and visited at level 2: paid "
-                                   : "home opened by the game at level 2: left it after its reveal",
+    EXPECT_EQ(report->rfind(visits ? "home opened by the game and visited before level 1 (counter 2): paid "
+                                   : "home opened by the game before level 1 (counter 2): left it after its reveal",
                             0),
               0u)
         << *report;
@@ -186,7 +186,7 @@ TEST_F(HomeVisitRun, BuysADanceInTheShopAndComesBack) {
         World::Step(1.0f / 60);
     }
     ASSERT_TRUE(report) << "the shop visit did not end";
-    EXPECT_EQ(*report, "shop visit at level 2: bought dance 2 for 300 coins, took the coin video, back to the start "
+    EXPECT_EQ(*report, "shop visit before level 1 (counter 2): bought dance 2 for 300 coins, took the coin video, back to the start "
                        "screen");
     EXPECT_EQ(state->CurrDance(), 2);
     EXPECT_EQ(state->CurrMoney(), coins - 300 + 400);
@@ -218,7 +218,7 @@ TEST_F(HomeVisitRun, PressesADanceTooDearInTheShopAsAnAside) {
             tooDearTip = tooDearTip || tip->gameObject()->activeInHierarchy();
     }
     ASSERT_TRUE(report) << "the shop visit did not end";
-    EXPECT_EQ(*report, "shop visit at level 2: pressed dance 3, too dear, bought dance 2 for 300 coins, left the coin "
+    EXPECT_EQ(*report, "shop visit before level 1 (counter 2): pressed dance 3, too dear, bought dance 2 for 300 coins, left the coin "
                        "video, back to the start screen");
     EXPECT_TRUE(tooDearTip);
     EXPECT_EQ(state->CurrDance(), 2);
