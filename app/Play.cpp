@@ -105,7 +105,7 @@ SaveOutcome OpenSavedState(const std::string& dir, bool explicitlyGiven, RunOutp
                 out.Saved(key, value);
                 record.Saved(key, value);
             },
-            [&record] { record.WriteFailed(); }));
+            [&record] { record.WriteFailed(); }, [&record](std::string_view key) { record.ReadFailed(key); }));
     };
     std::error_code ec;
     fs::create_directories(dir, ec);
@@ -335,6 +335,14 @@ int RunPlay(const PlayOptions& o) {
         const std::string what =
             std::to_string(failed) + (failed == 1 ? " write" : " writes") + " of the saved state failed";
         problem("not saved: " + what, "the saved state was not kept: " + what + " (see the errors above)");
+    }
+    if (const std::vector<std::string>& keys = record.unreadableKeys(); !keys.empty()) {
+        std::string names;
+        for (const std::string& key : keys) names += (names.empty() ? "" : ", ") + key;
+        const std::string what = std::to_string(keys.size()) + (keys.size() == 1 ? " key" : " keys") +
+                                 " of the saved state could not be read: " + names;
+        problem(what, what + " (the game took " + (keys.size() == 1 ? "its default" : "their defaults") +
+                          "; see the errors above)");
     }
     if (const int errors = out.gameErrors(); errors > 0) {
         const std::string what = std::to_string(errors) + (errors == 1 ? " game error" : " game errors");

@@ -1,6 +1,7 @@
 #pragma once
 // A preference store that tells the run every write its backend has made durable, so a trace shows exactly what
-// a process killed at any moment must still hold when it starts again, and every change it could not make.
+// a process killed at any moment must still hold when it starts again, every change it could not make, and every
+// key whose stored entry could not be read as what the key holds.
 #include <functional>
 #include <memory>
 #include <string_view>
@@ -10,7 +11,8 @@
 class ReportingStore final : public engine::PrefsStore {
 public:
     using Listener = std::function<void(std::string_view key, const engine::PrefsValue& value)>;
-    ReportingStore(std::unique_ptr<engine::PrefsStore> inner, Listener onWrite, std::function<void()> onFailure = {});
+    ReportingStore(std::unique_ptr<engine::PrefsStore> inner, Listener onWrite, std::function<void()> onFailure = {},
+                   UnreadableHandler onUnreadable = {});
 
     std::optional<engine::PrefsValue> Get(std::string_view key) override { return inner_->Get(key); }
     // Reports the write once the backend answers it durable.
@@ -29,4 +31,5 @@ private:
     std::unique_ptr<engine::PrefsStore> inner_;
     Listener onWrite_;
     std::function<void()> onFailure_;
+    UnreadableHandler onUnreadable_;
 };

@@ -142,6 +142,10 @@ void RunRecord::Saved(std::string_view key, const PrefsValue& value) {
     }
 }
 
+void RunRecord::ReadFailed(std::string_view key) {
+    if (std::find(unreadable_.begin(), unreadable_.end(), key) == unreadable_.end()) unreadable_.emplace_back(key);
+}
+
 void RunRecord::LevelOver(LevelReport& report) {
     if (report.ended && !report.interrupted) ++(report.won ? won_ : lost_);
     videosTaken_ += report.videosTaken;

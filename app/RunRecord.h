@@ -32,6 +32,8 @@ public:
     void Saved(std::string_view key, const engine::PrefsValue& value);
     // A write of the saved state the store could not make.
     void WriteFailed() { ++failedWrites_; }
+    // A key whose stored entry could not be read as what it holds (the game got its default).
+    void ReadFailed(std::string_view key);
     // A level is over, or the run stopped in it: adds to its report what the record saw since the line before (the
     // coins gained, the reward boxes' coins, the result's reward) and counts it.
     void LevelOver(LevelReport& report);
@@ -39,6 +41,8 @@ public:
     int won() const { return won_; }
     int lost() const { return lost_; }
     int failedWrites() const { return failedWrites_; }
+    // The keys that could not be read, each once, in the order met.
+    const std::vector<std::string>& unreadableKeys() const { return unreadable_; }
     // The final summary's lines, before the last one (the saved state). A long list (the triggers) is given in
     // full and, for a terminal, as its count only.
     struct Line {
@@ -56,6 +60,7 @@ private:
     std::vector<std::string> screenOrder_;
     std::map<std::string, int> screens_;
     std::set<std::string> triggers_;
+    std::vector<std::string> unreadable_;
     std::set<int32_t> garage_;
     std::vector<int32_t> garagedInRun_;
     // The coins held now, at the start, and at the last level line; what the result screen and the reward boxes

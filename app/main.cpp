@@ -12,6 +12,7 @@
 
 #include "app/BuildSwitches.h"
 #include "app/PlayOptions.h"
+#include "engine/net/Url.h"
 #include "foundation/MyGameManager.h"
 
 namespace {
@@ -62,6 +63,18 @@ CLI::Validator Share() {
 // KEY=VALUE naming a build setting a run may set, with a value it takes.
 CLI::Validator BuildValue() {
     return CLI::Validator([](std::string& text) { return autoplay::BuildSwitch(text, false); }, "KEY=VALUE");
+}
+
+// An http:// or https:// address with a host, as the network layer reads it (a plain address to a remote host
+// is taken here: the SDK warns of it and keeps analytics off).
+CLI::Validator Address() {
+    return CLI::Validator(
+        [](std::string& text) -> std::string {
+            std::string why;
+            if (engine::Url::Parse(text, &why)) return "";
+            return "'" + text + "' " + why;
+        },
+        "URL");
 }
 
 // Any text but an empty one (an empty folder name would quietly mean the default).
@@ -155,10 +168,12 @@ int main(int argc, char** argv) {
     CLI::Option* bundles =
         play->add_option("--bundles", o.bundlesUrl,
                          "Load the content from asset bundles served at this base URL, http:// or https:// "
-                         "(default: the built-in resources)");
+                         "(default: the built-in resources)")
+            ->check(Address());
     play->add_option("--analytics", o.analyticsUrl,
                      "Analytics server address, https:// (http:// only for a loopback host such as 127.0.0.1); "
-                     "overrides the SDK configuration's (default: its setting, none: analytics off)");
+                     "overrides the SDK configuration's (default: its setting, none: analytics off)")
+        ->check(Address());
     CLI::Option* maxFrames =
         play->add_option("--max-frames", o.maxFrames,
                          "Stop after this many frames at the latest (default: 20000 a level, at least 200000)")

@@ -75,6 +75,11 @@ TEST(PlayCommand, RefusedOptionsSayWhatIsExpectedAndLeaveTheTraceAlone) {
         {{"--scene", "TestScene", "--levels", "5"}, "runway: --levels does not apply to --scene TestScene"},
         {{"--scene", "TestScene", "--home"}, "runway: --home does not apply to --scene TestScene"},
         {{"--hazards", "0", "--scene", "TestScene"}, "runway: --hazards does not apply to --scene TestScene"},
+        // The servers' addresses must be addresses (a plain one to a remote host is the SDK's to refuse).
+        {{"--analytics", "not a url"}, "runway: --analytics: 'not a url' holds white space"},
+        {{"--analytics", "http://"}, "runway: --analytics: 'http://' has no host"},
+        {{"--analytics", "ftp://127.0.0.1/"}, "runway: --analytics: 'ftp://127.0.0.1/' is not an http:// or https://"},
+        {{"--bundles", "localhost:8080"}, "runway: --bundles: 'localhost:8080' is not an http:// or https://"},
     };
     TempDir dir;
     const fs::path trace = dir.path / "trace.txt";
