@@ -195,4 +195,22 @@ const std::vector<KeyCases> kKeys = {
 INSTANTIATE_TEST_SUITE_P(Keys, HostileSaves, ::testing::ValuesIn(kKeys),
                          [](const ::testing::TestParamInfo<KeyCases>& info) { return std::string(info.param.key); });
 
+// A level counter the store cannot read is no success: the run plays from the first level, as from a fresh save,
+// names the key and exits 4.
+TEST(UnreadableSave, ALevelCounterThatCannotBeReadPlaysFromItsDefaultAndExits4) {
+    const Case cases[] = {{"a blob", {Row{"KO_CurrLevel", kInt, Blob{std::string("\x05\0\0\0", 4)}}}},
+                          {"an unknown type", {Row{"KO_CurrLevel", kUnknown, int64_t{5}}}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        Write(dir.path / "save" / "prefs.sqlite", c.rows);
+        if (HasFailure()) return;
+        const Outcome r = Runway({"play", "--levels", "1", "--save", (dir.path / "save").string()}, dir.path);
+        EXPECT_EQ(r.status, 4) << r.err;
+        EXPECT_TRUE(Has(r.out, "level 1: counter 1, ") && Has(r.out, "levels played: 1 of 1")) << r.out;
+        EXPECT_TRUE(Has(r.err, "runway: 1 key of the saved state could not be read: KO_CurrLevel (")) << r.err;
+        EXPECT_TRUE(Has(r.out, " (1 key of the saved state could not be read: KO_CurrLevel)\n")) << r.out;
+    }
+}
+
 }  // namespace
