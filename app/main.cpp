@@ -178,23 +178,15 @@ int main(int argc, char** argv) {
         play->add_option("--max-frames", o.maxFrames,
                          "Stop after this many frames at the latest (default: 20000 a level, at least 200000)")
             ->check(WholeNumber(1, intMax, atLeastOne));
-    CLI::Option* mistakes = WithDefault(play->add_option("--mistakes", o.mistakes,
-                                                         "Share of the rows where the autoplayer takes a wrong gate, "
-                                                         "0 to 1"),
-                                        Decimal(o.mistakes))
-                                ->check(Share());
-    CLI::Option* declines =
-        WithDefault(play->add_option("--declines", o.declines,
-                                     "Share of the video offers the autoplayer says no to (no thanks, give up, "
-                                     "passed by), 0 to 1"),
-                    Decimal(o.declines))
-            ->check(Share());
+    // A share from 0 to 1, with its default.
+    const auto share = [play](const char* name, float& value, const std::string& text) {
+        return WithDefault(play->add_option(name, value, text + ", 0 to 1"), Decimal(value))->check(Share());
+    };
+    CLI::Option* mistakes = share("--mistakes", o.mistakes, "Share of the rows where the autoplayer takes a wrong gate");
+    CLI::Option* declines = share("--declines", o.declines,
+                                  "Share of the video offers the autoplayer says no to (no thanks, give up, passed by)");
     CLI::Option* hazards =
-        WithDefault(play->add_option("--hazards", o.hazards,
-                                     "Share of the hazards on the girl's line she runs into instead of passing them, "
-                                     "0 to 1"),
-                    Decimal(o.hazards))
-            ->check(Share());
+        share("--hazards", o.hazards, "Share of the hazards on the girl's line she runs into instead of passing them");
     std::vector<std::string> config;
     play->add_option("--config", config,
                      "A remote configuration value of the SDK for this run, as KEY=VALUE (showMakeup=true); turns "

@@ -3,7 +3,6 @@
 // that names what it refuses.
 #include <gtest/gtest.h>
 
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -12,13 +11,6 @@
 using namespace runwaytest;
 
 namespace {
-
-std::vector<std::string> Lines(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
-    return lines;
-}
 
 int CountStarting(const std::string& text, const std::string& start) {
     int n = 0;

@@ -44,6 +44,13 @@ std::string ReadFile(const fs::path& file) {
     return s.str();
 }
 
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
 bool Has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
 Child::Child(const std::vector<std::string>& args, const fs::path& scratch, const std::vector<std::string>& env)

@@ -21,6 +21,8 @@ struct TempDir {
 };
 
 std::string ReadFile(const fs::path& file);
+// A text's lines, without their line ends.
+std::vector<std::string> Lines(const std::string& text);
 bool Has(const std::string& text, const std::string& part);
 
 struct Outcome {
