@@ -4,6 +4,7 @@
 #include "runner/LevelCharacter.h"
 #include "runner/props/AnimalProps.h"
 #include "runner/props/CarOrnamentProps.h"
+#include "runner/props/CarLevelPropCatalog.h"
 #include "runner/props/ChangPianJi.h"
 #include "runner/props/ClothesLevelPropCatalog.h"
 #include "runner/props/DoorProps.h"
@@ -35,6 +36,7 @@ void RegisterRunnerTypes() {
     engine::TypeRegistry::Add<CarShiPin_17_CharacterDance>();
     engine::TypeRegistry::Add<ChangPianJi>();
     engine::TypeRegistry::Add<ClothesLevelPropCatalog>();
+    engine::TypeRegistry::Add<CarLevelPropCatalog>();
     engine::TypeRegistry::Add<GameTool_Left_Right_Move>();
     engine::TypeRegistry::Add<NiBaRen>();
     engine::TypeRegistry::Add<ZhaDan>();
