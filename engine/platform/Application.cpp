@@ -1,6 +1,7 @@
 #include "engine/platform/Application.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <cstdlib>
 #include <filesystem>
@@ -46,6 +47,9 @@ AppState& A() {
     static AppState* s = new AppState();
     return *s;
 }
+
+// Apart from the rest: the only state another thread may touch.
+std::atomic<bool> splashShowing{true};
 
 std::string Lower(std::string_view s) {
     std::string out(s);
@@ -291,7 +295,11 @@ void Application::RemovePauseListener(int id) {
     std::erase_if(A().pauseListeners, [id](const PauseListener& l) { return l.id == id; });
 }
 
+bool Application::isShowingSplashScreen() { return splashShowing.load(); }
+void Application::StopSplashScreen() { splashShowing.store(false); }
+
 void Application::ResetToDefaults() {
+    splashShowing.store(true);
     AppState& s = A();
     std::vector<PauseListener> keep = std::move(s.pauseListeners);
     const int next = s.nextListener;

@@ -106,6 +106,11 @@ public:
     static int AddPauseListener(std::function<void(bool paused)> listener);
     static void RemovePauseListener(int id);
 
+    // The splash screen the application shows from its launch until it is asked to stop. Stopping is safe from
+    // any thread (a task the game starts at launch asks for it) and lasts until ResetToDefaults.
+    static bool isShowingSplashScreen();
+    static void StopSplashScreen();
+
     // Restores every default (listeners stay: they belong to modules).
     static void ResetToDefaults();
 };
