@@ -574,6 +574,9 @@ class LevelCharacter : public engine::Behaviour, public CharaModeRunner {
                               bool isBianHuiChe = false);
     // Leaves a plane, UFO or boat and drives on in the kept car, at the car's speed.
     void ResumeCar();
+    // The boats' water wave: a step that makes no wave and returns at once. Nothing calls it; canCheckBirthWaterWave
+    // (set while a boat rides) is kept for it.
+    void BirthWaterWave() {}
     // Paints the current plane, UFO or boat ("colorBase" meshes); the first argument is not used.
     void SetOtherZaiJuColor(GameObject* otherZaiJuMode, int32_t colorId);
     // The last steps of a change: the shield onto the new ride, the wheel size carried over, the ride's layers,
