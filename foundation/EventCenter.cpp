@@ -10,22 +10,19 @@ const char* ToString(MyEventType type) {
     return "unknown";
 }
 
-std::map<MyEventType, std::vector<EventCenter::Listener>>& EventCenter::table() {
-    // Lives for the process: the bus outlives every scene.
-    static auto* t = new std::map<MyEventType, std::vector<Listener>>();
-    return *t;
-}
+std::map<MyEventType, std::vector<EventCenter::Listener>>& EventCenter::m_EventTable =
+    *new std::map<MyEventType, std::vector<EventCenter::Listener>>();
 
 size_t EventCenter::ListenerCount(MyEventType eventType) {
-    auto it = table().find(eventType);
-    return it == table().end() ? 0 : it->second.size();
+    auto it = m_EventTable.find(eventType);
+    return it == m_EventTable.end() ? 0 : it->second.size();
 }
 
 void EventCenter::DropDead(MyEventType eventType) {
-    auto it = table().find(eventType);
-    if (it == table().end()) return;
+    auto it = m_EventTable.find(eventType);
+    if (it == m_EventTable.end()) return;
     std::erase_if(it->second, [](const Listener& l) { return !l.id.OwnerAlive(); });
-    if (it->second.empty()) table().erase(it);
+    if (it->second.empty()) m_EventTable.erase(it);
 }
 
 void EventCenter::LogKindError(MyEventType eventType) {

@@ -80,14 +80,14 @@ public:
         l.kind = typeid(CallBackT<Args...>);
         l.id = callBack.identity();
         l.fn = std::make_shared<std::function<void(Args...)>>([callBack](Args... a) { callBack(a...); });
-        table()[eventType].push_back(std::move(l));
+        m_EventTable[eventType].push_back(std::move(l));
     }
 
     // Removes the last listener equal to callBack; the type leaves the table with its last listener.
     template <class... Args>
     static void RemoveListener(MyEventType eventType, CallBackT<Args...> callBack) {
-        auto it = table().find(eventType);
-        if (it == table().end()) return;
+        auto it = m_EventTable.find(eventType);
+        if (it == m_EventTable.end()) return;
         auto& list = it->second;
         for (size_t i = list.size(); i-- > 0;) {
             if (list[i].kind == typeid(CallBackT<Args...>) && list[i].id.Same(callBack.identity())) {
@@ -95,15 +95,15 @@ public:
                 break;
             }
         }
-        if (list.empty()) table().erase(it);
+        if (list.empty()) m_EventTable.erase(it);
     }
 
     // Calls the type's listeners in the order they were added, over the set present when it starts.
     // A listener of other argument types logs the bus's error and is skipped.
     template <class... Args>
     static void Broadcast(MyEventType eventType, Args... args) {
-        auto it = table().find(eventType);
-        if (it == table().end()) return;
+        auto it = m_EventTable.find(eventType);
+        if (it == m_EventTable.end()) return;
         std::vector<Listener> snapshot = it->second;
         for (const Listener& l : snapshot) {
             if (!l.id.OwnerAlive()) {
@@ -121,7 +121,7 @@ public:
 
     // Listeners per present type (for tests and tools).
     static size_t ListenerCount(MyEventType eventType);
-    static bool HasEvent(MyEventType eventType) { return table().count(eventType) != 0; }
+    static bool HasEvent(MyEventType eventType) { return m_EventTable.count(eventType) != 0; }
 
 private:
     struct Listener {
@@ -129,7 +129,9 @@ private:
         CallBackIdentity id;
         std::shared_ptr<void> fn;
     };
-    static std::map<MyEventType, std::vector<Listener>>& table();
+    // The listeners of each present type, in the order they were added; lives for the process (never destroyed,
+    // so that a listener removed while the program ends still finds it).
+    static std::map<MyEventType, std::vector<Listener>>& m_EventTable;
     static void DropDead(MyEventType eventType);
     static void LogKindError(MyEventType eventType);
     static void Invoke(const std::function<void()>& call);

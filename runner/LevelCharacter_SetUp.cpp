@@ -270,17 +270,18 @@ void LevelCharacter::BindModel() {
     rightBigArm = Child(db, "upBody1/upBody2/rightShoulder/rightBigArm");
     leftHand = Child(db, "upBody1/upBody2/leftShoulder/leftBigArm/leftSmallArm/leftHand");
     rightHand = Child(db, "upBody1/upBody2/rightShoulder/rightBigArm/rightSmallArm/rightHand");
-    downClothing = Child(m, "Render/downClothing");
-    Hair = Child(m, "Render/Hair");
-    HeadCover = Child(m, "Render/Head cover");
-    Face = Child(m, "Render/Face");
-    Shoe = Child(m, "Render/Shoe");
-    upClothing = Child(m, "Render/upClothing");
-    hat = Child(m, "Render/hat");
-    mask = Child(m, "Render/mask");
-    wings = Child(m, "Render/wings");
-    glasses = Child(m, "Render/glasses");
-    yanYingAndKouHongs = Child(m, "Render/Eye shadow");
+    auto slot = [m](CharaModeSlot s) { return Child(m, CharaModeSlotPath(s)); };
+    downClothing = slot(CharaModeSlot::downClothing);
+    Hair = slot(CharaModeSlot::Hair);
+    HeadCover = slot(CharaModeSlot::HeadCover);
+    Face = slot(CharaModeSlot::Face);
+    Shoe = slot(CharaModeSlot::Shoe);
+    upClothing = slot(CharaModeSlot::upClothing);
+    hat = slot(CharaModeSlot::hat);
+    mask = slot(CharaModeSlot::mask);
+    wings = slot(CharaModeSlot::wings);
+    glasses = slot(CharaModeSlot::glasses);
+    yanYingAndKouHongs = slot(CharaModeSlot::EyeShadow);
 }
 
 void LevelCharacter::SetUpRide(int32_t n) {

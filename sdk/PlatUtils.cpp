@@ -1,7 +1,5 @@
 #include "sdk/PlatUtils.h"
 
-#include <memory>
-
 #include "engine/core/Log.h"
 #include "engine/platform/Application.h"
 
@@ -16,17 +14,12 @@ bool PlatUtils::isDebug() {
 
 namespace {
 
-std::unique_ptr<NativeClass>& Handle() {
-    static std::unique_ptr<NativeClass> handle;
-    return handle;
-}
-
 // Makes the handle on first use; a failed one is not kept, so the next call tries again.
 template <class F>
-auto Guarded(F&& call) -> decltype(call(std::declval<NativeClass&>())) {
+auto Guarded(std::optional<NativeClass>& handle, F&& call) -> decltype(call(std::declval<NativeClass&>())) {
     try {
-        if (!Handle()) Handle() = std::make_unique<NativeClass>(VellConstant::JniClassName);
-        return call(*Handle());
+        if (!handle) handle.emplace(VellConstant::JniClassName);
+        return call(*handle);
     } catch (...) {
         Debug::LogError("JNI Call Error");
         return {};
@@ -36,7 +29,7 @@ auto Guarded(F&& call) -> decltype(call(std::declval<NativeClass&>())) {
 }  // namespace
 
 void AndroidJavaClassHelper::CallStatic(const std::string& methodName, const NativeArgs& args) {
-    Guarded([&](NativeClass& c) {
+    Guarded(_instance, [&](NativeClass& c) {
         c.CallStatic(methodName, args);
         return 0;
     });
@@ -44,7 +37,7 @@ void AndroidJavaClassHelper::CallStatic(const std::string& methodName, const Nat
 
 std::optional<std::string> AndroidJavaClassHelper::CallStaticString(const std::string& methodName,
                                                                     const NativeArgs& args) {
-    return Guarded([&](NativeClass& c) { return c.CallStaticString(methodName, args); });
+    return Guarded(_instance, [&](NativeClass& c) { return c.CallStaticString(methodName, args); });
 }
 
-void AndroidJavaClassHelper::ResetStatics() { Handle().reset(); }
+void AndroidJavaClassHelper::ResetStatics() { _instance.reset(); }

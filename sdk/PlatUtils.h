@@ -47,6 +47,14 @@ public:
     // The text-answering form; none when the call failed or the method answers nothing.
     static std::optional<std::string> CallStaticString(const std::string& methodName,
                                                        const engine::NativeArgs& args = {});
+    // The kept handle on the native class, none until the first call makes it; replacing it changes the class the
+    // next calls reach.
+    static const std::optional<engine::NativeClass>& Instance() { return _instance; }
+    static void Instance(std::optional<engine::NativeClass> handle) { _instance = std::move(handle); }
     // Drops the kept handle (a fresh run, for tests).
     static void ResetStatics();
+
+private:
+    // Made on first use and kept for the rest of the run; a failed one is not kept.
+    static inline std::optional<engine::NativeClass> _instance;
 };

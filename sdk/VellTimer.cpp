@@ -9,11 +9,11 @@ using namespace engine;
 
 namespace {
 
+// The stepper's own state beside the class's statics.
 struct TimerState {
-    std::vector<std::shared_ptr<VellTimer::TimerComponent>> components;
-    int32_t tagCount = 1000;
-    std::set<std::string> lateChannel;
+    // The timer object that steps (a copy of its component never does) and its component, only compared.
     Ref<GameObject> node;
+    const VellTimer* stepper = nullptr;
     bool paused = false;
     // Position of the pass in progress; a removal at or before it moves it back so no timer is skipped.
     bool walking = false;
@@ -32,11 +32,12 @@ void VellTimer::EnsureNode() {
     // The stepper follows the application's pause state from the first timer on.
     static const int pauseListener = Application::AddPauseListener([](bool paused) { SetApplicationPaused(paused); });
     (void)pauseListener;
-    if (S().node) return;
+    if (_inited) return;
     GameObject* go = GameObject::Create("TimerNode");
     S().lastPassFrame = -1;
-    go->AddComponent<VellTimer>();
     S().node = go;
+    S().stepper = go->AddComponent<VellTimer>();
+    _inited = true;
 }
 
 int32_t VellTimer::SetInterval(float interval, Action func, int32_t times) {
@@ -45,22 +46,21 @@ int32_t VellTimer::SetInterval(float interval, Action func, int32_t times) {
     timer->tm = 0;
     timer->life = interval;
     timer->count = times;
-    timer->tag = ++S().tagCount;
-    S().components.push_back(timer);
+    timer->tag = ++_tagCount;
+    _components.push_back(timer);
     EnsureNode();
     return timer->tag;
 }
 
 void VellTimer::CallerLate(float delay, const std::string& key, Action func) {
-    if (S().lateChannel.count(key)) return;
-    S().lateChannel.insert(key);
-    const int32_t tag = SetTimeout(delay, std::move(func));
-    S().components.back()->lateKey = key;
-    (void)tag;
+    if (lateChannel.count(key)) return;
+    lateChannel.insert(key);
+    SetTimeout(delay, std::move(func));
+    _components.back()->lateKey = key;
 }
 
 void VellTimer::ClearTimer(int32_t tag) {
-    auto& list = S().components;
+    auto& list = _components;
     for (size_t i = 0; i < list.size(); ++i) {
         if (list[i]->tag != tag) continue;
         list.erase(list.begin() + static_cast<std::ptrdiff_t>(i));
@@ -70,48 +70,50 @@ void VellTimer::ClearTimer(int32_t tag) {
 }
 
 void VellTimer::ClearTimers() {
-    S().components.clear();
+    _components.clear();
     if (S().walking) S().walk = -1;
 }
 
 const VellTimer::TimerComponent* VellTimer::GetTimer(int32_t tag) {
-    for (const auto& t : S().components)
+    for (const auto& t : _components)
         if (t->tag == tag) return t.get();
     return nullptr;
 }
 
-size_t VellTimer::PendingCount() { return S().components.size(); }
+size_t VellTimer::PendingCount() { return _components.size(); }
 
 void VellTimer::SetApplicationPaused(bool paused) { S().paused = paused; }
 bool VellTimer::IsApplicationPaused() { return S().paused; }
 
 void VellTimer::ResetStatics() {
     TimerState& s = S();
-    s.components.clear();
-    s.tagCount = 1000;
-    s.lateChannel.clear();
+    _components.clear();
+    _tagCount = 1000;
+    lateChannel.clear();
     s.paused = false;
     s.walking = false;
     s.walk = -1;
     s.lastPassFrame = -1;
     if (GameObject* go = s.node.get()) DestroyImmediate(go);
     s.node = nullptr;
+    s.stepper = nullptr;
+    _inited = false;
 }
 
 void VellTimer::Pass(float dt) {
     TimerState& s = S();
-    if (s.components.empty() || s.walking) return;
+    if (_components.empty() || s.walking) return;
     s.walking = true;
-    for (s.walk = 0; s.walk < static_cast<int>(s.components.size()); ++s.walk) {
-        std::shared_ptr<TimerComponent> timer = s.components[static_cast<size_t>(s.walk)];
+    for (s.walk = 0; s.walk < static_cast<int>(_components.size()); ++s.walk) {
+        std::shared_ptr<TimerComponent> timer = _components[static_cast<size_t>(s.walk)];
         timer->tm += dt;
         if (timer->tm < timer->life) continue;
         // At most one firing per pass; the surplus stays for the next one.
         timer->tm -= timer->life;
         if (timer->count == 1) {
-            s.components.erase(s.components.begin() + s.walk);
+            _components.erase(_components.begin() + s.walk);
             --s.walk;
-            if (!timer->lateKey.empty()) s.lateChannel.erase(timer->lateKey);
+            if (!timer->lateKey.empty()) lateChannel.erase(timer->lateKey);
         }
         if (timer->count > 0) --timer->count;
         // A failing action is logged; the other timers keep running.
@@ -135,3 +137,10 @@ void VellTimer::Update() {
     Pass(Time::deltaTime);
 }
 
+
+void VellTimer::OnDestroy() {
+    // The timer object is gone (only a test's reset of the world does that): the next timer makes a new one.
+    if (S().stepper != this) return;
+    S().stepper = nullptr;
+    _inited = false;
+}

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -45,8 +46,16 @@ public:
     // Forgets every timer and starts the tags again from 1001 (a fresh run, for tests).
     static void ResetStatics();
 
+    // The pending timers in the order they were set; the last tag given (1000 at start); the actions pending
+    // through CallerLate, by key; whether the timer object exists. All of it lives for the whole run.
+    static inline std::vector<std::shared_ptr<TimerComponent>> _components;
+    static inline int32_t _tagCount = 1000;
+    static inline std::set<std::string> lateChannel;
+    static inline bool _inited = false;
+
     void Start() override;
     void Update() override;
+    void OnDestroy() override;
 
 private:
     // One pass over the pending timers with the frame's scaled time.

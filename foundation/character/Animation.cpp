@@ -73,7 +73,7 @@ void CharacterModelService::CharacterPlayeAni(GameObject* characterMode, const s
     if (isOnlyHasDefaultClothesPlayer) return;
 
     // Played every frame of a run: the nodes are looked up once and kept.
-    static ModelNodes<5> rig({kLeftThigh, kUpBody1, kLongSkirtRig, kCloakRig, "Render/downClothing/downClothing_11"});
+    static ModelNodes<5> rig({kLeftThigh, kUpBody1, CharaModeAttachmentPath(CharaModeAttachment::longSkirt), CharaModeAttachmentPath(CharaModeAttachment::cloak), "Render/downClothing/downClothing_11"});
     const auto& nodes = rig.Of(characterMode);
     GameObject* leftThigh = nodes[0];
     GameObject* upBody1 = nodes[1];

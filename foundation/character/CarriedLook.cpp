@@ -49,17 +49,20 @@ void CharacterModelService::SetCharacterPlayerStarLevelView(GameObject* charaMod
     GameObject* kept = holder ? holder->GetGuoGuanLevelPlayerMode() : nullptr;
     if (!kept || !charaMode) return;
     // Hat, wings, eye shadow, glasses, mask and cloak stay as the new model has them.
-    static const std::array<const char*, 8> kCarried{"Render/downClothing", "Render/Hair", "Render/Face",
-                                                     "Render/Shoe", "Render/upClothing", "Render/Head cover",
-                                                     kLongSkirtRig, kTailsRig};
+    static constexpr std::array<const char*, 8> kCarried{
+        CharaModeSlotPath(CharaModeSlot::downClothing),  CharaModeSlotPath(CharaModeSlot::Hair),
+        CharaModeSlotPath(CharaModeSlot::Face),          CharaModeSlotPath(CharaModeSlot::Shoe),
+        CharaModeSlotPath(CharaModeSlot::upClothing),    CharaModeSlotPath(CharaModeSlot::HeadCover),
+        CharaModeAttachmentPath(CharaModeAttachment::longSkirt),
+        CharaModeAttachmentPath(CharaModeAttachment::OtherDownBodys)};
     for (const char* path : kCarried) {
         GameObject* to = Find(charaMode, path);
         GameObject* from = Find(kept, path);
         if (to && from) MyTool::SetObjCompareActiveTargetObj(to, from);
     }
     if (CharaModeRunner* player = LevelPlayer()) {
-        GameObject* skirt = Find(charaMode, kLongSkirtRig);
-        GameObject* tails = Find(charaMode, kTailsRig);
+        GameObject* skirt = Find(charaMode, CharaModeAttachmentPath(CharaModeAttachment::longSkirt));
+        GameObject* tails = Find(charaMode, CharaModeAttachmentPath(CharaModeAttachment::OtherDownBodys));
         player->CharaModeSetStartDress(skirt && skirt->activeSelf(), tails && tails->activeSelf());
     }
 }

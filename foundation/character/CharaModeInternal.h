@@ -83,9 +83,6 @@ std::vector<std::string> SplitUnderscore(const std::string& text);
 int32_t IntPart(const std::string& text, size_t index);
 
 // Model node paths.
-inline constexpr const char* kLongSkirtRig = "nodes/downBody/longSkirt(Clone)";
-inline constexpr const char* kTailsRig = "nodes/downBody/OtherDownBodys(Clone)";
-inline constexpr const char* kCloakRig = "nodes/downBody/upBody1/upBody2/cloak(Clone)";
 inline constexpr const char* kUpBody1 = "nodes/downBody/upBody1";
 inline constexpr const char* kLeftThigh = "nodes/downBody/leftThigh";
 inline constexpr const char* kRightThigh = "nodes/downBody/rightThigh";

@@ -25,6 +25,38 @@ enum class LoadCharacterType {
     LevelTargetMode = 3,
 };
 
+// The outfit slots: one group per slot below the model's "Render" node, in the model's order.
+enum class CharaModeSlot { downClothing, Hair, Face, Shoe, upClothing, hat, wings, EyeShadow, glasses, mask, HeadCover };
+// The slot's group below the model root ("Render/Eye shadow").
+constexpr const char* CharaModeSlotPath(CharaModeSlot slot) {
+    switch (slot) {
+        case CharaModeSlot::downClothing: return "Render/downClothing";
+        case CharaModeSlot::Hair: return "Render/Hair";
+        case CharaModeSlot::Face: return "Render/Face";
+        case CharaModeSlot::Shoe: return "Render/Shoe";
+        case CharaModeSlot::upClothing: return "Render/upClothing";
+        case CharaModeSlot::hat: return "Render/hat";
+        case CharaModeSlot::wings: return "Render/wings";
+        case CharaModeSlot::EyeShadow: return "Render/Eye shadow";
+        case CharaModeSlot::glasses: return "Render/glasses";
+        case CharaModeSlot::mask: return "Render/mask";
+        case CharaModeSlot::HeadCover: return "Render/Head cover";
+    }
+    return "";
+}
+
+// The rigs the full model carries on bone nodes: the long skirt, the tails and the cloak.
+enum class CharaModeAttachment { longSkirt, OtherDownBodys, cloak };
+// The rig's instance below the model root.
+constexpr const char* CharaModeAttachmentPath(CharaModeAttachment rig) {
+    switch (rig) {
+        case CharaModeAttachment::longSkirt: return "nodes/downBody/longSkirt(Clone)";
+        case CharaModeAttachment::OtherDownBodys: return "nodes/downBody/OtherDownBodys(Clone)";
+        case CharaModeAttachment::cloak: return "nodes/downBody/upBody1/upBody2/cloak(Clone)";
+    }
+    return "";
+}
+
 class CharacterModelService {
 public:
     using GameObject = engine::GameObject;

@@ -167,9 +167,9 @@ void CharacterModelService::SetCharacterModeView(GameObject* charaMode, const st
                                                  bool isStayBodyState) {
     if (!charaMode) return;
     GameObject* render = Find(charaMode, "Render");
-    GameObject* longSkirt = Find(charaMode, kLongSkirtRig);
-    GameObject* tails = Find(charaMode, kTailsRig);
-    GameObject* cloak = Find(charaMode, kCloakRig);
+    GameObject* longSkirt = Find(charaMode, CharaModeAttachmentPath(CharaModeAttachment::longSkirt));
+    GameObject* tails = Find(charaMode, CharaModeAttachmentPath(CharaModeAttachment::OtherDownBodys));
+    GameObject* cloak = Find(charaMode, CharaModeAttachmentPath(CharaModeAttachment::cloak));
     GameObject* face = Find(render, "Face");
 
     ShowItem(Find(render, "mask"), NO);
