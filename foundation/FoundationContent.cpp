@@ -134,6 +134,33 @@ GameObject* BuildLoadingScreen(GameObject* canvas) {
     return root;
 }
 
+// The simpler start-up bar: its bar with the marker that travels along it, the logos and the notices. Kept
+// inactive: nothing opens it.
+GameObject* BuildStartLoadingScreen(GameObject* canvas) {
+    GameObject* root = Ui("LoadingUI_start", canvas, {kWidth, kHeight});
+    Stretch(root);
+    auto* ui = root->AddComponent<LoadingUI_start>();
+    AddImage(root, Color(1, 0.9f, 0.94f, 1));
+    GameObject* logos = Ui("logos", root, {800, 400}, {0, 500});
+    for (const char* logo : {"duoLiWen", "suoMiKeBo", "fenGuLuoTa"}) AddImage(Ui(logo, logos, {800, 400}), Color::white());
+    ui->logos = logos;
+    GameObject* bar = Ui("progressBar", root, {860, 40}, {0, -700});
+    AddImage(bar, Color(0.3f, 0.3f, 0.3f, 1));
+    Image* fill = AddImage(Ui("progressValImg", bar, {860, 40}), Color(1, 0.45f, 0.6f, 1));
+    fill->type(ImageType::Filled);
+    fill->fillMethod(FillMethod::Horizontal);
+    fill->fillAmount(0);
+    ui->progressValImg = fill;
+    ui->aniObj = Ui("aniObj", bar, {60, 60});
+    AddImage(ui->aniObj.get(), Color::white());
+    ui->nianLing = Ui("nianLing", root, {200, 260}, {-400, 1000});
+    AddImage(ui->nianLing.get(), Color::white());
+    ui->jianKangXinXi_oppo = Ui("jianKangXinXi_oppo", root, {1000, 200}, {0, -1000});
+    AddText(ui->jianKangXinXi_oppo.get(), "抵制不良游戏，拒绝盗版游戏。注意自我保护，谨防受骗上当。", 28);
+    root->SetActive(false);
+    return root;
+}
+
 // ---- the developer panel, the frame-rate display and the hold-to-open area ----
 
 GameObject* BuildTestUI(GameObject* canvas) {
@@ -314,6 +341,7 @@ std::vector<GameObject*> BuildMainSceneRoots(const Assets& assets, bool inWorld)
 
     GameObject* startCanvas = RootCanvas("StartCanvas", inWorld, 100);
     GameObject* loading = BuildLoadingScreen(startCanvas);
+    BuildStartLoadingScreen(startCanvas);
     GameObject* testUI = BuildTestUI(startCanvas);
     GameObject* fps = BuildFpsUI(startCanvas);
     BuildCheckOpenTestUI(startCanvas);

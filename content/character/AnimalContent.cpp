@@ -10,6 +10,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/render/Renderer.h"
 #include "foundation/character/ChongWuZuoQi.h"
+#include "foundation/UiEffects.h"
 #include "foundation/character/Register.h"
 
 using namespace engine;
@@ -156,6 +157,8 @@ GameObject* BuildMount(const MountInfo& mount) {
     for (int i = 1; i <= 12; ++i) {
         GameObject* o = Node(ornaments, "fuShi_" + std::to_string(i));
         Draw(o, "fuShi", Color(0.9f, 0.9f, 0.3f, 1));
+        // A fitted ornament glints.
+        o->AddComponent<Tarve_Glinting>()->_autoStart = true;
         pet->fuShis.emplace_back(o);
     }
     GameObject* colliders = Node(root, "colliders");

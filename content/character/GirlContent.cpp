@@ -2,6 +2,7 @@
 // rigs, one resource per outfit piece, the body skins, the mud and the flower and bad-smell effects.
 #include <algorithm>
 #include <map>
+#include <set>
 
 #include "content/Builder.h"
 #include "content/Writer.h"
@@ -177,7 +178,8 @@ const std::vector<SlotGroup>& Slots() {
 }
 
 const std::vector<std::string>& LongSkirtItems() {
-    static const std::vector<std::string> k{"downClothing_8", "downClothing_11", "downClothing_19", "downClothing_22"};
+    // Every lower-body item: a gate may name any of them as a long skirt.
+    static const std::vector<std::string> k = Numbered("downClothing_", 0, 55);
     return k;
 }
 const std::vector<std::string>& TailItems() {
@@ -343,13 +345,17 @@ void WriteGirlContent() {
     WritePrefab("Prefabs/OtherRes", otherRes);
 
     // Piece resources: every item of every slot and rig, and the long skirt's own bare legs.
+    // A rig's item named as a slot's shares its resource.
     std::vector<std::pair<std::string, std::string>> pieces;  // key, shape
+    std::set<std::string> keys;
+    auto add = [&](const std::string& key, const std::string& shape) {
+        if (keys.insert(key).second) pieces.push_back({key, shape});
+    };
     for (const SlotGroup& slot : Slots())
-        for (const std::string& item : slot.items) pieces.push_back({item, item});
+        for (const std::string& item : slot.items) add(item, item);
     for (const auto* list : {&LongSkirtItems(), &TailItems(), &CloakItems()})
-        for (const std::string& item : *list)
-            if (item != "downClothing_11") pieces.push_back({item, item});
-    pieces.push_back({"downClothing_11_2", "downClothing_11"});
+        for (const std::string& item : *list) add(item, item);
+    add("downClothing_11_2", "downClothing_11");
     for (const auto& [key, shape] : pieces) {
         GameObject* res = PieceResource(key, shape);
         // Meshes and materials first: the prefab names them by resource path.

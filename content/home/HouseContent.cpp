@@ -13,6 +13,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/render/Render.h"
 #include "engine/ui/Ui.h"
+#include "foundation/KO_AudioManager.h"
 #include "home/ChongWuZuoQi_HuiLu.h"
 #include "home/ChongWuZuoQi_KouLong.h"
 #include "home/HomeAssets.h"
@@ -172,6 +173,9 @@ GameObject* BuildHouse() {
     // The aquarium: three shark slots, each swimming between its two points.
     GameObject* aquarium = Node(house, "shaYus", {9, 1, 3});
     Draw(Node(aquarium, "glass"), "aquarium", Color(0.4f, 0.7f, 1, 0.4f), {5, 2, 3});
+    // Its bubbling plays while the house shows, when the sound is on.
+    GameObject* bubbles = Node(aquarium, "qiPao");
+    bubbles->AddComponent<AudioSourcePlay>()->audioSource = Sound(bubbles, "House/qiPaoClip", 2, true);
     GameObject* sharkPoints = Node(aquarium, "shuYuPoint");
     for (int n = 1; n <= 3; ++n) {
         Node(aquarium, std::to_string(n));

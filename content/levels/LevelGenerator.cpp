@@ -17,6 +17,8 @@
 #include "engine/audio/Audio.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/Render.h"
+#include "engine/ui/Graphic.h"
+#include "foundation/UiEffects.h"
 #include "screens/KO_BoxUI.h"
 #include "screens/LevelTables.h"
 
@@ -71,6 +73,24 @@ struct Finish {
     std::vector<GameObject*> platforms;
 };
 
+// The banner over a finish: its word in the player's language, and the decoration of the level's kind.
+void AddFinishBanner(GameObject* platform, LevelType kind) {
+    GameObject* banner = Node(platform, "finishBanner", {0, 4, 0});
+    auto* language = banner->AddComponent<ShowLanguageObj>();
+    for (const auto& [name, word] : {std::pair{"text_cn", "终点"}, std::pair{"text_en", "FINISH"}}) {
+        GameObject* text = Node(banner, name);
+        text->AddComponent<TextMesh>()->text(word);
+        (std::string(name) == "text_cn" ? language->cnObjs : language->enObjs).emplace_back(text);
+    }
+    GameObject* decorations = Node(banner, "decorations");
+    const char* shown = kind == LevelType::carLevel                                                    ? "flags_car"
+                        : kind == LevelType::danRenJianDanMode || kind == LevelType::danRenJianQianMode ? "balloons"
+                        : kind == LevelType::danRenZuoQiMode                                          ? "ribbons"
+                                                                                                      : "flowers";
+    for (const char* name : {"flowers", "balloons", "ribbons", "flags_car"}) Mesh(Node(decorations, name));
+    decorations->AddComponent<ShowTargetSonObj>()->tarObjName = shown;
+}
+
 // A finish platform with its points and the finish trigger; the car platform carries the road's last stretch.
 GameObject* BuildPlatform(GameObject* parent, const std::string& name, LevelType kind, float z, bool withRival) {
     GameObject* platform = Node(parent, name, {0, 0, z});
@@ -100,6 +120,7 @@ GameObject* BuildPlatform(GameObject* parent, const std::string& name, LevelType
     if (kind == LevelType::matchClother_normal || kind == LevelType::randomSelectClother_alone ||
         kind == LevelType::randomSelectClother_playerAi)
         endlevelcontent::BuildCatwalkTopState(platform);
+    AddFinishBanner(platform, kind);
     return platform;
 }
 

@@ -10,6 +10,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/Renderer.h"
+#include "foundation/UiEffects.h"
 #include "runner/props/GameTool_Left_Right_Move.h"
 
 using namespace engine;
@@ -184,6 +185,9 @@ GameObject* AddLunPan(GameObject* row, const std::vector<std::string>& items, fl
                       const RackItemBuilder& build) {
     GameObject* wheel = Node(row, "lunPan", Vector3(x, 0, 0));
     GameObject* hub = Drawn(wheel, "lunPanMode", Vector3(0, 1, 0), Mat("lunPan", Color(0.8f, 0.7f, 0.2f, 1)));
+    // Its pointer rides on the hub but keeps pointing down the road while the hub turns.
+    Drawn(hub, "zhiZhen", Vector3(0, 0.6f, 0), Mat("lunPanZhiZhen", Color(0.9f, 0.2f, 0.2f, 1)))
+        ->AddComponent<LockWrldAngle>();
     // Apart around the hub, each no wider than its place, so that a runner meets one item at a time.
     const float first = -0.5f * spacing * static_cast<float>(items.size() > 0 ? items.size() - 1 : 0);
     auto* spin = wheel->AddComponent<GameTool_Left_Right_Move>();

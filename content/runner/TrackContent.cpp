@@ -17,6 +17,7 @@
 #include "content/runner/PropContent.h"
 #include "foundation/character/BonePhysics.h"
 #include "runner/props/DoorProps.h"
+#include "foundation/UiEffects.h"
 #include "runner/props/GameTool_Left_Right_Move.h"
 #include "runner/props/NiBaRen.h"
 #include "runner/props/SmallProps.h"
@@ -235,7 +236,8 @@ GameObject* AddBomb(GameObject* row, float x, bool clothesLevel, bool moving) {
     GameObject* bomb = Hazard(row, "boom_1__error", x);
     GameObject* model = Node(bomb, "modePar");
     if (clothesLevel) model->AddComponent<ClothesLevel_Boom>();
-    Effect(Node(bomb, "boomTxPar"), "boomTx", false);
+    // The blast stays where the bomb went off while a rolling bomb rolls on.
+    Effect(Node(bomb, "boomTxPar"), "boomTx", false)->AddComponent<LockPosAndRota>();
     if (moving) {
         // It rolls in its own half of the road, trailing dust while it moves.
         const float inner = 0.3f, outer = 1.5f;

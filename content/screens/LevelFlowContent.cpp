@@ -53,6 +53,9 @@ void FillMainUI(GameObject* screen) {
     GameObject* play = Ui("btn_Start", down, {420, 160}, {0, 120});
     Fill(play, Color(0.95f, 0.45f, 0.6f, 1), true);
     play->AddComponent<ButtonEffect>()->buttonEffectEnum = ButtonEffectEnum::scale;
+    // A glow under its label fades in and out while the screen shows.
+    GameObject* glow = Ui("glow", play, {460, 200});
+    play->AddComponent<ImageEffect>()->targetImages.emplace_back(Fill(glow, Color(1, 0.85f, 0.92f, 1)));
     Label(play, "Text", "PLAY", {}, 60);
     ui->btn_StartObj = play;
     ui->btn_HomeObj = ButtonTo(down, "btn_Home", {-380, -120}, screen, "Btn_Home", 1);

@@ -175,4 +175,58 @@ TEST_F(Loading, TheBackgroundTilesDriftDownTheirCycle) {
     EXPECT_NEAR(ui->d2->transform()->position().y, (p2.y + p3.y) / 2, 1.0f);
 }
 
+// The simpler start-up bar lies inactive in "Main" (nothing opens it); activated, it logs, empties its bar, shows
+// the build's logo and the platform's notices, then fills by 0.008 a step, runs its action once at 0.7 and moves
+// its marker along the bar.
+TEST_F(Loading, TheStartBarLiesInactiveAndFillsWhenActivated) {
+    GameObject* go = Find("StartCanvas/LoadingUI_start");
+    ASSERT_NE(go, nullptr);
+    EXPECT_FALSE(go->activeSelf());
+    auto* bar = go->GetComponent<LoadingUI_start>();
+    ASSERT_NE(bar, nullptr);
+    GameObject* logos = bar->logos.get();
+    auto shown = [&](const char* name) { return logos->transform()->Find(name)->gameObject()->activeSelf(); };
+    Application::platform(RuntimePlatform::WindowsEditor);
+    MyGameManager::testPlatform = RunningPlatform::OppoMiniGame;
+    MyGameManager::curLogoName = LogoName::suoMiKeLa;
+    bar->progressValImg->fillAmount(0.5f);
+    bar->curProgress = 0.4f;
+    int runs = 0;
+    bar->onProgessFull = [&] { ++runs; };
+
+    LogCapture capture;
+    go->SetActive(true);
+    EXPECT_TRUE(capture.Contains("ProjectLoading ui onEnable"));
+    EXPECT_EQ(bar->progressValImg->fillAmount(), 0.0f);
+    EXPECT_EQ(bar->curProgress, 0.0f);
+    EXPECT_TRUE(shown("suoMiKeBo"));
+    EXPECT_FALSE(shown("duoLiWen"));
+    EXPECT_TRUE(bar->nianLing->activeSelf());
+    EXPECT_TRUE(bar->jianKangXinXi_oppo->activeSelf());
+
+    Steps(1);
+    EXPECT_FLOAT_EQ(bar->curProgress, 0.008f);
+    EXPECT_FLOAT_EQ(bar->aniObj->transform()->localPosition().x, 0.008f * 860);
+    EXPECT_FLOAT_EQ(bar->aniObj->transform()->localPosition().y, -3);
+    int toThreshold = 1;
+    for (float p = 0.008f; p < 0.7f; p += 0.008f) ++toThreshold;
+    Steps(toThreshold - 2);
+    EXPECT_EQ(runs, 0);
+    Steps(1);
+    EXPECT_EQ(runs, 1);
+    Steps(30);
+    EXPECT_EQ(runs, 1);
+    EXPECT_EQ(bar->progressValImg->fillAmount(), 0.7f);
+    EXPECT_FLOAT_EQ(bar->aniObj->transform()->localPosition().x, 0.7f * 860);
+
+    // The third logo leaves the logos as they were; a hidden logo hides the group.
+    go->SetActive(false);
+    MyGameManager::curLogoName = LogoName::fenGuLuoTa;
+    MyGameManager::isHideLogo = true;
+    go->SetActive(true);
+    EXPECT_TRUE(shown("suoMiKeBo"));
+    EXPECT_FALSE(shown("fenGuLuoTa"));
+    EXPECT_FALSE(logos->activeSelf());
+}
+
 }  // namespace
