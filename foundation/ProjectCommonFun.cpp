@@ -19,17 +19,3 @@ void ProjectCommonFun::HideLoadingUI() {
 }
 
 void ProjectCommonFun::ReloadScene() { World::LoadScene("Main"); }
-
-float ProjectCommonFun::GetUIPanelTargetLocalPosY(float localPosY_1920, float localPosY_2400) {
-    std::vector<float> kb = MyTool::GetFun_kxb(1.777f, localPosY_1920, 2.222f, localPosY_2400);
-    return kb[0] * ProjectStart::Instance->screenRatios + kb[1];
-}
-
-void ProjectCommonFun::Adjust_UIPanel_LocalPosY(engine::GameObject* uiPanel, float localPosY_1920,
-                                                float localPosY_2400) {
-    // The screen's ratio is the global root's.
-    if (!uiPanel || !ProjectStart::Get("the screen's layout")) return;
-    engine::Vector3 p = uiPanel->transform()->localPosition();
-    p.y = GetUIPanelTargetLocalPosY(localPosY_1920, localPosY_2400);
-    uiPanel->transform()->localPosition(p);
-}

@@ -1,6 +1,7 @@
 #pragma once
 // Shared operations of the game: loading other resources, opening and closing the game's loading screen,
-// reloading the scene, and (from its base) the character model service.
+// reloading the scene, and (from its base) the character model service with the panels placed for the screen's
+// ratio.
 #include <functional>
 #include <string>
 
@@ -26,12 +27,4 @@ public:
     static void HideLoadingUI();
     // Loads "Main" again at the end of the frame: start-up runs anew, persistent objects survive.
     static void ReloadScene();
-    // Panel heights for the screen ratio (long side over short side): the local y on the line through
-    // (1.777, localPosY_1920) and (2.222, localPosY_2400); x and z are kept. Null panels are skipped.
-    static float GetUIPanelTargetLocalPosY(float localPosY_1920, float localPosY_2400);
-    static void Adjust_UIPanel_LocalPosY(engine::GameObject* uiPanel, float localPosY_1920, float localPosY_2400);
-    static void Adjust_UI_UpPanel(engine::GameObject* upUIPanel) { Adjust_UIPanel_LocalPosY(upUIPanel, 720, 850); }
-    static void Adjust_UI_DownPanel(engine::GameObject* downUIPanel) {
-        Adjust_UIPanel_LocalPosY(downUIPanel, -750, -850);
-    }
 };

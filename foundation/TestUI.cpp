@@ -1,6 +1,7 @@
 #include "foundation/TestUI.h"
 
 #include "engine/input/Input.h"
+#include "engine/math/Wrap.h"
 #include "engine/physics/Physics.h"
 #include "engine/platform/Application.h"
 #include "engine/prefs/PlayerPrefs.h"
@@ -122,10 +123,13 @@ void TestUI::Btn_SetLevel() {
     ProjectCommonFun::ReloadScene();
 }
 
-void TestUI::Btn_addLevelNum() { inputField_SetLevel->text(std::to_string(ParsedLevel(inputField_SetLevel) + 1)); }
+// The field holds any typed number: the step wraps around at the 32-bit limits.
+void TestUI::Btn_addLevelNum() {
+    inputField_SetLevel->text(std::to_string(WrapAdd(ParsedLevel(inputField_SetLevel), 1)));
+}
 
 void TestUI::Btn_subLevelNum() {
-    int32_t v = ParsedLevel(inputField_SetLevel) - 1;
+    int32_t v = WrapSub(ParsedLevel(inputField_SetLevel), 1);
     if (v < 1) v = MyGameManager::maxLevel;
     inputField_SetLevel->text(std::to_string(v));
 }

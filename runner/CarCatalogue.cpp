@@ -122,9 +122,9 @@ float DamageSmokeRate(int32_t hp) {
     }
 }
 
-float SpeedScaled(float base, float speed) {
+float SpeedScaled(float base, float speed, float atLeast) {
     if (speed <= 0) return base;
-    return std::max(base / (speed / 24), 0.1f);
+    return std::max(base / (speed / 24), atLeast);
 }
 
 }  // namespace runnercars

@@ -42,7 +42,7 @@ HitEffect HitEffectFor(int32_t hpBefore);
 // The damage smoke a ride shows after a change, by its hit points: 0 hides it.
 float DamageSmokeRate(int32_t hp);
 
-// A speed-scaled duration: base / (speed / 24), at least 0.1 s; base itself when the runner does not move.
-float SpeedScaled(float base, float speed);
+// A speed-scaled duration: base / (speed / 24), at least atLeast; base itself when the runner does not move.
+float SpeedScaled(float base, float speed, float atLeast);
 
 }  // namespace runnercars

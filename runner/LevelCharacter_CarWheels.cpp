@@ -160,8 +160,9 @@ void LevelCharacter::WheelSwap(int32_t n, std::function<void()> onFinish, bool m
     Transform* bt = big->transform();
     if (GameObject* point = CarChild("addObjs/cheLunAniPoints/Point_startCentet")) bt->position(point->transform()->position());
     bt->eulerAngles(Vector3::zero());
-    const float rise = runnercars::SpeedScaled(0.4f, playerSumMoveSpeed);
-    const float flight = runnercars::SpeedScaled(0.8f, playerSumMoveSpeed);
+    // The swap's times have no floor (the size steps' have).
+    const float rise = runnercars::SpeedScaled(0.4f, playerSumMoveSpeed, 0);
+    const float flight = runnercars::SpeedScaled(0.8f, playerSumMoveSpeed, 0);
     DOLocalMove(bt, bt->localPosition() + Vector3(0, 1, -2), rise);
     DOLocalRotate(bt, Vector3(0, 90, 0), rise);
     DOScale(bt, bt->localScale() * 2.0f, rise);
@@ -261,7 +262,7 @@ bool LevelCharacter::AdjustScale_CheLun(int32_t specificItemType, bool isChangeC
     GameObject* rear = CarChild("addObjs/cheLunGangs/cheLunGang_hou");
     const float frontLength = StrutLength(front, target->x);
     const float rearLength = StrutLength(rear, target->x);
-    const float duration = isChangeCar ? 0.1f : runnercars::SpeedScaled(0.8f, playerSumMoveSpeed);
+    const float duration = isChangeCar ? 0.1f : runnercars::SpeedScaled(0.8f, playerSumMoveSpeed, 0.1f);
     if (CarChild("addObjs/cheLunGangs")) {
         if (front) DOScaleY(front->transform(), frontLength, duration);
         if (rear) DOScaleY(rear->transform(), rearLength, duration);
@@ -318,7 +319,7 @@ bool LevelCharacter::AdjustScale_CarBody(int32_t specificItemType, bool isChange
         isCarChangeing = false;
         return false;
     }
-    const float duration = isChangeCar ? 0.1f : runnercars::SpeedScaled(0.8f, playerSumMoveSpeed);
+    const float duration = isChangeCar ? 0.1f : runnercars::SpeedScaled(0.8f, playerSumMoveSpeed, 0.1f);
     // A copy of the car at the new size, never shown, tells where the wheels go. It is built under an inactive
     // holder so that nothing in it wakes up.
     GameObject* holder = GameObject::Create("carScaleProbe");

@@ -387,10 +387,6 @@ LevelCharacter::ContactFlow LevelCharacter::OnZhangAiWus(const TriggerContextPtr
         }
         case LevelType::danRenJianDanMode:
             ShowBodyPoSuiTx();
-            if (Split(name).size() < 4) {
-                Debug::LogWarning("egg-level obstacle with too few parts: " + name);
-                break;
-            }
             danVal -= 5;
             SetDanVal(false);
             PlayOtherResSound("Prefabs/OtherRes/cuowu", false, 1, 1);

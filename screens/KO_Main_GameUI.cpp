@@ -350,8 +350,10 @@ void KO_Main_GameUI::Btn_TransGameStart() {
         Show(self->missionBg_mainUI, false);
         if (GameObject* panel = self->modelPanel.get()) {
             Tween shrink = tw::DOScale(panel->transform(), 0.5f, 0.4f);
+            // The hide kills the move beside it: it ends in the corner first, where a resume shows it.
             if (type == LevelType::danRenZuoQiMode)
-                shrink.OnComplete([self] {
+                shrink.OnComplete([self, corner = Ref<Transform>(panel->transform())] {
+                    if (Transform* t = corner.get()) t->localPosition(Vector3(427, 453, 0));
                     if (self) self->gameObject()->SetActive(false);
                 });
             self->allTweens.push_back(shrink);

@@ -82,7 +82,9 @@ TEST_P(LevelField, PlusAndMinus) {
 INSTANTIATE_TEST_SUITE_P(Table, LevelField,
                          ::testing::Values(FieldCase{"1", false, "120"}, FieldCase{"abc", false, "120"},
                                            FieldCase{"abc", true, "1"}, FieldCase{"5", false, "4"},
-                                           FieldCase{"120", true, "121"}, FieldCase{" 7 ", true, "8"}));
+                                           FieldCase{"120", true, "121"}, FieldCase{" 7 ", true, "8"},
+                                           FieldCase{"2147483647", true, "-2147483648"},
+                                           FieldCase{"-2147483648", false, "2147483647"}));
 
 TEST_F(DeveloperPanel, SetLevelStoresTheClampedNumberAndReloads) {
     Ref<ProjectStart> first = ProjectStart::Instance;

@@ -86,13 +86,14 @@ TEST(CarTables, HitsAndSmokeByHitPoints) {
     }
 }
 
-TEST(CarTables, SpeedScaledTimesHaveAFloorAndSurviveAStandingRunner) {
-    EXPECT_FLOAT_EQ(SpeedScaled(0.8f, 24), 0.8f);
-    EXPECT_FLOAT_EQ(SpeedScaled(0.8f, 48), 0.4f);
-    EXPECT_FLOAT_EQ(SpeedScaled(0.8f, 240), 0.1f);
-    EXPECT_FLOAT_EQ(SpeedScaled(0.4f, 35), 0.4f / (35.0f / 24));
-    EXPECT_FLOAT_EQ(SpeedScaled(0.4f, 0), 0.4f);
-    EXPECT_FLOAT_EQ(SpeedScaled(0.4f, -5), 0.4f);
+TEST(CarTables, SpeedScaledTimesKeepTheirFloorAndSurviveAStandingRunner) {
+    EXPECT_FLOAT_EQ(SpeedScaled(0.8f, 24, 0.1f), 0.8f);
+    EXPECT_FLOAT_EQ(SpeedScaled(0.8f, 48, 0.1f), 0.4f);
+    EXPECT_FLOAT_EQ(SpeedScaled(0.8f, 240, 0.1f), 0.1f);
+    EXPECT_FLOAT_EQ(SpeedScaled(0.8f, 240, 0), 0.08f);
+    EXPECT_FLOAT_EQ(SpeedScaled(0.4f, 35, 0), 0.4f / (35.0f / 24));
+    EXPECT_FLOAT_EQ(SpeedScaled(0.4f, 0, 0), 0.4f);
+    EXPECT_FLOAT_EQ(SpeedScaled(0.4f, -5, 0.1f), 0.4f);
 }
 
 }  // namespace

@@ -127,6 +127,24 @@ TEST_F(CarWheels, ASwapFliesFourSmallWheelsOrTwoOnTheMotorbike) {
     EXPECT_EQ(SmallWheelsFlying(), 2);
 }
 
+// A swap takes 0.4 / r to rise and 0.8 / r to fly, r the speed over 24, however fast the car goes; a standing
+// car takes 0.4 s and 0.8 s.
+TEST_F(CarWheels, ASwapTakesItsSpeedScaledTimesWithoutAFloor) {
+    struct Case {
+        float speed, total;
+        int set;
+    };
+    for (const Case& c : {Case{240, 0.12f, 2}, Case{0, 1.2f, 3}}) {
+        r->playerSumMoveSpeed = c.speed;
+        finished = 0;
+        r->Change_CheLunAni(c.set, [this] { ++finished; });
+        Seconds(c.total - 0.05f);
+        EXPECT_EQ(finished, 0) << c.speed;
+        Seconds(0.1f);
+        EXPECT_EQ(finished, 1) << c.speed;
+    }
+}
+
 TEST_F(CarWheels, MuddyWheelsStayMuddyOnEveryNewCarUntilWashed) {
     Material* mud = root->resOther->GetMaterial_NiBa();
     r->Change_CheLun_zhanNiAni(1, {});

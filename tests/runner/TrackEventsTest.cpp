@@ -57,6 +57,20 @@ TEST_P(Debounce, ObstaclesWithinHalfASecondCountOnce) {
 
 INSTANTIATE_TEST_SUITE_P(Table, Debounce, ::testing::Values(DebounceCase{0.4f, 1}, DebounceCase{0.6f, 2}));
 
+// Whatever its name's parts, an obstacle costs the egg 5.
+TEST_F(Events, InAnEggLevelEveryObstacleCostsFive) {
+    LoadLevel(13, LevelType::danRenJianDanMode);
+    StartPlay();
+    player->danVal = 50;
+    int32_t row = 2;
+    for (const char* name : {"zhangAiWus_notCloseCollider", "zhangAiWus_1_notCloseCollider",
+                             "zhangAiWus_chuiZi_1_notCloseCollider"}) {
+        Seconds(0.6f);
+        Touch(player, Obstacle(name, row++));
+    }
+    EXPECT_EQ(player->danVal, 35);
+}
+
 TEST_F(Events, UnderTheShieldAnObstacleOnlyFlashesIt) {
     LoadLevel(13, LevelType::danRenJianDanMode);
     StartPlay();

@@ -272,6 +272,24 @@ TEST_F(Makeup, TheFinishColoursTheGirlAndHandsBackAfterTwoSeconds) {
     EXPECT_TRUE(player->canControl);
 }
 
+// A colour whose material is missing keeps the piece's material; the other colour and the hand-back follow.
+TEST_F(Makeup, AMissingColourKeepsTheOldMaterialAndTheFinishGoesOn) {
+    Open(32);
+    GameObject* eye = player->yanYingAndKouHongs->transform()->Find("Eye shadow_2")->gameObject();
+    GameObject* lips = player->yanYingAndKouHongs->transform()->Find("Lips")->gameObject();
+    eye->SetActive(true);
+    Material* before = eye->GetComponent<SkinnedMeshRenderer>()->sharedMaterial();
+    ui->huaZhuangFinishi_yanYingId = 99;
+    ui->huaZhuangFinishi_kouHongId = 4;
+    LogCapture capture;
+    ui->OnFinish();
+    EXPECT_EQ(eye->GetComponent<SkinnedMeshRenderer>()->sharedMaterial(), before);
+    EXPECT_TRUE(capture.Contains("huaZhuangFinishi_yanYingId 99"));
+    EXPECT_FALSE(capture.Contains("targetMateri"));
+    EXPECT_EQ(lips->GetComponent<SkinnedMeshRenderer>()->sharedMaterial()->name, "playModeKouHongMateriasl_4");
+    EXPECT_FALSE(ui->gameObject()->activeSelf());
+}
+
 TEST_F(Makeup, WithoutAutoFinishTheColourCanStillChangeUntilConfirmed) {
     save->CurrMoney(600);
     Open(11);

@@ -72,6 +72,20 @@ TEST_F(TargetPanel, APetLevelShowsItsPetTurning) {
     EXPECT_NEAR(pet->localEulerAngles().y, 90, 2);
 }
 
+// A pet level's panel hides itself when its shrink ends, in its corner: a resume shows it there.
+TEST_F(TargetPanel, APetLevelsPanelHidesInItsCorner) {
+    BootAt(7);
+    Panel()->Btn_TransGameStart();
+    Seconds(0.3f + 0.42f);
+    Transform* model = Panel()->modelPanel->transform();
+    EXPECT_FALSE(Panel()->gameObject()->activeSelf());
+    EXPECT_FLOAT_EQ(model->localScale().x, 0.5f);
+    EXPECT_EQ(model->localPosition(), Vector3(427, 453, 0));
+    Panel()->canEnableInit = false;
+    Panel()->gameObject()->SetActive(true);
+    EXPECT_EQ(model->localPosition(), Vector3(427, 453, 0));
+}
+
 TEST_F(TargetPanel, GrowingLevelsShowTheirObjectOnTheGirl) {
     BootAt(6);  // an egg
     Transform* girl = Stand()->GetChild(0);

@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 
 #include "engine/render/Screen.h"
+#include "foundation/ProjectCommonFun.h"
 #include "foundation/ProjectStart.h"
 #include "foundation/character/KO_Res_Other.h"
 #include "tests/foundation/character/CharacterTestSupport.h"
@@ -22,22 +23,28 @@ TEST_F(Panels, TopAndBottomPanelsFollowTheScreenRatio) {
         GameObject* up = GameObject::Create("upPanel");
         GameObject* down = GameObject::Create("downPanel");
         up->transform()->localPosition({5, 0, 2});
-        CharacterModelService::Adjust_UI_UpPanel(up);
-        CharacterModelService::Adjust_UI_DownPanel(down);
+        ProjectCommonFun::Adjust_UI_UpPanel(up);
+        ProjectCommonFun::Adjust_UI_DownPanel(down);
         EXPECT_NEAR(up->transform()->localPosition().y, c.up, 0.5f) << c.ratio;
         EXPECT_NEAR(down->transform()->localPosition().y, c.down, 0.5f) << c.ratio;
         EXPECT_EQ(up->transform()->localPosition().x, 5.0f);
         EXPECT_EQ(up->transform()->localPosition().z, 2.0f);
     }
     root->screenRatios = 2.0f;
-    EXPECT_NEAR(CharacterModelService::GetUIPanelTargetLocalPosY(100, 200), 150, 0.5f);
+    EXPECT_NEAR(ProjectCommonFun::GetUIPanelTargetLocalPosY(100, 200), 150, 0.5f);
 }
 
+// The screens place their panels in Awake, which may run before the global root exists: the screen's own ratio
+// serves then.
 TEST_F(Panels, BeforeStartUpTheScreenGivesTheRatio) {
+    ASSERT_FALSE(ProjectStart::Instance);
     Screen::width = 1080;
     Screen::height = 1920;
-    EXPECT_NEAR(CharacterModelService::GetUIPanelTargetLocalPosY(720, 850), 720, 0.5f);
+    EXPECT_NEAR(ProjectCommonFun::GetUIPanelTargetLocalPosY(720, 850), 720, 0.5f);
     Screen::height = 2400;
+    GameObject* up = GameObject::Create("upPanel");
+    ProjectCommonFun::Adjust_UI_UpPanel(up);
+    EXPECT_NEAR(up->transform()->localPosition().y, 850.065f, 0.01f);
 }
 
 TEST_F(Panels, OneMudMaterialForEveryone) {
