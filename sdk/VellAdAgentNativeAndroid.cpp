@@ -42,6 +42,7 @@ void VellAdAgentNativeAndroid::init() {
         androidJavaClass = std::make_unique<NativeClass>(VellConstant::JniClassName);
     } catch (const std::exception& e) {
         androidJavaClass.reset();
+        // An error, so that a phone writes it (information lines are written only in the editor).
         VellUtils::showLog(std::string("erro JNI类没有找到！ #msg=") + e.what(), VellLogType::Error);
     }
 }

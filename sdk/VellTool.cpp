@@ -8,7 +8,8 @@
 
 void VellToolNativeAndroid::init(const engine::JsonValue&) {
     if (!VellUtils::openAd) return;
-    // The ready queue guards each listener; this catches what escapes it (a missing facade).
+    // The ready queue guards each listener; this catches what escapes it (a missing facade). Written as an error:
+    // on a phone an information line would not be written at all.
     try {
         if (!VellUtils::instance) throw std::runtime_error("no facade");
         VellUtils::emitServerInit();

@@ -144,6 +144,7 @@ TEST_F(TransportTest, LevelAndNamedEventDocuments) {
     server->Reply("ae/glevel", 200, R"({"code":0})");
     server->Reply("ae/event", 200, R"({"code":0})");
     LaunchAndLogin();
+    const int64_t made = now;
     VellGameAnalytics::GameStart(3);
     VellGameAnalytics::GameWin(4, false);
     VellGameAnalytics::GameFail(5, false);
@@ -162,7 +163,7 @@ TEST_F(TransportTest, LevelAndNamedEventDocuments) {
         EXPECT_EQ(levels[i].Keys(), With({"level_id", "status", "time"}));
         EXPECT_EQ(levels[i]["level_id"].ToInt(0), static_cast<int>(i) + 3);
         EXPECT_EQ(levels[i]["status"].ToInt(0), static_cast<int>(i) + 1);
-        EXPECT_EQ(levels[i]["time"].ToLong(0), now - (now % 1) - 0 + 0 >= 0 ? levels[i]["time"].ToLong(0) : 0);
+        EXPECT_EQ(levels[i]["time"].ToLong(0), made);  // the fake clock's time when the event was made
     }
 
     std::map<std::string, JsonValue> events;
