@@ -109,6 +109,11 @@ JsonValue EventAdInfo::toJsonData() const {
 
 // ---- transport ----
 
+std::string VellGameAnalytics::MAIN_URL() {
+    const std::string base = VellUtils::mainUrl();
+    return VellUtils::isSecureAddress(base, "analytics") ? base : std::string();
+}
+
 void VellGameAnalytics::showLog(const std::string& message) {
     if (VellUtils::openAd) VellUtils::showLog("[DornAnalytics] --- " + message);
 }

@@ -59,10 +59,12 @@ void VellToolNativeAndroid::ReportLevel(const std::string& levelStatus, int32_t 
 
 void VellToolDebug::init(const engine::JsonValue&) {
     if (!VellUtils::openAd) return;
-    // Without a server address (our setting, empty by default) a login could not be sent: say so once and go
-    // on as after a failed login. The editor's login sends nothing and answers at once.
-    if (!PlatUtils::isDebug() && VellUtils::mainUrl().empty()) {
-        VellUtils::showLog("analytics off: no analytics server address is set; starting without a login");
+    // Without a server address (our setting, empty by default), or with one refused (its warning is given), a login
+    // could not be sent: say so once and go on as after a failed login. The editor's login sends nothing and
+    // answers at once.
+    if (!PlatUtils::isDebug() && VellGameAnalytics::MAIN_URL().empty()) {
+        if (VellUtils::mainUrl().empty())
+            VellUtils::showLog("analytics off: no analytics server address is set; starting without a login");
         VellUtils::emitServerInit();
         return;
     }

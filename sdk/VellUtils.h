@@ -107,7 +107,15 @@ public:
     static void ApplySettings(const VellSettings& settings);
     // The settings in force (resource values with the applied ones on top), read when the SDK starts.
     static const VellSettings& settings();
+    // The analytics base address as the settings hold it (kept as read, whatever it is).
     static std::string mainUrl();
+    // Whether the SDK may send identifiers to, or take configuration or consent pages from, url: an https
+    // address, or plain http to a loopback host (127.0.0.1, ::1, localhost: tests and local servers). Any other
+    // address is refused: a plain http one to another host, or one that is not an http or https address at all
+    // (the transport would guess a plain scheme for it). The first refusal of an address for a use logs one
+    // warning naming both, shown whatever the SDK's log switch says; use names what stays off ("analytics").
+    // An empty url is refused without a word: the caller says the address is not set.
+    static bool isSecureAddress(const std::string& url, const char* use);
 
     // Forgets every static of the SDK (a fresh run, for tests); does not touch the saved state.
     static void ResetStatics();

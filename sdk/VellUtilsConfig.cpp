@@ -1,5 +1,9 @@
 // The facade's configuration: where it comes from, its settings, and the typed getters.
+#include <set>
+#include <utility>
+
 #include "engine/assets/Resources.h"
+#include "engine/net/Url.h"
 #include "sdk/PlatUtils.h"
 #include "sdk/VellAESUtils.h"
 #include "sdk/VellConfig.h"
@@ -15,6 +19,7 @@ constexpr const char* kConfigResource = "VellConfig/configs";
 struct SettingsState {
     VellSettings applied;    // given by the app (command line)
     VellSettings effective;  // resource values with the applied ones on top
+    std::set<std::pair<std::string, std::string>> refused;  // (use, address) already warned of
 };
 
 SettingsState& Settings() {
@@ -88,7 +93,22 @@ void LogUnreadable(const std::string& key, const std::string& defaultText) {
 
 void VellUtils::ApplySettings(const VellSettings& settings) {
     Settings().applied = settings;
+    Settings().refused.clear();
     ResolveSettings({});
+}
+
+bool VellUtils::isSecureAddress(const std::string& url, const char* use) {
+    if (url.empty()) return false;
+    std::string why;
+    const std::optional<Url> parsed = Url::Parse(url, &why);
+    if (parsed && parsed->IsSecureOrLoopback()) return true;
+    if (!Settings().refused.emplace(use, url).second) return false;
+    if (parsed)
+        why = "is plain http to a host other than this machine; only https is taken for it, or http to 127.0.0.1, ::1 "
+              "or localhost";
+    // A warning the player always sees: what was asked for does not happen.
+    Debug::LogWarning("[VellCommon]:" + std::string(use) + " off: the address " + url + " " + why);
+    return false;
 }
 
 const VellSettings& VellUtils::settings() { return Settings().effective; }

@@ -158,13 +158,22 @@ void PrivacyPanel::showContentPanel() {
     Show(contentPanel.get(), true);
     if (isLoadImage) return;
     isLoadImage = true;
+    // The agreement the player consents to comes only over TLS (or from this machine); from a folder refused, the
+    // pages fail as they do with no folder.
+    const bool allowed = VellUtils::isSecureAddress(imgPath, "privacy pages");
     // Every page task starts now, so the page nodes are made in page order.
-    for (int page = 1; page < imgCount; ++page) StartPage(page);
+    for (int page = 1; page < imgCount; ++page) StartPage(page, allowed);
 }
 
 namespace {
 
-Routine PageTask(Ref<PrivacyPanel> panel, Ref<GameObject> node, std::string url) {
+Routine PageTask(Ref<PrivacyPanel> panel, Ref<GameObject> node, std::string url, bool allowed) {
+    if (!allowed) {
+        // Ends a frame later, as a failed download does, so the panel is set up first.
+        co_await NextFrame();
+        if (PrivacyPanel* p = panel.get()) p->PageEnded(node.get(), false, {});
+        co_return;
+    }
     VellUtils::showLog("GetRequest #url=" + url);
     std::shared_ptr<HttpRequest> request = Http::Get(url);
     // Polled each frame: no capturing temporaries live across the suspension.
@@ -177,14 +186,15 @@ Routine PageTask(Ref<PrivacyPanel> panel, Ref<GameObject> node, std::string url)
 
 }  // namespace
 
-void PrivacyPanel::StartPage(int page) {
+void PrivacyPanel::StartPage(int page, bool allowed) {
     Transform* content = contentPanel ? contentPanel->Find("ContentScoView/Viewport/Content") : nullptr;
     GameObject* node = GameObject::Create("ChildNode");
     node->AddComponent<RectTransform>();
     if (content) node->transform()->SetParent(content, false);
     node->SetActive(false);
     node->AddComponent<RawImage>();
-    StartCoroutine(PageTask(Ref<PrivacyPanel>(this), Ref<GameObject>(node), imgPath + std::to_string(page) + ".png"));
+    StartCoroutine(
+        PageTask(Ref<PrivacyPanel>(this), Ref<GameObject>(node), imgPath + std::to_string(page) + ".png", allowed));
 }
 
 void PrivacyPanel::PageEnded(GameObject* node, bool ok, const std::string& body) {
@@ -192,8 +202,10 @@ void PrivacyPanel::PageEnded(GameObject* node, bool ok, const std::string& body)
     Texture2D* texture = nullptr;
     if (ok) {
         texture = Texture2D::New(1, 1);
-        if (!texture->LoadImage(std::vector<uint8_t>(body.begin(), body.end()))) {
-            VellUtils::showLog("privacy page is not a readable PNG", VellLogType::Warn);
+        if (!texture->LoadImage(std::vector<uint8_t>(body.begin(), body.end()), false, kMaxPagePixels)) {
+            VellUtils::showLog("privacy page is not a readable PNG of at most " + std::to_string(kMaxPagePixels) +
+                                   " pixels",
+                               VellLogType::Warn);
             ok = false;
         }
     }

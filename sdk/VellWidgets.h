@@ -71,6 +71,10 @@ public:
     int imageLoadedCount = 0;
     // Pages that ended either way; the panel completes when every page has ended.
     int imageFinishedCount = 0;
+    // The largest page image taken, in pixels: 2048 × 2048, room for a portrait page of 720 × 5,800 or a
+    // landscape one of 1,440 × 2,900 at the panel's scales. A page that announces more fails unread (4 bytes a
+    // pixel, kept twice by its texture), so seven pages cost at most some 230 MB, not gigabytes each.
+    static constexpr uint64_t kMaxPagePixels = uint64_t(2048) * 2048;
 
     void VisitFields(engine::FieldVisitor& v) override;
     void Awake() override;
@@ -81,7 +85,7 @@ public:
     void PageEnded(engine::GameObject* node, bool ok, const std::string& body);
 
 private:
-    void StartPage(int page);
+    void StartPage(int page, bool allowed);
     void Complete();
     void Show(engine::Transform* t, bool on);
 };

@@ -1,14 +1,19 @@
 #include "engine/net/Http.h"
 
+#include "engine/net/Url.h"
+
 // The headers give the functions' types; the calls go through the table below (the checking macros would not).
 #define CURL_DISABLE_TYPECHECK
 #include <curl/curl.h>
 #include <dlfcn.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
+#include <optional>
 #include <unordered_map>
 
 namespace engine {
@@ -86,20 +91,74 @@ void Log(const std::string& message) {
 long Milliseconds(float seconds) { return seconds > 0 ? std::max(1L, std::lround(seconds * 1000.0f)) : 0L; }
 
 
-// Keeps the last status line, so after redirects and interim answers it is the final one.
-size_t OnHeader(char* data, size_t size, size_t count, void* user) {
-    size_t n = size * count;
-    std::string_view line(data, n);
-    if (line.starts_with("HTTP/")) {
-        while (!line.empty() && (line.back() == '\r' || line.back() == '\n' || line.back() == ' ')) line.remove_suffix(1);
-        *static_cast<std::string*>(user) = std::string(line);
+std::string_view Trimmed(std::string_view text) {
+    while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
+    while (!text.empty() && (text.back() == '\r' || text.back() == '\n' || text.back() == ' ' || text.back() == '\t'))
+        text.remove_suffix(1);
+    return text;
+}
+
+bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
+    if (text.size() < prefix.size()) return false;
+    for (size_t i = 0; i < prefix.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(text[i])) != prefix[i]) return false;
+    return true;
+}
+
+// The scheme of an absolute address ("http" from "HTTP://..."), lower case; empty for a relative one.
+std::string SchemeOf(std::string_view url) {
+    const size_t colon = url.find(':');
+    if (colon == std::string_view::npos || colon == 0) return {};
+    std::string scheme;
+    for (char c : url.substr(0, colon)) {
+        if (!std::isalnum(static_cast<unsigned char>(c)) && c != '+' && c != '-' && c != '.') return {};
+        scheme += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     }
-    return n;
+    return std::isalpha(static_cast<unsigned char>(scheme[0])) ? scheme : std::string();
+}
+
+// Whether a redirect from current to location may be followed: never to plain http on a host other than this
+// machine, whatever the request started with, so nothing sent over TLS (or to a local server) is sent on in the
+// clear. Another scheme is left to the transport, which refuses all but http and https.
+bool RedirectAllowed(std::string_view current, std::string_view location) {
+    std::string scheme = SchemeOf(location);
+    std::string target(location);
+    if (scheme.empty()) {
+        // Relative: the scheme, and for a path the host, stay those of the current address.
+        scheme = SchemeOf(current);
+        target = location.starts_with("//") ? scheme + ":" + target : std::string(current);
+    }
+    if (scheme != "http") return true;
+    const std::optional<Url> url = Url::Parse(target);
+    return url && url->IsLoopback();
 }
 
 }  // namespace
 
 struct HttpRequest::Private {
+    // Keeps the last status line, so after redirects and interim answers it is the final one; stops the transfer
+    // (a short count ends it as a write error) at the Location of a redirect that may not be followed.
+    static size_t OnHeader(char* data, size_t size, size_t count, void* user) {
+        auto* request = static_cast<HttpRequest*>(user);
+        const size_t n = size * count;
+        const std::string_view line = Trimmed(std::string_view(data, n));
+        if (line.starts_with("HTTP/")) {
+            request->statusLine_ = std::string(line);
+            const size_t space = line.find(' ');
+            const int code = space == std::string_view::npos ? 0 : std::atoi(std::string(line.substr(space + 1, 3)).c_str());
+            request->redirecting_ = code >= 300 && code < 400 && code != 304;
+        } else if (request->redirecting_ && StartsWithNoCase(line, "location:")) {
+            const std::string_view location = Trimmed(line.substr(9));
+            const char* current = nullptr;
+            lib.curl_easy_getinfo(request->easy_, CURLINFO_EFFECTIVE_URL, &current);
+            if (!RedirectAllowed(current ? current : request->url_, location)) {
+                request->refusedRedirect_ = std::string(location);
+                return 0;
+            }
+        }
+        return n;
+    }
+
     // Past the limit the transfer stops at once (a short count ends it as a write error).
     static size_t OnBody(char* data, size_t size, size_t count, void* user) {
         auto* request = static_cast<HttpRequest*>(user);
@@ -188,7 +247,7 @@ struct HttpRequest::Private {
         // A reply that announces more is refused before its body comes.
         if (request->maxBody_) set(CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(request->maxBody_));
         set(CURLOPT_HEADERFUNCTION, &OnHeader);
-        set(CURLOPT_HEADERDATA, &request->statusLine_);
+        set(CURLOPT_HEADERDATA, request.get());
         if (form && rc == CURLE_OK) {
             std::string body;
             for (const auto& [name, value] : *form) {
@@ -252,7 +311,12 @@ struct HttpRequest::Private {
         long code = 0;
         lib.curl_easy_getinfo(request.easy_, CURLINFO_RESPONSE_CODE, &code);
         request.responseCode_ = code;
-        if (request.tooLarge_ || rc == CURLE_FILESIZE_EXCEEDED) {
+        if (!request.refusedRedirect_.empty()) {
+            request.error_ = "a redirect to " + request.refusedRedirect_ +
+                             " was not followed: plain http is taken only for 127.0.0.1, ::1 and localhost";
+            request.result_ = HttpResult::ConnectionError;
+            std::string().swap(request.body_);
+        } else if (request.tooLarge_ || rc == CURLE_FILESIZE_EXCEEDED) {
             request.error_ = "the reply is larger than the limit of " + std::to_string(request.maxBody_) + " bytes";
             request.result_ = HttpResult::ConnectionError;
             std::string().swap(request.body_);

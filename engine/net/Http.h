@@ -68,6 +68,9 @@ private:
     bool aborted_ = false;
     size_t maxBody_ = 0;       // 0: no limit
     bool tooLarge_ = false;
+    bool redirecting_ = false;     // the response being read is a redirect
+    std::string refusedRedirect_;  // the Location of a redirect that was not followed
+
     void* easy_ = nullptr;     // the transfer while it runs
     void* headers_ = nullptr;  // its request headers
     std::unique_ptr<char[]> errorBuffer_;
@@ -75,7 +78,9 @@ private:
 
 // HTTP through libcurl's multi interface: requests run side by side and advance only in Step, which
 // the frame loop calls once per frame and which never blocks (names are resolved off-thread).
-// Redirects are followed (http and https only); TLS certificates and host names are always verified.
+// Redirects are followed (http and https only), but never to plain http on a host other than 127.0.0.1, ::1 and
+// localhost, whatever scheme the request started with: such a redirect ends the request as a ConnectionError.
+// TLS certificates and host names are always verified.
 // Main thread only.
 class Http {
 public:

@@ -71,7 +71,7 @@ std::vector<uint8_t> Png::Encode(int width, int height, const std::vector<uint8_
 }
 
 bool Png::Decode(const std::vector<uint8_t>& file, int& width, int& height, std::vector<uint8_t>& rgba,
-                 std::string* error) {
+                 std::string* error, uint64_t maxPixels) {
     if (file.size() < 8 || std::memcmp(file.data(), kSignature, 8) != 0) return Fail(error, "not a PNG file");
     size_t pos = 8;
     uint32_t w = 0, h = 0;
@@ -89,6 +89,13 @@ bool Png::Decode(const std::vector<uint8_t>& file, int& width, int& height, std:
             if (len < 13) return Fail(error, "short header");
             w = Get32(data);
             h = Get32(data + 4);
+            if (w == 0 || h == 0 || w > 16384 || h > 16384) return Fail(error, "unsupported size");
+            if (uint64_t(w) * h > maxPixels) {
+                if (error)
+                    *error = "image of " + std::to_string(w) + " x " + std::to_string(h) +
+                             " pixels is larger than the bound of " + std::to_string(maxPixels) + " pixels";
+                return false;
+            }
             depth = data[8];
             colorType = data[9];
             interlace = data[12];
@@ -105,7 +112,7 @@ bool Png::Decode(const std::vector<uint8_t>& file, int& width, int& height, std:
         pos += 12 + len;
     }
     if (!sawEnd || colorType < 0) return Fail(error, "missing chunks");
-    if (w == 0 || h == 0 || w > 16384 || h > 16384) return Fail(error, "unsupported size");
+    if (w == 0 || h == 0) return Fail(error, "unsupported size");
     if (interlace != 0) return Fail(error, "interlaced PNG is not supported");
     int channels;
     switch (colorType) {

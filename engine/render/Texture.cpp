@@ -202,11 +202,11 @@ void Texture2D::ReadPixels(Rect source, int destX, int destY, bool) {
         }
 }
 
-bool Texture2D::LoadImage(const std::vector<uint8_t>& data, bool) {
+bool Texture2D::LoadImage(const std::vector<uint8_t>& data, bool, uint64_t maxPixels) {
     int w = 0, h = 0;
     std::vector<uint8_t> rgba;
     std::string why;
-    if (!Png::Decode(data, w, h, rgba, &why)) {
+    if (!Png::Decode(data, w, h, rgba, &why, maxPixels)) {
         Debug::LogWarning("Texture2D.LoadImage: " + why);
         return false;
     }

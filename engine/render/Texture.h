@@ -1,10 +1,12 @@
 #pragma once
+#include <cstdint>
 #include <string>
 #include <vector>
 
 #include "engine/core/Asset.h"
 #include "engine/core/Object.h"
 #include "engine/math/Math.h"
+#include "engine/render/Png.h"
 
 namespace engine {
 
@@ -96,8 +98,10 @@ class Texture2D : public Texture {
     bool Reinitialize(int w, int h);
     // Copies pixels from the active render texture (bottom-left origin) into the CPU pixels.
     void ReadPixels(Rect source, int destX, int destY, bool recalculateMipMaps = true);
-    // Replaces size and pixels from PNG data (also uploads); false when the data is not a readable PNG.
-    bool LoadImage(const std::vector<uint8_t>& data, bool markNonReadable = false);
+    // Replaces size and pixels from PNG data (also uploads); false when the data is not a readable PNG or announces
+    // more than maxPixels pixels (refused before it is decoded; the texture stays as it was).
+    bool LoadImage(const std::vector<uint8_t>& data, bool markNonReadable = false,
+                   uint64_t maxPixels = Png::kDefaultMaxPixels);
     std::vector<uint8_t> EncodeToPNG() const;
 
     const std::vector<Color32>& cpuPixels() const { return cpu_; }

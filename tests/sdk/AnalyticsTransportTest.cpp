@@ -270,4 +270,77 @@ TEST_F(TransportTest, WithoutAServerAddressNothingIsPostedAndTheSdkIsReady) {
     EXPECT_TRUE(server->posts().empty());
 }
 
+// Identifiers go only over TLS, or to this machine: a plain http server address to any other host, from the
+// settings (the command line) or from the configuration resource, leaves analytics off exactly as no address does,
+// with one warning naming it when it is first used; the settings keep the address as read.
+TEST_F(TransportTest, PlainHttpToAnotherHostLeavesAnalyticsOffWithOneWarning) {
+    const std::string port = server->base().substr(std::string("http://127.0.0.1:").size());
+    const std::string remote = "http://analytics.example.invalid/";
+    const std::string plain = " is plain http to a host other than this machine; only https is taken for it, or http "
+                              "to 127.0.0.1, ::1 or localhost";
+    struct Case {
+        std::string address;
+        bool fromResource;  // "main_url" of the resource's "other" section instead of the settings
+        std::string warning;  // empty: the address is used
+    } cases[] = {
+        {server->base(), false, ""},
+        {"http://localhost:" + port, true, ""},
+        {"https://analytics.example.invalid/", false, ""},
+        {"https://analytics.example.invalid/", true, ""},
+        {remote, false, "analytics off: the address " + remote + plain},
+        {remote, true, "analytics off: the address " + remote + plain},
+        {"http://127.0.0.2:" + port, false, "analytics off: the address http://127.0.0.2:" + port + plain},
+        {"analytics.example.invalid/", false,
+         "analytics off: the address analytics.example.invalid/ is not an http:// or https:// address"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.address + (c.fromResource ? " (resource)" : " (settings)"));
+        // A fresh SDK each time, on the same server.
+        Http::Shutdown();
+        SdkTest::TearDown();
+        SdkTest::SetUp();
+        UsePlatform(RuntimePlatform::LinuxPlayer);
+        const size_t posted = server->posts().size();
+        server->Reply("as/login/v2", 200, R"({"code":0,"data":{"uid":5}})");
+        server->Reply("ae/glevel", 200, R"({"code":0})");
+        VellSettings s;
+        if (c.fromResource)
+            s.configText = R"({"other":{"dorn_app_id":"app-1","main_url":")" + c.address + R"("},"test":{}})";
+        else
+            s.configText = sdktest::ConfigText("{}");
+        if (!c.fromResource) s.mainUrl = c.address;
+        VellUtils::ApplySettings(s);
+        VellUtils::directShowLog = true;
+        LogCapture log;
+        Launch();
+        const std::string login = "connect: #url" + c.address + "as/login/v2";
+        const bool local = c.address.starts_with(server->base()) || c.address.starts_with("http://localhost");
+        if (local) {
+            ASSERT_TRUE(StepUntil([] { return VellUtils::commonIsInit; }));
+            EXPECT_EQ(server->posts().size(), posted + 1);
+        }
+        VellGameAnalytics::GameStart(2);
+        Frames(3);
+        // The local server has every post before the next case counts them.
+        if (local) {
+            ASSERT_TRUE(StepUntil([&] { return server->posts().size() == posted + 2; }));
+        }
+        EXPECT_EQ(VellUtils::mainUrl(), c.address);
+        int warnings = 0;
+        for (const auto& line : log.lines()) warnings += line.text.find(" off: the address ") != std::string::npos;
+        if (c.warning.empty()) {
+            EXPECT_EQ(warnings, 0);
+            EXPECT_TRUE(log.Contains(login));
+        } else {
+            // Off as with no address: ready at once, nothing sent anywhere, one warning for the login and the event.
+            EXPECT_TRUE(VellUtils::commonIsInit);
+            EXPECT_EQ(Http::PendingCount(), 0u);
+            EXPECT_EQ(server->posts().size(), posted);
+            EXPECT_FALSE(log.Contains("connect: #url" + c.address));
+            EXPECT_EQ(warnings, 1);
+            EXPECT_TRUE(log.Contains("[VellCommon]:" + c.warning));
+        }
+    }
+}
+
 }  // namespace

@@ -149,6 +149,56 @@ TEST_F(PrivacyTest, APageThatFailsEndsItsWaitAndThePanelStillCompletes) {
     EXPECT_FALSE(Find("MainPanel")->activeSelf());
 }
 
+// A page image is bounded before it is decoded: one that announces more pixels than the panel takes fails as a page
+// that did not arrive, and the others still complete the panel.
+TEST_F(PrivacyTest, APageLargerThanTheBoundFailsUnreadAndThePanelStillCompletes) {
+    Screen::SetSize(2340, 1080);
+    Pages("h_", {100, 0, 100, 100});
+    const std::vector<uint8_t> huge = Png::Encode(2049, 2048, std::vector<uint8_t>(size_t(2049) * 2048 * 4, 7));
+    ASSERT_LT(huge.size(), 200u * 1024);  // a small download
+    server->Reply("privacy/h_2.png", 200, std::string(huge.begin(), huge.end()));
+    LaunchWithContent();
+    LogCapture log;
+    VellUtils::showPrivacyPanel(true);
+    ASSERT_TRUE(StepUntil([this] { return Completed(); }));
+    EXPECT_EQ(server->getCount("privacy/h_2.png"), 1);
+    EXPECT_EQ(Panel()->imageLoadedCount, 3);
+    EXPECT_TRUE(log.Contains("image of 2049 x 2048 pixels is larger than the bound of 4194304 pixels")) ;
+    Frames(1);
+    int pages = 0;
+    for (Transform* child : Content()->children()) {
+        if (child->gameObject()->name != "ChildNode") continue;
+        ++pages;
+        EXPECT_EQ(child->gameObject()->GetComponent<RawImage>()->texture()->height(), 100);
+    }
+    EXPECT_EQ(pages, 3);
+}
+
+// The agreement comes only over TLS or from this machine: a folder of plain http to another host is never asked,
+// its pages fail as with no folder, and one warning names it however often the panel opens.
+TEST_F(PrivacyTest, APageFolderOfPlainHttpToAnotherHostIsNotAsked) {
+    VellSettings s;
+    s.configText = sdktest::ConfigText("{}");
+    s.privacyImgPath = "http://pages.example.invalid/file/privacy/kyx/privacyImg/";
+    VellUtils::ApplySettings(s);
+    Screen::SetSize(1080, 2340);
+    LaunchWithContent();
+    LogCapture log;
+    for (int open = 0; open < 2; ++open) {
+        VellUtils::showPrivacyPanel(true);
+        Frames(1);
+        EXPECT_EQ(Http::PendingCount(), 0u);
+        ASSERT_TRUE(StepUntil([this] { return Completed(); }));
+        EXPECT_EQ(Panel()->imageLoadedCount, 0);
+    }
+    int warnings = 0;
+    for (const auto& line : log.lines()) warnings += line.text.find("privacy pages off: the address ") != std::string::npos;
+    EXPECT_EQ(warnings, 1);
+    EXPECT_TRUE(log.Contains("[VellCommon]:privacy pages off: the address "
+                             "http://pages.example.invalid/file/privacy/kyx/privacyImg/p_ is plain http to a host other "
+                             "than this machine"));
+}
+
 TEST_F(PrivacyTest, TheCompanyFromTheConfigurationReplacesTheSettings) {
     UseSettings(R"({"company":{"subject":"Maker Ltd","contact":"mail: m@example.invalid"}})");
     LaunchWithContent();

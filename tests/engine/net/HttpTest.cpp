@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <atomic>
 #include <cstdlib>
 #include <new>
@@ -82,6 +83,13 @@ public:
             res.set_content(std::string("\0\x01\xff\0z", 5), "application/octet-stream");
         });
         server_.Get("/redirect", [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/hello"); });
+        // /to?u=LOCATION&s=STATUS redirects anywhere.
+        const auto redirectTo = [](const httplib::Request& req, httplib::Response& res) {
+            res.status = req.has_param("s") ? std::stoi(req.get_param_value("s")) : 302;
+            res.set_header("Location", req.get_param_value("u"));
+        };
+        server_.Get("/to", redirectTo);
+        server_.Post("/to", redirectTo);
         server_.Get(R"(/status/(\d+))", [](const httplib::Request& req, httplib::Response& res) {
             res.status = std::stoi(req.matches[1]);
             if (res.status != 204) res.set_content("status " + std::string(req.matches[1]), "text/plain");
@@ -146,6 +154,7 @@ public:
     }
 
     bool running() const { return port_ > 0 && server_.is_running(); }
+    int port() const { return port_; }
     std::string Url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
 
     Gathering gathering;
@@ -341,6 +350,66 @@ TEST_F(HttpTest, StatusCodesAndRedirects) {
         EXPECT_EQ(requests[i]->responseCode(), c.code) << c.path;
         EXPECT_EQ(requests[i]->error(), c.error) << c.path;
         EXPECT_EQ(requests[i]->text(), c.body) << c.path;
+    }
+}
+
+std::string Escaped(const std::string& text) {
+    static const char* hex = "0123456789ABCDEF";
+    std::string out;
+    for (unsigned char c : text) {
+        if (std::isalnum(c) || c == '-' || c == '.' || c == '_') {
+            out += static_cast<char>(c);
+        } else {
+            out += '%';
+            out += hex[c >> 4];
+            out += hex[c & 15];
+        }
+    }
+    return out;
+}
+
+// Nothing is sent on in the clear to another host: a redirect to plain http on a host other than this machine ends
+// the request, however it is written, while one that stays on a loopback host is followed.
+TEST_F(HttpTest, ARedirectToPlainHttpOnAnotherHostIsNotFollowed) {
+    const std::string port = std::to_string(server->port());
+    struct Case {
+        std::string location;
+        const char* status;
+        bool followed;
+    } cases[] = {
+        {"http://example.invalid/", "302", false},
+        {"HTTP://Example.Invalid:80/as/login/v2", "307", false},
+        {"//example.invalid/path", "301", false},
+        {"http://127.0.0.1@example.invalid/", "308", false},
+        {"http://127.0.0.2:" + port + "/hello", "303", false},
+        {"http://localhost:" + port + "/hello", "302", true},
+        {"http://[::1]:" + port + "/hello", "302", true},  // refused to connect (the server is on 127.0.0.1 only)
+        {"/hello", "302", true},
+        {"hello", "301", true},
+    };
+    std::vector<std::shared_ptr<HttpRequest>> requests;
+    for (const auto& c : cases) {
+        requests.push_back(Http::Get(server->Url("/to?s=" + std::string(c.status) + "&u=" + Escaped(c.location))));
+        requests.push_back(Http::PostForm(server->Url("/to?s=" + std::string(c.status) + "&u=" + Escaped(c.location)),
+                                          {{"uuid", "0123456789abcdef"}}));
+    }
+    ASSERT_TRUE(StepUntilDone(requests));
+    for (size_t i = 0; i < requests.size(); ++i) {
+        const Case& c = cases[i / 2];
+        SCOPED_TRACE(c.location + (i % 2 ? " (post)" : " (get)"));
+        const std::string refused = "a redirect to " + c.location +
+                                    " was not followed: plain http is taken only for 127.0.0.1, ::1 and localhost";
+        if (!c.followed) {
+            EXPECT_EQ(requests[i]->result(), HttpResult::ConnectionError);
+            EXPECT_EQ(requests[i]->error(), refused);
+            EXPECT_EQ(requests[i]->text(), "");
+        } else {
+            EXPECT_NE(requests[i]->error(), refused);
+            if (c.location.find("::1") == std::string::npos) {
+                EXPECT_EQ(requests[i]->result(), HttpResult::Success) << requests[i]->error();
+                EXPECT_EQ(requests[i]->text(), "hello, 世界");  // a post redirected by 301 or 302 goes on as a get
+            }
+        }
     }
 }
 

@@ -201,27 +201,29 @@ TEST_F(RenderTest, PngRoundTripAndLoadImage) {
     EXPECT_EQ(back->width(), 3) << "a failed load keeps the texture";
 }
 
+void put32(std::vector<uint8_t>& o, uint32_t v) {
+    for (int s = 24; s >= 0; s -= 8) o.push_back(static_cast<uint8_t>(v >> s));
+}
+
+void chunk(std::vector<uint8_t>& o, const char* type, const std::vector<uint8_t>& d) {
+    put32(o, static_cast<uint32_t>(d.size()));
+    size_t start = o.size();
+    o.insert(o.end(), type, type + 4);
+    o.insert(o.end(), d.begin(), d.end());
+    uint32_t crc = 0xFFFFFFFFu;
+    for (size_t i = start; i < o.size(); ++i) {
+        crc ^= o[i];
+        for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+    }
+    put32(o, crc ^ 0xFFFFFFFFu);
+}
+
 // A hand-made 2 x 2 palette image with filters, as other encoders write them.
 TEST_F(RenderTest, PngDecodesPaletteImages) {
     // Rows: filter 0 then indices (1 bit per pixel): row 0 = 0b01000000, row 1 = 0b10000000.
     std::vector<uint8_t> raw = {0, 0x40, 2, 0x80};  // row 1 uses the "up" filter: 0x40 + 0x80 = 0xC0
     int w = 0, h = 0;
     std::vector<uint8_t> rgba;
-    auto put32 = [](std::vector<uint8_t>& o, uint32_t v) {
-        for (int s = 24; s >= 0; s -= 8) o.push_back(static_cast<uint8_t>(v >> s));
-    };
-    auto chunk = [&](std::vector<uint8_t>& o, const char* type, const std::vector<uint8_t>& d) {
-        put32(o, static_cast<uint32_t>(d.size()));
-        size_t start = o.size();
-        o.insert(o.end(), type, type + 4);
-        o.insert(o.end(), d.begin(), d.end());
-        uint32_t crc = 0xFFFFFFFFu;
-        for (size_t i = start; i < o.size(); ++i) {
-            crc ^= o[i];
-            for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
-        }
-        put32(o, crc ^ 0xFFFFFFFFu);
-    };
     // Stored (uncompressed) deflate block inside a zlib stream.
     std::vector<uint8_t> z = {0x78, 0x01, 0x01, static_cast<uint8_t>(raw.size()), 0,
                               static_cast<uint8_t>(~raw.size()), 0xFF};
@@ -248,6 +250,55 @@ TEST_F(RenderTest, PngDecodesPaletteImages) {
     // Top row: index 0 (red, alpha 128), index 1 (blue). Bottom row: both index 1.
     EXPECT_EQ(std::vector<uint8_t>(rgba.begin(), rgba.begin() + 8), (std::vector<uint8_t>{255, 0, 0, 128, 0, 0, 255, 255}));
     EXPECT_EQ(std::vector<uint8_t>(rgba.begin() + 8, rgba.end()), (std::vector<uint8_t>{0, 0, 255, 255, 0, 0, 255, 255}));
+}
+
+// A PNG's header announces its size before any pixel data: an image past the bound is refused right there. The
+// pixel data here is not even deflate, so a decoder that went on to inflate (or to allocate the gigabyte the header
+// asks for) would fail otherwise, or not at all.
+TEST_F(RenderTest, PngPastItsPixelBoundIsRefusedFromItsHeader) {
+    auto announcing = [](uint32_t w, uint32_t h) {
+        std::vector<uint8_t> file = {137, 80, 78, 71, 13, 10, 26, 10};
+        std::vector<uint8_t> ihdr;
+        put32(ihdr, w);
+        put32(ihdr, h);
+        ihdr.insert(ihdr.end(), {8, 6, 0, 0, 0});
+        chunk(file, "IHDR", ihdr);
+        chunk(file, "IDAT", {0x78, 0x01, 0xff, 0xff});
+        chunk(file, "IEND", {});
+        return file;
+    };
+    struct Case {
+        uint32_t w, h;
+        uint64_t bound;
+        const char* error;
+    } cases[] = {
+        {16384, 16384, Png::kDefaultMaxPixels, "image of 16384 x 16384 pixels is larger than the bound of 16777216 pixels"},
+        {4097, 4096, Png::kDefaultMaxPixels, "image of 4097 x 4096 pixels is larger than the bound of 16777216 pixels"},
+        {11, 10, 100, "image of 11 x 10 pixels is larger than the bound of 100 pixels"},
+        {16385, 1, Png::kDefaultMaxPixels, "unsupported size"},
+        {0, 5, Png::kDefaultMaxPixels, "unsupported size"},
+        // Within the bound the decoder reaches the pixel data, which is broken.
+        {4096, 4096, Png::kDefaultMaxPixels, "bad image data"},
+        {10, 10, 100, "bad image data"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.w) + " x " + std::to_string(c.h));
+        int w = 0, h = 0;
+        std::vector<uint8_t> rgba;
+        std::string why;
+        EXPECT_FALSE(Png::Decode(announcing(c.w, c.h), w, h, rgba, &why, c.bound));
+        EXPECT_EQ(why, c.error);
+        EXPECT_EQ(rgba.capacity(), 0u);
+    }
+
+    // A whole image at the bound loads; one past it leaves the texture as it was.
+    Texture2D* t = Texture2D::New(1, 1);
+    const std::vector<uint8_t> pixels(10 * 11 * 4, 90);
+    EXPECT_TRUE(t->LoadImage(Png::Encode(10, 10, pixels), false, 100));
+    EXPECT_EQ(t->width(), 10);
+    LogCapture log;
+    EXPECT_FALSE(t->LoadImage(Png::Encode(10, 11, pixels), false, 100));
+    EXPECT_EQ(t->height(), 10);
 }
 
 }  // namespace
