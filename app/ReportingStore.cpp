@@ -6,15 +6,12 @@ ReportingStore::ReportingStore(std::unique_ptr<engine::PrefsStore> inner, Listen
                                UnreadableHandler onUnreadable)
     : inner_(std::move(inner)),
       onWrite_(std::move(onWrite)),
-      onFailure_(std::move(onFailure)),
-      onUnreadable_(std::move(onUnreadable)) {
-    // The backend's failures reach whatever handler the facade gives this store; its unreadable keys reach the run
-    // and that handler too.
+      onFailure_(std::move(onFailure)) {
+    // The backend's failures reach whatever handler the facade gives this store. Unreadable keys reach the run once
+    // each, whether the backend finds the row unreadable or a reader finds an entry of another kind here (GetAs).
     inner_->SetErrorHandler([this](const std::string& message) { ReportError(message); });
-    inner_->SetUnreadableHandler([this](std::string_view key) {
-        if (onUnreadable_) onUnreadable_(key);
-        ReportUnreadable(key);
-    });
+    SetUnreadableHandler(std::move(onUnreadable));
+    inner_->SetUnreadableHandler([this](std::string_view key) { ReportUnreadable(key); });
 }
 
 bool ReportingStore::Set(std::string_view key, const engine::PrefsValue& value) {

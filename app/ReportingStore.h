@@ -31,5 +31,4 @@ private:
     std::unique_ptr<engine::PrefsStore> inner_;
     Listener onWrite_;
     std::function<void()> onFailure_;
-    UnreadableHandler onUnreadable_;
 };

@@ -199,7 +199,9 @@ INSTANTIATE_TEST_SUITE_P(Keys, HostileSaves, ::testing::ValuesIn(kKeys),
 // names the key and exits 4.
 TEST(UnreadableSave, ALevelCounterThatCannotBeReadPlaysFromItsDefaultAndExits4) {
     const Case cases[] = {{"a blob", {Row{"KO_CurrLevel", kInt, Blob{std::string("\x05\0\0\0", 4)}}}},
-                          {"an unknown type", {Row{"KO_CurrLevel", kUnknown, int64_t{5}}}}};
+                          {"an unknown type", {Row{"KO_CurrLevel", kUnknown, int64_t{5}}}},
+                          {"2^40 + 5", {Int("KO_CurrLevel", (int64_t{1} << 40) + 5)}},
+                          {"a text entry", {Text("KO_CurrLevel", "5")}}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         TempDir dir;
