@@ -1,5 +1,7 @@
 #include "foundation/KO_SavaManager.h"
 
+#include <map>
+
 #include "engine/math/Wrap.h"
 #include "foundation/StringConversion.h"
 #include "sdk/VellLocalStorage.h"
@@ -58,12 +60,6 @@ std::string Join(const std::vector<std::string>& items) {
     return s;
 }
 
-int32_t Lenient(const std::string& item) {
-    int32_t v;
-    StringConversion::TryParseInt(item, v);  // an unreadable item counts as 0
-    return v;
-}
-
 int32_t Strict(const std::string& item) {
     int32_t v;
     if (!StringConversion::TryParseInt(item, v))
@@ -83,6 +79,53 @@ void SetInt(const char* key, int32_t v) { VellLocalStorage::setIntItem(key, v); 
 std::string GetString(const std::string& key, const std::string& def) { return VellLocalStorage::getStringItem(key, def); }
 void SetString(const std::string& key, const std::string& v) { VellLocalStorage::setStringItem(key, v); }
 
+// A stored list as read from its text: the items as written, each read leniently, and the first that is not a
+// decimal integer (for the strict reads).
+struct ParsedList {
+    std::string text;
+    std::vector<std::string> items;
+    std::vector<int32_t> values;
+    size_t firstNonNumber = std::string::npos;
+};
+
+// The last list read or written under each key. It stands only while the stored text is the same (compared at every
+// read), so a write from anywhere is seen at the next read, and a payment, which reads its list twice and writes it
+// once, parses it at most once.
+std::map<std::string, ParsedList, std::less<>>& Lists() {
+    static std::map<std::string, ParsedList, std::less<>> lists;
+    return lists;
+}
+
+const ParsedList& ReadList(const std::string& key, const std::string& def) {
+    std::string text = GetString(key, def);
+    auto [it, added] = Lists().try_emplace(key);
+    ParsedList& list = it->second;
+    if (added || list.text != text) {
+        list.items = Split(text);
+        list.text = std::move(text);
+        list.values.clear();
+        list.firstNonNumber = std::string::npos;
+        for (size_t i = 0; i < list.items.size(); ++i) {
+            int32_t v;
+            if (!StringConversion::TryParseInt(list.items[i], v) && list.firstNonNumber == std::string::npos)
+                list.firstNonNumber = i;
+            list.values.push_back(v);  // an unreadable item counts as 0
+        }
+    }
+    return list;
+}
+
+// Stores a list of numbers and keeps it as read, so the next read need not parse what was just written (a failed
+// write leaves another text stored, which the next read parses).
+void WriteList(const std::string& key, const std::vector<int32_t>& values) {
+    ParsedList list;
+    list.values = values;
+    for (int32_t v : values) list.items.push_back(std::to_string(v));
+    list.text = Join(list.items);
+    SetString(key, list.text);
+    Lists()[key] = std::move(list);
+}
+
 }  // namespace
 
 // ---- counters ----
@@ -99,11 +142,7 @@ void KO_SavaManager::CurrDance(int32_t v) const { SetInt("KO_CurrDance", v); }
 std::string KO_SavaManager::OwnDancesStr() const { return GetString("KO_OwnDancesStr", "1"); }
 void KO_SavaManager::OwnDancesStr(const std::string& v) const { SetString("KO_OwnDancesStr", v); }
 
-std::vector<int32_t> KO_SavaManager::OwnDancesList() const {
-    std::vector<int32_t> out;
-    for (const std::string& item : Split(OwnDancesStr())) out.push_back(Lenient(item));
-    return out;
-}
+std::vector<int32_t> KO_SavaManager::OwnDancesList() const { return ReadList("KO_OwnDancesStr", "1").values; }
 
 void KO_SavaManager::AddOwnDances(int32_t id) const { OwnDancesStr(OwnDancesStr() + "_" + std::to_string(id)); }
 
@@ -116,10 +155,10 @@ void KO_SavaManager::IsOpenVirvate(bool v) const { SetString("KO_IsOpenVirvate",
 
 std::vector<int32_t> KO_SavaManager::cheKuCars() const {
     std::vector<int32_t> slots(11, -1);
-    std::vector<std::string> items = Split(GetString("KO_GetCars", DefaultCars()));
-    for (size_t i = 0; i < items.size(); ++i) {
+    const std::vector<int32_t>& stored = ReadList("KO_GetCars", DefaultCars()).values;
+    for (size_t i = 0; i < stored.size(); ++i) {
         CheckIndex(i, slots.size(), "KO_GetCars");
-        slots[i] = Lenient(items[i]);
+        slots[i] = stored[i];
     }
     return slots;
 }
@@ -138,20 +177,19 @@ void KO_SavaManager::SaveNewCar(int32_t id) const {
             break;
         }
     }
-    std::vector<std::string> items;
-    for (int32_t s : slots) items.push_back(std::to_string(s));
-    SetString("KO_GetCars", Join(items));
+    WriteList("KO_GetCars", slots);
 }
 
 int32_t KO_SavaManager::getCarColor(int32_t carId) const {
-    std::vector<std::string> items = Split(GetString("KO_GetCarsColors", DefaultColors()));
+    const std::vector<int32_t>& colors = ReadList("KO_GetCarsColors", DefaultColors()).values;
     size_t index = static_cast<size_t>(static_cast<int64_t>(carId) - 1);
-    CheckIndex(index, items.size(), "KO_GetCarsColors");
-    return Lenient(items[index]);
+    CheckIndex(index, colors.size(), "KO_GetCarsColors");
+    return colors[index];
 }
 
 void KO_SavaManager::SaveCarColor(int32_t carId, int32_t color) const {
-    std::vector<std::string> items = Split(GetString("KO_GetCarsColors", DefaultColors()));
+    // The other items stay as written, numbers or not.
+    std::vector<std::string> items = ReadList("KO_GetCarsColors", DefaultColors()).items;
     size_t index = static_cast<size_t>(static_cast<int64_t>(carId) - 1);
     CheckIndex(index, items.size(), "KO_GetCarsColors");
     items[index] = std::to_string(color);
@@ -161,11 +199,10 @@ void KO_SavaManager::SaveCarColor(int32_t carId, int32_t color) const {
 }
 
 std::vector<int32_t> KO_SavaManager::GetCarSavaShiPins(int32_t carId) const {
-    std::string text = GetString("KO_CarSaveShiPins_" + std::to_string(carId), DefaultShiPins());
-    Debug::Log("GetCarSavaShiPins: " + text);
-    std::vector<int32_t> out;
-    for (const std::string& item : Split(text)) out.push_back(Strict(item));
-    return out;
+    const ParsedList& list = ReadList("KO_CarSaveShiPins_" + std::to_string(carId), DefaultShiPins());
+    Debug::Log("GetCarSavaShiPins: " + list.text);
+    if (list.firstNonNumber != std::string::npos) Strict(list.items[list.firstNonNumber]);
+    return list.values;
 }
 
 void KO_SavaManager::SaveCarShiPins(GameObject* shiPinsObj) const {
@@ -192,10 +229,7 @@ void KO_SavaManager::SaveCarShiPins(GameObject* shiPinsObj) const {
 }
 
 std::vector<int32_t> KO_SavaManager::FurnituresCostMoneys() const {
-    std::vector<int32_t> out;
-    for (const std::string& item : Split(GetString("KO_FurnituresCostMoneys", DefaultFurnitures())))
-        out.push_back(Lenient(item));
-    return out;
+    return ReadList("KO_FurnituresCostMoneys", DefaultFurnitures()).values;
 }
 
 void KO_SavaManager::SetFurnituresCostMoneys(int32_t furnitureIndex, int32_t addMoney) const {
@@ -203,9 +237,7 @@ void KO_SavaManager::SetFurnituresCostMoneys(int32_t furnitureIndex, int32_t add
     size_t index = static_cast<size_t>(static_cast<int64_t>(furnitureIndex));
     CheckIndex(index, values.size(), "KO_FurnituresCostMoneys");
     values[index] = WrapAdd(values[index], addMoney);
-    std::vector<std::string> items;
-    for (int32_t v : values) items.push_back(std::to_string(v));
-    SetString("KO_FurnituresCostMoneys", Join(items));
+    WriteList("KO_FurnituresCostMoneys", values);
 }
 
 // ---- owned flags: always 1 ----

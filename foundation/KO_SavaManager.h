@@ -1,6 +1,8 @@
 #pragma once
-// Everything the game keeps between runs, as typed properties over preference entries. Nothing is cached:
-// every read goes to the store and every write is stored and saved at once.
+// Everything the game keeps between runs, as typed properties over preference entries. Every read goes to the
+// store and every write is stored and saved at once; a list's items are parsed again only when its stored text
+// changed since the last read or write of it (the text is compared each time), so a value written anywhere is
+// what the next read anywhere sees.
 #include <cstdint>
 #include <stdexcept>
 #include <string>

@@ -89,4 +89,29 @@ void BM_HomeFrameOutsideTheRings(benchmark::State& state) {
 }
 BENCHMARK(BM_HomeFrameOutsideTheRings)->Unit(benchmark::kMicrosecond);
 
+// One furniture payment as the ring makes it, on the saved list alone: the entry's place checked in the list, the
+// payment added to it, and the paid amount read back; the list written to the SQLite store once. Against the
+// game's list of 91 entries, and against one whose text is just under the store's bound on a text (64 KiB).
+void BM_FurniturePayment(benchmark::State& state) {
+    HomeBenchWorld& w = TheHome();
+    (void)w;
+    KO_SavaManager* save = ProjectStart::Instance->saveManager.get();
+    const std::string before = PlayerPrefs::GetString("KO_FurnituresCostMoneys", "");
+    std::string list = "0";
+    for (int64_t i = 1; i < state.range(0); ++i) list += "_0";
+    PlayerPrefs::SetString("KO_FurnituresCostMoneys", list);
+    const int32_t index = 5;
+    int32_t paid = 0;
+    for (auto _ : state) {
+        if (static_cast<size_t>(index) >= save->FurnituresCostMoneys().size()) state.SkipWithError("list too short");
+        save->SetFurnituresCostMoneys(index, 1);
+        paid = save->FurnituresCostMoneys()[index];
+    }
+    state.counters["text_bytes"] = static_cast<double>(list.size());
+    if (paid != static_cast<int32_t>(state.iterations())) state.SkipWithError("a payment was lost");
+    PlayerPrefs::SetString("KO_FurnituresCostMoneys", before);
+}
+// 32,760 entries make a text of 65,519 bytes, room for the paid entry to grow without passing the bound.
+BENCHMARK(BM_FurniturePayment)->Arg(91)->Arg(32760)->Unit(benchmark::kMicrosecond);
+
 }  // namespace

@@ -126,6 +126,34 @@ TEST_F(SavedState, NothingIsCached) {
     EXPECT_EQ(save->CurrKey(), 4);
 }
 
+// A list's items are kept from its last read or write only while the stored text stays the same: a text written
+// behind the manager's back, or another store, is read at once.
+TEST_F(SavedState, AListIsReadAgainOnceItsStoredTextChanged) {
+    save->SetFurnituresCostMoneys(2, 40);
+    EXPECT_EQ(save->FurnituresCostMoneys()[2], 40);
+    PlayerPrefs::SetString("KO_FurnituresCostMoneys", "1_2_x");
+    EXPECT_EQ(save->FurnituresCostMoneys(), (std::vector<int32_t>{1, 2, 0}));
+    save->SetFurnituresCostMoneys(1, 5);
+    EXPECT_EQ(PlayerPrefs::GetString("KO_FurnituresCostMoneys"), "1_7_0");
+    EXPECT_EQ(save->cheKuCars()[0], -1);
+    PlayerPrefs::SetString("KO_GetCars", "4");
+    EXPECT_EQ(save->cheKuCars()[0], 4);
+    EXPECT_EQ(save->getCarColor(1), -1);
+    PlayerPrefs::SetString("KO_GetCarsColors", "6");
+    EXPECT_EQ(save->getCarColor(1), 6);
+    EXPECT_EQ(save->GetCarSavaShiPins(3), std::vector<int32_t>(22, 0));
+    PlayerPrefs::SetString("KO_CarSaveShiPins_3", "0_z");
+    EXPECT_THROW(save->GetCarSavaShiPins(3), FormatError);
+    EXPECT_EQ(save->OwnDancesList(), (std::vector<int32_t>{1}));
+    PlayerPrefs::SetString("KO_OwnDancesStr", "1_4");
+    EXPECT_EQ(save->OwnDancesList(), (std::vector<int32_t>{1, 4}));
+
+    PlayerPrefs::UseMemory();  // another store: its own texts
+    EXPECT_EQ(save->FurnituresCostMoneys(), std::vector<int32_t>(91, 0));
+    EXPECT_EQ(save->cheKuCars(), std::vector<int32_t>(11, -1));
+    EXPECT_EQ(save->GetCarSavaShiPins(3), std::vector<int32_t>(22, 0));
+}
+
 TEST_F(SavedState, GarageReadsLenientlyAndFillsTheFirstFreeSlot) {
     PlayerPrefs::SetString("KO_GetCars", "5_x");
     EXPECT_EQ(save->cheKuCars(), (std::vector<int32_t>{5, 0, -1, -1, -1, -1, -1, -1, -1, -1, -1}));
