@@ -154,6 +154,31 @@ TEST(PlayCommand, TheDefaultSaveFolderFallsBackToMemoryAndTheLastLineSaysSo) {
     EXPECT_EQ(memory, kept.out);
 }
 
+// Laid out as `cmake --install` lays it out, runway finds its content in share/runway beside its own folder; a copy
+// without its content says where it looked and how to name the folder, before anything is made.
+TEST(PlayCommand, AnInstalledRunwayFindsItsContentAndACopyAloneSaysWhereItLooked) {
+    TempDir dir;
+    fs::create_directories(dir.path / "bin");
+    const fs::path exe = dir.path / "bin" / "runway";
+    fs::copy_file(RUNWAY_EXE, exe);
+    const std::vector<std::string> noContentVariable{"RUNWAY_CONTENT="};
+    const fs::path save = dir.path / "save";
+    const Outcome alone = Child({"play", "--levels", "1", "--save", save.string()}, dir.path, noContentVariable, exe).Wait();
+    EXPECT_EQ(alone.status, 2) << alone.err;
+    EXPECT_TRUE(Has(alone.err, "runway: no content found (looked in " + (dir.path / "share" / "runway").string() +
+                                   ", " + (dir.path / "bin" / "content").string() + ", " +
+                                   (dir.path / "content" / "data").string() +
+                                   "); name its folder with --content DIR or RUNWAY_CONTENT=DIR\n"))
+        << alone.err;
+    EXPECT_FALSE(fs::exists(save));
+
+    fs::create_directories(dir.path / "share");
+    fs::create_directory_symlink(fs::path(RUNWAY_BINARY_DIR) / "content" / "data", dir.path / "share" / "runway");
+    const Outcome installed = Child({"play", "--levels", "1", "--save", save.string()}, dir.path, noContentVariable, exe).Wait();
+    EXPECT_EQ(installed.status, 0) << installed.err;
+    EXPECT_TRUE(Has(installed.out, "levels played: 1 of 1 requested")) << installed.out;
+}
+
 TEST(PlayCommand, ASaveFolderHeldByAnotherRunIsRefused) {
     TempDir dir;
     std::string error;

@@ -53,7 +53,8 @@ std::vector<std::string> Lines(const std::string& text) {
 
 bool Has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
-Child::Child(const std::vector<std::string>& args, const fs::path& scratch, const std::vector<std::string>& env)
+Child::Child(const std::vector<std::string>& args, const fs::path& scratch, const std::vector<std::string>& env,
+             const fs::path& exe)
     : outFile_(scratch / "stdout.txt"), errFile_(scratch / "stderr.txt") {
     pid_ = fork();
     if (pid_ == 0) {
@@ -62,10 +63,10 @@ Child::Child(const std::vector<std::string>& args, const fs::path& scratch, cons
         dup2(out, 1);
         dup2(err, 2);
         for (const std::string& e : env) putenv(const_cast<char*>(e.c_str()));
-        std::vector<char*> argv{const_cast<char*>(RUNWAY_EXE)};
+        std::vector<char*> argv{const_cast<char*>(exe.c_str())};
         for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
         argv.push_back(nullptr);
-        execv(RUNWAY_EXE, argv.data());
+        execv(exe.c_str(), argv.data());
         _exit(127);
     }
 }

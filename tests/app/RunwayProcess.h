@@ -31,11 +31,12 @@ struct Outcome {
     std::string out, err;
 };
 
-// Starts runway with the arguments, stdout and stderr to files in scratch; `env` entries ("NAME=value") are added
-// to this process's environment.
+// Starts runway (or another copy of it, `exe`) with the arguments, stdout and stderr to files in scratch; `env`
+// entries ("NAME=value") are added to this process's environment.
 class Child {
 public:
-    Child(const std::vector<std::string>& args, const fs::path& scratch, const std::vector<std::string>& env = {});
+    Child(const std::vector<std::string>& args, const fs::path& scratch, const std::vector<std::string>& env = {},
+          const fs::path& exe = RUNWAY_EXE);
     ~Child();
     Child(const Child&) = delete;
     Child& operator=(const Child&) = delete;
