@@ -69,12 +69,15 @@ TEST_F(Effects, ImagesFadeToTheirAlphaAndBackForEver) {
     Image* image = GameObject::Create("img")->AddComponent<Image>();
     image->color(Color(0.2f, 0.4f, 0.6f, 0.3f));
     auto* sprite = GameObject::Create("spr")->AddComponent<SpriteRenderer>();
+    sprite->color(Color(0.8f, 0.1f, 0.2f, 0.3f));
     auto* effect = go->AddComponent<ImageEffect>();
     effect->targetImages = {image};
     effect->targetSprites = {sprite};
     go->SetActive(true);
     EXPECT_EQ(image->color().a, 1.0f);  // from full alpha, colour kept
     EXPECT_NEAR(image->color().g, 0.4f, 1.0f / 255);
+    EXPECT_EQ(sprite->color().a, 1.0f);
+    EXPECT_NEAR(sprite->color().r, 0.8f, 1.0f / 255);
     World::RunFrames(5, 0.1f);
     EXPECT_NEAR(image->color().a, 0.5f, 1e-4);
     EXPECT_NEAR(sprite->color().a, 0.5f, 1e-4);
@@ -88,6 +91,7 @@ TEST_F(Effects, ImagesFadeToTheirAlphaAndBackForEver) {
     EXPECT_EQ(image->color().a, kept);
     go->SetActive(true);
     EXPECT_EQ(image->color().a, 1.0f);
+    EXPECT_EQ(sprite->color().a, 1.0f);
 
     GameObject* off = Inactive("off");
     Image* still = GameObject::Create("still")->AddComponent<Image>();

@@ -125,6 +125,24 @@ TEST_F(CarChange, APlaneAndBackReturnsTheSameCarAtItsOwnSpeed) {
     EXPECT_TRUE(r->canControl);
 }
 
+// Back in the car after a boat, the long skirt and the tails she started in show again on the motorbike only.
+TEST_F(CarChange, BackInTheCarTheStartingSkirtAndTailsShowOnTheMotorbikeOnly) {
+    Start();
+    r->isStartDressLongSkit = r->isStartDressOtherDownbodys = true;
+    for (auto [id, shown] : {std::pair{2, true}, std::pair{3, false}}) {
+        Gate(id);
+        Seconds(0.2f);
+        r->longSkits->SetActive(false);
+        r->OtherDownBodys->SetActive(!shown);
+        r->CarLevel_ChangeZaiJu("xiaoChuang", 1);
+        r->ResumeCar();
+        Seconds(0.02f);
+        EXPECT_EQ(r->carMode->name, std::string(id == 2 ? "car_2_motuo_1" : "car_3_normalCar_1") + "(Clone)");
+        EXPECT_EQ(r->longSkits->activeSelf(), shown) << id;
+        EXPECT_EQ(r->OtherDownBodys->activeSelf(), shown) << id;
+    }
+}
+
 TEST_F(CarChange, TheReturnWithoutAnyRideBeforeRestoresTheStartSpeed) {
     Start();
     r->playerSumMoveSpeed = 12;

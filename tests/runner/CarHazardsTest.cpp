@@ -134,6 +134,67 @@ TEST_F(CarHazards, TheSawBlowsUpAHammerAtItsHeadAndTheExplosionGoesWhenItEnds) {
     EXPECT_EQ(blast->transform()->position(), Vector3(0, 1, 0));
 }
 
+// A strike removes the whole hazard its trigger belongs to: a pest with its model, a hammer with its assembly.
+TEST_F(CarHazards, AStrikeRemovesTheHazardItsTriggerBelongsTo) {
+    ShiPin(12)->SetActive(true);
+    struct Case {
+        const char* piece;
+        const char* trigger;  // below the piece's root; "" for the root itself
+    };
+    float z = r->playerSum->transform()->position().z + 5;
+    for (const Case& c : {Case{"laoShuTrigger", "laoShuTrigger"}, Case{"zhangLangTrigger", "zhangLangTrigger"},
+                          Case{"zhangAiWus_carLevelChuiZi_1_notCloseCollider", "chuiZi/zhangAiWus_carLevelChuiZi_1_notCloseCollider"},
+                          Case{"zhangAiWus_carLevelChuiZi_2_notCloseCollider",
+                               "chuiZi (1)/chuiZi/zhangAiWus_carLevelChuiZi_2_notCloseCollider"},
+                          Case{"zhangAiWus_carLevelChiLun_1_notCloseCollider", "zhangAiWus_carLevelChiLun_1_notCloseCollider"},
+                          Case{"shiTou_notCloseCollider", ""}}) {
+        GameObject* hazard = Piece(c.piece, z += 5);
+        GameObject* trigger = *c.trigger ? At(hazard, c.trigger) : hazard;
+        ASSERT_NE(trigger, nullptr) << c.piece;
+        r->CarShiPinAttck_JinZhan(trigger);
+        Seconds(0.22f);
+        EXPECT_FALSE(hazard->activeSelf()) << c.piece;
+        EXPECT_TRUE(!*c.trigger || trigger->activeSelf()) << c.piece << ": the trigger goes with its hazard";
+    }
+}
+
+// The biting flower stretches its neck, bites at 0.5 s and rests 0.46 s later; the hazard goes at the bite.
+TEST_F(CarHazards, TheFlowerBitesHalfASecondAfterStretchingItsNeck) {
+    ShiPin(18)->SetActive(true);
+    GameObject* flower = At(ShiPin(18), "shiPinPar/shiRenHua");
+    Transform* neck = At(flower, "Bone01/Bone02/Bone03/Bone04/Bone05")->transform();
+    auto state = [flower](const char* name) { return flower->GetComponent<Animator>()->GetCurrentAnimatorStateInfo(0).IsName(name); };
+    GameObject* stone = Piece("shiTou_notCloseCollider", r->playerSum->transform()->position().z + 5);
+    r->CarShiPinAttck_JinZhan(stone);
+    EXPECT_TRUE(state("boZiShenChang"));
+    Seconds(0.3f);
+    EXPECT_NEAR(neck->localScale().x, 2.5f, 0.05f);
+    Seconds(0.12f);
+    EXPECT_EQ(neck->localScale(), Vector3::one());
+    EXPECT_TRUE(stone->activeSelf());
+    Seconds(0.1f);
+    EXPECT_TRUE(state("attack"));
+    EXPECT_FALSE(stone->activeSelf());
+    Seconds(0.4f);
+    EXPECT_TRUE(state("attack"));
+    Seconds(0.08f);
+    EXPECT_TRUE(state("idle"));
+}
+
+// A second strike of the toothed wheel within its second starts its sparks' second again.
+TEST_F(CarHazards, ASecondSawStrikeRestartsTheSparksSecond) {
+    ShiPin(16)->SetActive(true);
+    GameObject* sparks = At(ShiPin(16), "shiPinPar/shiPin_16/huoHua");
+    const float z = r->playerSum->transform()->position().z;
+    r->CarShiPinAttck_JinZhan(Piece("shiTou_notCloseCollider", z + 5));
+    Seconds(0.6f);
+    r->CarShiPinAttck_JinZhan(Piece("shiTou_notCloseCollider", z + 10));
+    Seconds(0.9f);
+    EXPECT_TRUE(sparks->activeSelf());
+    Seconds(0.12f);
+    EXPECT_FALSE(sparks->activeSelf());
+}
+
 TEST_F(CarHazards, APestRidesOnTheCarAndTheTapWashesItOff) {
     GameObject* mouse = Piece("laoShuTrigger");
     EXPECT_EQ(r->OnCarPestContact(Contact(r, At(mouse, "laoShuTrigger"))), LevelCharacter::ContactFlow::Next);

@@ -159,18 +159,29 @@ TEST_F(CarInOut, TheFirstLevelsCarStretchForThePlayerAndTheRival) {
     EXPECT_EQ(player->carMode.get(), playerCar);
     EXPECT_EQ(playerCar->transform()->parent(), player->zaiJuModePar->transform());
     EXPECT_FLOAT_EQ(player->playerSumMoveSpeed, 35);
-    EXPECT_TRUE(player->faDongJiAudioSource);
+    ASSERT_TRUE(player->faDongJiAudioSource);
+    EXPECT_TRUE(player->faDongJiAudioSource->loop());
+    EXPECT_FLOAT_EQ(player->faDongJiAudioSource->volume(), 0.4f);
+    EXPECT_FLOAT_EQ(player->faDongJiAudioSource->pitch(), 0.6f);
     EXPECT_FALSE(rival->faDongJiAudioSource);
     Seconds(0.6f);
     // The rival's car drives through: its body and the car body collide with nothing until it gets out.
     EXPECT_TRUE(rival->canMove);
     EXPECT_FALSE(rival->player->GetComponent<BoxCollider>()->enabled());
+    ASSERT_TRUE(rival->carMode);
+    BoxCollider* rivalCarBody = At(rival->carMode.get(), "addObjs/mainCarBody/carBody")->GetComponent<BoxCollider>();
+    ASSERT_NE(rivalCarBody, nullptr);
+    EXPECT_FALSE(rivalCarBody->enabled());
     EXPECT_TRUE(player->canControl);
     EXPECT_EQ(root->main_Game_UI->transform()->localScale(), Vector3::zero());
 
+    AudioSource* engineSound = player->faDongJiAudioSource.get();
+    engineSound->pitch(1.8f);
     player->OnOutCarLevel1Contact(Contact(player, playerOut));
     rival->OnOutCarLevel1Contact(Contact(rival, rivalOut));
     Seconds(0.72f);
+    EXPECT_GT(engineSound->pitch(), 0.7f) << "on its way down to 0.6 over 1.4 s";
+    EXPECT_LT(engineSound->pitch(), 1.7f);
     EXPECT_FALSE(player->carMode);
     EXPECT_EQ(playerCar->transform()->parent(), level->transform());
     EXPECT_FLOAT_EQ(player->playerSumMoveSpeed, 5);
@@ -183,6 +194,11 @@ TEST_F(CarInOut, TheFirstLevelsCarStretchForThePlayerAndTheRival) {
     EXPECT_NEAR(player->playerSum->transform()->position().z, playerOut->transform()->position().z + 8, 0.3f);
     EXPECT_TRUE(rival->player->GetComponent<BoxCollider>()->enabled());
     EXPECT_TRUE(rival->canMove);
+    // The engine reached 0.6 at 1.4 s and fades out over the next second.
+    EXPECT_FLOAT_EQ(engineSound->pitch(), 0.6f);
+    EXPECT_GT(engineSound->volume(), 0.35f);
+    Seconds(1.0f);
+    EXPECT_FLOAT_EQ(engineSound->volume(), 0);
 }
 
 TEST_F(CarInOut, TheHopIsQuickerAtHigherSpeed) {

@@ -99,6 +99,19 @@ TEST_F(CarOrnaments, EveryLaterCarWearsTheFittedSetAndAHiddenCarKeepsIt) {
     EXPECT_FALSE(ShiPin(3)->activeSelf());
     EXPECT_EQ(r->shiPin_2_chiBangWeiLiu_1.get(), At(ShiPin(2), "C_Side wings_1_Par/C_Side wings_1/feiJiChiBangWeiLiu"));
     EXPECT_EQ(ShiPin(12)->layer, 13);
+    // The last ornament hooks up on a new car like the others: the windmills' spinners.
+    r->AddCarShiPin(21);
+    Seconds(0.8f);
+    r->isCarChangeing = true;
+    r->CarLevel_ChangeZaiJu("car", 3, [this] { r->isCarChangeing = false; });
+    Seconds(0.1f);
+    ASSERT_TRUE(ShiPin(21) && ShiPin(21)->activeSelf());
+    for (auto [rotation, path] : {std::pair{r->shiPin_21_rotation_1.get(), "shiPinPar_1/fengChe_shiPin_21/yeZi"},
+                                  std::pair{r->shiPin_21_rotation_2.get(), "shiPinPar_2/fengChe_shiPin_21/yeZi"}}) {
+        ASSERT_NE(rotation, nullptr) << path;
+        EXPECT_EQ(rotation->gameObject(), At(ShiPin(21), path));
+        EXPECT_TRUE(rotation->enabled());
+    }
 }
 
 TEST_F(CarOrnaments, TheBubbleMachineShowsNoBubblesOnTheMiniGameChannels) {

@@ -67,6 +67,8 @@ TEST_F(CarWheels, AtTheTopOrBottomClassNothingChangesAndOnlyTheGuardIsCleared) {
     EXPECT_FALSE(r->isCarChangeing);
     EXPECT_FALSE(Step(false, 0));
     EXPECT_FALSE(r->isCarChangeing);
+    EXPECT_FALSE(Step(true, 0));
+    EXPECT_FALSE(r->isCarChangeing);
     for (Transform* w : CarAt(r, "lunZis/lunZi_1")->transform()->children()) w->localScale(Vector3::one() * 0.5f / 1.5f);
     EXPECT_FALSE(Step(false, -1));
     Seconds(1);

@@ -50,6 +50,7 @@ INSTANTIATE_TEST_SUITE_P(
         GrammarCase{"door_right_gunXueQiu1_/3_1", Form::Complete, "door", true, "gunXueQiu1", 1, 1},
         // Too short: no id and value, or not even an item type.
         GrammarCase{"door_error_hat_3", Form::NoNumbers, "door", false, "hat", 1, 1},
+        GrammarCase{"door_right_hat", Form::NoNumbers, "door", true, "hat", 1, 1},
         GrammarCase{"door_right", Form::NoItemType, "", false, "", 1, 1},
         GrammarCase{"", Form::NoItemType, "", false, "", 1, 1}));
 

@@ -10,6 +10,7 @@
 #include "content/levels/LevelGenerator.h"
 #include "engine/anim/Animator.h"
 #include "engine/render/Material.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/render/Renderer.h"
 #include "engine/tween/Tween.h"
 #include "game/Registration.h"
@@ -133,6 +134,24 @@ INSTANTIATE_TEST_SUITE_P(Table, PooledBursts,
                                        [](LevelCharacter& r) -> std::vector<Ref<GameObject>>& { return r.tx_maoPaos; },
                                        2, false}),
                          [](const ::testing::TestParamInfo<BurstCase>& info) { return std::string(info.param.what); });
+
+// The bubble starts the particles of its first child itself, also where they would not start on their own.
+TEST_F(ContactTest, TheBubbleStartsItsFirstChildsParticles) {
+    LoadLevel(5, LevelType::matchClother_normal);
+    StartPlay();
+    player->ShowMaoPaoTx();
+    Frames(130);  // back in the pool
+    ASSERT_EQ(player->tx_maoPaos.size(), 2u);
+    for (const Ref<GameObject>& tx : player->tx_maoPaos) {
+        auto* p = tx->transform()->GetChild(0)->gameObject()->GetComponent<ParticleSystem>();
+        p->main().playOnAwake = false;
+        p->Stop();
+    }
+    player->ShowMaoPaoTx();
+    GameObject* shown = player->tx_maoPaos[0]->activeSelf() ? player->tx_maoPaos[0].get() : player->tx_maoPaos[1].get();
+    ASSERT_TRUE(shown->activeSelf());
+    EXPECT_TRUE(shown->transform()->GetChild(0)->gameObject()->GetComponent<ParticleSystem>()->isPlaying());
+}
 
 TEST_F(ContactTest, TheShineCoversTheClothesNotTheHairHatsWingsOrSkin) {
     LoadLevel(5, LevelType::matchClother_normal);

@@ -2,8 +2,10 @@
 // contact handler.
 #include "content/levels/LayoutBuilders.h"
 #include "content/runner/TrackContent.h"
+#include "engine/audio/Audio.h"
 #include "engine/physics/Collider.h"
 #include "engine/ui/Ui.h"
+#include "foundation/KO_AudioManager.h"
 #include "foundation/KO_SavaManager.h"
 #include "foundation/ProjectStart.h"
 #include "runner/LevelCharacter.h"
@@ -83,6 +85,23 @@ TEST_F(Pickups, InAnEggLevelTheBombOnlyExplodes) {
     EXPECT_TRUE(player->canControl);
     Seconds(2);
     EXPECT_FALSE(root->reviveUI->gameObject()->activeSelf());
+}
+
+// The bomb and the dynamite each go off with the explosion sound at half volume.
+TEST_F(Pickups, TheBombAndTheDynamiteExplodeAtHalfVolume) {
+    LoadLevel(13, LevelType::danRenJianDanMode);
+    StartPlay();
+    auto explosionVolume = [this] {
+        for (AudioSource* a : root->audioManager->GetComponentsInChildren<AudioSource>(true))
+            if (a->clip() && a->clip()->name == "baoZhaClip" && a->isPlaying()) return a->volume();
+        return -1.0f;
+    };
+    Touch(player, content::track::AddBomb(Row("playerLine", 2)));
+    EXPECT_FLOAT_EQ(explosionVolume(), 0.5f) << "the bomb";
+    Seconds(2);
+    ASSERT_EQ(explosionVolume(), -1.0f);
+    Touch(player, content::track::AddDynamite(Row("playerLine", 3)));
+    EXPECT_FLOAT_EQ(explosionVolume(), 0.5f) << "the dynamite";
 }
 
 struct ShieldCase {

@@ -51,6 +51,8 @@ TEST_F(Rides, SwimmingTheGirlReachesTheSeahorseRidesItToTheBridgeAndRunsOnTwiceA
     const float rivalSpeed = rival->playerSumMoveSpeed;
     rival->isArriveZhongDian = true;
     rival->canControl = rival->canMove = false;
+    AudioSource* swim = root->audioManager->PlaySound(AudioClip::Create("swim", 10), true, 1, 1);
+    player->youYongAudioSource = swim;
     Touch(player, trigger);
     EXPECT_FALSE(player->canControl);
     EXPECT_FALSE(player->canPlayUpdateAni);
@@ -58,6 +60,9 @@ TEST_F(Rides, SwimmingTheGirlReachesTheSeahorseRidesItToTheBridgeAndRunsOnTwiceA
     EXPECT_NEAR(player->playerSum->transform()->position().z, touch.z, 1e-4);
     EXPECT_NEAR(Body(player)->position().x, touch.x, 1e-4);
     EXPECT_TRUE(Plays(player->charaMode.get(), "swimToIdle"));
+    EXPECT_GT(swim->volume(), 0.9f);
+    RunTo(1.42f);
+    EXPECT_FLOAT_EQ(swim->volume(), 0) << "the swimming sound fades out in 0.7 s once she reaches the seahorse";
     RunTo(1.56f);
     EXPECT_TRUE(Plays(player->charaMode.get(), "SwimIdleTouch"));
     EXPECT_TRUE(At(group, "tx_yanLei")->activeSelf());
@@ -224,6 +229,9 @@ TEST_F(Rides, TheDeerStandsUpTakesTheGirlAndLeapsOntoTheSpecialRoad) {
     EXPECT_TRUE(At(level, "SpecialChangeScene/after")->activeSelf());
     EXPECT_FALSE(At(level, "SpecialChangeScene/before")->activeSelf());
     EXPECT_FLOAT_EQ(rival->playerSumMoveSpeed, rivalSpeed * 1.3f);
+    GameObject* trail = At(player->player.get(), "txPar/tangGuoTxPar");
+    ASSERT_NE(trail, nullptr);
+    EXPECT_TRUE(trail->activeSelf()) << "the candy trail shows through the leap";
     RunTo(4.85f);
     EXPECT_TRUE(setpiecetest::InState(deerAnimator, "run"));
     EXPECT_FALSE(player->canControl);
@@ -233,6 +241,7 @@ TEST_F(Rides, TheDeerStandsUpTakesTheGirlAndLeapsOntoTheSpecialRoad) {
     EXPECT_TRUE(player->canControl);
     EXPECT_TRUE(player->canPlayUpdateAni);
     EXPECT_EQ(player->zuoQiMode.get(), deer);
+    EXPECT_FALSE(trail->activeSelf());
     EXPECT_TRUE(setpiecetest::InState(deerAnimator, "idle"));
     EXPECT_FLOAT_EQ(player->playerSumMoveSpeed, speed * 2);
     EXPECT_TRUE(SoundPlayed("luJiaoClip")) << "the deer's call";

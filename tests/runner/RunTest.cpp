@@ -95,6 +95,34 @@ TEST_F(Running, TheYawComesBackStraightInHalfASecondWhenTheFingerStopsMoving) {
     EXPECT_FALSE(player->playerRotaTween.IsActive());
 }
 
+// Steering again while the yaw straightens ends the straightening: the new yaw is the girl's.
+TEST_F(Running, SteeringAgainEndsTheStraightening) {
+    input->PointerMove(Vector2(520, 500)).Wait();
+    Frames(1, kDt);
+    Frames(3, kDt);
+    ASSERT_TRUE(player->playerRotaTween.IsActive());
+    const float straightening = Body()->localRotation().y;
+    for (int i = 1; i <= 10; ++i) {
+        input->PointerMove(Vector2(520 + 10.0f * static_cast<float>(i), 500)).Wait();
+        Frames(1, kDt);
+    }
+    EXPECT_GT(Body()->localRotation().y, straightening);
+    EXPECT_NEAR(Body()->localRotation().y, 0.15f, 2e-3) << "ten frames of steering reach the yaw's limit";
+}
+
+// With the candy trail on, it shows while she runs and hides whenever she stands.
+TEST_F(Running, TheCandyTrailShowsWhileSheRunsAndHidesWhenSheStands) {
+    GameObject* trail = GameObject::Create("tangGuoTxPar");
+    trail->SetActive(false);
+    player->caiHongTangGuoTx = trail;
+    player->canPlayCaiHongTangGuoTx = true;
+    Frames(1, kDt);
+    EXPECT_TRUE(trail->activeSelf());
+    input->PointerUp().Wait();
+    Frames(1, kDt);
+    EXPECT_FALSE(trail->activeSelf());
+}
+
 TEST_F(Running, SteeringIsBlockedWithoutCanControlPlayerButTheRunGoesOn) {
     player->canControlPlayer = false;
     const float z = player->playerSum->transform()->position().z;

@@ -2,10 +2,12 @@
 #include "engine/audio/Audio.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/Camera.h"
+#include "engine/ui/Ui.h"
 #include "foundation/KO_AudioManager.h"
 #include "foundation/MyTool.h"
 #include "foundation/ProjectCommonFun.h"
 #include "foundation/ProjectStart.h"
+#include "foundation/TestUI.h"
 #include "runner/LevelCharacter.h"
 #include "runner/TriggerContext.h"
 #include "screens/KO_MainUI.h"
@@ -92,6 +94,17 @@ TEST_F(SetUp, LevelOneParksAStarterCarOnBothLinesColouredPerRunner) {
     EXPECT_EQ(player->currCarColor, 3);
     EXPECT_EQ(rival->currCarColor, 2);
     EXPECT_TRUE(At(mine, "addObjs/mainCarBody/carBody")->GetComponent<BoxCollider>());
+}
+
+// The developer panel's speed toggle starts off at the player's speed.
+TEST_F(SetUp, TheDeveloperPanelTakesThePlayersSpeedWithItsToggleOff) {
+    root->testUI = runnertest::Screen<TestUI>("testUI");
+    root->testUI->fastSpeedText = GameObject::Create("fastSpeedText")->AddComponent<Text>();
+    root->testUI->fastSpeedText->text("加速:开");
+    root->testUI->playerOriginSpeed = 99;
+    LoadLevel(4, LevelType::matchClother_normal, true);
+    EXPECT_FLOAT_EQ(root->testUI->playerOriginSpeed, 5);
+    EXPECT_EQ(root->testUI->fastSpeedText->text(), "加速:关");
 }
 
 TEST_F(SetUp, TheModelIsBuiltAndBound) {

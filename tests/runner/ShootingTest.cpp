@@ -103,6 +103,29 @@ TEST_F(Shooting, WithTheSpriteAndTheRocketTheRocketFliesAndTheSpritesPoolBlowsUp
     EXPECT_TRUE(setpiecetest::InState(sprite->GetComponent<Animator>(), "Fly"));
 }
 
+// Without the sprite the rocket ornament's own rocket leaves with the shot and, 0.5 s later, grows back from
+// (1, 0.5, 0.5) to its full size in 1 s.
+TEST_F(Shooting, WithoutTheSpriteTheOrnamentsRocketGrowsBack) {
+    Start(30, LevelType::carLevel, false);
+    Arm(true);
+    const LevelCharacter::ShotWeapon weapon = player->CurrentShotWeapon();
+    ASSERT_EQ(weapon.attatckId, 8);
+    ASSERT_FALSE(weapon.isEquciFuZhuJingLing);
+    GameObject* ownRocket = At(player->carMode.get(), "addObjs/mainCarBody/shiPins/shiPin_8/shiPinPar/shiPin_8/huoJian");
+    player->Shoot(Target(4, "a_error"), weapon);
+    EXPECT_FALSE(ownRocket->activeSelf());
+    RunTo(0.49f);
+    EXPECT_FALSE(ownRocket->activeSelf());
+    RunTo(1.0f);
+    ASSERT_TRUE(ownRocket->activeSelf());
+    const Vector3 growing = ownRocket->transform()->localScale();
+    EXPECT_FLOAT_EQ(growing.x, 1);
+    EXPECT_NEAR(growing.y, 0.75f, 0.02f) << "half way from 0.5";
+    EXPECT_NEAR(growing.z, growing.y, 1e-5);
+    RunTo(1.6f);
+    EXPECT_EQ(ownRocket->transform()->localScale(), Vector3::one());
+}
+
 TEST_F(Shooting, TheCannonOrnamentOfTheContentShootsFromItsMuzzleWithItsPools) {
     Start(30, LevelType::carLevel, false);
     GameObject* tpl = content::character::BuildCarOrnament(4);

@@ -7,6 +7,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/physics/Collider.h"
 #include "foundation/KO_SavaManager.h"
+#include "foundation/ProjectCommonFun.h"
 #include "foundation/ProjectStart.h"
 #include "foundation/character/ChongWuZuoQi.h"
 #include "runner/LevelCharacter.h"
@@ -197,6 +198,16 @@ TEST_F(Events, TheVideoGiftAddsItsPiecesForThePlayerAndOnlyVanishesForTheRival) 
     EXPECT_TRUE(rival->canControl);
     Seconds(1);
     EXPECT_EQ(gameUI->currLevelAddBox, 3);
+}
+
+// The video gift stands the girl in "Idle" for its video (here granted at once).
+TEST_F(Events, TheVideoGiftStandsTheGirlInIdleForItsVideo) {
+    AdsOff ads;
+    LoadLevel(5, LevelType::matchClother_normal);
+    StartPlay();
+    ProjectCommonFun::CharacterPlayeAni(player->charaMode.get(), "Run", 0, false);
+    Touch(player, content::track::AddPiece(Row("playerLine", 2), "vedioGameTool_2_3"));
+    EXPECT_TRUE(player->charaMode->GetComponent<Animator>()->GetCurrentAnimatorStateInfo(0).IsName("Idle"));
 }
 
 // A gift box is never lost: without the tip overlay or the HUD's box image its pieces count at once.

@@ -4,9 +4,12 @@
 
 #include "content/levels/LayoutBuilders.h"
 #include "content/runner/TrackContent.h"
+#include "engine/audio/Audio.h"
 #include "engine/core/Log.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/Camera.h"
+#include "foundation/KO_AudioManager.h"
+#include "foundation/ProjectStart.h"
 #include "runner/LevelCharacter.h"
 #include "tests/runner/TrackWorld.h"
 
@@ -141,9 +144,13 @@ TEST_F(Road, AfterADiveSheSwimsAndAfterTheJumpOutSheRunsAgain) {
     Seconds(0.8f);
     EXPECT_TRUE(player->canControl);
     EXPECT_FALSE(player->canPlayUpdateAni);
+    AudioSource* swim = root->audioManager->PlaySound(AudioClip::Create("swim", 10), true, 1, 1);
+    player->youYongAudioSource = swim;
     Touch(player, content::track::AddWaterJump(Row("playerLine", 4), false, Vector3(0, 0, 5)));
     EXPECT_FALSE(player->canControl);
-    Seconds(1.2f);
+    Seconds(0.52f);
+    EXPECT_FLOAT_EQ(swim->volume(), 0) << "the swimming sound fades out in 0.5 s";
+    Seconds(0.68f);
     EXPECT_TRUE(player->canControl);
     EXPECT_TRUE(player->canPlayUpdateAni);
     EXPECT_EQ(player->cameraOffset, offset);

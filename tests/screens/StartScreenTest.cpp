@@ -61,6 +61,12 @@ TEST_F(StartScreen, FromLevel2HomeAndShopShowAndTheHelpButtonOnItsLevels) {
     EXPECT_TRUE(Shown(mainUI->btn_GetHelp));
 }
 
+TEST_F(StartScreen, OnTheSecondLevelHomeAndShopShow) {
+    BootAt(2);
+    EXPECT_TRUE(Shown(mainUI->btn_HomeObj));
+    EXPECT_TRUE(Shown(mainUI->btn_ShopObj));
+}
+
 struct IconCase {
     int32_t shown;
     bool icons;
@@ -109,6 +115,27 @@ TEST_F(StartScreen, APendingRevealShowsTheBadge) {
     EXPECT_FALSE(mainUI->CheckAutoEnterXiaoWu());
     mainUI->isAutoEnterHouse = true;
     EXPECT_TRUE(mainUI->CheckAutoEnterXiaoWu());
+}
+
+// With a reveal pending and the switch on, the start screen goes home by itself 0.1 s after loading its level.
+TEST_F(StartScreen, APendingRevealWithTheSwitchGoesHomeATenthOfASecondAfterLoading) {
+    BootAt(4);
+    Seconds(1.1f);  // the curtain has opened
+    mainUI->gameObject()->SetActive(false);
+    DestroyImmediate(mainUI->levelObj.get());
+    root->homeUI->isAutoShow_wuGui = true;
+    mainUI->isAutoEnterHouse = true;
+    mainUI->gameObject()->SetActive(true);
+    Ref<GameObject> loaded = mainUI->levelObj;
+    ASSERT_TRUE(loaded);
+    GameObject* curtain = root->loadingUI_game->gameObject();
+    ASSERT_FALSE(curtain->activeSelf());
+    Seconds(0.06f);
+    EXPECT_FALSE(curtain->activeSelf());
+    Seconds(0.06f);
+    EXPECT_TRUE(curtain->activeSelf()) << "Home's first press goes behind the loading screen";
+    Steps(48);
+    EXPECT_FALSE(loaded) << "and leaves the level for the home";
 }
 
 TEST_F(StartScreen, ARestartLoadsTheLevelAgainAndStartsItWithoutTheStartScreen) {

@@ -4,6 +4,9 @@
 #include "engine/render/Render.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Ui.h"
+#include "foundation/MyTool.h"
+#include "foundation/ProjectCommonFun.h"
+#include "foundation/character/GuoGuanLevelPlayerModePar.h"
 #include "screens/KO_GameUI.h"
 #include "screens/KO_GuideUI.h"
 #include "screens/KO_Main_GameUI.h"
@@ -92,6 +95,25 @@ TEST_F(TargetPanel, GrowingLevelsShowTheirObjectOnTheGirl) {
     ASSERT_NE(girl->Find("model_right_egg_2_20(Clone)"), nullptr);
     EXPECT_EQ(girl->Find("model_right_egg_2_20(Clone)")->localScale(), Vector3::one() * 0.6f);
     EXPECT_TRUE(Panel()->modePanelTitle->transform()->Find("growYourEgg")->gameObject()->activeSelf());
+}
+
+// A growing level's girl stands on the show-model layer, in the kept won look.
+TEST_F(TargetPanel, AGrowingLevelsGirlWearsTheKeptLookOnTheShowModelLayer) {
+    BootAt(6);
+    GameObject* holder = GameObject::Create("wonHolder");
+    GameObject* won = ProjectCommonFun::LoadCharaModeAndInit(holder, LoadCharacterType::LevelPlayerMode)[0];
+    ASSERT_NE(won, nullptr);
+    MyTool::ShowObjTargetChildObj(won->transform()->Find("Render/Hair")->gameObject(), "hair_14");
+    ASSERT_TRUE(GuoGuanLevelPlayerModePar::Instance);
+    GuoGuanLevelPlayerModePar::Instance->BirthGuoGuanLevelPlayerMode(won);
+    Panel()->gameObject()->SetActive(false);
+    Panel()->canEnableInit = true;
+    Panel()->gameObject()->SetActive(true);
+    ASSERT_EQ(Stand()->childCount(), 1);
+    GameObject* girl = Stand()->GetChild(0)->gameObject();
+    EXPECT_EQ(girl->layer, 3);
+    EXPECT_EQ(girl->transform()->Find("Render/Hair")->gameObject()->layer, 3);
+    EXPECT_TRUE(girl->transform()->Find("Render/Hair/hair_14")->gameObject()->activeSelf());
 }
 
 TEST_F(TargetPanel, LayoutsWithoutAGrownObjectShowTheGirlAlone) {

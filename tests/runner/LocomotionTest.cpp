@@ -1,0 +1,88 @@
+// The girl's run and idle animation by level kind, and the looping steps that go with them: footsteps that stop
+// when she stands, tail steps only in the tail state.
+#include <gtest/gtest.h>
+
+#include "engine/anim/Animator.h"
+#include "engine/audio/Audio.h"
+#include "foundation/MyTool.h"
+#include "foundation/ProjectCommonFun.h"
+#include "runner/LevelCharacter.h"
+#include "tests/runner/RunnerWorld.h"
+
+using namespace engine;
+using runnertest::RunnerTest;
+
+namespace {
+
+bool InState(const LevelCharacter* r, const char* state) {
+    const Animator* a = r->charaMode ? r->charaMode->GetComponent<Animator>() : nullptr;
+    return a && a->GetCurrentAnimatorStateInfo(0).IsName(state);
+}
+
+// Without a ride: the state each kind's idle and run frames play; "qiLu" stands for a kind that plays none.
+struct KindCase {
+    LevelType kind;
+    const char* idle;
+    const char* run;
+};
+
+class LocomotionByKind : public RunnerTest, public ::testing::WithParamInterface<KindCase> {};
+
+TEST_P(LocomotionByKind, TheKindChoosesTheGirlsIdleAndRun) {
+    const KindCase& c = GetParam();
+    LoadLevel(5, c.kind);
+    Frames(1);
+    StartPlay();
+    player->zuoQiMode = nullptr;
+    player->canPlayUpdateAni = true;
+    ProjectCommonFun::CharacterPlayeAni(player->charaMode.get(), "qiLu", 0, false);
+    player->PlayIdleAni();
+    EXPECT_TRUE(InState(player, c.idle)) << "idle, kind " << static_cast<int>(c.kind);
+    ProjectCommonFun::CharacterPlayeAni(player->charaMode.get(), "qiLu", 0, false);
+    player->PlayRunAni();
+    EXPECT_TRUE(InState(player, c.run)) << "run, kind " << static_cast<int>(c.kind);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, LocomotionByKind,
+                         ::testing::Values(KindCase{LevelType::matchClother_normal, "Idle", "Run"},
+                                           KindCase{LevelType::carLevel, "qiLu", "qiLu"},
+                                           KindCase{LevelType::randomSelectClother_alone, "idle_tiTai", "Run_tiTai"},
+                                           KindCase{LevelType::danRenJianDanMode, "Idle", "Run"},
+                                           KindCase{LevelType::danRenJianQianMode, "Idle", "Run"},
+                                           KindCase{LevelType::danRenZuoQiMode, "qiLu", "qiLu"},
+                                           KindCase{LevelType::randomSelectClother_playerAi, "idle_tiTai", "Run_tiTai"}));
+
+class Steps : public RunnerTest {
+protected:
+    void SetUp() override {
+        RunnerTest::SetUp();
+        LoadLevel(4, LevelType::matchClother_normal);
+        Frames(1);
+        StartPlay();
+    }
+};
+
+TEST_F(Steps, ThePlayersFootstepsStopWhenSheStands) {
+    player->PlayRunAni();
+    ASSERT_TRUE(player->jiaoBuAudioSource);
+    ASSERT_TRUE(player->jiaoBuAudioSource->isPlaying());
+    player->PlayIdleAni();
+    EXPECT_FALSE(player->jiaoBuAudioSource->isPlaying());
+}
+
+// Tail steps play in a run frame only while the girl is in the tail state, also once the tails are off again.
+TEST_F(Steps, TailStepsPlayOnlyInTheTailState) {
+    player->OtherDownBodys->SetActive(true);
+    MyTool::ShowObjTargetChildObj(player->OtherDownBodys.get(), "tail_1");
+    player->PlayNormalRunJiaoBuSheng();
+    ASSERT_TRUE(player->meiRenYuAudioSource);
+    player->OtherDownBodys->SetActive(false);
+    for (auto [state, plays] : {std::pair{CharacterBodyState::Normal, false}, std::pair{CharacterBodyState::WeiBa, true}}) {
+        player->meiRenYuAudioSource->Stop();
+        player->bodyState = state;
+        player->PlayRunAni();
+        EXPECT_EQ(player->meiRenYuAudioSource->isPlaying(), plays) << static_cast<int>(state);
+    }
+}
+
+}  // namespace
