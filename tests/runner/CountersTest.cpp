@@ -145,6 +145,29 @@ TEST_F(Sounds, TheTailsRigSilencesTheFootstepsWhateverTheShoes) {
     EXPECT_FALSE(player->meiRenYuAudioSource->isPlaying());
 }
 
+TEST_F(Sounds, ThePlayersFootstepsStopWhenSheStands) {
+    player->PlayRunAni();
+    ASSERT_TRUE(player->jiaoBuAudioSource);
+    ASSERT_TRUE(player->jiaoBuAudioSource->isPlaying());
+    player->PlayIdleAni();
+    EXPECT_FALSE(player->jiaoBuAudioSource->isPlaying());
+}
+
+// Tail steps play in a run frame only while the girl is in the tail state, also once the tails are off again.
+TEST_F(Sounds, TailStepsPlayOnlyInTheTailState) {
+    player->OtherDownBodys->SetActive(true);
+    MyTool::ShowObjTargetChildObj(player->OtherDownBodys.get(), "tail_1");
+    player->PlayNormalRunJiaoBuSheng();
+    ASSERT_TRUE(player->meiRenYuAudioSource);
+    player->OtherDownBodys->SetActive(false);
+    for (auto [state, plays] : {std::pair{CharacterBodyState::Normal, false}, std::pair{CharacterBodyState::WeiBa, true}}) {
+        player->meiRenYuAudioSource->Stop();
+        player->bodyState = state;
+        player->PlayRunAni();
+        EXPECT_EQ(player->meiRenYuAudioSource->isPlaying(), plays) << static_cast<int>(state);
+    }
+}
+
 TEST_F(Sounds, AnAmbientObjectPlaysOneOrTwoSourcesButNotThree) {
     AudioClip* clip = AudioClip::Create("wind", 5);
     std::vector<GameObject*> objs;

@@ -1,10 +1,7 @@
-// The girl's run and idle animation by level kind, and the looping steps that go with them: footsteps that stop
-// when she stands, tail steps only in the tail state.
+// The girl's run and idle animation by level kind.
 #include <gtest/gtest.h>
 
 #include "engine/anim/Animator.h"
-#include "engine/audio/Audio.h"
-#include "foundation/MyTool.h"
 #include "foundation/ProjectCommonFun.h"
 #include "runner/LevelCharacter.h"
 #include "tests/runner/RunnerWorld.h"
@@ -51,38 +48,5 @@ INSTANTIATE_TEST_SUITE_P(Table, LocomotionByKind,
                                            KindCase{LevelType::danRenJianQianMode, "Idle", "Run"},
                                            KindCase{LevelType::danRenZuoQiMode, "qiLu", "qiLu"},
                                            KindCase{LevelType::randomSelectClother_playerAi, "idle_tiTai", "Run_tiTai"}));
-
-class Steps : public RunnerTest {
-protected:
-    void SetUp() override {
-        RunnerTest::SetUp();
-        LoadLevel(4, LevelType::matchClother_normal);
-        Frames(1);
-        StartPlay();
-    }
-};
-
-TEST_F(Steps, ThePlayersFootstepsStopWhenSheStands) {
-    player->PlayRunAni();
-    ASSERT_TRUE(player->jiaoBuAudioSource);
-    ASSERT_TRUE(player->jiaoBuAudioSource->isPlaying());
-    player->PlayIdleAni();
-    EXPECT_FALSE(player->jiaoBuAudioSource->isPlaying());
-}
-
-// Tail steps play in a run frame only while the girl is in the tail state, also once the tails are off again.
-TEST_F(Steps, TailStepsPlayOnlyInTheTailState) {
-    player->OtherDownBodys->SetActive(true);
-    MyTool::ShowObjTargetChildObj(player->OtherDownBodys.get(), "tail_1");
-    player->PlayNormalRunJiaoBuSheng();
-    ASSERT_TRUE(player->meiRenYuAudioSource);
-    player->OtherDownBodys->SetActive(false);
-    for (auto [state, plays] : {std::pair{CharacterBodyState::Normal, false}, std::pair{CharacterBodyState::WeiBa, true}}) {
-        player->meiRenYuAudioSource->Stop();
-        player->bodyState = state;
-        player->PlayRunAni();
-        EXPECT_EQ(player->meiRenYuAudioSource->isPlaying(), plays) << static_cast<int>(state);
-    }
-}
 
 }  // namespace
