@@ -173,6 +173,11 @@ TEST_F(Loading, TheBackgroundTilesDriftDownTheirCycle) {
     EXPECT_NEAR(ui->p2->transform()->position().y, (p2.y + p3.y) / 2, 1.0f);
     EXPECT_NEAR(ui->p3->transform()->position().y, (p1.y + p2.y) / 2, 1.0f);
     EXPECT_NEAR(ui->d2->transform()->position().y, (p2.y + p3.y) / 2, 1.0f);
+    // Opened again, every tile starts from its place: the p and d of a column together.
+    ProjectCommonFun::OpenLoadingUI(LoadingUiName::Game, nullptr);
+    const std::pair<GameObject*, Vector3> places[] = {{ui->p1.get(), p1}, {ui->d1.get(), p1}, {ui->p2.get(), p2},
+                                                      {ui->d2.get(), p2}, {ui->p3.get(), p3}, {ui->d3.get(), p3}};
+    for (const auto& [tile, at] : places) EXPECT_EQ(tile->transform()->position(), at) << tile->name;
 }
 
 // The simpler start-up bar lies inactive in "Main" (nothing opens it); activated, it logs, empties its bar, shows

@@ -205,6 +205,8 @@ TEST_F(CarHazards, APestRidesOnTheCarAndTheTapWashesItOff) {
     r->DirtCar();
     Material* mud = root->resOther->GetMaterial_NiBa();
     EXPECT_EQ(CarAt(r, "addObjs/mainCarBody/carBodyBase")->GetComponent<Renderer>()->sharedMaterial(), mud);
+    ASSERT_TRUE(r->carDoor);
+    EXPECT_EQ(At(r->carDoor.get(), "carDoorBodyBase")->GetComponent<Renderer>()->sharedMaterial(), mud) << "the door too";
     EXPECT_EQ(r->OnShuiLongTouContact(Contact(r, Piece("clearCar_shuiLongTou_Tri"))), LevelCharacter::ContactFlow::Next);
     EXPECT_FALSE(r->carIsZhanNi);
     EXPECT_NE(CarAt(r, "addObjs/mainCarBody/carBodyBase")->GetComponent<Renderer>()->sharedMaterial(), mud);

@@ -63,9 +63,15 @@ TEST_F(CarOrnaments, TheDancerNeedsNoFlightAndASecondFlightRisesTwiceAsHigh) {
                 ElementsAre(std::to_string(r->curShiPin_17_danceCharacter)));
     r->AddCarShiPin(1);
     r->AddCarShiPin(5);
+    // Both copies start on the runner's middle line, at the height and depth of the car's start point.
+    const Vector3 point = r->playerSum->transform()->InverseTransformPoint(
+        CarAt(r, "addObjs/cheLunAniPoints/Point_startCentet")->transform()->position());
     std::vector<float> heights;
     for (Transform* c : r->playerSum->transform()->children())
-        if (c->gameObject()->name.find("shiPin_") == 0) heights.push_back(c->localPosition().y);
+        if (c->gameObject()->name.find("shiPin_") == 0) {
+            heights.push_back(c->localPosition().y);
+            EXPECT_NEAR((c->localPosition() - Vector3(0, point.y, point.z)).magnitude(), 0, 1e-4f);
+        }
     ASSERT_EQ(heights.size(), 2u);
     Seconds(0.3f);
     std::vector<float> risen;

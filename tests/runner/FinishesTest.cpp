@@ -1,5 +1,7 @@
 // The finishes: the podium with the rival's jump, the lift of the egg, the barrel and the snowball with their
 // results, the mount finish, the flag, and the finishes that cannot go on ending the level as lost.
+#include <cmath>
+
 #include "content/levels/LayoutBuilders.h"
 #include "content/runner/TrackContent.h"
 #include "engine/physics/Collider.h"
@@ -127,6 +129,10 @@ TEST_F(Finish, AWonEggHatchesTheLevelsPetWhichBecomesTheRide) {
     ASSERT_NE(bird, nullptr);
     EXPECT_EQ(player->zuoQiMode.get(), bird);
     EXPECT_FALSE(player->playerBeiEgg->activeSelf());
+    // It turns a full turn every 3 s.
+    const float before = bird->transform()->localEulerAngles().y;
+    Seconds(0.75f);
+    EXPECT_NEAR(std::fmod(before - bird->transform()->localEulerAngles().y + 360, 360), 90, 3);
 }
 
 TEST_F(Finish, AnEggLevelWithoutAPetOpensTheResultAfterTheWin) {

@@ -42,6 +42,7 @@ TEST_P(Tuning, EachLevelKindTunesBothRunners) {
     EXPECT_FLOAT_EQ(player->playerSumMoveSpeed, c.playerSpeed);
     EXPECT_FLOAT_EQ(rival->playerSumMoveSpeed, c.rivalSpeed);
     EXPECT_FLOAT_EQ(player->playModeMoveSpeed, c.playerSideways);
+    EXPECT_FLOAT_EQ(player->playModeRotaSpeed, 150) << "150 where set, and where left as it was";
     EXPECT_FLOAT_EQ(rival->playModeMoveSpeed, c.rivalSideways);
     EXPECT_EQ(player->cameraOffset, c.playerOffset);
     EXPECT_FLOAT_EQ(player->playerModeLimitX_min, -1.6f);

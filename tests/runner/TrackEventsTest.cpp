@@ -164,6 +164,8 @@ TEST_F(Events, ACoinAddsExactlyOneSavedCoinWhateverItsName) {
     coin->name = "money_levelMode_5";
     Touch(player, coin);
     EXPECT_EQ(root->saveManager->CurrMoney(), coins + 1);
+    ASSERT_EQ(player->tx_maoPaos.size(), 2u);
+    EXPECT_TRUE(player->tx_maoPaos[0]->activeSelf()) << "a bubble bursts at the girl";
     EXPECT_FALSE(At(coin, "mode")->activeSelf());
     EXPECT_TRUE(At(coin, "tx")->activeSelf());
     Seconds(2.1f);

@@ -4,7 +4,9 @@
 
 #include "engine/anim/Anim.h"
 #include "engine/prefs/PlayerPrefs.h"
+#include "engine/render/Camera.h"
 #include "foundation/MyGameManager.h"
+#include "runner/LevelCharacter.h"
 #include "screens/KO_GameUI.h"
 #include "screens/KO_HuDongUI.h"
 #include "screens/KO_MainUI.h"
@@ -28,17 +30,25 @@ TEST_F(Catwalk, AWonJudgingRaisesTheBoardsInTurnAndDrawsAWinScore) {
     save->CuurrLevel(10);
     // Judged by the score rule: no signature-piece layout (the booted start screen loaded layout 1).
     root->mainUI->currLocalLevelNum = 0;
+    root->mainUI->levelPlayer->camFollowPos = false;  // as the podium leaves it
     match->gameObject()->SetActive(true);
     // The verdict (50 + 15 >= 60) is drawn at once: the player's score becomes a win score.
     EXPECT_TRUE(std::set<int>({75, 80, 85, 90, 95}).count(match->playerSumScore));
     EXPECT_EQ(match->aiSumScore, 60);
     EXPECT_TRUE(match->aiNames->transform()->Find("aiName_5")->gameObject()->activeSelf());
+    // The camera looks at the rival's boards, then at the player's, from where the judging found it.
+    Transform* cam = Camera::main()->transform();
+    const Vector3 start = cam->position();
+    Seconds(0.6f);
+    EXPECT_NEAR((cam->position() - start - Vector3(0.693f, -0.293f, 3.29f)).magnitude(), 0, 1e-3f);
 
-    Seconds(6.4f);  // the rival's three boards are down
+    Seconds(5.8f);  // the rival's three boards are down
     EXPECT_GE(match->aiSumSorceCompareNum, 6);
     EXPECT_LE(match->aiSumSorceCompareNum, 12);
     EXPECT_EQ(match->playerSumSorceCompareNum, 0);
-    Seconds(6.5f);  // the player's too
+    Seconds(0.6f);
+    EXPECT_NEAR((cam->position() - start - Vector3(-0.693f, -0.293f, 3.29f)).magnitude(), 0, 1e-3f);
+    Seconds(5.9f);  // the player's too
     EXPECT_GE(match->playerSumSorceCompareNum, 24);
     EXPECT_EQ(match->playScore->text(), std::to_string(match->playerSumSorceCompareNum));
     EXPECT_TRUE(std::set<int>({75, 80, 85, 90, 95}).count(match->playerSumScore));

@@ -47,6 +47,15 @@ TEST_F(GameUI, TheCoinPulseRunsOnlyFromRest) {
     Seconds(0.22f);
     EXPECT_EQ(panel->localScale(), Vector3::one());
     EXPECT_EQ(hud->allTweens.size(), 2u);
+    // A pulse cut short by the HUD's closing leaves the panel enlarged: the next level's start sets it back at
+    // rest, so its coins pulse again.
+    hud->PlayCoinPanelAni();
+    Seconds(0.1f);
+    hud->gameObject()->SetActive(false);
+    ASSERT_GT(panel->localScale().x, 1.0f);
+    hud->canEnableInit = true;
+    hud->gameObject()->SetActive(true);
+    EXPECT_EQ(panel->localScale(), Vector3::one());
 }
 
 TEST_F(GameUI, PestOverlaysShowOneChildForAShortWhileAndDropCallsMeanwhile) {

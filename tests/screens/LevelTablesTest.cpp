@@ -124,6 +124,22 @@ INSTANTIATE_TEST_SUITE_P(Table, Counter,
                                            CounterCase{150, 31, 2}, CounterCase{239, 120, 4},
                                            CounterCase{240, 2, 1}, CounterCase{0, 1, 1}, CounterCase{-5, 1, 1}));
 
+// What the egg levels grow on the girl's back on the target panel; the layouts 122 to 126 grow nothing.
+TEST(LevelTables, TheGrownObjectsOfTheEggLevels) {
+    const std::pair<int32_t, const char*> grown[] = {
+        {6, "Prefabs/OtherRes/model_right_egg_2_20"},        {13, "Prefabs/OtherRes/model_right_egg_4_20"},
+        {68, "Prefabs/OtherRes/model_right_egg_4_20"},       {112, "Prefabs/OtherRes/model_right_egg_4_20"},
+        {77, "Prefabs/OtherRes/model_right_giftEggBox_4_20"}, {102, "Prefabs/OtherRes/langTou/model_right_egg_3_20"},
+        {106, "Prefabs/OtherRes/chiBang"},                    {116, "Prefabs/OtherRes/egg_yellow/model_right_egg_4_20"},
+        {121, "Prefabs/OtherRes/erDuo/erDuoBody"},
+    };
+    for (const auto& [level, resource] : grown) {
+        ASSERT_NE(GrownObjectOf(level), nullptr) << level;
+        EXPECT_STREQ(GrownObjectOf(level), resource) << level;
+    }
+    for (int32_t level = 122; level <= 126; ++level) EXPECT_EQ(GrownObjectOf(level), nullptr) << level;
+}
+
 TEST(LevelTables, TheHelpButtonShowsOnItsEightLevels) {
     int shown = 0;
     for (int32_t n : AllLocalLevels()) shown += ShowsHelpButton(n) ? 1 : 0;

@@ -155,8 +155,19 @@ TEST_F(Guide, ATapClosesOnlyAfterTheFirstPassAndStartsTheLevel) {
     Seconds(1.2f);  // the swipe-left hint shows while the girl moves
     EXPECT_TRUE(Tutorial()->slide_left->activeSelf());
     EXPECT_FALSE(Tutorial()->canFullScreenClose);
+    // Its hand slides from (278, -84) to x -8 each second; the right one's from (-122, -87) to x 125.
+    const Vector3 left = Tutorial()->slide_left_hang->transform()->localPosition();
+    EXPECT_FLOAT_EQ(left.y, -84);
+    EXPECT_LT(left.x, 278);
+    EXPECT_GT(left.x, 200);
     // 0.5 + 0.6 + 1.59 (the left swipe) + 2.64 + 1.89 (the right swipe) + 0.6 s: the first pass is over.
-    Seconds(6.7f);
+    Seconds(4.3f);
+    ASSERT_TRUE(Tutorial()->slide_right->activeSelf());
+    const Vector3 right = Tutorial()->slide_right_hang->transform()->localPosition();
+    EXPECT_FLOAT_EQ(right.y, -87);
+    EXPECT_GT(right.x, -122);
+    EXPECT_LT(right.x, 125);
+    Seconds(2.4f);
     EXPECT_TRUE(Tutorial()->canFullScreenClose);
     EXPECT_TRUE(Tutorial()->Hair->transform()->Find("hair_10")->gameObject()->activeSelf());
     EXPECT_TRUE(Tutorial()->upClothing->transform()->Find("upClothing_12")->gameObject()->activeSelf());

@@ -134,6 +134,20 @@ TEST_F(AdManagerTest, AGameOverVideoWithoutARequestDoesNotTakeAnOlderReward) {
     EXPECT_EQ(Calls("showVideoV2"), 2u);
 }
 
+// With the ads switched off a request's success runs at once; a request without one, or none at all, runs nothing.
+TEST_F(AdManagerTest, WithTheAdsOffTheSuccessRunsAtOnceAndNothingElse) {
+    LaunchAndroid("{}");
+    VellUtils::openAd = false;
+    std::vector<std::string> log;
+    LogCapture capture;
+    Ads().showReardVideoAd(Request(log, "a"), false);
+    Ads().showReardVideoAd(RewardVideoCallBack(nullptr, [&log](const std::string&) { log.push_back("fail"); }), false);
+    Ads().showReardVideoAd(std::nullopt, false);
+    EXPECT_EQ(log, (std::vector<std::string>{"a ok"}));
+    EXPECT_EQ(capture.Count(LogType::Error), 0);
+    EXPECT_EQ(Calls("showVideoV2"), 0u);
+}
+
 TEST_F(AdManagerTest, InTheEditorTheIconSkipsTheGatesAndAnswersNone) {
     VellUtils::directShowLog = true;
     LogCapture log;
