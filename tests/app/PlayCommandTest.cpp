@@ -69,7 +69,7 @@ TEST(PlayCommand, RefusedOptionsSayWhatIsExpectedAndLeaveTheTraceAlone) {
         {{"--level", "3"}, "runway: unknown option '--level'; did you mean '--levels'?\n"},
         {{"--levles", "3"}, "runway: unknown option '--levles'; did you mean '--levels'?\n"},
         {{"--hazard=0.5"}, "runway: unknown option '--hazard'; did you mean '--hazards'?\n"},
-        {{"--content", ""}, "--content: a folder"},
+        {{"--content", ""}, "--content: needs a folder, not an empty text"},
         {{"--content", "/nowhere/runway-content"}, "runway: --content: no folder /nowhere/runway-content\n"},
         // What the test scene would ignore.
         {{"--scene", "TestScene", "--levels", "5"}, "runway: --levels does not apply to --scene TestScene"},
@@ -87,7 +87,7 @@ TEST(PlayCommand, RefusedOptionsSayWhatIsExpectedAndLeaveTheTraceAlone) {
     for (const char* option : {"--save", "--trace"}) {
         const Outcome empty = Runway({"play", option, ""}, dir.path);
         EXPECT_EQ(empty.status, 2) << option;
-        EXPECT_TRUE(Has(empty.err, std::string(option) + ": a ")) << empty.err;
+        EXPECT_TRUE(Has(empty.err, std::string(option) + ": needs a ")) << empty.err;
     }
     for (const auto& c : cases) {
         std::ofstream(trace) << "an earlier run\n";
