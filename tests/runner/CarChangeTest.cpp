@@ -4,6 +4,7 @@
 
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Renderer.h"
+#include "foundation/MyTool.h"
 #include "runner/CarCatalogue.h"
 #include "tests/runner/CarWorld.h"
 
@@ -99,6 +100,8 @@ TEST_F(CarChange, BigWheelsCarryOverAsOneStepAndANormalCarStaysNormal) {
 TEST_F(CarChange, APlaneAndBackReturnsTheSameCarAtItsOwnSpeed) {
     Start();
     GameObject* car = r->carMode.get();
+    // It comes back as it left, not in its default look: its third wheel set still on.
+    MyTool::ShowObjTargetChildObj(At(car, "lunZis"), "lunZi_3");
     r->playerSumMoveSpeed = 40;
     r->CarLevel_ChangeZaiJu("feiXingQi", 1);
     ASSERT_TRUE(r->flyToolMode);
@@ -119,6 +122,7 @@ TEST_F(CarChange, APlaneAndBackReturnsTheSameCarAtItsOwnSpeed) {
     EXPECT_EQ(r->carMode.get(), car);
     EXPECT_EQ(r->zuoQiMode.get(), car);
     EXPECT_TRUE(car->activeSelf());
+    EXPECT_THAT(ShownChildren(At(car, "lunZis")), ElementsAre("lunZi_3"));
     EXPECT_EQ(r->playerSumMoveSpeed, 40);
     EXPECT_NEAR(r->playerSum->transform()->position().z, z + 5, 1e-4f);
     EXPECT_FALSE(r->chuangMode);

@@ -43,6 +43,21 @@ TEST_F(CarGateIds, IdsOutOfRangeChangeNothingAndBlockNothing) {
     EXPECT_EQ(r->carMode->name, "car_5_suv_1(Clone)");
 }
 
+// A plane, a boat or a speedboat shows the long skirt and tails the girl started in again; the UFO hides them.
+TEST_F(CarGateIds, TheRideGatesShowTheStartingRigsExceptTheUfo) {
+    r->isStartDressLongSkit = r->isStartDressOtherDownbodys = true;
+    int32_t row = 3;
+    for (auto [gate, shown] : {std::pair{"door_right_changeToFeiXingQi_1_0", true}, std::pair{"door_right_changeToUFO_1_0", false},
+                               std::pair{"door_right_changeToXiaoChuan_1_0", true},
+                               std::pair{"door_right_changeToKuaiTing_1_0", true}}) {
+        r->longSkits->SetActive(!shown);
+        r->OtherDownBodys->SetActive(!shown);
+        Take(gate, row++);
+        EXPECT_EQ(r->longSkits->activeSelf(), shown) << gate;
+        EXPECT_EQ(r->OtherDownBodys->activeSelf(), shown) << gate;
+    }
+}
+
 TEST_F(CarGateIds, AWeaponSmashesAWrongGateEvenUnderTheShield) {
     GameObject* weapon = r->CheckAndLoadShiPin(12, true);
     ASSERT_NE(weapon, nullptr);

@@ -2,6 +2,7 @@
 #include <gmock/gmock.h>
 
 #include "engine/anim/Animator.h"
+#include "engine/audio/Audio.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/Camera.h"
 #include "engine/render/ParticleSystem.h"
@@ -45,6 +46,9 @@ TEST_F(CarHazards, SixHitsShowSparksThenSmokeAndTheSixthCrashesTheCar) {
     for (const Hit& h : {Hit{5, false, 0}, Hit{4, false, 0}, Hit{3, true, 5}, Hit{2, true, 15}, Hit{1, true, 50}}) {
         const float z = r->playerSum->transform()->position().z;
         EXPECT_FALSE(HitStone());
+        AudioSource* bang = PlayingSound("zhuangJiClip");
+        ASSERT_NE(bang, nullptr);
+        EXPECT_FALSE(bang->loop()) << "the crash sounds once";
         EXPECT_TRUE(Sparks()->activeSelf());
         EXPECT_EQ(r->zaiJuHP, h.hpAfter);
         EXPECT_EQ(Smoke()->activeSelf(), h.smoke) << h.hpAfter;
@@ -198,6 +202,13 @@ TEST_F(CarHazards, ASecondSawStrikeRestartsTheSparksSecond) {
 TEST_F(CarHazards, APestRidesOnTheCarAndTheTapWashesItOff) {
     GameObject* mouse = Piece("laoShuTrigger");
     EXPECT_EQ(r->OnCarPestContact(Contact(r, At(mouse, "laoShuTrigger"))), LevelCharacter::ContactFlow::Next);
+    // The bump at once and the splat 0.3 s later, each once.
+    for (const char* clip : {"zhuangJiClip", "zhuangNianYeClip"}) {
+        if (std::string(clip) == "zhuangNianYeClip") Seconds(0.32f);
+        AudioSource* s = PlayingSound(clip);
+        ASSERT_NE(s, nullptr) << clip;
+        EXPECT_FALSE(s->loop()) << clip;
+    }
     EXPECT_FALSE(At(mouse, "modePar/laoShuTx/befor")->activeSelf());
     EXPECT_TRUE(At(mouse, "modePar/laoShuTx/after")->activeSelf());
     EXPECT_TRUE(r->hasZhan_laoShu);

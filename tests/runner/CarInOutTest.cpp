@@ -8,6 +8,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/render/Camera.h"
 #include "content/runner/TrackParts.h"
+#include "foundation/ProjectCommonFun.h"
 #include "foundation/ProjectStart.h"
 #include "screens/KO_MainUI.h"
 #include "screens/KO_Main_GameUI.h"
@@ -73,15 +74,21 @@ TEST_F(CarInOut, GettingOutTakesTheWalkwayOfTheCarKindAndWinsAfterFourSeconds) {
         const char* walkway;
         const char* animation;
         float door;
+        const char* sit;  // while the door opens
     };
-    for (const Case& c : {Case{2, "playerPaths_motuo", "xiaChe_twoLuns", 0}, Case{9, "playerPaths_motuo", "xiaChe_twoLuns", 1},
-                          Case{3, "playerPaths_fourLun", "xiaChe_fourceLuns", 1}}) {
+    for (const Case& c : {Case{2, "playerPaths_motuo", "xiaChe_twoLuns", 0, nullptr},
+                          Case{9, "playerPaths_motuo", "xiaChe_twoLuns", 1, "sitInCar_twoLuns"},
+                          Case{3, "playerPaths_fourLun", "xiaChe_fourceLuns", 1, "sitInCar_fourLuns_1"}}) {
         LevelCharacter* r = StartCarLevel();
         ToCar(r, c.car);
         GameObject* platform = Platform(40);
         root->levelResultUI->isWin = false;
+        ProjectCommonFun::CharacterPlayeAni(r->charaMode.get(), "Idle", 0, false);
         r->XiaChe();
         EXPECT_FALSE(r->faDongJiAudioSource);
+        if (c.sit) {
+            EXPECT_EQ(State(r), c.sit) << c.car;
+        }
         Seconds(c.door + 0.04f);
         EXPECT_EQ(State(r), c.animation) << c.car;
         Seconds(0.5f);

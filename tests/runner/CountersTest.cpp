@@ -168,6 +168,13 @@ TEST_F(Sounds, TailStepsPlayOnlyInTheTailState) {
     }
 }
 
+// Standing stops the tail steps the player has; allowed ones she has none of are left alone.
+TEST_F(Sounds, StandingWithoutTailStepsStopsNothing) {
+    player->meiRenYuAudioSource = nullptr;
+    player->canPlayMeiRenYuZouLu = true;
+    EXPECT_NO_THROW(player->PlayIdleAni());
+}
+
 TEST_F(Sounds, AnAmbientObjectPlaysOneOrTwoSourcesButNotThree) {
     AudioClip* clip = AudioClip::Create("wind", 5);
     std::vector<GameObject*> objs;

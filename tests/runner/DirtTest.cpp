@@ -102,15 +102,34 @@ TEST_P(RivalMakeUp, TheRivalGetsTheLevelsMakeUpAtTheEndOfHerStop) {
     }
     GameObject* node = At(makeUp, c.node);
     EXPECT_TRUE(node->activeSelf());
-    EXPECT_EQ(node->GetComponent<SkinnedMeshRenderer>()->sharedMaterial()->name, c.material);
+    Material* material = node->GetComponent<SkinnedMeshRenderer>()->sharedMaterial();
+    ASSERT_NE(material, nullptr);
+    EXPECT_EQ(material->name, c.material);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, RivalMakeUp,
-                         ::testing::Values(MakeUpCase{11, "Lips", "playModeKouHongMateriasl_4"},
-                                           MakeUpCase{33, "Lips", "playModeKouHongMateriasl_1"},
-                                           MakeUpCase{12, "Eye shadow_2", "playModeYanYingMateriasl_5"},
-                                           MakeUpCase{114, "Eye shadow_2", "playModeYanYingMateriasl_1"},
-                                           MakeUpCase{13, nullptr, nullptr}));
+// Every layout of the rival's make-up table, and one without.
+std::vector<MakeUpCase> RivalMakeUpCases() {
+    struct Group {
+        std::vector<int32_t> levels;
+        const char* node;
+        const char* material;
+    };
+    const Group groups[] = {
+        {{9, 33, 73, 110, 119}, "Lips", "playModeKouHongMateriasl_1"},
+        {{11, 63, 64, 108, 118}, "Lips", "playModeKouHongMateriasl_4"},
+        {{12, 74}, "Eye shadow_2", "playModeYanYingMateriasl_5"},
+        {{16, 80}, "Eye shadow_2", "playModeYanYingMateriasl_2"},
+        {{32, 70, 111}, "Eye shadow_2", "playModeYanYingMateriasl_9"},
+        {{17, 19, 65, 71, 114}, "Eye shadow_2", "playModeYanYingMateriasl_1"},
+    };
+    std::vector<MakeUpCase> cases;
+    for (const Group& g : groups)
+        for (int32_t level : g.levels) cases.push_back({level, g.node, g.material});
+    cases.push_back({13, nullptr, nullptr});
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, RivalMakeUp, ::testing::ValuesIn(RivalMakeUpCases()));
 
 class MakeUpStop : public Dirt {
 protected:

@@ -80,6 +80,12 @@ TEST_P(GateSounds, ThePlayerHearsHerChoice) {
     } else {
         ASSERT_EQ(playing.size(), 1u);
         EXPECT_EQ(playing[0].rfind(c.clip, 0), 0u) << playing[0];
+        // Once, at full volume and pitch.
+        AudioSource* s = PlayingSound(playing[0]);
+        ASSERT_NE(s, nullptr);
+        EXPECT_FALSE(s->loop());
+        EXPECT_FLOAT_EQ(s->volume(), 1);
+        EXPECT_FLOAT_EQ(s->pitch(), 1);
     }
 }
 

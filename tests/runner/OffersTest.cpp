@@ -7,6 +7,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/render/Renderer.h"
 #include "engine/tween/Tweens.h"
+#include "foundation/ProjectCommonFun.h"
 #include "runner/LevelCharacter.h"
 #include "sdk/VellUtils.h"
 #include "tests/runner/AttractionWorld.h"
@@ -139,6 +140,7 @@ TEST_F(Offers, TheTargetOutfitDressesTheGirl0_1sLaterAndResetsHeadAndArmsButNotL
 struct AnswerCase {
     const char* name;
     bool stopsTheGirl;
+    bool idle;  // she stands in "Idle" for the video
     // After a refused video.
     bool offerHidden;
     bool portalHidden;
@@ -153,7 +155,9 @@ TEST_P(OfferAnswers, TheGirlWaitsForTheVideoAndARefusalGivesHerBack) {
     GameObject* offer = Offer(c.name);
     GameObject* portal = offer->transform()->parent()->gameObject();
     input->PointerDown(Vector2(500, 500)).Wait();
+    ProjectCommonFun::CharacterPlayeAni(player->charaMode.get(), "Run", 0, false);
     Touch(player, offer);
+    EXPECT_TRUE(Plays(player->charaMode.get(), c.idle ? "Idle" : "Run"));
     EXPECT_EQ(agent->asked, 1);
     EXPECT_EQ(player->canControl, !c.stopsTheGirl);
     EXPECT_FALSE(offer->GetComponent<Collider>()->enabled()) << "offered once";
@@ -169,13 +173,13 @@ TEST_P(OfferAnswers, TheGirlWaitsForTheVideoAndARefusalGivesHerBack) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, OfferAnswers,
-                         ::testing::Values(AnswerCase{"huDun_vedio_1", false, false, false},
-                                           AnswerCase{"carHuDun_vedio_1", true, true, false},
-                                           AnswerCase{"fuZhuJingLing_1_vedio", true, false, false},
-                                           AnswerCase{"vedio_qiLu_1", true, false, false},
-                                           AnswerCase{"touHaiMaTrigger_1", true, false, false},
-                                           AnswerCase{"tx_chuangSongMen_in_trigger", true, false, true},
-                                           AnswerCase{"playerMode_vedioGetTargetTri", true, false, false}));
+                         ::testing::Values(AnswerCase{"huDun_vedio_1", false, false, false, false},
+                                           AnswerCase{"carHuDun_vedio_1", true, false, true, false},
+                                           AnswerCase{"fuZhuJingLing_1_vedio", true, true, false, false},
+                                           AnswerCase{"vedio_qiLu_1", true, true, false, false},
+                                           AnswerCase{"touHaiMaTrigger_1", true, false, false, false},
+                                           AnswerCase{"tx_chuangSongMen_in_trigger", true, false, false, true},
+                                           AnswerCase{"playerMode_vedioGetTargetTri", true, true, false, false}));
 
 TEST_F(Offers, AGrantedVideoGivesTheRewardWhenItAnswers) {
     setpiecetest::HoldVideos();

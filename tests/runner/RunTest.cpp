@@ -1,6 +1,7 @@
 // Running, steering, engine pitch and the camera, on the virtual clock.
 #include <cmath>
 
+#include "engine/anim/Animator.h"
 #include "engine/audio/Audio.h"
 #include "engine/render/Camera.h"
 #include "foundation/KO_SavaManager.h"
@@ -123,6 +124,14 @@ TEST_F(Running, TheCandyTrailShowsWhileSheRunsAndHidesWhenSheStands) {
     EXPECT_FALSE(trail->activeSelf());
 }
 
+// A yaw left beyond the limit (by a set piece) is held to it at once when the straightening starts.
+TEST_F(Running, TheStraighteningStartsFromTheYawLimit) {
+    Body()->localEulerAngles(Vector3(0, 60, 0));
+    Frames(1, kDt);
+    EXPECT_NEAR(Body()->localRotation().y, ClampedYawQ(60, 0.15f), 1e-4);
+    EXPECT_TRUE(player->playerRotaTween.IsActive());
+}
+
 TEST_F(Running, SteeringIsBlockedWithoutCanControlPlayerButTheRunGoesOn) {
     player->canControlPlayer = false;
     const float z = player->playerSum->transform()->position().z;
@@ -140,6 +149,7 @@ TEST_F(Running, TheFingerUpStopsThePlayerWhileTheRivalRunsOn) {
     Frames(60, kDt);
     EXPECT_FLOAT_EQ(player->playerSum->transform()->position().z, playerZ);
     EXPECT_NEAR(rival->playerSum->transform()->position().z - rivalZ, 6.5f, 1e-3);
+    EXPECT_TRUE(rival->charaMode->GetComponent<Animator>()->GetCurrentAnimatorStateInfo(0).IsName("Run"));
 }
 
 TEST_F(Running, TheCameraFollowsThePlayerAtItsOffset) {

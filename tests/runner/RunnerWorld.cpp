@@ -161,6 +161,12 @@ size_t RunnerTest::SoundSourcesInUse() const {
     return n;
 }
 
+AudioSource* RunnerTest::PlayingSound(const std::string& clipName) const {
+    for (const Ref<AudioSource>& s : root->audioManager->soundAudioSources)
+        if (s && s->clip() && s->clip()->name == clipName && s->isPlaying()) return s.get();
+    return nullptr;
+}
+
 size_t RunnerTest::SceneObjects() const {
     // The sound player's pool only grows, for every level; the level's own objects are not counted.
     const GameObject* pool = root->audioManager->gameObject();

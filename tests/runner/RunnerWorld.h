@@ -62,6 +62,8 @@ protected:
     // The sound player's pool: every source, and those still holding a clip (in use, or lost to the pool).
     size_t SoundSources() const;
     size_t SoundSourcesInUse() const;
+    // The pooled source that plays the clip of that name now, or null.
+    engine::AudioSource* PlayingSound(const std::string& clipName) const;
     // The objects in the scene outside the loaded level, the sound player's pool of sources aside (it only
     // grows, for every level).
     size_t SceneObjects() const;

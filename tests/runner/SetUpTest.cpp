@@ -1,7 +1,9 @@
 // The runner's activation: tuning per level kind, rides, the start look, and the teardown with its level.
+#include "engine/assets/Assets.h"
 #include "engine/audio/Audio.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Renderer.h"
 #include "engine/ui/Ui.h"
 #include "foundation/KO_AudioManager.h"
 #include "foundation/MyTool.h"
@@ -84,6 +86,15 @@ TEST_F(SetUp, LevelTwoStartsOnTheMotorbike) {
     const int32_t c = player->currCarColor;
     EXPECT_TRUE(c == 2 || c == 3 || c == 5 || c == 6);
     EXPECT_EQ(player->zaiJuHP, 6);
+    // Its highlights share one copy of their material: the car's own, not its template's.
+    GameObject* lights = At(player->carMode.get(), "addObjs/mainCarBody/carBody/Highlights");
+    ASSERT_NE(lights, nullptr);
+    ASSERT_GE(lights->transform()->childCount(), 2);
+    Material* own = lights->transform()->GetChild(0)->gameObject()->GetComponent<Renderer>()->sharedMaterial();
+    EXPECT_EQ(lights->transform()->GetChild(1)->gameObject()->GetComponent<Renderer>()->sharedMaterial(), own);
+    auto* tpl = Resources::Load<GameObject>("Prefabs/zaiJus/car_2_motuo_1");
+    ASSERT_NE(tpl, nullptr);
+    EXPECT_NE(At(tpl, "addObjs/mainCarBody/carBody/Highlights")->transform()->GetChild(0)->gameObject()->GetComponent<Renderer>()->sharedMaterial(), own);
 }
 
 TEST_F(SetUp, LevelOneParksAStarterCarOnBothLinesColouredPerRunner) {

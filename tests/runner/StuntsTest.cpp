@@ -193,6 +193,9 @@ TEST_F(Stunts, TheDrumLoopTurnsTheGirlAboutAPivotAndPutsHerBack) {
     EXPECT_NEAR(Body()->localPosition().x, 0, 1e-3);
     RunTo(0.71f);
     EXPECT_EQ(setpiecetest::StateOf(body->GetComponent<Animator>()), "idle");
+    AudioSource* boing = PlayingSound("tanTiaoClip");
+    ASSERT_NE(boing, nullptr);
+    EXPECT_FALSE(boing->loop()) << "the jump sounds once";
     Transform* pivot = Body()->parent();
     ASSERT_NE(pivot, player->playerSum->transform());
     EXPECT_EQ(pivot->localPosition(), Vector3(0, 2, 0));

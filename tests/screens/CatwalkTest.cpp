@@ -53,6 +53,9 @@ TEST_F(Catwalk, AWonJudgingRaisesTheBoardsInTurnAndDrawsAWinScore) {
     EXPECT_EQ(match->playScore->text(), std::to_string(match->playerSumSorceCompareNum));
     EXPECT_TRUE(std::set<int>({75, 80, 85, 90, 95}).count(match->playerSumScore));
     EXPECT_FALSE(match->defeatedPanel->activeSelf());
+    // Won: the rival cries.
+    Seconds(1.2f);
+    EXPECT_TRUE(root->mainUI->levelAI->animator->GetCurrentAnimatorStateInfo(0).IsName("Cry_1"));
 }
 
 // The rival's name plate reads an edited counter below 1 as 1, as the level loader does.

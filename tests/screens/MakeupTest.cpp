@@ -4,6 +4,7 @@
 
 #include "app/MiniGamePlayer.h"
 #include "content/screens/MiniGameContent.h"
+#include "engine/platform/Application.h"
 #include "engine/ui/Ui.h"
 #include "foundation/KO_SavaManager.h"
 #include "screens/ErasedMaterialMapTool.h"
@@ -251,6 +252,15 @@ TEST_F(Makeup, AWatchedVideoColourIsFreeAfterwards) {
     ClickButton(0);
     ClickButton(2);  // no video this time
     EXPECT_EQ(ui->curSelect, 3);
+}
+
+// Where the market shows banners the make-up screen shows one (the editor plays the overseas market here).
+TEST_F(Makeup, ItShowsABannerWhereTheMarketHasOne) {
+    Application::platform(RuntimePlatform::WindowsEditor);
+    ASSERT_TRUE(VellUtils::checkCommonIsInit());
+    ASSERT_FALSE(VellUtils::nativeBanner);
+    Open(12);
+    EXPECT_TRUE(VellUtils::nativeBanner);
 }
 
 TEST_F(Makeup, TheFinishColoursTheGirlAndHandsBackAfterTwoSeconds) {

@@ -71,6 +71,16 @@ TEST_P(ReviveCar, TheVideoRestoresTheCarAndItsEngineOnlyWithSound) {
 
 INSTANTIATE_TEST_SUITE_P(SoundSwitch, ReviveCar, ::testing::Bool());
 
+// On a boat (or a plane) the revive starts that ride's engine again.
+TEST_F(Revive, OnABoatTheVideoStartsTheBoatsEngineAgain) {
+    Start(2);
+    player->CarLevel_ChangeZaiJu("xiaoChuang", 1);
+    ASSERT_TRUE(player->OtherZaiJuFaDongJiAudioSource);
+    player->OtherZaiJuFaDongJiAudioSource->Stop();
+    revive->Btn_Vedio_Revive();
+    EXPECT_TRUE(player->OtherZaiJuFaDongJiAudioSource->isPlaying());
+}
+
 TEST_F(Revive, SkippingACarLevelOpensTheWonResultAtOnce) {
     Start(2);
     revive->Btn_Vedio_SkipLevel();

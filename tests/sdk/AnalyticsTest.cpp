@@ -6,7 +6,9 @@
 
 #include "engine/core/Core.h"
 #include "engine/platform/Platform.h"
+#include "sdk/PlatUtils.h"
 #include "sdk/VellAdManager.h"
+#include "sdk/VellConfig.h"
 #include "sdk/VellGameAnalytics.h"
 #include "sdk/VellLocalStorage.h"
 #include "sdk/VellUtils.h"
@@ -149,6 +151,38 @@ TEST_F(AnalyticsTest, RecordsHaveTheirKeysInOrder) {
               R"({"ad_type":1,"ad_status":5,"ad_info":{"adId":""},"time":)" + std::to_string(now) + "}");
     EXPECT_EQ(EventAdInfo(DornAdType::BANNER, DornAdStatus::CLICK, std::nullopt).toJsonData().ToJson(),
               R"({"ad_type":1,"ad_status":5,"time":)" + std::to_string(now) + "}");
+}
+
+// On a quick-game channel the common fields end with the channel, its section's version and (but for Kuaishou)
+// its app id.
+TEST_F(AnalyticsTest, TheQuickGameChannelsNameThemselvesWithTheirSectionsVersion) {
+    Launch();
+    ASSERT_TRUE(VellUtils::config);
+    VellUtils::config->wechatConfig.version = "w1";
+    VellUtils::config->wechatConfig.appId = "wid";
+    VellUtils::config->oppoKyxConfig.version = "o1";
+    VellUtils::config->oppoKyxConfig.appId = "oid";
+    VellUtils::config->kwaiKyxConfig.version = "k1";
+    struct Case {
+        VellChannel channel;
+        const char *name, *version, *appId;  // appId null: no such field
+    };
+    for (const Case& c : {Case{VellChannel::Wechat, "wechat", "w1", "wid"}, Case{VellChannel::OppoKyx, "oppo", "o1", "oid"},
+                          Case{VellChannel::KwaiKyx, "kuaishou", "k1", nullptr}}) {
+        PlatUtils::channel = c.channel;
+        JsonValue data = JsonValue::Object();
+        VellGameAnalytics::getStaticParame(data);
+        std::vector<std::string> keys = data.Keys();
+        ASSERT_GE(keys.size(), 3u) << c.name;
+        EXPECT_EQ(data["channel"].Text(), c.name);
+        EXPECT_EQ(data["app_version"].Text(), c.version) << c.name;
+        EXPECT_EQ(data.ContainsKey("kyx_app_id"), c.appId != nullptr) << c.name;
+        if (c.appId) {
+            EXPECT_EQ(data["kyx_app_id"].Text(), c.appId);
+        }
+        EXPECT_EQ(keys.back(), c.appId ? "kyx_app_id" : "app_version") << c.name;
+    }
+    PlatUtils::channel = VellChannel::None;
 }
 
 TEST_F(AnalyticsTest, TheEditorsCommonFieldsNameTheTestChannel) {
