@@ -20,8 +20,12 @@ TEST(MyToolRandom, IntIncludesItsMaximumAndIsUniform) {
         EXPECT_NEAR(n, 1000, 150) << v;
     }
     EXPECT_EQ(MyTool::GetRandomIntNum(5, 5), 5);
-    int top = MyTool::GetRandomIntNum(INT32_MAX - 1, INT32_MAX);
-    EXPECT_GE(top, INT32_MAX - 1);
+    // Up to the largest integer both ends still come up.
+    std::map<int, int> top;
+    for (int i = 0; i < 200; ++i) ++top[MyTool::GetRandomIntNum(INT32_MAX - 1, INT32_MAX)];
+    EXPECT_EQ(top.size(), 2u);
+    EXPECT_EQ(top.begin()->first, INT32_MAX - 1);
+    EXPECT_EQ(top.rbegin()->first, INT32_MAX);
 }
 
 TEST(MyToolRandom, FloatExcludesItsMaximum) {

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+#include <utility>
+
 #include "engine/core/Core.h"
 #include "foundation/MyTool.h"
 
@@ -180,6 +184,32 @@ TEST_F(Tweens, TransformTweensHandLoopsAndEaseThrough) {
     EXPECT_EQ(completions, 1);
     EXPECT_NEAR(obj->transform()->localPosition().x, 0, 1e-4);
     EXPECT_THROW(MyTool::TweenWorldMove(nullptr, Vector3(), 1), NullReferenceError);
+}
+
+// A missing object is the caller's fault: every helper names itself in the error and appends nothing.
+TEST_F(Tweens, AMissingObjectRaisesTheNullErrorInEveryHelper) {
+    const std::pair<const char*, std::function<void(TweenList*)>> helpers[] = {
+        {"ObjYiShanYiShanAni", [](TweenList* l) { MyTool::ObjYiShanYiShanAni(nullptr, 5.0f, l); }},
+        {"TweenLocalMove", [](TweenList* l) { MyTool::TweenLocalMove(nullptr, Vector3(), 1, l); }},
+        {"TweenLocalMoveX", [](TweenList* l) { MyTool::TweenLocalMoveX(nullptr, 1, 1, l); }},
+        {"TweenLocalMoveY", [](TweenList* l) { MyTool::TweenLocalMoveY(nullptr, 1, 1, l); }},
+        {"TweenLocalRota", [](TweenList* l) { MyTool::TweenLocalRota(nullptr, Vector3(), 1, l); }},
+        {"TweenWorldRota", [](TweenList* l) { MyTool::TweenWorldRota(nullptr, Vector3(), 1, l); }},
+        {"TweenLocalScale", [](TweenList* l) { MyTool::TweenLocalScale(nullptr, Vector3::one(), 1, l); }},
+        {"TweenWalkMove_World", [](TweenList* l) { MyTool::TweenWalkMove_World(nullptr, Vector3(), Vector3(), 1, l); }},
+        {"TweenWalkMove_Local", [](TweenList* l) { MyTool::TweenWalkMove_Local(nullptr, Vector3(), Vector3(), 1, l); }},
+    };
+    for (const auto& [name, call] : helpers) {
+        SCOPED_TRACE(name);
+        TweenList list;
+        try {
+            call(&list);
+            ADD_FAILURE() << "no error";
+        } catch (const NullReferenceError& e) {
+            EXPECT_NE(std::string(e.what()).find(name), std::string::npos) << e.what();
+        }
+        EXPECT_TRUE(list.empty());
+    }
 }
 
 TEST_F(Tweens, WalkMoveAppendsTheMoveThenTheTurn) {

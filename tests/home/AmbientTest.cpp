@@ -83,6 +83,21 @@ TEST_F(Ambient, TheDeerGoesBackFromP4ToP1WithoutWalking) {
     for (const auto& line : log.lines()) EXPECT_NE(line.type, LogType::Warning) << line.text;
 }
 
+// The deer's hoof sound runs only while it walks.
+TEST_F(Ambient, TheDeersRunSoundStopsWhenItStops) {
+    save->ShouJiPinJinDu(2);
+    OpenHome();
+    auto* deer = Deer()->GetComponent<XiaoWu_Lu>();
+    ASSERT_TRUE(deer->runSource);
+    EXPECT_FALSE(deer->runSource->isPlaying());
+    GameObject* p2 = House("luPoints/p2");
+    for (int i = 0; i < 13 * 50 && !deer->runSource->isPlaying(); ++i) Steps(1);
+    EXPECT_TRUE(deer->runSource->isPlaying()) << "walking to p2";
+    ASSERT_TRUE(RunUntilAt(Deer(), p2, 2));
+    Steps(1);
+    EXPECT_FALSE(deer->runSource->isPlaying()) << "standing at p2";
+}
+
 TEST_F(Ambient, TheTurtleSwitchedOffDuringItsLastTurnStartsNoNewRound) {
     save->hasGet_wuGui(1);
     OpenHome();

@@ -79,6 +79,18 @@ TEST_F(Walking, ReleasingStopsHerAtOnceWithIdle) {
     EXPECT_EQ(girl->player->transform()->position(), at);
 }
 
+// Switched off while walking (another screen over the home), she stands still when she comes back.
+TEST_F(Walking, SheComesBackStandingStill) {
+    input->PointerDown(kMiddle);
+    Steps(1);
+    input->PointerMove(kMiddle + Vector2(100, 0));
+    Steps(3);
+    ASSERT_NE(girl->player_rb->velocity, Vector3::zero());
+    girl->gameObject()->SetActive(false);
+    girl->gameObject()->SetActive(true);
+    EXPECT_EQ(girl->player_rb->velocity, Vector3::zero());
+}
+
 TEST_F(Walking, TheFirstTouchHidesTheHintForGood) {
     ASSERT_TRUE(home->tipPanel->activeSelf());
     input->PointerDown(kMiddle);

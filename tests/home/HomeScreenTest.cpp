@@ -2,8 +2,11 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/audio/Audio.h"
+#include "engine/platform/Application.h"
 #include "engine/render/Render.h"
 #include "foundation/KO_AudioManager.h"
+#include "foundation/MyGameManager.h"
+#include "sdk/VellUtils.h"
 #include "tests/home/HomeWorld.h"
 
 using namespace engine;
@@ -135,6 +138,19 @@ TEST_F(HomeScreen, WithTheSoundOffRevealsAreSilentButStillSmoke) {
     EXPECT_EQ(Plays("lieKaiClip"), 0);
     Seconds(1.1f);
     EXPECT_TRUE(home->xueRen->transform()->Find("Snowman")->gameObject()->activeSelf());
+}
+
+// On the WeChat mini game (the editor plays that channel here) the home asks for its banner and its two
+// native ads as it opens.
+TEST_F(HomeScreen, OnTheWeChatMiniGameOpeningAsksForItsBannerAndNativeAds) {
+    Application::platform(RuntimePlatform::WindowsEditor);
+    MyGameManager::testPlatform = RunningPlatform::WeChatMiniGame;
+    ASSERT_TRUE(VellUtils::checkCommonIsInit());
+    LogCapture log;
+    OpenHome();
+    EXPECT_TRUE(log.Contains("展示Banner广告 #location=3"));
+    EXPECT_TRUE(log.Contains("显示原生模版广告: 10"));
+    EXPECT_TRUE(log.Contains("显示原生模版广告: 11"));
 }
 
 TEST_F(HomeScreen, BackPressedTwiceReloadsMainOnce) {

@@ -62,9 +62,13 @@ TEST_F(CarHazards, SixHitsShowSparksThenSmokeAndTheSixthCrashesTheCar) {
         EXPECT_NEAR(r->playerSum->transform()->position().z, z - 20, 1e-3f);
     }
     GameObject* stone = Piece("shiTou_notCloseCollider", 200);
+    // Riding with the car, as after a turn, the camera stays where it is in the world.
+    camera->transform()->SetParent(r->playerSum->transform(), true);
+    const Vector3 view = camera->transform()->position();
     r->OnCarObstacleContact(Contact(r, stone));
     EXPECT_EQ(r->playerSum->transform()->localScale(), Vector3::zero());
     EXPECT_EQ(camera->transform()->parent(), root->transform());
+    EXPECT_LT((camera->transform()->position() - view).magnitude(), 1e-3f);
     EXPECT_FALSE(stone->GetComponent<Collider>()->enabled());
     Seconds(1.46f);
     EXPECT_FALSE(root->reviveUI->gameObject()->activeSelf());

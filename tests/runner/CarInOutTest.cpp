@@ -55,7 +55,18 @@ TEST_F(CarInOut, TheGirlJumpsIntoEachKindOfCarAndGetsControlWhenSeated) {
         player->StartCarLevelScene();
         StartPlay();
         EXPECT_EQ(State(player), "carJumping");
-        Seconds(1.04f);
+        if (c.car == 2) {
+            // Landed on the motorbike she sits on its seat point, upright at scale 1, while it slides in.
+            Seconds(0.74f);
+            Transform* girl = player->characterModePar->transform();
+            EXPECT_EQ(girl->parent()->gameObject()->name, "point_playerSit");
+            EXPECT_EQ(girl->localPosition(), Vector3::zero());
+            EXPECT_EQ(girl->localEulerAngles(), Vector3::zero());
+            EXPECT_EQ(girl->localScale(), Vector3::one());
+            Seconds(0.3f);
+        } else {
+            Seconds(1.04f);
+        }
         EXPECT_FALSE(player->canControl) << c.car;
         Seconds(0.1f);
         EXPECT_TRUE(player->canControl) << c.car;

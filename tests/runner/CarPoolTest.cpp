@@ -47,6 +47,21 @@ TEST_F(CarPool, OneCopyPerCarOfThePlayersGatesInFirstOrderAfterTheStartCar) {
     EXPECT_EQ(r->zuoQiMode.get(), r->carMode.get());
 }
 
+// The special road's player line gives its cars too, after the main road's.
+TEST_F(CarPool, TheSpecialRoadsGatesJoinThePool) {
+    LoadLevel(22, LevelType::carLevel, false, [](GameObject* layout) {
+        GameObject* line = content::levels::TrackLine(layout, "playerLine");
+        GateIn(content::levels::TrackRow(line, 1, 10), "door_right_car_3_1");
+        GameObject* special = layout;
+        for (const char* name : {"SpecialChangeScene", "before", "playerLine"}) {
+            Transform* t = special->transform()->Find(name);
+            special = t ? t->gameObject() : GateIn(special, name);
+        }
+        GateIn(content::levels::TrackRow(special, 1, 10), "door_right_car_5_1");
+    });
+    EXPECT_THAT(PoolNames(player), ElementsAre("taken", "car_3_normalCar_1(Clone)", "car_5_suv_1(Clone)"));
+}
+
 TEST_F(CarPool, InLevel2TheMotorbikeAndTwoCopiesOfCar1ForIds0And12) {
     LoadLevel(2, LevelType::carLevel, false, [](GameObject* layout) {
         GameObject* line = content::levels::TrackLine(layout, "playerLine");
@@ -59,7 +74,8 @@ TEST_F(CarPool, InLevel2TheMotorbikeAndTwoCopiesOfCar1ForIds0And12) {
 
 TEST_F(CarPool, HandsOutFreeCopiesOnceAndLoadsWhatItLacks) {
     LoadLevel(22, LevelType::carLevel, false, [](GameObject* layout) {
-        GateIn(content::levels::TrackRow(content::levels::TrackLine(layout, "playerLine"), 1, 10), "door_right_car_3_1");
+        GameObject* line = content::levels::TrackLine(layout, "playerLine");
+        GateIn(content::levels::TrackRow(line, 1, 10), "door_right_car_3_1");
     });
     LevelCharacter* r = player;
     GameObject* pooled = r->carPrefabs[1].get();

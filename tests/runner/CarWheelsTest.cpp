@@ -44,6 +44,22 @@ protected:
     int finished = 0;
 };
 
+// The wheels turn ten degrees a frame while she drives and stand still when she stops.
+TEST_F(CarWheels, TheWheelsTurnOnlyWhileSheDrives) {
+    ASSERT_FALSE(r->allLunZis.empty());
+    Transform* wheel = r->allLunZis.front()->transform();
+    r->auToRun = true;
+    Frames(2);
+    Quaternion before = wheel->localRotation();
+    Frames(1);
+    EXPECT_NEAR(Quaternion::Angle(before, wheel->localRotation()), 10, 0.01f);
+    r->auToRun = false;
+    Frames(1);
+    before = wheel->localRotation();
+    Frames(3);
+    EXPECT_NEAR(Quaternion::Angle(before, wheel->localRotation()), 0, 0.01f);
+}
+
 TEST_F(CarWheels, AWheelStepGrowsEachCarByItsOwnRule) {
     struct Case {
         int car;

@@ -61,6 +61,21 @@ TEST_F(Dirt, MudCoversWhatShowsAndSparesTheHeadAndTheMakeUp) {
     EXPECT_TRUE(AllMud(hidden));
 }
 
+// The rival the catwalk's eggs hit is covered in mud 0.2 s later, all but her face.
+TEST_F(Dirt, TheCatwalksEggsMuddyTheRivalAFifthOfASecondLater) {
+    LoadLevel(5, LevelType::matchClother_normal, true);
+    root->resOther = ProjectCommonFun::LoadOtherRes<KO_Res_Other>("Prefabs/OtherRes");  // as the level loader keeps it
+    GameObject* top = At(rival->charaMode.get(), "Render/upClothing/upClothing_12");
+    top->SetActive(true);
+    GameObject* face = At(rival->charaMode.get(), "Render/Face/face");
+    face->SetActive(true);
+    rival->DirtAiClothes();
+    EXPECT_FALSE(AnyMud(top));
+    Seconds(0.25f);
+    EXPECT_TRUE(AllMud(top));
+    EXPECT_FALSE(AnyMud(face));
+}
+
 TEST_F(Dirt, CleaningGivesEveryPieceItsOwnMaterialsAndTheTemplatesSkin) {
     LoadLevel(5, LevelType::matchClother_normal);
     player->lastSkinMateiialId = 2;

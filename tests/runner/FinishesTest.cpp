@@ -119,6 +119,18 @@ INSTANTIATE_TEST_SUITE_P(
                       LiftCase{"BarrelOf500WinsAndPays", 18, LevelType::danRenJianQianMode, 500, 25, true, 500}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// At the end of the lift's jump the barrel rises towards her and turns round in 0.2 s.
+TEST_F(Finish, TheLiftedBarrelTurnsRound) {
+    LoadLevel(18, LevelType::danRenJianQianMode);
+    StartPlay();
+    GameObject* barrel = player->zuoQiMode.get();
+    ASSERT_NE(barrel, nullptr);
+    const float before = barrel->transform()->eulerAngles().y;
+    Touch(player, Platform("endJump_leiTai_trigger_2"));
+    Seconds(1.3f);
+    EXPECT_NEAR(std::fmod(barrel->transform()->eulerAngles().y - before + 360, 360), 180, 1);
+}
+
 TEST_F(Finish, AWonEggHatchesTheLevelsPetWhichBecomesTheRide) {
     LoadLevel(13, LevelType::danRenJianDanMode);
     StartPlay();
@@ -134,6 +146,27 @@ TEST_F(Finish, AWonEggHatchesTheLevelsPetWhichBecomesTheRide) {
     Seconds(0.75f);
     EXPECT_NEAR(std::fmod(before - bird->transform()->localEulerAngles().y + 360, 360), 90, 3);
 }
+
+// The egg bursts in a puff of smoke where it was; the level-121 ears, which stay on her, make none.
+class EggSmoke : public Finish, public ::testing::WithParamInterface<int32_t> {};
+
+TEST_P(EggSmoke, ShowsUnlessTheEarsStay) {
+    const int32_t n = GetParam();
+    LoadLevel(n, LevelType::danRenJianDanMode);
+    StartPlay();
+    player->danVal = 80;
+    Touch(player, Platform("endJump_leiTai_trigger_2"));
+    GameObject* smoke = nullptr;
+    for (int i = 0; i < 5 * 60 && !smoke; ++i) {
+        Frames(1);
+        smoke = At(level, "tx_smoke(Clone)");
+    }
+    ASSERT_NE(smoke, nullptr);
+    EXPECT_EQ(smoke->activeSelf(), n != 121);
+    EXPECT_LT((smoke->transform()->position() - player->playerBeiEgg->transform()->position()).magnitude(), 1e-3f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, EggSmoke, ::testing::Values(13, 121));
 
 TEST_F(Finish, AnEggLevelWithoutAPetOpensTheResultAfterTheWin) {
     LoadLevel(124, LevelType::danRenJianDanMode);

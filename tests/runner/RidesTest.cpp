@@ -245,6 +245,9 @@ TEST_F(Rides, TheDeerStandsUpTakesTheGirlAndLeapsOntoTheSpecialRoad) {
     EXPECT_TRUE(setpiecetest::InState(deerAnimator, "idle"));
     EXPECT_FLOAT_EQ(player->playerSumMoveSpeed, speed * 2);
     EXPECT_TRUE(SoundPlayed("luJiaoClip")) << "the deer's call";
+    player->auToRun = true;
+    RunTo(6.6f);
+    EXPECT_TRUE(trail->activeSelf()) << "the candy trail shows again while she rides on";
 }
 
 TEST_F(Rides, WithTheSoundOffTheRidesRunSilently) {

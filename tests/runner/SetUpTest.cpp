@@ -10,6 +10,7 @@
 #include "foundation/ProjectCommonFun.h"
 #include "foundation/ProjectStart.h"
 #include "foundation/TestUI.h"
+#include "foundation/character/CharacterModelService.h"
 #include "runner/LevelCharacter.h"
 #include "runner/TriggerContext.h"
 #include "screens/KO_MainUI.h"
@@ -241,6 +242,10 @@ TEST_P(Mounts, TheMountIsRiddenFromItsBone) {
     EXPECT_EQ(player->zuoQiMode->name, std::string(c.mount) + "(Clone)");
     Transform* parent = player->characterModePar->transform()->parent();
     EXPECT_EQ(parent->gameObject()->name, c.bone);
+    // The riding animation re-poses her rig for her proportions: the long skirt takes its ordinary pose.
+    Transform* skirt = player->charaMode->transform()->Find(CharaModeAttachmentPath(CharaModeAttachment::longSkirt));
+    ASSERT_NE(skirt, nullptr);
+    EXPECT_LT((skirt->localPosition() - Vector3(1.028651f, 0.01627095f, -0.02409685f)).magnitude(), 1e-4f);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, Mounts,

@@ -57,8 +57,13 @@ TEST_F(Shooting, ASecondRecoilWhileOnePlaysIsSkippedButItsShellStillFlies) {
     GameObject* second = Target(5, "b_error");
     const LevelCharacter::ShotWeapon weapon = player->CurrentShotWeapon();
     ASSERT_EQ(weapon.attatckId, 4);
+    Ref<GameObject> shell(At(gun, "daPaoTxs/penHuos/penHuos0"));
     player->Shoot(first, weapon);
     EXPECT_TRUE(player->daPaoIsTweenging);
+    ASSERT_TRUE(shell);
+    EXPECT_TRUE(shell->activeSelf());
+    EXPECT_LT((shell->transform()->lossyScale() - Vector3::one() * 4).magnitude(), 1e-4f)
+        << "the shell flies four times its size";
     RunTo(0.15f);
     const float half = barrel->transform()->localScale().y;
     EXPECT_GT(half, 1);

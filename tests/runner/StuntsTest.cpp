@@ -139,6 +139,14 @@ TEST_F(Stunts, TheForwardFlipRises1_25InHalfItsTimeAndLandsAt1_165s) {
     EXPECT_TRUE(player->canPlayUpdateAni);
 }
 
+// The player hears her jump; the rival jumps silently.
+TEST_F(Stunts, OnlyThePlayersJumpSounds) {
+    TouchMarker(rival, "luBiao_zhengXiangFanYue1");
+    EXPECT_EQ(PlayingSound("tanTiaoClip"), nullptr);
+    TouchMarker(player, "luBiao_zhengXiangFanYue1");
+    EXPECT_NE(PlayingSound("tanTiaoClip"), nullptr);
+}
+
 TEST_F(Stunts, TheSlidePlaysItsTwoStatesOnTheRunnersAnimatorAndEndsAt0_9s) {
     TouchMarker(player, "luBiao_xiaHuaXiangQian");
     EXPECT_TRUE(Plays(player->charaMode.get(), "xiaHua_1"));

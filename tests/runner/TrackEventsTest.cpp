@@ -245,6 +245,10 @@ TEST_F(Events, TheVideoRescueFreesTheLittleGirlAndSendsHerFlying) {
     Touch(player, rescue);
     Seconds(0.45f);
     EXPECT_FALSE(player->canControl);
+    // She ran to the little girl in 0.4 s and reaches up to her.
+    EXPECT_NEAR(player->playerSum->transform()->position().z,
+                At(rescue, "Points/targetPoint")->transform()->position().z, 1e-3);
+    EXPECT_TRUE(player->charaMode->GetComponent<Animator>()->GetCurrentAnimatorStateInfo(0).IsName("shengShou"));
     Seconds(3.2f);
     EXPECT_FALSE(At(rescue, "Scene/Littlegirl/Iron lock")->activeSelf());
     EXPECT_TRUE(At(level, "SpecialChangeScene/after")->activeSelf());

@@ -172,4 +172,27 @@ TEST_F(Road, ALandingPathCarriesHerDownAndGivesControlBack) {
                 0, 1e-3);
 }
 
+// On a mount-drop layout the girl leaves her mount where she sits and glides back into her own place on the
+// runner over the landing's time; the mount stays behind in the level.
+TEST_F(Road, OnAMountDropLayoutSheLeavesTheMountWhereSheSits) {
+    LoadLevel(10, LevelType::danRenZuoQiMode);
+    StartPlay();
+    GameObject* mount = GameObject::Create("mount");
+    mount->transform()->SetParent(player->zaiJuModePar->transform(), false);
+    mount->transform()->localPosition({0, 0.8f, 0.5f});
+    player->zuoQiMode = mount;
+    Transform* girl = player->characterModePar->transform();
+    girl->SetParent(mount->transform(), false);
+    girl->localPosition({0.3f, 1.2f, -0.4f});
+    const Vector3 seat = girl->position();
+    GameObject* land = content::track::AddLandingPath(Row("playerLine", 2), 1.5f, {Vector3(0, 2, 4), Vector3(0, 0, 8)});
+    Touch(player, land);
+    EXPECT_EQ(girl->parent(), player->ModePar->transform());
+    EXPECT_LT((girl->position() - seat).magnitude(), 1e-3f) << "no jump at the contact";
+    EXPECT_EQ(player->zaiJuModePar->transform()->parent(), level->transform());
+    EXPECT_FALSE(player->zuoQiMode);
+    Seconds(1.55f);
+    EXPECT_LT(girl->localPosition().magnitude(), 1e-3f);
+}
+
 }  // namespace

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <vector>
 
 #include "engine/anim/Anim.h"
 #include "engine/prefs/PlayerPrefs.h"
@@ -65,6 +66,28 @@ TEST_F(Catwalk, ANegativeStoredCounterNamesTheFirstRival) {
     root->mainUI->currLocalLevelNum = 0;
     match->gameObject()->SetActive(true);
     EXPECT_TRUE(match->aiNames->transform()->Find("aiName_1")->gameObject()->activeSelf());
+}
+
+// Markers put under the two check-point groups are dropped below, at their own size and hidden, on opening.
+TEST_F(Catwalk, OpeningResetsAndHidesTheCheckPointMarkers) {
+    KO_MatchUI* match = root->matchUI.get();
+    root->mainUI->currLocalLevelNum = 0;
+    std::vector<Transform*> markers;
+    for (GameObject* group : {match->playerCheckPointsObj.get(), match->aiCheckPointsObj.get()})
+        for (const char* name : {"m1", "m2"}) {
+            GameObject* m = GameObject::Create(name);
+            m->transform()->SetParent(group->transform(), false);
+            m->transform()->localPosition({40, 90, 0});
+            m->transform()->localScale(Vector3::one() * 2.5f);
+            markers.push_back(m->transform());
+        }
+    match->gameObject()->SetActive(true);
+    for (Transform* m : markers) {
+        SCOPED_TRACE(m->parent()->gameObject()->name + "/" + m->gameObject()->name);
+        EXPECT_EQ(m->localPosition(), Vector3(0, -250, 0));
+        EXPECT_EQ(m->localScale(), Vector3::one());
+        EXPECT_FALSE(m->gameObject()->activeSelf());
+    }
 }
 
 // A lost judging: the rival's boards beat the player's, the defeated panel comes 1 s after the verdict and the

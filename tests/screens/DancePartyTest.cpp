@@ -41,7 +41,12 @@ protected:
 };
 
 TEST_F(DanceParty, TapsFillTheBarAndTheMilestonesPayFiveCoinsEachAtMostFifteen) {
+    root->mainUI->showLevelNum = 14;
+    save->CurrKey(2);
     party->gameObject()->SetActive(true);
+    Steps(1);
+    EXPECT_EQ(party->levelText->text(), "Level 14");
+    EXPECT_EQ(party->keyText->text(), "2");
     const float start = Time::time;
     int32_t paidAtThird = -1;
     for (int frame = 0; frame < 60 * 50 && !ResultOpen(); ++frame) {
@@ -104,6 +109,17 @@ INSTANTIATE_TEST_SUITE_P(Songs, DanceSongs,
                                            SongCase{2, 0.25f, 14, "Dance_31", "Dance_31", 0},
                                            SongCase{3, 0.25f, 20, "Dance_33", "Dance_31", 5},
                                            SongCase{4, 0.25f, 14, "Dance_21", "Dance_24", 0}));
+
+// A scene without the party's music source still ends the party on the song's timer, with no fade to wait for.
+TEST_F(DanceParty, WithoutItsMusicSourceThePartyStillEndsOnTime) {
+    root->mainUI->curLevelSongId = 0;
+    root->audioManager->huDongUIBgmSource = nullptr;
+    party->gameObject()->SetActive(true);
+    Seconds(12.9f);
+    EXPECT_FALSE(ResultOpen());
+    Seconds(0.2f);
+    EXPECT_TRUE(ResultOpen());
+}
 
 TEST_F(DanceParty, AStarLandingAfterThePartyEndedPaysAndOpensNothing) {
     party->gameObject()->SetActive(true);

@@ -188,6 +188,17 @@ TEST_F(Makeup, TheDabLandsAtTheOffsetPointWhileTheToolStaysUnderTheFinger) {
     EXPECT_EQ(Painted(left), 0);
 }
 
+// The lipstick paints the lips' picture wherever its surface is touched, and neither eye's.
+TEST_F(Makeup, TheLipstickDabGoesOnTheLips) {
+    Open(9);
+    GameObject* lips = Set()->transform()->Find("kouHong_1")->gameObject();
+    Press(Aim(lips->transform()->TransformPoint({-0.45f, -0.45f, 0})));
+    EXPECT_GT(Painted(ui->renderTextures[2].get()), 0);
+    EXPECT_EQ(Painted(ui->renderTextures[0].get()), 0);
+    EXPECT_EQ(Painted(ui->renderTextures[1].get()), 0);
+    Release();
+}
+
 TEST_F(Makeup, AFingerOnTheButtonsPaintsNothing) {
     Open(4);
     Vector2 button = ScreenOf(ui->btns[1]->transform()->position());
@@ -265,8 +276,10 @@ TEST_F(Makeup, ItShowsABannerWhereTheMarketHasOne) {
 
 TEST_F(Makeup, TheFinishColoursTheGirlAndHandsBackAfterTwoSeconds) {
     Open(32);
+    LogCapture capture;
     BrushAll(15);
     ASSERT_TRUE(ui->isFinishi);
+    EXPECT_EQ(GameErrors(capture), 0) << "every dab is drawn inside its own pixel matrix";
     ClickButton(1);  // ignored once finished
     EXPECT_EQ(ui->curSelect, 1);
     Seconds(1.9f);

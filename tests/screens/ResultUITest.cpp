@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/anim/Skeleton.h"
+#include "engine/platform/Application.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "foundation/MyGameManager.h"
@@ -42,7 +43,13 @@ protected:
 TEST_F(Result, AWinAdvancesTheCounterKeepsTheLookAndShowsTheWinPanel) {
     BootAt(5);
     PressPlay();
+    // The editor plays the Android channel, where the report goes out as the result opens.
+    Application::platform(RuntimePlatform::WindowsEditor);
+    MyGameManager::testPlatform = RunningPlatform::Android_Home;
+    LogCapture log;
     End(true, 85);
+    EXPECT_TRUE(log.Contains("GameWin #level=5")) << "the level just played is reported won";
+    EXPECT_FALSE(log.Contains("GameFail"));
     EXPECT_FALSE(root->gameUI->gameObject()->activeSelf());
     EXPECT_FALSE(root->main_Game_UI->gameObject()->activeSelf());
     EXPECT_TRUE(result->winPanel->activeSelf());
@@ -62,7 +69,12 @@ TEST_F(Result, AWinAdvancesTheCounterKeepsTheLookAndShowsTheWinPanel) {
 TEST_F(Result, ALossKeepsTheCounter) {
     BootAt(5);
     PressPlay();
+    Application::platform(RuntimePlatform::WindowsEditor);
+    MyGameManager::testPlatform = RunningPlatform::Android_Home;
+    LogCapture log;
     End(false, 40);
+    EXPECT_TRUE(log.Contains("GameFail #level=5")) << "the level just played is reported lost";
+    EXPECT_FALSE(log.Contains("GameWin"));
     EXPECT_FALSE(result->winPanel->activeSelf());
     EXPECT_TRUE(result->failPanel->activeSelf());
     EXPECT_EQ(result->failScoresText->text(), "40%");

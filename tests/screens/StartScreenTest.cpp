@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include "engine/platform/Application.h"
+#include "engine/render/Camera.h"
 #include "engine/ui/Ui.h"
 #include "foundation/LoadingUI_game.h"
 #include "foundation/MyGameManager.h"
+#include "foundation/ProjectCommonFun.h"
 #include "runner/LevelCharacter.h"
 #include "screens/KO_GameUI.h"
 #include "screens/KO_GuideUI.h"
@@ -138,6 +140,35 @@ TEST_F(StartScreen, APendingRevealWithTheSwitchGoesHomeATenthOfASecondAfterLoadi
     EXPECT_FALSE(loaded) << "and leaves the level for the home";
 }
 
+// On the WeChat mini game leaving the start screen takes its banner away (the editor plays that channel here).
+TEST_F(StartScreen, OnTheWeChatMiniGameLeavingItTakesItsBannerAway) {
+    BootAt(4);
+    Application::platform(RuntimePlatform::WindowsEditor);
+    MyGameManager::testPlatform = RunningPlatform::WeChatMiniGame;
+    ASSERT_TRUE(VellUtils::checkCommonIsInit());
+    VellUtils::createNativeBanner();
+    ASSERT_TRUE(VellUtils::nativeBanner);
+    mainUI->gameObject()->SetActive(false);
+    EXPECT_FALSE(VellUtils::nativeBanner);
+}
+
+// The loading curtain lies over the game's screens: a touch on Play while it is up lands on its blocker.
+TEST_F(StartScreen, TheLoadingCurtainCatchesATouchOnPlay) {
+    BootAt(3);
+    ProjectCommonFun::OpenLoadingUI(LoadingUiName::Game, nullptr);
+    Steps(1);
+    ASSERT_TRUE(root->loadingUI_game->clickBgDang->activeInHierarchy());
+    Vector2 play = RectTransformUtility::WorldToScreenPoint(nullptr, mainUI->btn_StartObj->transform()->position());
+    std::vector<RaycastResult> hits = EventSystem::current()->RaycastAll(play);
+    ASSERT_FALSE(hits.empty());
+    EXPECT_EQ(hits.front().gameObject.get(), root->loadingUI_game->clickBgDang.get());
+    bool playBeneath = false;
+    for (const RaycastResult& hit : hits)
+        for (Transform* t = hit.gameObject ? hit.gameObject->transform() : nullptr; t; t = t->parent())
+            if (t->gameObject() == mainUI->btn_StartObj.get()) playBeneath = true;
+    EXPECT_TRUE(playBeneath);
+}
+
 TEST_F(StartScreen, ARestartLoadsTheLevelAgainAndStartsItWithoutTheStartScreen) {
     BootAt(5);
     PressPlay();
@@ -153,6 +184,20 @@ TEST_F(StartScreen, ARestartLoadsTheLevelAgainAndStartsItWithoutTheStartScreen) 
     EXPECT_TRUE(root->gameUI->gameObject()->activeSelf());
     EXPECT_TRUE(mainUI->levelObj);
     EXPECT_TRUE(mainUI->levelPlayer->canControl);
+}
+
+// A camera riding with the runner is taken off her before the restart destroys the level.
+TEST_F(StartScreen, ARestartKeepsACameraThatRodeWithTheRunner) {
+    BootAt(5);
+    PressPlay();
+    Ref<Camera> cam(Camera::main());
+    ASSERT_TRUE(cam);
+    cam->transform()->SetParent(mainUI->levelPlayer->playerSum->transform(), true);
+    root->gameUI->ResStartGame();
+    EXPECT_EQ(cam->transform()->parent(), nullptr);
+    Steps(48);
+    ASSERT_TRUE(cam);
+    EXPECT_EQ(Camera::main(), cam.get());
 }
 
 TEST_F(StartScreen, RemoteSwitchesAreReadAsTextWithTheirFallbacks) {

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+#include <string>
+
 #include "engine/anim/Animator.h"
 #include "engine/render/Render.h"
 #include "engine/tween/Tween.h"
@@ -96,6 +99,56 @@ TEST_F(TargetPanel, GrowingLevelsShowTheirObjectOnTheGirl) {
     EXPECT_EQ(girl->Find("model_right_egg_2_20(Clone)")->localScale(), Vector3::one() * 0.6f);
     EXPECT_TRUE(Panel()->modePanelTitle->transform()->Find("growYourEgg")->gameObject()->activeSelf());
 }
+
+// The wings, ears and wolf head sit where their layouts put them, not where the other growing levels do.
+struct GrownPlace {
+    int32_t layout;
+    const char* copy;
+    Vector3 position;
+    Vector3 angles;
+    float scale;
+};
+void PrintTo(const GrownPlace& p, std::ostream* os) { *os << "layout " << p.layout; }
+
+class GrownObject : public TargetPanel, public ::testing::WithParamInterface<GrownPlace> {};
+
+TEST_P(GrownObject, SitsInItsLayoutsPlace) {
+    const GrownPlace& c = GetParam();
+    BootAt(5, c.layout);
+    ASSERT_EQ(Stand()->childCount(), 1);
+    Transform* girl = Stand()->GetChild(0);
+    Transform* copy = girl->Find(c.copy);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_LT(Vector3::Distance(copy->localPosition(), c.position), 1e-4f);
+    EXPECT_LT(Quaternion::Angle(copy->localRotation(), Quaternion::Euler(c.angles)), 0.01f);
+    EXPECT_EQ(copy->localScale(), Vector3::one() * c.scale);
+    if (c.layout == 102) {
+        Component* mover = copy->gameObject()->GetComponent("GameTool_Left_Right_Move");
+        ASSERT_NE(mover, nullptr);
+        EXPECT_FALSE(mover->enabled());
+    }
+    if (c.layout == 106) {
+        Transform* egg = girl->Find("model_right_egg_3_20(Clone)");
+        ASSERT_NE(egg, nullptr);
+        EXPECT_LT(Vector3::Distance(egg->localPosition(), Vector3(0, 0.8f, 0.25f)), 1e-4f);
+        EXPECT_EQ(egg->localScale(), Vector3::one() * 0.15f);
+    }
+    if (c.layout == 121)
+        for (const char* ear : {"Ears_1", "Ears_2"}) {
+            Transform* t = copy->Find(ear);
+            ASSERT_NE(t, nullptr) << ear;
+            EXPECT_EQ(t->localScale(), Vector3::one() * 0.2f) << ear;
+        }
+}
+
+INSTANTIATE_TEST_SUITE_P(Layouts, GrownObject,
+                         ::testing::Values(GrownPlace{106, "chiBang(Clone)", {0, 1.5f, -1.5f}, {0, 180, 0}, 0.35f},
+                                           GrownPlace{121, "erDuoBody(Clone)", {0, 1.7f, -0.25f}, {0, 0, 0}, 1.0f},
+                                           GrownPlace{102, "model_right_egg_3_20(Clone)", {0, 1.3f, -1.5f},
+                                                      {0, 180, 0}, 3.5f}),
+                         [](const ::testing::TestParamInfo<GrownPlace>& info) {
+                             return "Layout" + std::to_string(info.param.layout);
+                         });
 
 // A growing level's girl stands on the show-model layer, in the kept won look.
 TEST_F(TargetPanel, AGrowingLevelsGirlWearsTheKeptLookOnTheShowModelLayer) {

@@ -331,7 +331,7 @@ TEST_F(PrivacyTest, CornerButtonsFollowTheirSwitches) {
     EXPECT_EQ(screen->transform()->childCount(), 0);
 }
 
-TEST_F(PrivacyTest, TheMoreGamesButtonOpensThePlatformPage) {
+TEST_F(PrivacyTest, TheMoreGamesButtonOpensThePlatformPageUntilItIsHidden) {
     UseSettings(R"({"is_more_game":true})");
     LaunchWithContent();
     VellUtils::directShowLog = true;
@@ -341,6 +341,11 @@ TEST_F(PrivacyTest, TheMoreGamesButtonOpensThePlatformPage) {
     ASSERT_TRUE(VellUtils::moreGamesWidget);
     Press(VellUtils::moreGamesWidget.get());
     EXPECT_TRUE(log.Contains("点击了更多游戏挂件"));
+    Ref<GameObject> widget = VellUtils::moreGamesWidget;
+    VellUtils::hideMoreGamesWidget();
+    Frames(1);
+    EXPECT_FALSE(widget);
+    EXPECT_FALSE(VellUtils::moreGamesWidget);
 }
 
 class RecommentIconTest : public PrivacyTest {};
