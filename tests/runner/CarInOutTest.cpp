@@ -173,7 +173,9 @@ TEST_F(CarInOut, TheFirstLevelsCarStretchForThePlayerAndTheRival) {
     rival->OnJumpInCarLevel1Contact(Contact(rival, rivalIn));
     EXPECT_FALSE(player->canControl);
     EXPECT_EQ(State(player), "carJumping");
-    Seconds(0.84f);
+    Seconds(0.75f);
+    EXPECT_FALSE(player->characterModePar->activeSelf()) << "hidden as she lands on the roof";
+    Seconds(0.09f);
     EXPECT_EQ(player->carMode.get(), playerCar);
     EXPECT_EQ(playerCar->transform()->parent(), player->zaiJuModePar->transform());
     EXPECT_FLOAT_EQ(player->playerSumMoveSpeed, 35);

@@ -110,6 +110,22 @@ INSTANTIATE_TEST_SUITE_P(Songs, DanceSongs,
                                            SongCase{3, 0.25f, 20, "Dance_33", "Dance_31", 5},
                                            SongCase{4, 0.25f, 14, "Dance_21", "Dance_24", 0}));
 
+// A tap shows the first free tap effect where the finger is, under the screen's scene object, for 0.75 s.
+TEST_F(DanceParty, ATapShowsItsEffectWhereTheFingerIs) {
+    party->gameObject()->SetActive(true);
+    Steps(1);
+    input->PointerDown({300, 300});
+    Steps(1);
+    GameObject* tap = party->tapStartAnis.front().get();
+    ASSERT_TRUE(tap->activeSelf());
+    EXPECT_EQ(tap->transform()->parent(), party->uiScene->transform());
+    EXPECT_LT((tap->transform()->position() - Vector3(300, 300, 0)).magnitude(), 1e-3f);
+    EXPECT_FALSE(party->tapStartAnis[1]->activeSelf());
+    input->PointerUp();
+    Seconds(0.8f);
+    EXPECT_FALSE(tap->activeSelf());
+}
+
 // A scene without the party's music source still ends the party on the song's timer, with no fade to wait for.
 TEST_F(DanceParty, WithoutItsMusicSourceThePartyStillEndsOnTime) {
     root->mainUI->curLevelSongId = 0;

@@ -261,6 +261,28 @@ TEST_F(BatchTest, ABatchThatNeverAnswersFreesTheQueueForTheNext) {
     EXPECT_TRUE(VellGameAnalytics::eventAdList.empty());
 }
 
+// A GET names its address as it starts; a POST names it only when it fails. Both log the answer.
+TEST_F(TransportTest, AGetNamesItsAddressBeforeItIsSent) {
+    server->Reply("as/login/v2", 200, R"({"code":0,"data":{"uid":1}})");
+    server->Reply("page", 200, "hello");
+    LaunchAndLogin();
+    VellUtils::directShowLog = true;
+    LogCapture log;
+    std::string got;
+    VellUtils::sendGetRequest(server->base() + "page", {[&](const std::string& text) { got = text; }, {}});
+    EXPECT_TRUE(log.Contains("GetRequest #url=" + server->base() + "page"));
+    ASSERT_TRUE(StepUntil([&] { return !got.empty(); }));
+    EXPECT_TRUE(log.Contains("GetRequest success result:hello"));
+    log.Clear();
+    bool posted = false;
+    const HttpForm form{{"data", "{}"}};
+    VellUtils::sendPostRequest(server->base() + "page", form, {[&](const std::string&) { posted = true; }, {}});
+    ASSERT_TRUE(StepUntil([&] { return posted; }));
+    EXPECT_FALSE(log.Contains("PostRequest #url="));
+    EXPECT_FALSE(log.Contains("GetRequest"));
+    EXPECT_TRUE(log.Contains("PostRequest success result:hello"));
+}
+
 TEST_F(TransportTest, WithoutAServerAddressNothingIsPostedAndTheSdkIsReady) {
     VellSettings s;
     s.configText = sdktest::ConfigText("{}");

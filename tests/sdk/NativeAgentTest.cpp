@@ -75,13 +75,18 @@ TEST_F(NativeAgentTest, PerLocationSwitchesHideOrDrop) {
     LaunchAndroid(R"({"ad_location_configs":[{"location":"2","show_banner_ad":"FALSE","show_intersitial_ad":true},
                                              {"location":4,"show_banner_ad":true},
                                              {"location":5,"show_banner_ad":true,"show_intersitial_ad":false}]})");
+    LogCapture log;
+    VellUtils::directShowLog = true;
     Ads().showBannerAd(2);
+    EXPECT_TRUE(log.Contains("当前位置不显示Banner！"));
+    log.Clear();
     Ads().showBannerAd(3);
     Ads().showBannerAd(4);  // an entry without every key is skipped: both allowed
     Ads().showIntersititialAd(2);
     EXPECT_EQ(BannerJson(), (std::vector<std::string>{Banner(3, false), Banner(4, false)}));
     EXPECT_EQ(native->CallsTo("hideBanner").size(), 1u);
     EXPECT_EQ(native->CallsTo("showInterstitial").size(), 1u);
+    EXPECT_FALSE(log.Contains("当前位置不显示Banner！")) << "only where banners are off";
 }
 
 struct IconCase {

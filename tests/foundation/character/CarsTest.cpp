@@ -1,5 +1,8 @@
 #include <gmock/gmock.h>
 
+#include <string>
+#include <vector>
+
 #include "engine/assets/Resources.h"
 #include "engine/render/Renderer.h"
 #include "foundation/MyGameManager.h"
@@ -57,8 +60,11 @@ TEST_F(Cars, WheelAnchorsBySideBodyClassAndWheelClass) {
         LogCapture capture;
         GameObject* anchor = CharacterModelService::FoundTargetLunZiPoint(car, c.wheel, strut, c.wheelScale, c.carScale);
         EXPECT_EQ(anchor, At(strut, c.anchor)) << c.anchor;
-        EXPECT_TRUE(capture.Contains(std::string("FoundTargetLunZiPoint carScale1:") + c.carLog)) << c.anchor;
-        EXPECT_TRUE(capture.Contains(std::string("FoundTargetLunZiPoint lunScale1:") + c.wheelLog)) << c.anchor;
+        // Whole lines: "1" must not pass for "1.5".
+        std::vector<std::string> lines;
+        for (const auto& line : capture.lines()) lines.push_back(line.text);
+        EXPECT_THAT(lines, ::testing::Contains(std::string("FoundTargetLunZiPoint carScale1:") + c.carLog)) << c.anchor;
+        EXPECT_THAT(lines, ::testing::Contains(std::string("FoundTargetLunZiPoint lunScale1:") + c.wheelLog)) << c.anchor;
     }
 }
 
