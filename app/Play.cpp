@@ -11,6 +11,7 @@
 #include "app/AndroidLayer.h"
 #include "app/AutoPlayer.h"
 #include "app/BuildSwitches.h"
+#include "app/GameClock.h"
 #include "app/PlayOptions.h"
 #include "app/ReportingStore.h"
 #include "app/RunOutput.h"
@@ -227,6 +228,8 @@ int RunPlay(const PlayOptions& o) {
     for (const std::string& kv : o.build) autoplay::BuildSwitch(kv, true);
     Random::InitState(o.seed);
     SystemRandom::SetSeedSource(o.seed);
+    // The SDK's ad intervals count game seconds, as the frames do, not the seconds this machine takes.
+    autoplay::SdkClockOnGameTime();
     game::RegisterAllTypes();
 
     // The store's own lines belong in the game's log from the start.

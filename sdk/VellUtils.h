@@ -92,7 +92,7 @@ public:
     static inline engine::Ref<engine::GameObject> moreGamesWidget;
     static inline std::vector<std::function<void()>> privacyPanelCloseEvents;
 
-    // Replaces the wall clock (milliseconds since 1970) for tests; empty restores it.
+    // Replaces the wall clock (milliseconds since 1970) for tests and for runs on a virtual clock; empty restores it.
     static inline std::function<int64_t()> clockOverride;
 
     // ---- start-up and readiness ----
