@@ -183,7 +183,7 @@ TEST_P(MoneyGates, TheBarrelOrSnowballValueAfterTheGate) {
 INSTANTIATE_TEST_SUITE_P(Table, MoneyGates,
                          ::testing::Values(MoneyCase{18, "door_error_jianQian1_-100_-100", 500, 400, ""},
                                            MoneyCase{18, "door_right_jianQian1_150_+150", 500, 650, "+150"},
-                                           // Part 3 is the amount, part 4 only the tip's text.
+                                           // The name's third part is the amount, its fourth only the tip's text.
                                            MoneyCase{18, "door_right_jianQian1_200_+150", 500, 700, "+150"},
                                            MoneyCase{18, "door_error_jianQian1_/3_1", 500, 166, ""},
                                            MoneyCase{18, "door_error_jianQian1_/2_1", 500, 250, ""},
