@@ -79,7 +79,9 @@ CLI::Validator Address() {
 
 // Any text but an empty one (an empty folder name would quietly mean the default).
 CLI::Validator NotEmpty(const std::string& words) {
-    return CLI::Validator([words](std::string& text) { return text.empty() ? "needs " + words + ", not an empty text" : std::string(); }, words);
+    return CLI::Validator(
+        [words](std::string& text) { return text.empty() ? "needs " + words + ", not an empty text" : std::string(); },
+        words);
 }
 
 int Refuse(const std::string& what) {
