@@ -814,7 +814,7 @@ void AutoPlayer::ReadRows() {
             target = chance(rng_) < choices_.mistakes ? row.wrongX : row.rightX;
         } else if (haveWrong) {
             row.meetHazard = hazards_.Chance(choices_.hazards);
-            if (row.meetHazard) row.hazard = hazard;
+            row.hazard = hazard;
             target = row.meetHazard ? row.wrongX : (row.wrongX > 0 ? -0.9f : 0.9f);  // else pass beside it
         } else if (haveRight) {
             target = row.rightX;
@@ -872,7 +872,6 @@ void AutoPlayer::Run() {
             else if (restartDecided_.insert(level_->counter).second)
                 wantRestart_ = asides_.Chance(choices_.asides);  // she may start this level again
         }
-        if (row.meetHazard) ++level_->hazardsMet;
         // An offer run through has its trigger switched off by the contact.
         if (row.offer) {
             if (!row.offer->enabled())
@@ -885,7 +884,7 @@ void AutoPlayer::Run() {
     }
     float target = nextRow_ < targets_.size() ? targets_[nextRow_] : 0.0f;
     // A hazard she means to run into may roll across the road: she goes where it is now.
-    if (nextRow_ < rows_.size())
+    if (nextRow_ < rows_.size() && rows_[nextRow_].meetHazard)
         if (Transform* hazard = rows_[nextRow_].hazard.get()) target = hazard->localPosition().x;
     const float error = target - x;
     if (std::fabs(error) < 0.05f) return;
@@ -900,6 +899,21 @@ void AutoPlayer::Run() {
     input_->PointerMove(pointer_);
 }
 
+void AutoPlayer::PlayerTrigger(Component* other) {
+    if (!level_ || !other) return;
+    for (Row& row : rows_) {
+        Transform* hazard = row.hazard.get();
+        if (!hazard || row.hazardMet) continue;
+        for (Transform* t = other->transform(); t; t = t->parent())
+            if (t == hazard) {
+                row.hazardMet = true;
+                ++level_->hazardsMet;
+                Progress();
+                return;
+            }
+    }
+}
+
 PlayOutcome PlayLevels(const PlayOptions& o, RunOutput& out, RunRecord& record, int& frame) {
     PlayOutcome outcome;
     // A run of ten levels or more tells the resident memory after its tenth part and after its last level, so a
@@ -911,8 +925,10 @@ PlayOutcome PlayLevels(const PlayOptions& o, RunOutput& out, RunRecord& record, 
         out.Event(LevelLine(index, r, true), LevelLine(index, r, o.verbose), RunOutput::Show::Always);
     };
     AutoPlayer player(o.seed, {o.mistakes, o.declines, o.hazards});
+    record.onPlayerTrigger = [&player](Component* other) { player.PlayerTrigger(other); };
     // A run that stops in a level tells that level's line as far as it got.
     auto done = [&](const std::string& stopped) -> PlayOutcome {
+        record.onPlayerTrigger = nullptr;  // the player goes with this call
         out.EndProgress();
         if (!stopped.empty()) {
             if (std::optional<LevelReport> r = player.Unfinished()) {

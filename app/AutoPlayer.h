@@ -100,6 +100,9 @@ public:
     std::string Where() const;
     // The home visits before the levels (`--home`).
     autoplay::HomeVisit& homeVisit() { return homeVisit_; }
+    // The player's runner met a trigger: a collider of a row's hazard counts that hazard as run into, once, whether
+    // she runs on past it or it knocks her out.
+    void PlayerTrigger(engine::Component* other);
 
 private:
     struct Row {
@@ -111,8 +114,10 @@ private:
         engine::Ref<engine::Collider> offer;
         bool takeOffer = false;
         bool meetHazard = false;
-        // The hazard run into: followed where it moves across the road.
+        // The row's hazard (a row without a right gate): followed where it moves across the road when she means to
+        // run into it, and counted once when she does.
         engine::Ref<engine::Transform> hazard;
+        bool hazardMet = false;
     };
     void PressButton(engine::GameObject* button);
     void Tap(engine::Vector2 screenPoint);

@@ -104,7 +104,9 @@ void RunRecord::Listen() {
     // Every trigger a runner is told of, its contact handler handles.
     Watchers::triggerEnter = [this](Behaviour* b, Component* other) {
         auto* runner = dynamic_cast<LevelCharacter*>(b);
-        if (runner && other) TriggerHandled(PlainName(other->gameObject()->name), runner->isPlayer);
+        if (!runner || !other) return;
+        TriggerHandled(PlainName(other->gameObject()->name), runner->isPlayer);
+        if (runner->isPlayer && onPlayerTrigger) onPlayerTrigger(other);
     };
 }
 

@@ -5,12 +5,14 @@
 // hazards run into and the make-ups done (from the level reports). The trace gets one event per screen and
 // trigger; the level lines and the final summary are drawn from the same record.
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "engine/core/Core.h"
 #include "engine/prefs/PrefsStore.h"
 
 class RunOutput;
@@ -25,6 +27,9 @@ public:
 
     // Starts listening to the screens and the runners (before the game boots, so its first screens count).
     void Listen();
+    // Told of every trigger contact the player's runner handles, after the record has counted it (the autoplayer
+    // counts the hazards she runs into from these).
+    std::function<void(engine::Component* other)> onPlayerTrigger;
     // The start screen is up: takes the coins, keys and garage the run starts with; the saved state's writes count
     // from here on.
     void Begin();

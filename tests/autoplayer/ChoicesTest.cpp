@@ -85,6 +85,11 @@ TEST_F(AutoPlayerChoices, HazardsAndOffersOnTheTrackAndTheReviveScreen) {
         reviveSeen = false;
         BootAt(9);
         AutoPlayer player(5, {0, c.declines, c.hazards});
+        // The player's trigger contacts, as the run's record hands them on.
+        Watchers::triggerEnter = [&player](Behaviour* b, Component* other) {
+            auto* runner = dynamic_cast<LevelCharacter*>(b);
+            if (runner && runner->isPlayer) player.PlayerTrigger(other);
+        };
         bool shielded = false;
         const int32_t coins = root->saveManager->CurrMoney();
         int32_t coinsAtResult = -1;
@@ -93,9 +98,12 @@ TEST_F(AutoPlayerChoices, HazardsAndOffersOnTheTrackAndTheReviveScreen) {
             if (coinsAtResult < 0 && root->levelResultUI->gameObject()->activeInHierarchy())
                 coinsAtResult = root->saveManager->CurrMoney();
         });
+        Watchers::triggerEnter = nullptr;
         ASSERT_TRUE(r) << "the level never ended";
         EXPECT_TRUE(r->ended);
         EXPECT_EQ(reviveSeen, c.revive);
+        // The bomb that knocks her out is run into once, whether she gives up or a video revives her on the spot.
+        EXPECT_EQ(r->hazardsMet, c.revive ? 1 : 0);
         if (c.shielded >= 0) {
             EXPECT_EQ(shielded, c.shielded == 1);
         }
