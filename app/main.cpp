@@ -146,6 +146,7 @@ int main(int argc, char** argv) {
     const std::string atLeastOne = "a whole number of at least 1";
     CLI::App* play = cli.add_subcommand("play", "Boot the game and let the autoplayer play level after level");
     play->footer(kExitStatuses);
+    play->set_version_flag("--version", "runway " + MyGameManager::locationVersionNum);
     CLI::Option* levels = WithDefault(play->add_option("-n,--levels", o.levels, "Levels to play"), std::to_string(o.levels))
         ->check(WholeNumber(1, intMax, atLeastOne));
     WithDefault(play->add_option("-s,--seed", o.seed, "Random seed (a run is repeatable for a seed)"),

@@ -2,6 +2,7 @@
 
 #include <exception>
 
+#include "engine/core/Log.h"
 #include "sdk/PlatUtils.h"
 #include "sdk/VellGameAnalytics.h"
 #include "sdk/VellUtils.h"
@@ -61,10 +62,12 @@ void VellToolDebug::init(const engine::JsonValue&) {
     if (!VellUtils::openAd) return;
     // Without a server address (our setting, empty by default), or with one refused (its warning is given), a login
     // could not be sent: say so once and go on as after a failed login. The editor's login sends nothing and
-    // answers at once.
+    // answers at once. The line is the run's own news, so it goes to the game's log whatever the platform; the
+    // SDK's own information lines show only in the editor or with directShowLog.
     if (!PlatUtils::isDebug() && VellGameAnalytics::MAIN_URL().empty()) {
         if (VellUtils::mainUrl().empty())
-            VellUtils::showLog("analytics off: no analytics server address is set; starting without a login");
+            engine::Debug::Log(
+                "[VellCommon]:analytics off: no analytics server address is set; starting without a login");
         VellUtils::emitServerInit();
         return;
     }

@@ -101,9 +101,15 @@ TEST(PlayCommand, RefusedOptionsSayWhatIsExpectedAndLeaveTheTraceAlone) {
         // Refused before anything is made.
         EXPECT_FALSE(fs::exists(dir.path / "save")) << c.says;
     }
-    Outcome v = Runway({"--version"}, dir.path);
-    EXPECT_EQ(v.status, 0);
-    EXPECT_TRUE(Has(v.out, "runway 1.")) << v.out;
+    // The version answers before the command and after it alike, and nothing is played or made.
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"--version"}, {"play", "--version", "--save", (dir.path / "save").string()}}) {
+        Outcome v = Runway(args, dir.path);
+        EXPECT_EQ(v.status, 0) << args.front();
+        EXPECT_TRUE(Has(v.out, "runway 1.")) << v.out;
+        EXPECT_EQ(v.out.find("level"), std::string::npos) << v.out;
+        EXPECT_FALSE(fs::exists(dir.path / "save"));
+    }
 }
 
 TEST(PlayCommand, AnExplicitSaveFolderThatCannotBeUsedIsAnErrorBeforePlay) {

@@ -48,24 +48,41 @@ TEST_F(FacadeTest, InTheEditorTheSdkIsReadyBeforeLaunchReturns) {
     EXPECT_TRUE(log.Contains("组件配置初始化完成，执行广告配置初始化！"));
 }
 
-// No analytics server address (the default): no login is started, one line says analytics is off, and the SDK
-// becomes ready as after a failed login.
+// No analytics server address (the default): no login is started, one information line says analytics is off, and
+// the SDK becomes ready as after a failed login. The line is written whether or not the SDK's own information lines
+// are shown (they are not, off the editor, without directShowLog).
 TEST_F(FacadeTest, WithoutAnAnalyticsAddressTheDesktopSdkIsReadyWithoutALogin) {
-    UsePlatform(RuntimePlatform::LinuxPlayer);
-    VellSettings s;
-    s.configText = sdktest::ConfigText("{}");
-    VellUtils::ApplySettings(s);
-    VellUtils::directShowLog = true;
-    LogCapture log;
-    Launch();
-    EXPECT_TRUE(VellUtils::commonIsInit);
-    EXPECT_EQ(Http::PendingCount(), 0u);
-    EXPECT_FALSE(log.Contains("调用登录接口"));
-    EXPECT_FALSE(log.Contains("测试模式拉取配置失败"));
-    EXPECT_EQ(log.Count(LogType::Error), 0);
-    int off = 0;
-    for (const auto& line : log.lines()) off += line.text.find("analytics off") != std::string::npos;
-    EXPECT_EQ(off, 1);
+    for (const bool directShowLog : {false, true}) {
+        SCOPED_TRACE(directShowLog ? "directShowLog" : "the SDK's information lines hidden");
+        SdkTest::TearDown();
+        SdkTest::SetUp();
+        UsePlatform(RuntimePlatform::LinuxPlayer);
+        VellSettings s;
+        s.configText = sdktest::ConfigText("{}");
+        VellUtils::ApplySettings(s);
+        VellUtils::directShowLog = directShowLog;
+        LogCapture log;
+        Launch();
+        EXPECT_TRUE(VellUtils::commonIsInit);
+        EXPECT_EQ(Http::PendingCount(), 0u);
+        EXPECT_FALSE(log.Contains("调用登录接口"));
+        EXPECT_FALSE(log.Contains("测试模式拉取配置失败"));
+        EXPECT_EQ(log.Count(LogType::Error), 0);
+        EXPECT_EQ(log.Count(LogType::Warning), 0);
+        const std::string kOff =
+            "[VellCommon]:analytics off: no analytics server address is set; starting without a login";
+        int off = 0;
+        for (const auto& line : log.lines())
+            if (line.text == kOff) {
+                EXPECT_EQ(line.type, LogType::Log);
+                ++off;
+            }
+        EXPECT_EQ(off, 1);
+        // Without directShowLog the SDK's own lines stay hidden: that line is the only one of the SDK's.
+        if (!directShowLog) {
+            EXPECT_FALSE(log.Contains("组件初始化成功"));
+        }
+    }
 }
 
 TEST_F(FacadeTest, OnAndroidTheNativeToolMakesTheSdkReadyAtOnce) {
