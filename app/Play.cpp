@@ -86,12 +86,6 @@ std::string FindContent(const std::string& asked, const std::string& scene, std:
     return {};
 }
 
-// The SDK joins paths to the server address, so it must end in "/"; given with or without it.
-std::string ServerAddress(std::string url) {
-    if (!url.empty() && url.back() != '/') url += '/';
-    return url;
-}
-
 enum class SaveOutcome { Kept, InMemory, Refused, InUse };
 
 // Opens the saved state in its folder. An explicitly given folder must be usable; the default one falls back to
@@ -249,7 +243,8 @@ int RunPlay(const PlayOptions& o) {
 
     // The SDK's settings first: the start-up of "Main" brings it up.
     VellSettings sdk;
-    if (!o.analyticsUrl.empty()) sdk.mainUrl = ServerAddress(o.analyticsUrl);
+    // Given with or without its trailing "/": the SDK adds it, as it does for the configuration's address.
+    if (!o.analyticsUrl.empty()) sdk.mainUrl = o.analyticsUrl;
     // The remote switches act only with the SDK's ads on.
     sdk.configValues = o.config;
     if (!o.config.empty()) VellUtils::openAd = true;

@@ -110,8 +110,8 @@ JsonValue EventAdInfo::toJsonData() const {
 // ---- transport ----
 
 std::string VellGameAnalytics::MAIN_URL() {
-    const std::string base = VellUtils::mainUrl();
-    return VellUtils::isSecureAddress(base, "analytics") ? base : std::string();
+    return VellUtils::secureBaseAddress(VellUtils::mainUrl(), {LOGIN_URL, EVENT_LEVEL_URL, EVENT_URL, EVENT_AD_URL},
+                                        "analytics");
 }
 
 void VellGameAnalytics::showLog(const std::string& message) {

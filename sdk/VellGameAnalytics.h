@@ -79,9 +79,10 @@ public:
     static inline bool isProcessQueue = false;
     static inline int32_t eventAdTimer = -1;
 
-    // The server's base address (a setting), ending in "/"; empty when none is set or when it is refused
-    // (VellUtils::isSecureAddress: the requests carry the device and user ids, and the login's reply becomes the
-    // configuration), so nothing is posted.
+    // The server's base address (a setting), ending in "/" (added where the setting lacks it); empty when none is
+    // set or when it is refused (VellUtils::secureBaseAddress: the requests carry the device and user ids, and the
+    // login's reply becomes the configuration, so the host every request goes to is the host checked), so nothing
+    // is posted.
     static std::string MAIN_URL();
 
     static void showLog(const std::string& message);

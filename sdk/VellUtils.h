@@ -3,6 +3,7 @@
 // services, and the SDK's own widgets (simulated ads, privacy panel, corner buttons).
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <optional>
@@ -116,6 +117,11 @@ public:
     // warning naming both, shown whatever the SDK's log switch says; use names what stays off ("analytics").
     // An empty url is refused without a word: the caller says the address is not set.
     static bool isSecureAddress(const std::string& url, const char* use);
+    // The base address that paths are appended to: url with its trailing "/" (added where it is missing), when url
+    // is a secure address (isSecureAddress) and every path appended to it still goes to the scheme, host and port
+    // that were checked. Otherwise empty, after the one warning of a refused address for the use.
+    static std::string secureBaseAddress(const std::string& url, std::initializer_list<const char*> paths,
+                                         const char* use);
 
     // Forgets every static of the SDK (a fresh run, for tests); does not touch the saved state.
     static void ResetStatics();

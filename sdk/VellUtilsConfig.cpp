@@ -97,18 +97,45 @@ void VellUtils::ApplySettings(const VellSettings& settings) {
     ResolveSettings({});
 }
 
+namespace {
+
+// The first refusal of an address for a use: a warning the player always sees, as what was asked for does not happen.
+void WarnRefused(const std::string& url, const char* use, const std::string& why) {
+    if (!Settings().refused.emplace(use, url).second) return;
+    Debug::LogWarning("[VellCommon]:" + std::string(use) + " off: the address " + url + " " + why);
+}
+
+}  // namespace
+
 bool VellUtils::isSecureAddress(const std::string& url, const char* use) {
     if (url.empty()) return false;
     std::string why;
     const std::optional<Url> parsed = Url::Parse(url, &why);
     if (parsed && parsed->IsSecureOrLoopback()) return true;
-    if (!Settings().refused.emplace(use, url).second) return false;
     if (parsed)
         why = "is plain http to a host other than this machine; only https is taken for it, or http to 127.0.0.1, ::1 "
               "or localhost";
-    // A warning the player always sees: what was asked for does not happen.
-    Debug::LogWarning("[VellCommon]:" + std::string(use) + " off: the address " + url + " " + why);
+    WarnRefused(url, use, why);
     return false;
+}
+
+std::string VellUtils::secureBaseAddress(const std::string& url, std::initializer_list<const char*> paths,
+                                         const char* use) {
+    if (!isSecureAddress(url, use)) return {};
+    // Paths are appended to the base, so the base ends in "/": without it "http://localhost" + "as/login" would
+    // be sent to the host "localhostas".
+    std::string base = url;
+    if (base.back() != '/') base += '/';
+    const std::optional<Url> checked = Url::Parse(base);
+    for (const char* path : paths) {
+        const std::optional<Url> joined = Url::Parse(base + path);
+        if (!checked || !joined || joined->scheme != checked->scheme || joined->host != checked->host ||
+            joined->port != checked->port) {
+            WarnRefused(url, use, std::string("would send '") + path + "' to another host than the one checked");
+            return {};
+        }
+    }
+    return base;
 }
 
 const VellSettings& VellUtils::settings() { return Settings().effective; }

@@ -7,6 +7,7 @@
 
 #include "engine/core/Core.h"
 #include "engine/net/Http.h"
+#include "engine/net/Url.h"
 #include "engine/platform/Platform.h"
 #include "sdk/VellAdManager.h"
 #include "sdk/VellGameAnalytics.h"
@@ -361,6 +362,83 @@ TEST_F(TransportTest, PlainHttpToAnotherHostLeavesAnalyticsOffWithOneWarning) {
             EXPECT_FALSE(log.Contains("connect: #url" + c.address));
             EXPECT_EQ(warnings, 1);
             EXPECT_TRUE(log.Contains("[VellCommon]:" + c.warning));
+        }
+    }
+}
+
+// The configuration's address is taken as the command line takes it: without its trailing "/" the paths are still
+// appended below the host checked, never to its name ("http://localhost" + "as/login/v2").
+TEST_F(TransportTest, AConfiguredAddressWithoutItsSlashSendsToTheHostChecked) {
+    const std::string withoutSlash = server->base().substr(0, server->base().size() - 1);
+    for (const std::string& address : {withoutSlash, std::string("http://localhost")}) {
+        SCOPED_TRACE(address);
+        Http::Shutdown();
+        SdkTest::TearDown();
+        SdkTest::SetUp();
+        UsePlatform(RuntimePlatform::LinuxPlayer);
+        server->Reply("as/login/v2", 200, R"({"code":0,"data":{"uid":5}})");
+        server->Reply("ae/glevel", 200, R"({"code":0})");
+        const size_t logins = server->postsTo("as/login/v2").size(), levels = server->postsTo("ae/glevel").size();
+        VellSettings s;
+        s.configText = R"({"other":{"dorn_app_id":"app-1","main_url":")" + address + R"("},"test":{}})";
+        VellUtils::ApplySettings(s);
+        VellUtils::directShowLog = true;
+        LogCapture log;
+        Launch();
+        ASSERT_TRUE(StepUntil([] { return VellUtils::commonIsInit; }));
+        VellGameAnalytics::GameStart(2);
+        ASSERT_TRUE(StepUntil([] { return Http::PendingCount() == 0; }));
+        if (address == withoutSlash) {
+            // Both reach the loopback server on its port.
+            EXPECT_EQ(server->postsTo("as/login/v2").size(), logins + 1);
+            EXPECT_EQ(server->postsTo("ae/glevel").size(), levels + 1);
+        }
+        // Every request goes to the host and port of the address, below its root.
+        const Url checked = *Url::Parse(address);
+        int requests = 0;
+        for (const auto& line : log.lines()) {
+            const size_t at = line.text.find("connect: #url");
+            if (at == std::string::npos) continue;
+            const size_t from = at + std::string("connect: #url").size();
+            const std::string url = line.text.substr(from, line.text.find(" #paramer", from) - from);
+            const std::optional<Url> sent = Url::Parse(url);
+            ASSERT_TRUE(sent) << url;
+            EXPECT_EQ(sent->host, checked.host) << url;
+            EXPECT_EQ(sent->port, checked.port) << url;
+            EXPECT_TRUE(sent->path.starts_with("/as/") || sent->path.starts_with("/ae/")) << url;
+            ++requests;
+        }
+        EXPECT_EQ(requests, 2);
+        EXPECT_EQ(VellUtils::mainUrl(), address);  // the setting is kept as read
+    }
+}
+
+// A base address is handed on only when every path joined to it stays with the scheme, host and port checked;
+// one whose join cannot be read as such is refused like a plain address to another host, with one warning.
+TEST_F(TransportTest, ABaseAddressIsHandedOnOnlyWhereItsJoinsStayOnItsHost) {
+    struct Case {
+        std::string url;
+        const char* path;  // joined after "as/login/v2"
+        std::string base;  // empty: refused
+    } cases[] = {
+        {"http://localhost", "ae/event", "http://localhost/"},
+        {"https://example.invalid", "ae/ad", "https://example.invalid/"},
+        {"http://[::1]:8080", "ae/event", "http://[::1]:8080/"},
+        {"http://127.0.0.1:8080/api/", "ae/event", "http://127.0.0.1:8080/api/"},
+        {"https://example.invalid/", "a b", ""},
+        {"http://example.invalid", "ae/event", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.url);
+        VellUtils::ResetStatics();
+        LogCapture log;
+        std::string base;
+        for (int twice = 0; twice < 2; ++twice)
+            base = VellUtils::secureBaseAddress(c.url, {"as/login/v2", c.path}, "analytics");
+        EXPECT_EQ(base, c.base);
+        EXPECT_EQ(log.Count(LogType::Warning), c.base.empty() ? 1 : 0);
+        if (c.base.empty()) {
+            EXPECT_TRUE(log.Contains("[VellCommon]:analytics off: the address " + c.url));
         }
     }
 }
