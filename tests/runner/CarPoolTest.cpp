@@ -3,6 +3,7 @@
 
 #include "content/levels/LayoutBuilders.h"
 #include "engine/render/Renderer.h"
+#include "foundation/MyGameManager.h"
 #include "tests/runner/CarWorld.h"
 
 using namespace engine;
@@ -71,6 +72,38 @@ TEST_F(CarPool, InLevel2TheMotorbikeAndTwoCopiesOfCar1ForIds0And12) {
     EXPECT_THAT(PoolNames(player), ElementsAre("taken", "car_1_xiaoJiaoChe_1(Clone)", "car_1_xiaoJiaoChe_1(Clone)"));
     EXPECT_EQ(player->carMode->name, "car_2_motuo_1(Clone)");
 }
+
+// The build's test car is the start car of every car level that has one (the motorbike's layout 2 too), and the
+// first car of the pool except on layout 2, whose pool starts with the motorbike whatever the setting.
+struct TestCarCase {
+    int32_t setting;  // MyGameManager::test_setCar; -1 off
+    int32_t layout;
+    const char* startCar;
+    std::vector<std::string> pool;
+    std::vector<int32_t> templates;  // the clean templates kept, by car id: the pool's cars
+};
+
+class TestCar : public CarPool, public ::testing::WithParamInterface<TestCarCase> {};
+
+TEST_P(TestCar, ChoosesTheStartCarAndThePoolsFirstCar) {
+    const TestCarCase& c = GetParam();
+    MyGameManager::test_setCar = c.setting;
+    LoadLevel(c.layout, LevelType::carLevel);
+    ASSERT_TRUE(player->carMode);
+    EXPECT_EQ(player->carMode->name, c.startCar);
+    EXPECT_EQ(player->zuoQiMode.get(), player->carMode.get());
+    EXPECT_EQ(PoolNames(player), c.pool);
+    std::vector<int32_t> templates;
+    for (auto& [id, tpl] : player->originCarModeDict) templates.push_back(id);
+    EXPECT_EQ(templates, c.templates);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, TestCar,
+    ::testing::Values(TestCarCase{-1, 2, "car_2_motuo_1(Clone)", {"taken"}, {2}},
+                      TestCarCase{3, 2, "car_3_normalCar_1(Clone)", {"car_2_motuo_1(Clone)"}, {2}},
+                      TestCarCase{-1, 22, "car_1_xiaoJiaoChe_1(Clone)", {"taken"}, {1}},
+                      TestCarCase{3, 22, "car_3_normalCar_1(Clone)", {"taken"}, {3}}));
 
 TEST_F(CarPool, HandsOutFreeCopiesOnceAndLoadsWhatItLacks) {
     LoadLevel(22, LevelType::carLevel, false, [](GameObject* layout) {
