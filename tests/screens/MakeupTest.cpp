@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 
 #include "app/MiniGamePlayer.h"
 #include "content/screens/MiniGameContent.h"
@@ -8,6 +9,8 @@
 #include "engine/ui/Ui.h"
 #include "foundation/KO_SavaManager.h"
 #include "screens/ErasedMaterialMapTool.h"
+#include "screens/KO_GameUI.h"
+#include "screens/KO_Main_GameUI.h"
 #include "screens/KO_HuaZhuangUI.h"
 #include "screens/TouchToWorld.h"
 #include "sdk/VellUtils.h"
@@ -405,5 +408,91 @@ INSTANTIATE_TEST_SUITE_P(
                       ColourCase{4, 0, 300, "playModeYanYingMateriasl_1", 300, {0, 0}},
                       ColourCase{3, 0, 1000, "playModeYanYingMateriasl_8", 1000, {1, 0}},
                       ColourCase{3, 1, 1000, "playModeYanYingMateriasl_1", 1000, {0, 1}}));
+
+// What a make-up hands on, set by set and button by button: the colour of the button pressed goes on the girl's
+// own make-up node (the other node untouched), the coin colour costs 500, and the runner takes over: the camera back
+// where the stop found it, the HUD and the target panel shown again as they were, control restored. Each set's
+// layouts take the buttons in turn.
+struct HandOnCase {
+    HuaZhungType kind;
+    std::vector<int32_t> layouts;
+    std::array<int32_t, 3> ids;  // free, coins, video
+};
+
+class MakeupHandsOn : public Makeup, public ::testing::WithParamInterface<HandOnCase> {
+protected:
+    void TearDown() override {
+        VellUtils::openAd = true;
+        Makeup::TearDown();
+    }
+};
+
+TEST_P(MakeupHandsOn, TheChosenColourGoesOnTheGirlAndTheRunnerTakesOver) {
+    const HandOnCase& c = GetParam();
+    const bool lips = c.kind == HuaZhungType::KouHong;
+    const std::string node = lips ? "Lips" : "Eye shadow_2", other = lips ? "Eye shadow_2" : "Lips";
+    const std::string material = lips ? "playModeKouHongMateriasl_" : "playModeYanYingMateriasl_";
+    VellUtils::openAd = false;  // the video colour comes at once
+    Transform* makeup = player->yanYingAndKouHongs->transform();
+    Transform* cam = Camera::main()->transform();
+    const Vector3 stopPos(1, 2, -3), stopAngles(10, 20, 0);
+    for (size_t i = 0; i < std::max<size_t>(3, c.layouts.size()); ++i) {
+        const int32_t layout = c.layouts[i % c.layouts.size()];
+        const size_t button = i % 3;
+        SCOPED_TRACE("layout " + std::to_string(layout) + ", button " + std::to_string(button + 1));
+        for (const char* n : {"Eye shadow_2", "Lips"}) {
+            GameObject* piece = makeup->Find(n)->gameObject();
+            piece->SetActive(false);
+            piece->GetComponent<SkinnedMeshRenderer>()->sharedMaterials({});
+        }
+        if (table) DestroyImmediate(table);
+        table = nullptr;
+        save->CurrMoney(1000);
+        // As the runner leaves things when the stop begins.
+        root->gameUI->gameObject()->SetActive(false);
+        root->main_Game_UI->gameObject()->SetActive(false);
+        player->canControl = false;
+        player->lastCameraWorldPos = stopPos;
+        player->lastCameraWorldAngle = stopAngles;
+        Open(layout);
+        ui->btns[button]->GetComponent<Button>()->Press();
+        BrushAll(lips ? 5 : 15);
+        Seconds(2.1f);
+        EXPECT_FALSE(ui->gameObject()->activeSelf());
+        GameObject* coloured = makeup->Find(node)->gameObject();
+        EXPECT_TRUE(coloured->activeSelf());
+        Material* worn = coloured->GetComponent<SkinnedMeshRenderer>()->sharedMaterial();
+        ASSERT_NE(worn, nullptr);
+        EXPECT_EQ(worn->name, material + std::to_string(c.ids[button]));
+        EXPECT_FALSE(makeup->Find(other)->gameObject()->activeSelf());
+        EXPECT_EQ(save->CurrMoney(), button == 1 ? 500 : 1000);
+        Seconds(1.1f);  // the table sinks
+        EXPECT_FALSE(table->activeSelf());
+        EXPECT_TRUE(player->canControl);
+        EXPECT_LT(Vector3::Distance(cam->position(), stopPos), 1e-3f);
+        EXPECT_LT(Quaternion::Angle(cam->rotation(), Quaternion::Euler(stopAngles)), 0.01f);
+        for (Component* screen : std::initializer_list<Component*>{root->gameUI.get(), root->main_Game_UI.get()})
+            EXPECT_TRUE(screen->gameObject()->activeSelf()) << screen->gameObject()->name;
+        EXPECT_FALSE(root->gameUI->canEnableInit);
+        EXPECT_FALSE(root->main_Game_UI->canEnableInit);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sets, MakeupHandsOn,
+    ::testing::Values(HandOnCase{HuaZhungType::YanYing, {4, 66}, {1, 2, 3}},
+                      HandOnCase{HuaZhungType::YanYing, {8, 71, 114}, {1, 2, 4}},
+                      HandOnCase{HuaZhungType::YanYing, {12, 74}, {5, 6, 7}},
+                      HandOnCase{HuaZhungType::YanYing, {16, 80}, {1, 2, 8}},
+                      HandOnCase{HuaZhungType::YanYing, {17}, {1, 2, 4}},
+                      HandOnCase{HuaZhungType::YanYing, {19}, {1, 2, 3}},
+                      HandOnCase{HuaZhungType::YanYing, {32, 70, 111}, {9, 6, 7}},
+                      HandOnCase{HuaZhungType::KouHong, {9, 63, 73, 110, 119}, {1, 2, 3}},
+                      HandOnCase{HuaZhungType::KouHong, {11, 64, 108, 118}, {1, 4, 3}},
+                      HandOnCase{HuaZhungType::KouHong, {33}, {1, 2, 3}}),
+    [](const ::testing::TestParamInfo<HandOnCase>& info) {
+        return std::string(info.param.kind == HuaZhungType::KouHong ? "Lipstick_" : "EyeShadow_") +
+               std::to_string(info.param.layouts[0]);
+    });
 
 }  // namespace
