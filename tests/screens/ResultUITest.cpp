@@ -14,6 +14,8 @@
 #include "screens/KO_MatchUI.h"
 #include "screens/KO_ResultUI.h"
 #include "screens/LevelAds.h"
+#include "screens/KO_TipUI.h"
+#include "screens/ScreenCommon.h"
 #include "sdk/VellUtils.h"
 #include "tests/screens/LevelFlowWorld.h"
 
@@ -276,5 +278,167 @@ TEST_F(Result, AColourListTooShortStillGaragesTheCar) {
     EXPECT_EQ(engine::PlayerPrefs::GetString("KO_GetCarsColors"), "3");
     EXPECT_EQ(save->CuurrLevel(), 13);
 }
+
+// ---- what the result hands on ----
+
+// The won layout's animal or mount as the home screen finds it: owned, its reveal pending and, for a mount, her
+// colour the skin she rode it in. Only that layout's reward is given; a second win reveals nothing again and keeps
+// the colour; the turtle's and the bird's reveals outlast a later win, the snowman's and the mounts' do not.
+struct RewardCase {
+    int32_t layout;
+    int32_t (KO_SavaManager::*owned)() const;
+    bool KO_HomeUI::*reveal;
+    int32_t (KO_SavaManager::*colour)() const;  // null for the turtle, the bird and the snowman
+    bool revealOutlastsAWin;
+};
+
+const RewardCase kRewardRows[] = {
+    {7, &KO_SavaManager::hasGet_wuGui, &KO_HomeUI::isAutoShow_wuGui, nullptr, true},
+    {14, &KO_SavaManager::hasGet_xiaoNiao, &KO_HomeUI::isAutoShow_xiaoNiao, nullptr, true},
+    {21, &KO_SavaManager::hasGet_xueRen, &KO_HomeUI::isAutoShow_XunRen, nullptr, false},
+    {69, &KO_SavaManager::hasGet_chongWuZuoQi_2_konLong, &KO_HomeUI::isAutoShow_kongLong,
+     &KO_SavaManager::color_chongWuZuoQi_2_konLong, false},
+    {78, &KO_SavaManager::hasGet_chongWuZuoQi_1_huiLu, &KO_HomeUI::isAutoShow_HuiLu,
+     &KO_SavaManager::color_chongWuZuoQi_1_huiLu, false},
+    {103, &KO_SavaManager::hasGet_chongWuZuoQi_3_lang, &KO_HomeUI::isAutoShow_lang,
+     &KO_SavaManager::color_chongWuZuoQi_3_lang, false},
+    {107, &KO_SavaManager::hasGet_chongWuZuoQi_5_ma, &KO_HomeUI::isAutoShow_ma,
+     &KO_SavaManager::color_chongWuZuoQi_5_ma, false},
+    {113, &KO_SavaManager::hasGet_chongWuZuoQi_4_niu, &KO_HomeUI::isAutoShow_niu,
+     &KO_SavaManager::color_chongWuZuoQi_4_niu, false},
+    {117, &KO_SavaManager::hasGet_chongWuZuoQi_6_luoTuo, &KO_HomeUI::isAutoShow_luoTuo,
+     &KO_SavaManager::color_chongWuZuoQi_6_luoTuo, false},
+};
+
+class Reward : public Result, public ::testing::WithParamInterface<RewardCase> {
+protected:
+    // The ride she finished on, with the skins "skin_n" named; the ones given are shown.
+    void Ride(std::initializer_list<std::pair<int, bool>> skins) {
+        GameObject* ride = GameObject::Create("chongWuZuoQi");
+        ride->transform()->SetParent(mainUI->levelObj->transform(), false);
+        GameObject* body = GameObject::Create("body");
+        body->transform()->SetParent(ride->transform(), false);
+        GameObject* group = GameObject::Create("skins");
+        group->transform()->SetParent(body->transform(), false);
+        for (auto [n, shown] : skins) {
+            GameObject* skin = GameObject::Create("skin_" + std::to_string(n));
+            skin->transform()->SetParent(group->transform(), false);
+            skin->SetActive(shown);
+        }
+        mainUI->levelPlayer->zuoQiMode = ride;
+    }
+};
+
+TEST_P(Reward, TheWonLayoutsAnimalGoesHomeOnce) {
+    const RewardCase& c = GetParam();
+    BootAt(5);
+    PressPlay();
+    KO_HomeUI* home = root->homeUI.get();
+    mainUI->currLocalLevelNum = c.layout;  // as the loader records the layout played
+    Ride({{1, false}, {4, true}, {6, true}});
+    End(true, 100);
+    EXPECT_EQ((save->*c.owned)(), 1);
+    EXPECT_TRUE(home->*c.reveal);
+    if (c.colour) {
+        EXPECT_EQ((save->*c.colour)(), 4);
+    }
+    for (const RewardCase& row : kRewardRows) {
+        if (row.layout == c.layout) continue;
+        EXPECT_EQ((save->*row.owned)(), 0) << "layout " << row.layout << "'s reward";
+        EXPECT_FALSE(home->*row.reveal) << "layout " << row.layout << "'s reveal";
+    }
+
+    // The home screen has shown it; won again, in another skin.
+    home->*c.reveal = false;
+    result->gameObject()->SetActive(false);
+    Ride({{4, false}, {6, true}});
+    End(true, 100);
+    EXPECT_EQ((save->*c.owned)(), 1);
+    EXPECT_FALSE(home->*c.reveal);
+    if (c.colour) {
+        EXPECT_EQ((save->*c.colour)(), 4);
+    }
+
+    // A pending reveal and the next level's win.
+    home->*c.reveal = true;
+    result->gameObject()->SetActive(false);
+    mainUI->currLocalLevelNum = 5;
+    End(true, 100);
+    EXPECT_EQ(home->*c.reveal, c.revealOutlastsAWin);
+}
+
+INSTANTIATE_TEST_SUITE_P(Layouts, Reward, ::testing::ValuesIn(kRewardRows),
+                         [](const ::testing::TestParamInfo<RewardCase>& info) {
+                             return "Layout" + std::to_string(info.param.layout);
+                         });
+
+
+// The tip the tip overlay shows now, if any.
+std::string TipShown(ProjectStart* root) {
+    for (Transform* tip : root->tipUI->transform()->Find("tipPanel")->children())
+        if (tip->gameObject()->activeInHierarchy()) return tip->gameObject()->name;
+    return "";
+}
+
+// What each coin button pays, won or lost: the video 100 times the multiplier under the pointer when it was pressed
+// (200 before the pointer reaches a cell), the other button 50 on a win and 25 on a loss. Either one then goes on:
+// the next level's start screen after a win, the same level's after a loss.
+struct PayCase {
+    const char* name;
+    bool win;
+    bool video;
+    int32_t multiplier;  // the button face the press waits for; 0 presses at once
+    int32_t paid;
+};
+
+class ResultPays : public Result, public ::testing::WithParamInterface<PayCase> {
+protected:
+    void TearDown() override {
+        VellUtils::openAd = true;
+        Result::TearDown();
+    }
+};
+
+TEST_P(ResultPays, TheCoinsOfTheButtonPressedAndTheNextLevel) {
+    const PayCase& c = GetParam();
+    BootAt(5);
+    PressPlay();
+    VellUtils::openAd = false;  // the video pays at once
+    save->CurrKey(0);           // no reward boxes
+    save->ShouJiPinNum(0);
+    root->gameUI->currLevelAddBox = 0;
+    const int32_t coins = save->CurrMoney();
+    End(c.win, 60);
+    Steps(1);
+    if (c.multiplier > 0) {
+        Transform* face = result->showBtnNumsPar->transform()->Find("x" + std::to_string(c.multiplier));
+        ASSERT_NE(face, nullptr);
+        for (int i = 0; i < 100 && !face->gameObject()->activeSelf(); ++i) Steps(1);
+        ASSERT_TRUE(face->gameObject()->activeSelf());
+    }
+    if (c.video) {
+        result->Btn_VedioGetCoin();
+    } else {
+        result->Btn_noThanks();
+    }
+    EXPECT_EQ(save->CurrMoney(), coins + c.paid);
+    EXPECT_FALSE(result->downPanel->activeSelf());
+    EXPECT_EQ(TipShown(root), c.video ? screens::LanguageTip("tip_huoQuChengGong_cn", "tip_huoQuChengGong_en") : "");
+    Seconds(1.6f);  // the coin burst (its scatter and flight), then the loading screen's bar
+    Steps(48);
+    EXPECT_EQ(save->CurrMoney(), coins + c.paid) << "paid once";
+    EXPECT_FALSE(result->gameObject()->activeSelf());
+    EXPECT_TRUE(mainUI->gameObject()->activeSelf());
+    ASSERT_TRUE(mainUI->levelObj);
+    EXPECT_EQ(mainUI->levelObj->name, c.win ? "Level_6(Clone)" : "Level_5(Clone)");
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, ResultPays,
+                         ::testing::Values(PayCase{"WinNoThanks", true, false, 0, 50},
+                                           PayCase{"LossNoThanks", false, false, 0, 25},
+                                           PayCase{"VideoAtOnce", true, true, 0, 200},
+                                           PayCase{"VideoOnTimesThree", true, true, 3, 300},
+                                           PayCase{"VideoOnTimesFiveAfterALoss", false, true, 5, 500}),
+                         [](const ::testing::TestParamInfo<PayCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
