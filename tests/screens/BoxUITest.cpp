@@ -3,9 +3,14 @@
 #include <set>
 
 #include "engine/prefs/PlayerPrefs.h"
+#include "engine/ui/Ui.h"
+#include "home/KO_ShouJiFinishUI.h"
 #include "screens/KO_BoxUI.h"
 #include "screens/KO_GameUI.h"
 #include "screens/KO_MainUI.h"
+#include "screens/KO_TipUI.h"
+#include "screens/ScreenCommon.h"
+#include "sdk/VellUtils.h"
 #include "tests/screens/EndLevelWorld.h"
 #include "tests/screens/LevelFlowWorld.h"
 
@@ -79,6 +84,102 @@ TEST_F(Boxes, LeavingWithAFullCollectionOpensItsScreen) {
     EXPECT_EQ(save->ShouJiPinJinDu(), 1);
 }
 
+// ---- what each box hands on ----
+
+// The pictures a revealed prize shows: its coin pile under "val/moneyIcons" and its figure under "val/numImgs".
+struct PrizePicture {
+    int32_t prize;
+    const char* pile;
+    const char* figure;
+};
+constexpr PrizePicture kPictures[] = {{100, "1", "1"},  {200, "1", "2"},  {500, "2", "3"},
+                                      {1000, "2", "4"}, {1500, "3", "5"}, {2000, "3", "6"}};
+
+std::string ShownChild(Transform* group) {
+    std::string shown;
+    for (Transform* t : group->children())
+        if (t->gameObject()->activeSelf()) shown += (shown.empty() ? "" : ",") + t->gameObject()->name;
+    return shown;
+}
+
+std::string TipShown(ProjectStart* root) {
+    for (Transform* tip : root->tipUI->transform()->Find("tipPanel")->children())
+        if (tip->gameObject()->activeInHierarchy()) return tip->gameObject()->name;
+    return "";
+}
+
+// Six keys open the six boxes through their buttons: each costs one key, pays a different prize and shows the
+// pictures of what it paid; the coin counter counts up to the saved coins; an opened box takes no second press, and
+// with no key left a box tells that keys are short.
+TEST_F(Boxes, EachBoxPaysADifferentPrizeForOneKeyAndShowsWhatItPaid) {
+    save->CurrKey(6);
+    save->CurrMoney(0);
+    box->gameObject()->SetActive(true);
+    std::set<int32_t> paid;
+    for (int i = 0; i < 6; ++i) {
+        SCOPED_TRACE("box " + std::to_string(i + 1));
+        Transform* b = box->boxsPar->transform()->GetChild(i);
+        const int32_t before = save->CurrMoney();
+        b->GetComponent<Button>()->Press();
+        EXPECT_EQ(save->CurrKey(), 5 - i);
+        EXPECT_EQ(box->keyText->text(), std::to_string(5 - i));
+        Seconds(1.6f);
+        const int32_t prize = save->CurrMoney() - before;
+        paid.insert(prize);
+        const PrizePicture* pic = nullptr;
+        for (const PrizePicture& p : kPictures)
+            if (p.prize == prize) pic = &p;
+        ASSERT_NE(pic, nullptr) << prize;
+        EXPECT_FALSE(b->Find("boxAni")->gameObject()->activeSelf());
+        EXPECT_TRUE(b->Find("val")->gameObject()->activeSelf());
+        EXPECT_EQ(ShownChild(b->Find("val/moneyIcons")), pic->pile) << prize;
+        EXPECT_EQ(ShownChild(b->Find("val/numImgs")), pic->figure) << prize;
+        Seconds(1.6f);  // the coin burst: its scatter and flight
+        EXPECT_EQ(box->coinText->text(), std::to_string(save->CurrMoney()));
+        b->GetComponent<Button>()->Press();  // opened already
+        Seconds(1.6f);
+        EXPECT_EQ(save->CurrMoney(), before + prize);
+        EXPECT_EQ(save->CurrKey(), 5 - i);
+    }
+    EXPECT_EQ(paid.size(), 6u);
+    EXPECT_EQ(save->CurrMoney(), 5300);
+    box->Btn_OpenBox(1);
+    EXPECT_EQ(TipShown(root), screens::LanguageTip("tip_keyBuZu_cn", "tip_shuEBuZu_en"));
+    EXPECT_EQ(save->CurrMoney(), 5300);
+}
+
+// The video gives three keys once a visit: its button goes, the reward tip shows, the key counter reads three more;
+// the next visit offers it again.
+TEST_F(Boxes, TheVideoGivesThreeKeysOnceAVisit) {
+    VellUtils::openAd = false;  // the video answers at once
+    save->CurrKey(0);
+    box->gameObject()->SetActive(true);
+    Button* video = box->vedioGetKeyBtnObj->GetComponent<Button>();
+    video->Press();
+    EXPECT_EQ(save->CurrKey(), 3);
+    EXPECT_EQ(box->keyText->text(), "3");
+    EXPECT_FALSE(box->vedioGetKeyBtnObj->activeSelf());
+    EXPECT_EQ(TipShown(root), screens::LanguageTip("tip_huoQuChengGong_cn", "tip_huoQuChengGong_en"));
+    video->Press();  // gone: no more keys
+    EXPECT_EQ(save->CurrKey(), 3);
+    box->gameObject()->SetActive(false);
+    box->gameObject()->SetActive(true);
+    EXPECT_TRUE(box->vedioGetKeyBtnObj->activeSelf());
+    VellUtils::openAd = true;
+}
+
+// Back below a full collection: the level's pieces are added and the start screen opens.
+TEST_F(Boxes, BackAddsTheLevelsPiecesAndOpensTheStartScreen) {
+    save->ShouJiPinNum(10);
+    root->gameUI->currLevelAddBox = 4;
+    root->mainUI->gameObject()->SetActive(false);
+    box->gameObject()->SetActive(true);
+    box->Btn_Back();
+    EXPECT_FALSE(box->gameObject()->activeSelf());
+    EXPECT_EQ(save->ShouJiPinNum(), 14);
+    EXPECT_TRUE(root->mainUI->gameObject()->activeSelf());
+    EXPECT_FALSE(root->shouJiFinishUI->gameObject()->activeSelf());
+}
 
 // The track's gift boxes hand out collection pieces until both collections are complete.
 class GiftBoxesOnTheTrack : public screenstest::LevelFlowWorld, public ::testing::WithParamInterface<int32_t> {};
