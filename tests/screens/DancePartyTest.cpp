@@ -10,6 +10,7 @@
 #include "screens/KO_HuDongUI.h"
 #include "screens/KO_MainUI.h"
 #include "screens/KO_ResultUI.h"
+#include "screens/KO_TipUI.h"
 #include "tests/screens/EndLevelWorld.h"
 
 using namespace engine;
@@ -154,5 +155,45 @@ TEST_F(DanceParty, AStarLandingAfterThePartyEndedPaysAndOpensNothing) {
     EXPECT_EQ(party->progress, 0);
     EXPECT_FALSE(party->hasAddMoney_1);
 }
+
+// Each milestone, reached, pays 5 coins: its sign and light come on, and its coin burst starts at its own marker
+// and counts the party's coin counter up to the saved coins. The milestones before it were paid already.
+class DanceMilestone : public DanceParty, public ::testing::WithParamInterface<int> {};
+
+TEST_P(DanceMilestone, PaysFiveCoinsFromItsOwnMarker) {
+    const int k = GetParam();
+    const float reachedAt[] = {0.3f, 0.6f, 1.0f};
+    party->gameObject()->SetActive(true);
+    Steps(1);
+    save->CurrMoney(5 * (k - 1));
+    party->hasAddMoney_1 = k > 1;
+    party->hasAddMoney_2 = k > 2;
+    party->progress = reachedAt[k - 1] - 0.0002f;  // the next physics step reaches it
+    Steps(1);
+    EXPECT_EQ(save->CurrMoney(), 5 * k);
+    for (int m = 0; m < 3; ++m) {
+        EXPECT_EQ(party->moneyNews[static_cast<size_t>(m)]->activeSelf(), m < k) << "sign " << m + 1;
+        EXPECT_EQ(party->lights[static_cast<size_t>(m)]->activeSelf(), m < k) << "light " << m + 1;
+    }
+    GameObject* coin = root->tipUI->aniMoneys->transform()->GetChild(0)->gameObject();
+    ASSERT_TRUE(coin->activeSelf());
+    int nearest = -1;
+    float best = 1e9f;
+    for (int m = 0; m < 3; ++m) {
+        const Vector3 marker = party->states[static_cast<size_t>(m)]->transform()->position();
+        const float d = Vector3::Distance(coin->transform()->position(), marker);
+        if (d < best) {
+            best = d;
+            nearest = m;
+        }
+    }
+    EXPECT_EQ(nearest, k - 1) << "the burst starts at its milestone's marker";
+    Seconds(1.1f);
+    EXPECT_FALSE(coin->activeSelf());
+    EXPECT_EQ(party->coinText->text(), std::to_string(5 * k));
+    EXPECT_EQ(save->CurrMoney(), 5 * k) << "paid once";
+}
+
+INSTANTIATE_TEST_SUITE_P(Milestones, DanceMilestone, ::testing::Values(1, 2, 3));
 
 }  // namespace
