@@ -146,4 +146,44 @@ TEST_P(ReviveLate, AVideoRewardThatComesAfterGivingUpIsDropped) {
 
 INSTANTIATE_TEST_SUITE_P(ReviveOrSkip, ReviveLate, ::testing::Bool());
 
+// What each ending choice hands to the result screen, on a clothes race (counter 3) and a car level (counter 2):
+// the panel with the score it shows and the saved counter the next level follows. A skip outside a car level waits
+// for the camera's 0.5 s move.
+struct ChoiceCase {
+    const char* name;
+    int32_t counter;
+    bool skip;  // else give up
+    float opensAfter;
+    bool won;
+    const char* score;
+    int32_t nextCounter;
+};
+
+class ReviveChoice : public Revive, public ::testing::WithParamInterface<ChoiceCase> {};
+
+TEST_P(ReviveChoice, TheResultShowsWhatTheChoiceHandedOn) {
+    const ChoiceCase& c = GetParam();
+    Start(c.counter);
+    c.skip ? revive->Btn_Vedio_SkipLevel() : revive->Btn_NoThanks();
+    EXPECT_FALSE(revive->gameObject()->activeSelf());
+    if (c.opensAfter > 0) {
+        Seconds(c.opensAfter - 0.1f);
+        EXPECT_FALSE(ResultOpen());
+        Seconds(0.2f);
+    }
+    ASSERT_TRUE(ResultOpen());
+    KO_ResultUI* result = root->levelResultUI.get();
+    EXPECT_EQ(result->winPanel->activeSelf(), c.won);
+    EXPECT_EQ(result->failPanel->activeSelf(), !c.won);
+    EXPECT_EQ((c.won ? result->winScoresText : result->failScoresText)->text(), c.score);
+    EXPECT_EQ(save->CuurrLevel(), c.nextCounter);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, ReviveChoice,
+                         ::testing::Values(ChoiceCase{"SkipARace", 3, true, 0.5f, true, "100%", 4},
+                                           ChoiceCase{"SkipACarLevel", 2, true, 0, true, "100%", 3},
+                                           ChoiceCase{"GiveUpARace", 3, false, 0, false, "0%", 3},
+                                           ChoiceCase{"GiveUpACarLevel", 2, false, 0, false, "0%", 2}),
+                         [](const ::testing::TestParamInfo<ChoiceCase>& info) { return std::string(info.param.name); });
+
 }  // namespace
