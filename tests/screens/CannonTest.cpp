@@ -119,6 +119,7 @@ TEST_F(CannonShot, ShootPaysTheTopCellAndFliesTheGirlOntoTheTrackWithHerShield) 
     EXPECT_FALSE(kuans->GetChild(1)->gameObject()->activeSelf());
     EXPECT_TRUE(kuans->GetChild(0)->gameObject()->activeSelf());
     EXPECT_EQ(save->CurrMoney(), 1300);
+    EXPECT_EQ(root->gameUI->coinText->text(), "1300");
     EXPECT_EQ(Toast(), "+300");
     // The wheel stopped with the screen.
     float angle = wheel->localEulerAngles().y;

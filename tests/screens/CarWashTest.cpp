@@ -136,6 +136,19 @@ TEST_F(CarWash, TheLastCubeFinishesOnTheReleaseAndHandsBackASecondLater) {
     EXPECT_TRUE(player->HasCaChuWuZhi);
 }
 
+// The hand-back belongs to no screen: closed before its second is up, the screen still hands the car back.
+TEST_F(CarWash, TheHandBackOutlivesTheScreen) {
+    HandOver({{0, 0}}, false);
+    Press(On(0));
+    Release();
+    ASSERT_TRUE(tool->isFinish);
+    ui->gameObject()->SetActive(false);
+    Seconds(0.9f);
+    EXPECT_FALSE(player->HasCaChuWuZhi);
+    Seconds(0.2f);
+    EXPECT_TRUE(player->HasCaChuWuZhi);
+}
+
 TEST_F(CarWash, ATouchOnTheUiWipesNothing) {
     HandOver({{0, 0}});
     // A button under the touch point.
