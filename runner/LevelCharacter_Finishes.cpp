@@ -281,24 +281,17 @@ LevelCharacter::ContactFlow LevelCharacter::LiftFinish(const TriggerContextPtr& 
     canPlayUpdateAni = false;
     HideHuDun();
     PlayCharacterAni("xiaoTiao");
-    Tween jump = tw::DOJump(playerSum->transform(), target->transform()->position(), 1, 1, 1);
+    // Made before the jump, her body and holder settle before the jump's end runs in the landing frame: what she
+    // carries moves on from its landed place.
     MyTool::TweenLocalMove(player.get(), Vector3::zero(), 1, &allTweens);
     MyTool::TweenLocalRota(player.get(), Vector3::zero(), 1, &allTweens);
     if (money) MyTool::TweenLocalMove(characterModePar.get(), Vector3::zero(), 1);
+    Tween jump = tw::DOJump(playerSum->transform(), target->transform()->position(), 1, 1, 1);
     Ref<GameObject> carriedRef(carried), targetRef(target), camPointRef(camPoint);
     jump.OnComplete([this, context, egg, carriedRef, targetRef, camPointRef] {
         GameObject* thing = carriedRef.get();
         GameObject* level = context->levelObj.get();
         if (!thing) return;
-        // Not kept: what she lifts moves on its own transform.
-        if (egg) {
-            tw::DOMoveZ(thing->transform(), thing->transform()->position().z + 1.5f, 0.5f);
-        } else {
-            if (level) thing->transform()->SetParent(level->transform(), true);
-            playerBeiEgg = thing;
-            tw::DOMove(thing->transform(), thing->transform()->position() + Vector3(0, 1.5f, -1.5f), 0.2f);
-            tw::DORotate(thing->transform(), Vector3(0, 180, 0), 0.2f, RotateMode::WorldAxisAdd);
-        }
         MyTool::TweenLocalRota(player.get(), Vector3(0, 180, 0), 0.5f, &allTweens).OnComplete(
             [this, context, egg, carriedRef, targetRef, camPointRef] {
                 PlayCharacterAni("juDan");
@@ -328,6 +321,16 @@ LevelCharacter::ContactFlow LevelCharacter::LiftFinish(const TriggerContextPtr& 
                     });
                 }, 1, &allTweens);
             });
+        // Not kept: what she lifts moves on its own transform. The egg hangs on her turning body; made after her
+        // turn, its move runs after the turn in every frame and still takes it straight 1.5 along z.
+        if (egg) {
+            tw::DOMove(thing->transform(), thing->transform()->position() + Vector3(0, 0, 1.5f), 0.5f);
+        } else {
+            if (level) thing->transform()->SetParent(level->transform(), true);
+            playerBeiEgg = thing;
+            tw::DOMove(thing->transform(), thing->transform()->position() + Vector3(0, 1.5f, -1.5f), 0.2f);
+            tw::DORotate(thing->transform(), Vector3(0, 180, 0), 0.2f, RotateMode::WorldAxisAdd);
+        }
     });
     allTweens.push_back(jump);
     return Flow::Next;
