@@ -46,6 +46,7 @@ TEST_F(CannonPortals, TheGirlClimbsIntoTheBarrelAndTheCannonScreenTakesOver) {
     shield->transform()->SetParent(player->characterModePar->transform(), false);
     player->huDunObj = shield;
     player->hasHuDun = true;
+    Body(player)->localEulerAngles(Vector3(0, 35, 0));
     Touch(player, At(cannon, "daPaoTrigger_1"));
     EXPECT_FALSE(player->canControl);
     EXPECT_FALSE(player->canPlayUpdateAni);
@@ -63,6 +64,8 @@ TEST_F(CannonPortals, TheGirlClimbsIntoTheBarrelAndTheCannonScreenTakesOver) {
     RunTo(1.11f);
     EXPECT_EQ(Body(player)->parent(), barrel->transform());
     EXPECT_EQ(Body(player)->localScale(), Vector3::one() * 0.6f);
+    // She climbed in straight: turned as the runner, though she came turned.
+    EXPECT_LT(Quaternion::Angle(Body(player)->rotation(), player->playerSum->transform()->rotation()), 0.1f);
     EXPECT_EQ(player->playerSum->transform()->position(), WorldOf(barrel, "paoTongMode/playerPoint_jumpIn_1"));
     RunTo(1.42f);
     EXPECT_EQ(Body(player)->position(), WorldOf(barrel, "paoTongMode/playerPoint_jumpIn_2"));
@@ -167,6 +170,8 @@ TEST_F(CannonPortals, TheEntryPortalTakesTheGirlToTheBonusRoadAndTheExitBringsHe
     RunTo(1.61f);
     EXPECT_TRUE(player->canControl);
     EXPECT_EQ(Body(player)->localScale(), Vector3::one());
+    EXPECT_EQ(Body(player)->localPosition(), Vector3::zero());
+    EXPECT_LT(Quaternion::Angle(Body(player)->localRotation(), Quaternion::identity()), 0.01f);
 }
 
 TEST_F(CannonPortals, AnExitWithoutItsEntryLeavesTheGirlWhereSheIs) {
@@ -199,6 +204,7 @@ TEST_F(CannonPortals, TheRivalsPortalMovesTheRivalAndTheGirlPassesIt) {
     EXPECT_EQ(rival->playerSum->transform()->position(), out);
     EXPECT_EQ(Body(rival)->localScale(), Vector3::one());
     EXPECT_EQ(Body(rival)->localPosition(), Vector3::zero());
+    EXPECT_EQ(Body(rival)->localRotation(), Quaternion::identity());
     EXPECT_TRUE(rival->canControl);
 }
 

@@ -23,6 +23,7 @@ TEST_P(HandOver, TheSetPieceTakesControlAndGivesItBack) {
     const HandOverCase& c = GetParam();
     LoadLevel(5, LevelType::matchClother_normal);
     GameObject* shield = c.shield ? GiveShield(player, c.shield) : nullptr;
+    if (shield) shield->transform()->localEulerAngles(Vector3(0, 40, 10));
     player->hasHuDun = false;
     player->DoActionBefor();
     EXPECT_TRUE(player->hasHuDun);
@@ -41,6 +42,7 @@ TEST_P(HandOver, TheSetPieceTakesControlAndGivesItBack) {
     if (shield && c.movesWithTheBody) {
         EXPECT_EQ(shield->transform()->parent(), player->characterModePar->transform());
         EXPECT_NEAR((shield->transform()->localPosition() - Vector3(0, 0.9f, -0.1f)).magnitude(), 0, 1e-4);
+        EXPECT_LT(Quaternion::Angle(shield->transform()->localRotation(), Quaternion::identity()), 0.1f);
     }
 }
 
