@@ -111,11 +111,13 @@ GameObject* BuildPlatform(GameObject* parent, const std::string& name, LevelType
     }
     // The developer panel's quick finish puts the runner here, on her line just before the finish trigger.
     Node(platform, "playerQuickLevelPoint", {0, 0, -6});
-    Node(platform, "winStatePoint", {0, 0.5f, 6});
-    GameObject* cam = Node(platform, "camLastStatePoint", {0, 2.2f, 1});
+    // The finish finds its points beside its trigger (a car level's trigger sits in "triggers", at the platform's
+    // origin).
+    Node(holder, "winStatePoint", {0, 0.5f, 6});
+    GameObject* cam = Node(holder, "camLastStatePoint", {0, 2.2f, 1});
     cam->transform()->localEulerAngles({10, 0, 0});
-    Node(platform, "playerPoint", {-0.7f, 0.5f, 6});
-    Node(platform, "aiPoint", {0.7f, 0.5f, 6});
+    Node(holder, "playerPoint", {-0.7f, 0.5f, 6});
+    Node(holder, "aiPoint", {0.7f, 0.5f, 6});
     // Clothes races end on the catwalk's stage.
     if (kind == LevelType::matchClother_normal || kind == LevelType::randomSelectClother_alone ||
         kind == LevelType::randomSelectClother_playerAi)

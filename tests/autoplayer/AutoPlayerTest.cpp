@@ -76,8 +76,20 @@ TEST_P(EveryLayout, LoadsAndTheAutoplayerRunsItToItsFinish) {
     EXPECT_EQ(static_cast<bool>(main->levelAI), rival);
     ASSERT_TRUE(main->endLeiTai_1);
     EXPECT_EQ(static_cast<bool>(main->endLeiTai_2), leveltables::FinishPlatformsOf(local).after != nullptr);
-    for (const char* point : {"winStatePoint", "camLastStatePoint", "playerPoint", "aiPoint", "playerQuickLevelPoint"})
-        EXPECT_NE(main->endLeiTai_1->transform()->Find(point), nullptr) << point;
+    EXPECT_NE(main->endLeiTai_1->transform()->Find("playerQuickLevelPoint"), nullptr);
+    // The finish reads its points beside its trigger (a car level's road end below the trigger's grandparent).
+    int finishes = 0;
+    for (Transform* t : main->endLeiTai_1->GetComponentsInChildren<Transform>(true)) {
+        const std::string& name = t->gameObject()->name;
+        if (name != "carEndTrigger" && !name.starts_with("endJump_leiTai_trigger")) continue;
+        ++finishes;
+        for (const char* point : {"winStatePoint", "camLastStatePoint", "playerPoint", "aiPoint"})
+            EXPECT_NE(t->parent()->Find(point), nullptr) << name << ": " << point;
+        if (name == "carEndTrigger") {
+            EXPECT_NE(t->parent()->parent()->Find("paths"), nullptr);
+        }
+    }
+    EXPECT_EQ(finishes, 1);
     // Clothes races end on the catwalk's stage, on either platform of a level that changes scene.
     const bool catwalk = kind == LevelType::matchClother_normal || kind == LevelType::randomSelectClother_alone ||
                          kind == LevelType::randomSelectClother_playerAi;
