@@ -19,6 +19,7 @@
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/render/Camera.h"
 #include "engine/tween/Tween.h"
+#include "foundation/FoundationContent.h"
 #include "foundation/KO_AudioManager.h"
 #include "foundation/KO_SavaManager.h"
 #include "foundation/MyGameManager.h"
@@ -53,6 +54,8 @@ public:
         minigamecontent::WriteResources();
         content::trackpieces::WriteCarLevelContent();
         content::runner::WriteGateContent();
+        // The game music, which the loudspeaker ornament and the set pieces turn down and back up.
+        content::WriteAsset(foundationcontent::kBgmClip, AudioClip::Create("bgm", 96));
         ASSERT_EQ(content::Finish(), 0);
         World::Reset();
         Resources::SetContentRoot(contentDir);
