@@ -147,6 +147,8 @@ LevelCharacter::ContactFlow LevelCharacter::OnZhaYao(const TriggerContextPtr& co
     GameObject* dynamite = context->obj.get();
     Detonate(dynamite, "zhaYao");
     runnertools::SetActive(Child(dynamite, "boomTxPar"), true);
+    // Its fuse goes quiet with it; the object stays, so nothing else would stop it before the finish.
+    if (auto* sound = dynamite->GetComponent<ZhaDan>()) sound->StopSound();
     PlayOtherResSound("Prefabs/OtherRes/baoZhaClip", false, 0.5f, 1);
     switch (static_cast<LevelType>(LevelKind())) {
         case LevelType::danRenJianDanMode:
