@@ -178,7 +178,10 @@ GameObject* BuildCarOrnament(int n) {
             AddNamed(o, "ShiPinTool");
             break;
         case 11: {
-            o->AddComponent<AudioSource>()->loop(true);
+            // The loudspeaker's music: the runner chooses and starts it, with the sound on.
+            auto* music = o->AddComponent<AudioSource>();
+            music->loop(true);
+            music->playOnAwake(false);
             GameObject* s = part("shiPinPar", "shiPin_11");
             Node(Node(s, "anis"), "ani_yinFu");
             Node(s, "modelPar");
@@ -194,7 +197,9 @@ GameObject* BuildCarOrnament(int n) {
             for (const char* par : {"shiPinPar_1", "shiPinPar_2"}) {
                 GameObject* s = part(par, "shiPin_15");
                 // The bubble machine's hum, played again when the car wash gives the car back.
-                s->AddComponent<AudioSource>()->loop(true);
+                auto* hum = s->AddComponent<AudioSource>();
+                hum->loop(true);
+                hum->playOnAwake(false);
                 AddNamed(s, "CarShiPin_15_PaoPaoJi");
                 Particles(Node(s, "paoPaoTx1"));
                 Particles(Node(s, "paoPaoTxSon"));
@@ -202,7 +207,9 @@ GameObject* BuildCarOrnament(int n) {
             break;
         case 16: {
             // The saw's own sound, played when it strikes.
-            o->AddComponent<AudioSource>()->clip(uikit::ClipOf("Prefabs/OtherRes/chiLunClip", 0.8f));
+            auto* saw = o->AddComponent<AudioSource>();
+            saw->clip(uikit::ClipOf("Prefabs/OtherRes/chiLunClip", 0.8f));
+            saw->playOnAwake(false);
             GameObject* s = part("shiPinPar", "shiPin_16");
             auto* weapon = Node(s, "attackWeaponCollider")->AddComponent<BoxCollider>();
             weapon->isTrigger = true;

@@ -245,11 +245,13 @@ GameObject* AddBomb(GameObject* row, float x, bool clothesLevel, bool moving) {
         auto* trail = bomb->AddComponent<AcitveObjWhenMove>();
         trail->moveObj = bomb;
         trail->activeObj = Effect(bomb, "yan", false);
-        // It rumbles as it rolls and its fuse hisses, until it goes off.
+        // It rumbles as it rolls and its fuse hisses, until it goes off: the runner starts them with the level's
+        // ambient sounds, with the sound on.
         for (const char* clip : {"Prefabs/OtherRes/zhaDanGunDongClip", "Prefabs/OtherRes/zhaDanYinXianClip"}) {
             auto* sound = bomb->AddComponent<AudioSource>();
             sound->clip(uikit::ClipOf(clip, 2));
             sound->loop(true);
+            sound->playOnAwake(false);
         }
         bomb->AddComponent<ZhaDan>();
     }
@@ -263,6 +265,7 @@ GameObject* AddDynamite(GameObject* row, float x) {
     auto* fuse = dynamite->AddComponent<AudioSource>();
     fuse->clip(uikit::ClipOf("Prefabs/OtherRes/zhaDanYinXianClip", 2));
     fuse->loop(true);
+    fuse->playOnAwake(false);
     dynamite->AddComponent<ZhaDan>();
     return dynamite;
 }

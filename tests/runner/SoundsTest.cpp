@@ -97,9 +97,7 @@ public:
     // runner's start like any ambient object's.
     void ClothesRaceWithRollingBomb() {
         LoadLevel(5, LevelType::matchClother_normal, false, [](GameObject* layout) {
-            GameObject* row = At(layout, "GameTools/GameTools_1/playerLine/2");
-            for (AudioSource* s : content::track::AddBomb(row, 0, true, true)->GetComponents<AudioSource>())
-                s->playOnAwake(false);
+            content::track::AddBomb(At(layout, "GameTools/GameTools_1/playerLine/2"), 0, true, true);
         });
         bomb = At(level, "GameTools/GameTools_1/playerLine/2/boom_1__error");
         Frames(1);
@@ -483,7 +481,13 @@ INSTANTIATE_TEST_SUITE_P(
         SoundRow{"SoundOffOnMounts", {{&S::SoundOff, 0, ""}, {&S::BirdLevel, 1.1f, ""}, {&S::Hold, 0, ""}}},
         SoundRow{"SoundOffInTheCar",
                  {{&S::SoundOff, 0, ""}, {&S::CarLevelWithMusic, 0, ""}, {&S::ToPlane, 0, ""},
-                  {&S::BackToCar, 0, ""}, {&S::ToBoat, 0, ""}}}),
+                  {&S::BackToCar, 0, ""}, {&S::ToBoat, 0, ""}}},
+        // The ornaments' and the hazards' own sources wait for the runner, which plays them only with the sound on.
+        SoundRow{"SoundOffWithOrnamentsAndHazards",
+                 {{&S::SoundOff, 0, ""}, {&S::CarLevelWithMusic, 0, ""}, {&S::FitSpeaker, 0, ""},
+                  {&S::SawStrike, 0.9f, ""}}},
+        SoundRow{"SoundOffWithARollingBomb", {{&S::SoundOff, 0, ""}, {&S::ClothesRaceWithRollingBomb, 0, ""}}},
+        SoundRow{"SoundOffWithDynamite", {{&S::SoundOff, 0, ""}, {&S::ClothesRaceWithDynamite, 0.6f, ""}}}),
     [](const ::testing::TestParamInfo<SoundRow>& info) { return std::string(info.param.kind); });
 
 }  // namespace
