@@ -124,6 +124,7 @@ TEST_F(Fields, MalformedValuesAreLoggedAndSkipped) {
         {R"({"target": 5})", "field 'target': expected null, {\"path\"", LogType::Error},
         {R"({"nosuch": 1})", "'nosuch' is not a declared field (ignored)", LogType::Warning},
         {R"({"slot": {"id": "a", "extra": 1}})", "'slot.extra' is not a declared field", LogType::Warning},
+        {R"({"slots": [{"id": "a"}, {"extra": 1}]})", "'slots[1].extra' is not a declared field", LogType::Warning},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.fields);
@@ -143,6 +144,52 @@ TEST_F(Fields, MalformedValuesAreLoggedAndSkipped) {
         EXPECT_FALSE(k->target);
         EXPECT_FALSE(k->material);
         EXPECT_EQ(k->mood, Mood::Calm);
+    }
+}
+
+// However the content reaches the game (a file or a bundle, a prefab, an instance's edits, a scene, an asset), a key
+// no field declares is named in a warning: a field a type stopped declaring must not vanish without a word.
+TEST_F(Fields, EveryLoadWarnsOfAKeyNoFieldDeclares) {
+    const std::string kitchen = R"("components": [{"type": "Kitchen", "fields": {"count": 2, "nosuch": 1}}])";
+    Content("Prefabs/plain.prefab.json", R"({"name": "plain", )" + kitchen + "}");
+    Content("Prefabs/variant.prefab.json", R"({"prefab": "Prefabs/other", "name": "variant", )" + kitchen + "}");
+    Content("Prefabs/edited.prefab.json", R"({"name": "edited", "children": [{"prefab": "Prefabs/other",
+        "overrides": [{"path": "", )" + kitchen + "}]}]}");
+    Content("Materials/odd.asset.json", R"({"type": "TestMaterial", "fields": {"shader": "S", "nosuch": 1}})");
+    Content("Busy.scene.json", R"({"roots": [{"name": "busy", )" + kitchen + "}]}");
+    const std::string bundle = (dir / "odd_bundle").string();
+    ASSERT_TRUE(WriteBundle("odd_bundle", {"Prefabs/plain.prefab.json", "Materials/odd.asset.json"}, bundle).ok);
+    AssetBundle* b = AssetBundle::LoadFromFile(bundle);
+    ASSERT_NE(b, nullptr);
+
+    struct LoadCase {
+        const char* what;
+        std::function<bool()> load;
+        const char* logged;
+    };
+    const LoadCase cases[] = {
+        {"a prefab file", [] { return Resources::Load<GameObject>("Prefabs/plain") != nullptr; },
+         "Prefabs/plain.prefab.json: plain: Kitchen: 'nosuch' is not a declared field (ignored)"},
+        {"a variant's own fields", [] { return Resources::Load<GameObject>("Prefabs/variant") != nullptr; },
+         "Prefabs/variant.prefab.json: variant: Kitchen: 'nosuch' is not a declared field (ignored)"},
+        {"an instance's override", [] { return Resources::Load<GameObject>("Prefabs/edited") != nullptr; },
+         "Prefabs/edited.prefab.json: edited/other: Kitchen: 'nosuch' is not a declared field (ignored)"},
+        {"an asset file", [] { return Resources::Load<TestMaterial>("Materials/odd") != nullptr; },
+         "Materials/odd.asset.json: TestMaterial: 'nosuch' is not a declared field (ignored)"},
+        {"a scene", [] { return World::LoadSceneNow("Busy"); },
+         "Busy.scene.json: busy: Kitchen: 'nosuch' is not a declared field (ignored)"},
+        {"a prefab in a bundle", [b] { return b->LoadAsset<GameObject>("plain") != nullptr; },
+         "bundle odd_bundle: Prefabs/plain.prefab.json: plain: Kitchen: 'nosuch' is not a declared field (ignored)"},
+        {"an asset in a bundle", [b] { return b->LoadAsset<TestMaterial>("odd") != nullptr; },
+         "bundle odd_bundle: Materials/odd.asset.json: TestMaterial: 'nosuch' is not a declared field (ignored)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        LogCapture log;
+        ASSERT_TRUE(c.load());
+        ASSERT_EQ(log.lines().size(), 1u) << (log.lines().empty() ? "nothing logged" : log.lines().back().text);
+        EXPECT_EQ(log.lines()[0].type, LogType::Warning);
+        EXPECT_TRUE(log.Contains(c.logged)) << log.lines()[0].text;
     }
 }
 
