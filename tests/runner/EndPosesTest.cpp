@@ -653,6 +653,7 @@ struct RideCase {
     float holderScale;
     Vector3 rideHolder;
     float forward;  // the runner moved ahead
+    const char* pose;  // what she plays aboard: standing in a flying ride, rowing in a boat
 };
 
 class RideHolderPoses : public CarPoses, public ::testing::WithParamInterface<RideCase> {};
@@ -682,6 +683,7 @@ TEST_P(RideHolderPoses, TheRideTakesHerToItsSeatAndBackInTheCarSheSitsInHers) {
     ExpectAt(r->charaMode->transform()->localPosition(), Vector3::zero(), "her model");
     ExpectTurned(r->charaMode->transform()->localRotation(), Vector3::zero(), "her model");
     EXPECT_NEAR(r->playerSum->transform()->position().z, z + c.forward, 1e-3);
+    EXPECT_TRUE(InState(r->charaMode.get(), c.pose)) << c.pose;
     r->charaMode->transform()->localPosition(Vector3(0, 0.2f, 0.1f));
     r->ResumeCar();
     Seconds(0.3f);
@@ -691,10 +693,10 @@ TEST_P(RideHolderPoses, TheRideTakesHerToItsSeatAndBackInTheCarSheSitsInHers) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, RideHolderPoses,
-    ::testing::Values(RideCase{"feiXingQi", Vector3(0, 1.5f, 0), 1, Vector3(0, 2.625f, 0), 0},
-                      RideCase{"ufo", Vector3(0, 2, 0), 0.5f, Vector3(0, 2, 0), 0},
-                      RideCase{"xiaoChuang", Vector3(0, -0.083f, -1.176f), 1, Vector3(0, -0.129f, 0), 5},
-                      RideCase{"kuaiTing", Vector3(0, -0.083f, -0.262f), 1, Vector3(0, -0.129f, 0), 5}),
+    ::testing::Values(RideCase{"feiXingQi", Vector3(0, 1.5f, 0), 1, Vector3(0, 2.625f, 0), 0, "Idle"},
+                      RideCase{"ufo", Vector3(0, 2, 0), 0.5f, Vector3(0, 2, 0), 0, "Idle"},
+                      RideCase{"xiaoChuang", Vector3(0, -0.083f, -1.176f), 1, Vector3(0, -0.129f, 0), 5, "zuoHaiGun"},
+                      RideCase{"kuaiTing", Vector3(0, -0.083f, -0.262f), 1, Vector3(0, -0.129f, 0), 5, "zuoHaiGun"}),
     [](const auto& info) { return std::string(info.param.kind); });
 
 // The end of the road: the last stretch, the door, the get-out point, the walkway, and the ride left behind.
