@@ -268,6 +268,40 @@ TEST_F(ContactTest, AModelItemFliesOntoTheUpperBodyAndIsPutOnWhenItLands) {
     EXPECT_NEAR(item->transform()->position().z, body.z, 0.1f);
 }
 
+// The ring under a gate goes with an outfit item taken from it, at the contact whether the item flies or not; a
+// body or snowman item leaves it.
+struct RingCase {
+    const char* gate;
+    bool hidden;
+};
+
+void PrintTo(const RingCase& c, std::ostream* os) { *os << c.gate; }
+
+class GateRings : public ContactTest, public ::testing::WithParamInterface<RingCase> {};
+
+TEST_P(GateRings, AnOutfitItemTakesItsRingsAlong) {
+    LoadLevel(5, LevelType::matchClother_normal);
+    GameObject* gate = Gate(GetParam().gate);
+    Touch(player, gate);
+    int rings = 0;
+    for (const char* ring : {"quan", "quan_right", "quan_error"}) {
+        if (GameObject* r = At(gate, ring)) {
+            ++rings;
+            EXPECT_EQ(r->activeSelf(), !GetParam().hidden) << ring;
+        }
+    }
+    EXPECT_EQ(rings, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, GateRings,
+                         ::testing::Values(RingCase{"model_right_hair_16_1", true}, RingCase{"model_right_head_4_1", true},
+                                           RingCase{"model_right_Head cover_3_1", true},
+                                           RingCase{"door_right_Head cover_3_1", true},
+                                           RingCase{"door_right_tail_1_1", true}, RingCase{"model_right_cloak_2_1", true},
+                                           RingCase{"model_right_neck_1_1", false},
+                                           RingCase{"door_right_daBiXiaoBi_-1_1", false},
+                                           RingCase{"model_right_xueRenHat_1_1", false}));
+
 TEST_F(ContactTest, AHairItemIsPutOnAtOnceWhateverItsKind) {
     LoadLevel(5, LevelType::matchClother_normal);
     GameObject* item = Gate("model_right_hair_16_1");

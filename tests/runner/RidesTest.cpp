@@ -110,6 +110,8 @@ TEST_F(Rides, InTheBoatTheSeahorseTakesOverWhereSheIsHalfASecondLater) {
     EXPECT_FALSE(boat->activeSelf());
     EXPECT_FALSE(player->characterModePar->activeSelf());
     EXPECT_EQ(player->playerSum->transform()->position(), Vector3(before.x, before.y, touchZ));
+    EXPECT_FALSE(At(group, "tx_yanLei")->activeSelf()) << "the seahorse stops crying at once";
+    EXPECT_FALSE(At(group, "Audio Source")->GetComponent<DongWuShouShangAudio>()->canPlay);
     EXPECT_TRUE(At(group, "tx_smoke")->activeSelf());
     RunTo(0.49f);
     EXPECT_FALSE(player->characterModePar->activeSelf());
