@@ -10,6 +10,7 @@
 #include "runner/LevelCharacter.h"
 #include "screens/KO_DaPaoUI.h"
 #include "screens/KO_GameUI.h"
+#include "screens/KO_MainUI.h"
 #include "screens/KO_Main_GameUI.h"
 #include "screens/KO_ResultUI.h"
 #include "sdk/VellUtils.h"
@@ -160,11 +161,14 @@ TEST_F(CannonPortals, TheEntryPortalTakesTheGirlToTheBonusRoadAndTheExitBringsHe
     EXPECT_TRUE(player->canControl);
 
     GameObject* exit = content::setpieces::AddExitPortal(Row("playerLine", 9));
+    mainUI->curSkyBoxId = 4;
     Mark();
     Touch(player, exit);
     EXPECT_FALSE(player->canControl);
     RunTo(0.8f);
     EXPECT_EQ(player->playerSum->transform()->position(), kept);
+    ASSERT_NE(RenderSettings::skyboxMaterial(), nullptr);
+    EXPECT_EQ(RenderSettings::skyboxMaterial()->name, "skyBox_mainScene_4") << "the level's own sky is back";
     EXPECT_EQ(player->playerSum->transform()->rotation(), Quaternion::identity());
     EXPECT_FALSE(exit->transform()->parent()->gameObject()->activeSelf());
     RunTo(1.61f);

@@ -18,6 +18,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Material.h"
 #include "engine/tween/Tween.h"
 #include "foundation/FoundationContent.h"
 #include "foundation/KO_AudioManager.h"
@@ -56,6 +57,12 @@ public:
         content::runner::WriteGateContent();
         // The game music, which the loudspeaker ornament and the set pieces turn down and back up.
         content::WriteAsset(foundationcontent::kBgmClip, AudioClip::Create("bgm", 96));
+        // The main scene's skies, which the bonus road's exit portal gives back.
+        for (int k = 1; k <= 11; ++k) {
+            const std::string n = std::to_string(k);
+            content::WriteAsset("Prefabs/SkyBoxs/MainSceneSkyBoxs/s" + n + "/skyBox_mainScene_" + n,
+                                Material::New("skyBox_mainScene_" + n, "Skybox"));
+        }
         ASSERT_EQ(content::Finish(), 0);
         World::Reset();
         Resources::SetContentRoot(contentDir);
