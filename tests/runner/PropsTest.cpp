@@ -17,12 +17,13 @@ namespace {
 
 class Props : public TrackTest {};
 
-TEST_F(Props, AMoverPassesItsTurningPointByAStepAndComesBack) {
+TEST_F(Props, AMoverPassesItsTurningPointsByAStepAndComesBack) {
     LoadLevel(5, LevelType::matchClother_normal);
     GameObject* coin = content::track::AddPiece(Row("playerLine", 2), "money_levelMode_1");
     auto* mover = coin->AddComponent<GameTool_Left_Right_Move>();
     mover->target = coin;
     mover->canMove = true;
+    mover->min_LocalPos_x = -0.45f;
     mover->max_LocalPos_x = 0.5f;
     mover->moveSpeed = 6;
     Frames(5);
@@ -31,6 +32,12 @@ TEST_F(Props, AMoverPassesItsTurningPointByAStepAndComesBack) {
     EXPECT_FALSE(mover->isMoveRight);
     Frames(1);
     EXPECT_NEAR(coin->transform()->localPosition().x, 0.4f, 1e-4);
+    // Nine more: the step to -0.5 passes the left bound, is kept, and turns it right again.
+    Frames(9);
+    EXPECT_NEAR(coin->transform()->localPosition().x, -0.5f, 1e-4);
+    EXPECT_TRUE(mover->isMoveRight);
+    Frames(1);
+    EXPECT_NEAR(coin->transform()->localPosition().x, -0.4f, 1e-4);
 }
 
 TEST_F(Props, AMoverOnTheRivalsLineStandsStill) {

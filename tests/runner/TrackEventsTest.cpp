@@ -16,6 +16,7 @@
 #include "screens/KO_GameUI.h"
 #include "screens/KO_HuaZhuangUI.h"
 #include "screens/KO_MainUI.h"
+#include "screens/KO_Main_GameUI.h"
 #include "sdk/VellUtils.h"
 #include "tests/runner/TrackWorld.h"
 
@@ -273,12 +274,18 @@ TEST_F(Events, AMakeUpTableOnTheOtherLineIsIgnored) {
     EXPECT_TRUE(player->canControl);
     EXPECT_EQ(player->huaZhuanTaiSunObj.get(), nullptr);
     GameObject* mine = minigamecontent::BuildMakeupTable(Row("playerLine", 3));
+    gameUI->gameObject()->SetActive(true);
+    root->main_Game_UI->gameObject()->SetActive(true);
     Touch(player, At(mine, "HuazhuangtaiToolTrigget"));
     EXPECT_FALSE(player->canControl);
-    Seconds(1.05f);
+    Seconds(0.95f);
+    EXPECT_TRUE(gameUI->gameObject()->activeSelf());
+    Seconds(0.1f);
     EXPECT_TRUE(root->huaZhuangUI->gameObject()->activeSelf());
     EXPECT_EQ(root->huaZhuangUI->HuazhuangtaiSunObj.get(), mine);
+    // The make-up screen takes the whole view: the HUD and the level's target panel go.
     EXPECT_FALSE(gameUI->gameObject()->activeSelf());
+    EXPECT_FALSE(root->main_Game_UI->gameObject()->activeSelf());
 }
 
 TEST_F(Events, TheRivalGetsHerMakeUpTwoSecondsAfterHerTable) {
