@@ -204,6 +204,25 @@ TEST(PixelEraser, TheEllipseStaysInsideTheTexture) {
 
 class PixelWipe : public CarWash {};
 
+// The wipe game's spawner plays one copy of its template, on its first activation only.
+TEST_F(PixelWipe, TheSpawnerPlaysOneCopyOfItsTemplate) {
+    GameObject* game = GameObject::Create("wipeGame");
+    game->SetActive(false);
+    GameObject* host = GameObject::Create("spawner");
+    host->SetActive(false);
+    host->AddComponent<EraseObjGameControl>()->gameTemplate = game;
+    host->SetActive(true);
+    Steps(1);
+    GameObject* copy = Find("wipeGame(Clone)");
+    ASSERT_NE(copy, nullptr);
+    EXPECT_TRUE(copy->activeSelf());
+    copy->name = "firstCopy";
+    host->SetActive(false);
+    host->SetActive(true);
+    Steps(1);
+    EXPECT_EQ(Find("wipeGame(Clone)"), nullptr);
+}
+
 TEST_F(PixelWipe, StrokesEraseTheDirtTextureClippedAtItsEdgesAndLeavingRestoresIt) {
     Camera::main()->transform()->position(Vector3::zero());
     Camera::main()->transform()->rotation(Quaternion::identity());

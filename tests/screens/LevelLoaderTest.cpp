@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "engine/audio/Audio.h"
 #include "engine/render/Render.h"
 #include "foundation/KO_AudioManager.h"
 #include "foundation/LoadingUI_game.h"
 #include "foundation/MyGameManager.h"
+#include "foundation/MyTool.h"
+#include "foundation/ProjectCommonFun.h"
 #include "runner/LevelCharacter.h"
 #include "screens/KO_GameUI.h"
 #include "screens/KO_GuideUI.h"
@@ -111,6 +115,24 @@ TEST_F(Loader, PastLevel120TheLookIsDrawnAtRandom) {
     int id = std::stoi(road.substr(3));
     EXPECT_GE(id, 1);
     EXPECT_LE(id, 8);
+}
+
+// Every load draws the level's song from the five dance tracks, each of which the content holds.
+TEST_F(Loader, EachLoadDrawsOneOfTheFiveDanceSongs) {
+    BootAt(5);
+    SystemRandom::SetSeedSource(3);
+    MyTool::ResetSharedRandom();
+    std::set<int32_t> songs;
+    for (int load = 0; load < 40; ++load) {
+        DestroyImmediate(mainUI->levelObj.get());
+        mainUI->loadRes(nullptr);
+        ASSERT_TRUE(mainUI->levelObj);
+        const int32_t song = mainUI->curLevelSongId;
+        songs.insert(song);
+        EXPECT_TRUE(ProjectCommonFun::LoadOtherRes<AudioClip>("Prefabs/OtherRes/danceMusic_" + std::to_string(song + 1)))
+            << "song " << song;
+    }
+    EXPECT_EQ(songs, (std::set<int32_t>{0, 1, 2, 3, 4}));
 }
 
 TEST_F(Loader, LayoutsBeyondTheCounterKeepTheirOwnNumberAndLook) {

@@ -83,7 +83,11 @@ TEST_F(Revive, OnABoatTheVideoStartsTheBoatsEngineAgain) {
 
 TEST_F(Revive, SkippingACarLevelOpensTheWonResultAtOnce) {
     Start(2);
+    ASSERT_TRUE(player->carMode);
+    Transform* marks = player->carMode->transform()->Find("addObjs/cheHens");
+    ASSERT_TRUE(marks && marks->gameObject()->activeSelf());
     revive->Btn_Vedio_SkipLevel();
+    EXPECT_FALSE(marks->gameObject()->activeSelf());  // no tyre marks under the won car
     EXPECT_FALSE(revive->gameObject()->activeSelf());
     EXPECT_TRUE(ResultOpen());
     EXPECT_TRUE(root->levelResultUI->isWin);

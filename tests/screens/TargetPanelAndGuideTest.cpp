@@ -183,9 +183,11 @@ TEST_F(TargetPanel, APictureLevelShrinksItsPictureThenShowsTheGirlInTheCorner) {
     EXPECT_FALSE(center->Find("Level_8")->gameObject()->activeSelf());
     EXPECT_EQ(center->localPosition(), Vector3(0, 370, 0));
     EXPECT_FALSE(Panel()->modelPanel->activeSelf());
+    EXPECT_TRUE(root->ShowModeScene->activeSelf());
     Panel()->Btn_TransGameStart();
     Seconds(0.42f);
     EXPECT_FALSE(center->gameObject()->activeSelf());
+    EXPECT_FALSE(root->ShowModeScene->activeSelf());
     EXPECT_TRUE(Panel()->modelPanel->activeSelf());
     EXPECT_EQ(Panel()->modelPanel->transform()->localPosition(), Vector3(427, 453, 0));
     EXPECT_NEAR(Stand()->localEulerAngles().y, 180, 0.01);
