@@ -56,13 +56,19 @@ TEST_F(ConfigTest, AJsonBooleanSwitchReadsAsOffToTheGame) {
 }
 
 TEST_F(ConfigTest, GettersLogWhatTheyAnswer) {
-    Live(R"({"banner_refresh_time":30,"t":true})");
+    Live(R"({"banner_refresh_time":30,"t":true,"isShowMakeup":"true","f":2.5,"a":[1]})");
     LogCapture log;
     VellUtils::getConfigStrValue("rightDoorColor", "green");
+    VellUtils::getConfigStrValue("isShowMakeup", "false");
     VellUtils::getConfigIntValue("banner_refresh_time", -1);
     VellUtils::getConfigIntValue("absent", -1);
     VellUtils::getConfigBooleanValue("t", false);
+    VellUtils::getConfigFloatValue("f", 0);
+    VellUtils::getConfigJsonArryValue("a");
     EXPECT_TRUE(log.Contains("[VellCommon]:服务器不包含字段: rightDoorColor，返回本地默认值: green"));
+    EXPECT_TRUE(log.Contains("[VellCommon]:服务器包含字段: isShowMakeup，返回值: true"));
+    EXPECT_TRUE(log.Contains("[VellCommon]:服务器包含字段: f，返回值: 2.5"));
+    EXPECT_TRUE(log.Contains("[VellCommon]:服务器包含字段: a，返回值: JSON array"));
     EXPECT_TRUE(log.Contains("[VellCommon]:服务器包含字段: banner_refresh_time，返回值: 30"));
     EXPECT_TRUE(log.Contains("[VellCommon]:配置中没有absent参数！"));
     EXPECT_TRUE(log.Contains("[VellCommon]:服务器包含字段: t，返回值: True"));
