@@ -156,17 +156,9 @@ TEST_F(CarInOut, TheFirstLevelsCarStretchForThePlayerAndTheRival) {
     LoadLevel(1, LevelType::matchClother_normal, true);
     StartPlay();
     Seconds(0.1f);
-    auto triggers = [&](const char* line, const char* in, const char* out) {
-        GameObject* row = At(level, std::string("GameTools/GameTools_1/") + line + "/7");
-        GameObject* getIn = Node(row, in);
-        Node(getIn, "carMovePoint", Vector3(0, 0, 6));
-        GameObject* getOut = Node(row, out, Vector3(0, 0, 40));
-        Node(getOut, "carFiestMovePoint", Vector3(0, 0, 4));
-        Node(getOut, "targetPoint", Vector3(0, 0, 8));
-        return std::pair{getIn, getOut};
-    };
-    auto [playerIn, playerOut] = triggers("playerLine", "Trigger_JumpInCar_Level_1", "Trigger_OutCar_Level_1");
-    auto [rivalIn, rivalOut] = triggers("aiLine", "Trigger_AiJumpInCar_Level_1", "Trigger_AiOutCar_Level_1");
+    auto [playerIn, playerOut] =
+        Level1CarTriggers("playerLine", "Trigger_JumpInCar_Level_1", "Trigger_OutCar_Level_1");
+    auto [rivalIn, rivalOut] = Level1CarTriggers("aiLine", "Trigger_AiJumpInCar_Level_1", "Trigger_AiOutCar_Level_1");
     GameObject* playerCar = At(level, "GameTools/GameTools_1/playerLine/7/carPar")->transform()->GetChild(0)->gameObject();
 
     player->OnJumpInCarLevel1Contact(Contact(player, playerIn));

@@ -55,4 +55,21 @@ GameObject* CarTest::Piece(const std::string& name, float z) {
 
 GameObject* CarTest::CarAt(LevelCharacter* runner, const std::string& path) { return At(runner->carMode.get(), path); }
 
+std::pair<GameObject*, GameObject*> CarTest::Level1CarTriggers(const char* line, const char* in, const char* out,
+                                                               float targetX) {
+    auto node = [](GameObject* parent, const std::string& name, Vector3 at) {
+        GameObject* go = GameObject::Create(name);
+        go->transform()->SetParent(parent->transform(), false);
+        go->transform()->localPosition(at);
+        return go;
+    };
+    GameObject* row = At(level, std::string("GameTools/GameTools_1/") + line + "/7");
+    GameObject* getIn = node(row, in, Vector3::zero());
+    node(getIn, "carMovePoint", Vector3(0, 0, 6));
+    GameObject* getOut = node(row, out, Vector3(0, 0, 40));
+    node(getOut, "carFiestMovePoint", Vector3(0, 0, 4));
+    node(getOut, "targetPoint", Vector3(targetX, 0, 8));
+    return {getIn, getOut};
+}
+
 }  // namespace runnertest

@@ -2,6 +2,7 @@
 // The car levels' fixture: the runner fixture with the screens the car steps open (revive, result, car wash
 // with its wiping tool), the mud material, and helpers for contacts, track pieces and virtual time.
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Core.h"
@@ -23,6 +24,11 @@ protected:
     engine::GameObject* Piece(const std::string& name, float z = -100);
     // The current car's child at a path.
     engine::GameObject* CarAt(LevelCharacter* runner, const std::string& path);
+    // The first level's car stretch on a line, in its row 7: the get-in trigger `in` with its "carMovePoint" 6
+    // ahead, and the get-out trigger `out` 40 ahead with its "carFiestMovePoint" and its "targetPoint" (at x
+    // targetX).
+    std::pair<engine::GameObject*, engine::GameObject*> Level1CarTriggers(const char* line, const char* in,
+                                                                          const char* out, float targetX = 0);
 };
 
 }  // namespace runnertest

@@ -809,23 +809,10 @@ TEST_F(CarPoses, TheFirstLevelsCarStretchSeatsBothGirlsAndSetsThemDownOnTheirPoi
     LoadLevel(1, LevelType::matchClother_normal, true);
     StartPlay();
     Seconds(0.1f);
-    auto node = [](GameObject* parent, const std::string& name, Vector3 at) {
-        GameObject* go = GameObject::Create(name);
-        go->transform()->SetParent(parent->transform(), false);
-        go->transform()->localPosition(at);
-        return go;
-    };
-    auto triggers = [&](const char* line, const char* in, const char* out) {
-        GameObject* row = At(level, std::string("GameTools/GameTools_1/") + line + "/7");
-        GameObject* getIn = node(row, in, Vector3::zero());
-        node(getIn, "carMovePoint", Vector3(0, 0, 6));
-        GameObject* getOut = node(row, out, Vector3(0, 0, 40));
-        node(getOut, "carFiestMovePoint", Vector3(0, 0, 4));
-        node(getOut, "targetPoint", Vector3(0.3f, 0, 8));
-        return std::pair{getIn, getOut};
-    };
-    auto [playerIn, playerOut] = triggers("playerLine", "Trigger_JumpInCar_Level_1", "Trigger_OutCar_Level_1");
-    auto [rivalIn, rivalOut] = triggers("aiLine", "Trigger_AiJumpInCar_Level_1", "Trigger_AiOutCar_Level_1");
+    auto [playerIn, playerOut] =
+        Level1CarTriggers("playerLine", "Trigger_JumpInCar_Level_1", "Trigger_OutCar_Level_1", 0.3f);
+    auto [rivalIn, rivalOut] =
+        Level1CarTriggers("aiLine", "Trigger_AiJumpInCar_Level_1", "Trigger_AiOutCar_Level_1", 0.3f);
     for (LevelCharacter* r : {player, rival}) {
         Body(r)->localPosition(Vector3(0.8f, 0, 0));
         Body(r)->localEulerAngles(Vector3(0, 35, 0));
