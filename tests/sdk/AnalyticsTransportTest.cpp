@@ -71,10 +71,13 @@ protected:
 };
 
 TEST_F(TransportTest, TheLoginPostsTheCommonFieldsAndStoresTheServersUid) {
-    server->Reply("as/login/v2", 200, R"({"code":0,"data":{"uid":777},"app_data":{"first_show_ad_time":60}})");
+    const std::string reply = R"({"code":0,"data":{"uid":777},"app_data":{"first_show_ad_time":60}})";
+    server->Reply("as/login/v2", 200, reply);
     server->Reply("ae/glevel", 200, R"({"code":0})");
+    VellUtils::directShowLog = true;
     LogCapture log;
     LaunchAndLogin();
+    EXPECT_TRUE(log.Contains("[DornAnalytics] --- 登录成功! >>result:" + reply + " #uid=777"));
     ASSERT_EQ(server->postsTo("as/login/v2").size(), 1u);
     const JsonValue login = Document(server->postsTo("as/login/v2")[0]);
     EXPECT_EQ(login.Keys(), kCommon);
@@ -127,7 +130,10 @@ TEST_F(TransportTest, ALoginThatFailsStillMakesTheSdkReady) {
 
 TEST_F(TransportTest, ALoginReplyWithAnotherCodeChangesNothing) {
     server->Reply("as/login/v2", 200, R"({"code":3,"data":{"uid":9},"app_data":{"first_show_ad_time":60}})");
+    VellUtils::directShowLog = true;
+    LogCapture log;
     LaunchAndLogin();
+    EXPECT_FALSE(log.Contains("登录成功"));
     EXPECT_EQ(VellLocalStorage::getIntItem("st_key_uid", -1), -1);
     EXPECT_FALSE(VellUtils::checkConfigHashKey("first_show_ad_time"));
 }
@@ -282,6 +288,25 @@ TEST_F(TransportTest, AGetNamesItsAddressBeforeItIsSent) {
     EXPECT_FALSE(log.Contains("PostRequest #url="));
     EXPECT_FALSE(log.Contains("GetRequest"));
     EXPECT_TRUE(log.Contains("PostRequest success result:hello"));
+
+    // A failure names the address and the error handed to onFail, whichever kind of request it was.
+    enum class Kind { Post, Get, Bytes };
+    const std::string missing = server->base() + "missing";
+    for (Kind kind : {Kind::Post, Kind::Get, Kind::Bytes}) {
+        SCOPED_TRACE(static_cast<int>(kind));
+        log.Clear();
+        std::string error;
+        auto onFail = [&](const std::string& e) { error = e; };
+        if (kind == Kind::Post)
+            VellUtils::sendPostRequest(missing, form, {{}, onFail});
+        else if (kind == Kind::Get)
+            VellUtils::sendGetRequest(missing, {{}, onFail});
+        else
+            VellUtils::sendGetBytesRequest(missing, {}, onFail);
+        ASSERT_TRUE(StepUntil([&] { return !error.empty(); }));
+        const std::string name = kind == Kind::Post ? "PostRequest" : "GetRequest";
+        EXPECT_TRUE(log.Contains(name + " #url=" + missing + " #erro:" + error)) << error;
+    }
 }
 
 TEST_F(TransportTest, WithoutAServerAddressNothingIsPostedAndTheSdkIsReady) {
