@@ -129,11 +129,18 @@ TEST_F(Cars, TheThreeWheelerSharesOneMaterialOnBodyAndDoor) {
     EXPECT_EQ(Color32(body->GetColor("_BaseColor")), Color32(207, 152, 78, 255));
 }
 
+// Body and door keep the template's own materials: no copy, and the door never takes the body's.
 TEST_F(Cars, CarsSevenTenAndElevenAreNeverPainted) {
-    GameObject* car = Car("car_7_poChe_1");
-    Material* before = First(At(car, "addObjs/mainCarBody/carBodyBase"));
-    CharacterModelService::SetCarColor(car, 3);
-    EXPECT_EQ(First(At(car, "addObjs/mainCarBody/carBodyBase")), before);
+    for (const char* name : {"car_7_poChe_1", "car_10_luoBoChe_1", "car_11_nanGuangChe_1"}) {
+        GameObject* car = Car(name);
+        GameObject* body = At(car, "addObjs/mainCarBody/carBodyBase");
+        GameObject* door = At(car, "addObjs/mainCarBody/carDoor/carDoorBodyBase");
+        Material* bodyBefore = First(body);
+        Material* doorBefore = First(door);
+        CharacterModelService::SetCarColor(car, 3);
+        EXPECT_EQ(First(body), bodyBefore) << name;
+        EXPECT_EQ(First(door), doorBefore) << name;
+    }
 }
 
 TEST_F(Cars, DefaultLevelViewStripsTheCar) {
