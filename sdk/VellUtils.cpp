@@ -270,19 +270,6 @@ Routine HttpTask(bool post, std::string url, HttpForm form, HttpRequestCallBack 
     }
 }
 
-Routine BytesTask(std::string url, std::function<void(const std::string&)> onSuccess,
-                  std::function<void(const std::string&)> onFail) {
-    std::shared_ptr<HttpRequest> request = Http::Get(url);
-    // Polled each frame: no capturing temporaries live across the suspension.
-    while (!request->isDone()) co_await NextFrame();
-    if (request->error().empty()) {
-        if (onSuccess) World::Guard("GetRequest", [&] { onSuccess(request->text()); });
-    } else {
-        VellUtils::showLog("GetRequest #url=" + url + " #erro:" + request->error());
-        if (onFail) World::Guard("GetRequest", [&] { onFail(request->error()); });
-    }
-}
-
 bool FacadeCanRunTasks() { return VellUtils::instance && VellUtils::instance->isActiveAndEnabled(); }
 
 }  // namespace
@@ -301,15 +288,6 @@ void VellUtils::sendGetRequest(const std::string& url, HttpRequestCallBack callB
         return;
     }
     instance->StartCoroutine(HttpTask(false, url, {}, std::move(callBack)));
-}
-
-void VellUtils::sendGetBytesRequest(const std::string& url, std::function<void(const std::string&)> onSuccess,
-                                    std::function<void(const std::string&)> onFail) {
-    if (!FacadeCanRunTasks()) {
-        if (onFail) onFail("SDK object is not running");
-        return;
-    }
-    instance->StartCoroutine(BytesTask(url, std::move(onSuccess), std::move(onFail)));
 }
 
 int64_t VellUtils::ConvertDateTimeToLong() {

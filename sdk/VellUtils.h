@@ -150,9 +150,6 @@ public:
     // Frame-stepped HTTP on the facade's object; a request that cannot start fails through onFail.
     static void sendPostRequest(const std::string& url, const engine::HttpForm& form, HttpRequestCallBack callBack);
     static void sendGetRequest(const std::string& url, HttpRequestCallBack callBack);
-    // A GET whose success hands over the raw body (image pages).
-    static void sendGetBytesRequest(const std::string& url, std::function<void(const std::string& body)> onSuccess,
-                                    std::function<void(const std::string& error)> onFail);
     static int64_t ConvertDateTimeToLong();
     static std::string agenerteUUID();
     static float GetSystemTotalMemorySize();

@@ -290,19 +290,17 @@ TEST_F(TransportTest, AGetNamesItsAddressBeforeItIsSent) {
     EXPECT_TRUE(log.Contains("PostRequest success result:hello"));
 
     // A failure names the address and the error handed to onFail, whichever kind of request it was.
-    enum class Kind { Post, Get, Bytes };
+    enum class Kind { Post, Get };
     const std::string missing = server->base() + "missing";
-    for (Kind kind : {Kind::Post, Kind::Get, Kind::Bytes}) {
+    for (Kind kind : {Kind::Post, Kind::Get}) {
         SCOPED_TRACE(static_cast<int>(kind));
         log.Clear();
         std::string error;
         auto onFail = [&](const std::string& e) { error = e; };
         if (kind == Kind::Post)
             VellUtils::sendPostRequest(missing, form, {{}, onFail});
-        else if (kind == Kind::Get)
-            VellUtils::sendGetRequest(missing, {{}, onFail});
         else
-            VellUtils::sendGetBytesRequest(missing, {}, onFail);
+            VellUtils::sendGetRequest(missing, {{}, onFail});
         ASSERT_TRUE(StepUntil([&] { return !error.empty(); }));
         const std::string name = kind == Kind::Post ? "PostRequest" : "GetRequest";
         EXPECT_TRUE(log.Contains(name + " #url=" + missing + " #erro:" + error)) << error;
