@@ -43,6 +43,17 @@ TEST_F(CarGateIds, IdsOutOfRangeChangeNothingAndBlockNothing) {
     EXPECT_EQ(r->carMode->name, "car_5_suv_1(Clone)");
 }
 
+// The three-wheeler never resizes: its size gates finish at once and leave the next vehicle gates free.
+TEST_F(CarGateIds, OnTheThreeWheelerASizeGateLeavesTheNextGatesFree) {
+    Take("door_right_car_9_0");
+    Seconds(2);
+    ASSERT_EQ(r->carMode->name.rfind("car_9_", 0), 0u) << r->carMode->name;
+    Take("door_right_cheBodyScale_1_0", 4);
+    Take("door_right_cheLunScale_1_0", 5);
+    Take("door_right_car_5_0", 6);
+    EXPECT_EQ(r->carMode->name, "car_5_suv_1(Clone)");
+}
+
 // A plane, a boat or a speedboat shows the long skirt and tails the girl started in again; the UFO hides them.
 TEST_F(CarGateIds, TheRideGatesShowTheStartingRigsExceptTheUfo) {
     r->isStartDressLongSkit = r->isStartDressOtherDownbodys = true;
