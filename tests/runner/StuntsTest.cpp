@@ -1,5 +1,7 @@
 // The stunt markers as timed snapshots on the virtual clock: where the girl's body is, what she plays and which
 // flags hold at the times the moves name; overlapping stunts and a level destroyed in the middle of one.
+#include <algorithm>
+
 #include "engine/audio/Audio.h"
 #include "engine/tween/Tweens.h"
 #include "foundation/KO_AudioManager.h"
@@ -139,13 +141,55 @@ TEST_F(Stunts, TheForwardFlipRises1_25InHalfItsTimeAndLandsAt1_165s) {
     EXPECT_TRUE(player->canPlayUpdateAni);
 }
 
-// The player hears her jump; the rival jumps silently.
-TEST_F(Stunts, OnlyThePlayersJumpSounds) {
-    TouchMarker(rival, "luBiao_zhengXiangFanYue1");
-    EXPECT_EQ(PlayingSound("tanTiaoClip"), nullptr);
-    TouchMarker(player, "luBiao_zhengXiangFanYue1");
-    EXPECT_NE(PlayingSound("tanTiaoClip"), nullptr);
+// ---- the moves' sounds: the player hears her jump, the rival moves silently ----
+
+struct JumpCase {
+    const char* marker;
+    float at;           // when the jump sounds
+    const char* steps;  // the footsteps the move starts at 0.5 s, or null
+};
+
+class JumpSounds : public Stunts, public ::testing::WithParamInterface<JumpCase> {
+protected:
+    // The clips the sound player plays now.
+    std::string Playing() const {
+        std::string out;
+        for (AudioSource* s : root->audioManager->GetComponentsInChildren<AudioSource>(true))
+            if (s->isPlaying()) out += (out.empty() ? "" : ", ") + (s->clip() ? s->clip()->name : "?");
+        return out;
+    }
+    static void ExpectAtFullVolumeAndPitch(AudioSource* s, bool loop, const std::string& what) {
+        ASSERT_NE(s, nullptr) << what;
+        EXPECT_EQ(s->loop(), loop) << what;
+        EXPECT_FLOAT_EQ(s->volume(), 1) << what;
+        EXPECT_FLOAT_EQ(s->pitch(), 1) << what;
+    }
+};
+
+TEST_P(JumpSounds, ThePlayerHearsHerMoveAtFullVolumeAndPitchTheRivalMovesSilently) {
+    const JumpCase& c = GetParam();
+    TouchMarker(rival, c.marker);
+    RunTo(c.at + 0.01f);
+    EXPECT_EQ(Playing(), "") << "the rival's jump";
+    RunTo(std::max(c.at, 0.5f) + 0.02f);
+    EXPECT_EQ(Playing(), "") << "the rival's move";
+    TouchMarker(player, c.marker);
+    RunTo(c.at + 0.01f);
+    ExpectAtFullVolumeAndPitch(PlayingSound("tanTiaoClip"), false, "the jump");
+    if (c.steps) {
+        RunTo(0.52f);
+        ExpectAtFullVolumeAndPitch(PlayingSound(c.steps), true, "the climb's steps");
+    }
 }
+
+INSTANTIATE_TEST_SUITE_P(Table, JumpSounds,
+                         ::testing::Values(JumpCase{"gunYuanTong_1_trigger", 0.7f, nullptr},
+                                           JumpCase{"luBiao_fanZuoQiang", 0, "jiaobu"},
+                                           JumpCase{"luBiao_zhengXiangFanYue1", 0, nullptr},
+                                           JumpCase{"luBiao_xiangZuoFanGunJianQian1", 0, nullptr},
+                                           JumpCase{"luBiao_xiangYouFanGunJianQian2_inCenter", 0, nullptr},
+                                           JumpCase{"luBiao_cheXiangZuoFanQiang", 0, nullptr}),
+                         [](const auto& info) { return std::string(info.param.marker); });
 
 TEST_F(Stunts, TheSlidePlaysItsTwoStatesOnTheRunnersAnimatorAndEndsAt0_9s) {
     TouchMarker(player, "luBiao_xiaHuaXiangQian");
