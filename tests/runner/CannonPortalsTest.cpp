@@ -48,6 +48,7 @@ TEST_F(CannonPortals, TheGirlClimbsIntoTheBarrelAndTheCannonScreenTakesOver) {
     player->huDunObj = shield;
     player->hasHuDun = true;
     Body(player)->localEulerAngles(Vector3(0, 35, 0));
+    Body(player)->localPosition(Vector3(1.2f, 0, 0));
     Touch(player, At(cannon, "daPaoTrigger_1"));
     EXPECT_FALSE(player->canControl);
     EXPECT_FALSE(player->canPlayUpdateAni);
@@ -62,6 +63,10 @@ TEST_F(CannonPortals, TheGirlClimbsIntoTheBarrelAndTheCannonScreenTakesOver) {
     RunTo(0.6f);
     EXPECT_EQ(player->cameraOffset, Vector3(0, 0.77f, -4.77f));
     EXPECT_TRUE(Plays(player->charaMode.get(), "xiaoTiao_1_2"));
+    // She jumps from the side she ran on to the middle of the runner, and so into the barrel's mouth.
+    RunTo(1.05f);
+    EXPECT_EQ(Body(player)->parent(), player->playerSum->transform());
+    EXPECT_NEAR(Body(player)->localPosition().magnitude(), 0, 0.01f);
     RunTo(1.11f);
     EXPECT_EQ(Body(player)->parent(), barrel->transform());
     EXPECT_EQ(Body(player)->localScale(), Vector3::one() * 0.6f);

@@ -47,6 +47,9 @@ TEST_F(Finish, TheRivalWaitsAndJumpsOntoHerPodiumJustAfterThePlayer) {
     EXPECT_FALSE(rival->canControl);
     EXPECT_TRUE(rival->isArriveZhongDian);
     const Vector3 waiting = rival->playerSum->transform()->position();
+    // The HUD shows while she runs (its start already ran).
+    gameUI->canEnableInit = false;
+    gameUI->gameObject()->SetActive(true);
     Touch(player, trigger);
     // The podium keeps its collider on; the contacts here came by hand, so none comes again on the way up.
     trigger->GetComponent<Collider>()->enabled(false);

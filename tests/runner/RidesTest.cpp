@@ -36,6 +36,12 @@ protected:
             if (s->clip() && s->clip()->name == clip) return true;
         return false;
     }
+    // The rainbow's star effect shows on the girl.
+    bool RainbowStarsOn() const {
+        GameObject* stars = player->caiHongQiaoXingXingTx.get();
+        return stars && stars->activeInHierarchy() &&
+               stars->transform()->IsChildOf(player->characterModePar->transform());
+    }
     GameObject* sea = nullptr;
 };
 
@@ -93,6 +99,7 @@ TEST_F(Rides, SwimmingTheGirlReachesTheSeahorseRidesItToTheBridgeAndRunsOnTwiceA
               At(sea, "caiHongQiao_zhi_1/Points/startPoint")->transform()->position());
     EXPECT_TRUE(player->canControl);
     EXPECT_TRUE(player->canPlayCaiHongTangGuoTx);
+    EXPECT_TRUE(RainbowStarsOn());
     EXPECT_FALSE(player->canPlayUpdateAni) << "she keeps her riding pose";
     EXPECT_FLOAT_EQ(player->playerSumMoveSpeed, speed * 2);
 }
@@ -226,6 +233,7 @@ TEST_F(Rides, TheDeerStandsUpTakesTheGirlAndLeapsOntoTheSpecialRoad) {
     EXPECT_EQ(deer->transform()->parent(), player->zaiJuModePar->transform());
     EXPECT_TRUE(Plays(player->charaMode.get(), "qiLu"));
     EXPECT_TRUE(setpiecetest::InState(deerAnimator, "jump_1"));
+    EXPECT_FALSE(RainbowStarsOn()) << "not before she lands";
     EXPECT_FALSE(At(offer, "ui")->activeSelf());
     EXPECT_TRUE(At(offer, "tx/tx_smoke") == nullptr) << "the smoke left for the level object";
     EXPECT_TRUE(At(level, "SpecialChangeScene/after")->activeSelf());
@@ -246,6 +254,7 @@ TEST_F(Rides, TheDeerStandsUpTakesTheGirlAndLeapsOntoTheSpecialRoad) {
     EXPECT_FALSE(trail->activeSelf());
     EXPECT_TRUE(setpiecetest::InState(deerAnimator, "idle"));
     EXPECT_FLOAT_EQ(player->playerSumMoveSpeed, speed * 2);
+    EXPECT_TRUE(RainbowStarsOn()) << "the rainbow's stars sparkle on her as she lands";
     EXPECT_TRUE(SoundPlayed("luJiaoClip")) << "the deer's call";
     player->auToRun = true;
     RunTo(6.6f);
