@@ -12,6 +12,7 @@
 #include "content/runner/TrackContent.h"
 #include "content/runner/TrackParts.h"
 #include "engine/audio/Audio.h"
+#include "engine/core/Log.h"
 #include "engine/physics/Collider.h"
 #include "engine/platform/Application.h"
 #include "foundation/KO_AudioManager.h"
@@ -32,11 +33,12 @@ namespace {
 class SoundKinds;
 using Step = void (SoundKinds::*)();
 
-// A step of a row, the seconds run after it, and what plays then.
+// A step of a row, the seconds run after it, what plays then, and a line the step logs.
 struct Stage {
     Step step;  // null: only the time runs on
     float seconds;
     const char* heard;
+    const char* logged = nullptr;
 };
 
 struct SoundRow {
@@ -335,13 +337,18 @@ std::regex Expected(const std::string& heard) {
 
 TEST_P(SoundKinds, EachStepStartsStopsOrFadesItsSound) {
     int n = 0;
+    LogCapture log;
     for (const Stage& stage : GetParam().stages) {
+        log.Clear();
         if (stage.step) (this->*stage.step)();
         Seconds(stage.seconds);
         const std::string heard = Heard();
         EXPECT_TRUE(std::regex_match(heard, Expected(stage.heard)))
             << GetParam().kind << ", stage " << n << ": heard \"" << heard << "\", expected \"" << stage.heard
             << "\"";
+        if (stage.logged) {
+            EXPECT_TRUE(log.Contains(stage.logged)) << GetParam().kind << ", stage " << n << ": " << stage.logged;
+        }
         ++n;
     }
 }
@@ -402,22 +409,23 @@ INSTANTIATE_TEST_SUITE_P(
         SoundRow{"CarEngine",
                  {{&S::CarLevel, 0, "faDongJi_qiChe@0.4"}, {&S::ToMotorbike, 0, "faDongJi_moTuoChe@0.4"},
                   {&S::Bomb, 0, "baoZhaClip@0.5"}}},
-        // The other rides' engines take over from the car's, which comes back with the car, or with a new car
-        // from a car gate met in the air.
+        // The other rides' engines take over from the car's (the log names the ride's kind), which comes back
+        // with the car, or with a new car from a car gate met in the air.
         SoundRow{"PlaneEngine",
-                 {{&S::CarLevel, 0, "faDongJi_qiChe@0.4"}, {&S::ToPlane, 0, "feiXingQiClip@1"},
+                 {{&S::CarLevel, 0, "faDongJi_qiChe@0.4"}, {&S::ToPlane, 0, "feiXingQiClip@1", "zuoQiType: feiXingQi"},
                   {&S::BackToCar, 0, "faDongJi_qiChe@0.4"}}},
         SoundRow{"PlaneEngineToANewCar",
                  {{&S::CarLevel, 0, "faDongJi_qiChe@0.4"}, {&S::ToPlane, 0, "feiXingQiClip@1"},
                   {&S::ToSportsCar, 0, "faDongJi_qiChe@0.4"}}},
         SoundRow{"UfoEngine",
-                 {{&S::CarLevel, 0, "faDongJi_qiChe@0.4"}, {&S::ToUfo, 0, "ufoClip@1"},
+                 {{&S::CarLevel, 0, "faDongJi_qiChe@0.4"}, {&S::ToUfo, 0, "ufoClip@1", "zuoQiType: ufo"},
                   {&S::BackToCar, 0, "faDongJi_qiChe@0.4"}}},
         SoundRow{"BoatEngine",
-                 {{&S::CarLevel, 0, "faDongJi_qiChe@0.4"}, {&S::ToBoat, 0, "xiaoChuangClip@1"},
+                 {{&S::CarLevel, 0, "faDongJi_qiChe@0.4"}, {&S::ToBoat, 0, "xiaoChuangClip@1", "zuoQiType: xiaoChuang"},
                   {&S::BackToCar, 0, "faDongJi_qiChe@0.4"}}},
         SoundRow{"SpeedboatEngine",
-                 {{&S::CarLevel, 0, "faDongJi_qiChe@0.4"}, {&S::ToSpeedboat, 0, "kuaiTingClip@1"},
+                 {{&S::CarLevel, 0, "faDongJi_qiChe@0.4"},
+                  {&S::ToSpeedboat, 0, "kuaiTingClip@1", "zuoQiType: kuaiTing"},
                   {&S::BackToCar, 0, "faDongJi_qiChe@0.4"}}},
         // At the finish the plane drops her off, rises for 1.5 s and goes silent when it is gone.
         SoundRow{"PlaneEngineToTheFinish",
