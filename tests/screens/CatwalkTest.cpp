@@ -54,9 +54,14 @@ TEST_F(Catwalk, AWonJudgingRaisesTheBoardsInTurnAndDrawsAWinScore) {
     EXPECT_EQ(match->playScore->text(), std::to_string(match->playerSumSorceCompareNum));
     EXPECT_TRUE(std::set<int>({75, 80, 85, 90, 95}).count(match->playerSumScore));
     EXPECT_FALSE(match->defeatedPanel->activeSelf());
-    // Won: the rival cries.
+    // Won: the rival cries, then sobs with tears.
+    LevelCharacter* rival = root->mainUI->levelAI.get();
     Seconds(1.2f);
-    EXPECT_TRUE(root->mainUI->levelAI->animator->GetCurrentAnimatorStateInfo(0).IsName("Cry_1"));
+    EXPECT_TRUE(rival->animator->GetCurrentAnimatorStateInfo(0).IsName("Cry_1"));
+    EXPECT_FALSE(rival->tx_yanLei_parNode->activeSelf());
+    Seconds(1.2f);  // past the winner's sequence's 1.733 s
+    EXPECT_TRUE(rival->animator->GetCurrentAnimatorStateInfo(0).IsName("Cry_2"));
+    EXPECT_TRUE(rival->tx_yanLei_parNode->activeSelf());
 }
 
 // The rival's name plate reads an edited counter below 1 as 1, as the level loader does.

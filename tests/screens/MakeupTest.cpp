@@ -285,10 +285,15 @@ TEST_F(Makeup, TheFinishColoursTheGirlAndHandsBackAfterTwoSeconds) {
     EXPECT_EQ(GameErrors(capture), 0) << "every dab is drawn inside its own pixel matrix";
     ClickButton(1);  // ignored once finished
     EXPECT_EQ(ui->curSelect, 1);
+    // The table shines until the hand-back.
+    GameObject* shine = table->transform()->Find("txs/skelShangGuanTx")->gameObject();
+    EXPECT_TRUE(shine->activeSelf());
     Seconds(1.9f);
     EXPECT_TRUE(ui->gameObject()->activeSelf());
+    EXPECT_TRUE(shine->activeSelf());
     Seconds(0.2f);
     EXPECT_FALSE(ui->gameObject()->activeSelf());
+    EXPECT_FALSE(shine->activeSelf());
     GameObject* eye = player->yanYingAndKouHongs->transform()->Find("Eye shadow_2")->gameObject();
     EXPECT_TRUE(eye->activeSelf());
     EXPECT_EQ(eye->GetComponent<SkinnedMeshRenderer>()->sharedMaterial()->name, "playModeYanYingMateriasl_9");

@@ -408,6 +408,7 @@ TEST_P(ResultPays, TheCoinsOfTheButtonPressedAndTheNextLevel) {
     save->ShouJiPinNum(0);
     root->gameUI->currLevelAddBox = 0;
     const int32_t coins = save->CurrMoney();
+    const Ref<GameObject> played = mainUI->levelObj;
     End(c.win, 60);
     Steps(1);
     if (c.multiplier > 0) {
@@ -431,6 +432,7 @@ TEST_P(ResultPays, TheCoinsOfTheButtonPressedAndTheNextLevel) {
     EXPECT_TRUE(mainUI->gameObject()->activeSelf());
     ASSERT_TRUE(mainUI->levelObj);
     EXPECT_EQ(mainUI->levelObj->name, c.win ? "Level_6(Clone)" : "Level_5(Clone)");
+    EXPECT_FALSE(played) << "the level played is gone from the scene";
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, ResultPays,
