@@ -121,6 +121,7 @@ TEST_F(Shop, TheCoinVideoPressedTwiceGivesOneReward) {
     shop->Btn_VedioGetMoney();
     Seconds(3.1f);
     EXPECT_EQ(save->CurrMoney(), 400);
+    EXPECT_TRUE(TipShown("tip_huoQuChengGong_en"));
     EXPECT_FALSE(shop->canClickBtnVedioGetMoney);  // until the coins have flown
     Seconds(3);
     EXPECT_TRUE(shop->canClickBtnVedioGetMoney);

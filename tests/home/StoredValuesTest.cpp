@@ -63,6 +63,7 @@ TEST_P(ShortPaidLists, ReadAsUnpaidAndChargeOnlyWhatTheyHold) {
     } else {
         EXPECT_EQ(save->CurrMoney(), 100);
         EXPECT_EQ(PlayerPrefs::GetString("KO_FurnituresCostMoneys"), c.stored);
+        EXPECT_FALSE(home->quanAudio->isPlaying()) << "a ring that cannot charge is silent";
     }
 }
 
