@@ -365,11 +365,12 @@ INSTANTIATE_TEST_SUITE_P(
         // A dress over her shoes silences her steps at once and for as long as she wears it.
         SoundRow{"FootstepsUnderALongDress",
                  {{&S::ClothesRace, 0, ""}, {&S::Hold, 0, "jiaobu@1"}, {&S::LongDressGate, 0, "selectRight_*@1"},
-                  {nullptr, 1, ""}}},
+                  {nullptr, 1.05f, ""}}},
         // The tails gate stops the footsteps and starts the tail steps, which run on with her.
         SoundRow{"FootstepsToTailSteps",
                  {{&S::ClothesRace, 0, ""}, {&S::Hold, 0, "jiaobu@1"},
-                  {&S::TailGate, 0, "meiRenYuZouLuClip@1, selectRight_*@1"}, {nullptr, 1, "meiRenYuZouLuClip@1"}}},
+                  {&S::TailGate, 0, "meiRenYuZouLuClip@1, selectRight_*@1"},
+                  {nullptr, 1.05f, "meiRenYuZouLuClip@1"}}},
         // The tail steps run and stand with her; the dive stops them for the water (the splash 1 s later);
         // back on land they run again.
         SoundRow{"TailSteps",
