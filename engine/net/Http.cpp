@@ -133,6 +133,28 @@ bool RedirectAllowed(std::string_view current, std::string_view location) {
     return url && url->IsLoopback();
 }
 
+// Whether location, read against current, keeps current's scheme, host and port (a relative path always does).
+bool SameOrigin(std::string_view current, std::string_view location) {
+    std::string target(location);
+    if (SchemeOf(location).empty()) {
+        if (!location.starts_with("//")) return true;
+        target = SchemeOf(current) + ":" + target;
+    }
+    const std::optional<Url> from = Url::Parse(current);
+    const std::optional<Url> to = Url::Parse(target);
+    return from && to && from->scheme == to->scheme && from->host == to->host && from->port == to->port;
+}
+
+// The hosts an https request reaches without the user's proxy: the user's own no_proxy list, and this machine,
+// where a redirect may still take it over plain http.
+std::string NoProxyHosts() {
+    const char* given = std::getenv("no_proxy");
+    if (!given || !*given) given = std::getenv("NO_PROXY");
+    const std::string own = given ? std::string(Trimmed(given)) : std::string();
+    if (own == "*") return own;
+    return own + (own.empty() ? "" : ",") + "localhost,127.0.0.1,::1";
+}
+
 }  // namespace
 
 struct HttpRequest::Private {
@@ -151,8 +173,15 @@ struct HttpRequest::Private {
             const std::string_view location = Trimmed(line.substr(9));
             const char* current = nullptr;
             lib.curl_easy_getinfo(request->easy_, CURLINFO_EFFECTIVE_URL, &current);
-            if (!RedirectAllowed(current ? current : request->url_, location)) {
+            const std::string from = current ? std::string(current) : request->url_;
+            if (!RedirectAllowed(from, location)) {
                 request->refusedRedirect_ = std::string(location);
+                return 0;
+            }
+            // The login and the events carry the ids: re-posted elsewhere, they would reach a host never checked.
+            if (request->hasBody_ && !SameOrigin(from, location)) {
+                request->refusedRedirect_ = std::string(location);
+                request->redirectedFrom_ = from;
                 return 0;
             }
         }
@@ -239,6 +268,11 @@ struct HttpRequest::Private {
         set(CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
         set(CURLOPT_FOLLOWLOCATION, 1L);
         set(CURLOPT_MAXREDIRS, 10L);
+        // Plain http is taken only for this machine, and a proxy would carry it off it.
+        if (SchemeOf(request->url_) == "https")
+            set(CURLOPT_NOPROXY, NoProxyHosts().c_str());
+        else
+            set(CURLOPT_PROXY, "");
         set(CURLOPT_TIMEOUT_MS, Milliseconds(s.timeoutSeconds));
         set(CURLOPT_CONNECTTIMEOUT_MS, Milliseconds(s.connectTimeoutSeconds));
         request->maxBody_ = s.maxBodyBytes;
@@ -248,6 +282,7 @@ struct HttpRequest::Private {
         if (request->maxBody_) set(CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(request->maxBody_));
         set(CURLOPT_HEADERFUNCTION, &OnHeader);
         set(CURLOPT_HEADERDATA, request.get());
+        request->hasBody_ = form != nullptr;
         if (form && rc == CURLE_OK) {
             std::string body;
             for (const auto& [name, value] : *form) {
@@ -311,7 +346,13 @@ struct HttpRequest::Private {
         long code = 0;
         lib.curl_easy_getinfo(request.easy_, CURLINFO_RESPONSE_CODE, &code);
         request.responseCode_ = code;
-        if (!request.refusedRedirect_.empty()) {
+        if (!request.redirectedFrom_.empty()) {
+            request.error_ = "a redirect from " + request.redirectedFrom_ + " to " + request.refusedRedirect_ +
+                             " was not followed: a request with a body goes only to the scheme, host and port it "
+                             "was sent to";
+            request.result_ = HttpResult::ConnectionError;
+            std::string().swap(request.body_);
+        } else if (!request.refusedRedirect_.empty()) {
             request.error_ = "a redirect to " + request.refusedRedirect_ +
                              " was not followed: plain http is taken only for 127.0.0.1, ::1 and localhost";
             request.result_ = HttpResult::ConnectionError;

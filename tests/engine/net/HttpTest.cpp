@@ -11,6 +11,7 @@
 #include <atomic>
 #include <cstdlib>
 #include <new>
+#include <optional>
 #include <chrono>
 #include <condition_variable>
 #include <functional>
@@ -21,9 +22,11 @@
 #include <vector>
 
 #include "engine/net/Http.h"
+#include "tests/engine/net/RawListener.h"
 
 using namespace engine;
 using namespace std::chrono_literals;
+using nettest::RawListener;
 
 // The largest single allocation this thread makes while it watches: the reply body's buffer is one.
 namespace {
@@ -76,9 +79,11 @@ class LocalServer {
 public:
     LocalServer() {
         server_.new_task_queue = [] { return new httplib::ThreadPool(32); };
-        server_.Get("/hello", [](const httplib::Request&, httplib::Response& res) {
+        const auto hello = [](const httplib::Request&, httplib::Response& res) {
             res.set_content("hello, 世界", "text/plain; charset=utf-8");
-        });
+        };
+        server_.Get("/hello", hello);
+        server_.Post("/hello", hello);  // where a redirect that keeps the method re-posts
         server_.Get("/bytes", [](const httplib::Request&, httplib::Response& res) {
             res.set_content(std::string("\0\x01\xff\0z", 5), "application/octet-stream");
         });
@@ -164,50 +169,6 @@ private:
     std::thread thread_;
     int port_ = -1;
     int listenFd_ = -1;
-};
-
-// A bare TCP listener: one that accepts, reads the request and closes without answering, or one
-// that never accepts (the kernel completes the handshake, so the client waits for an answer forever).
-class RawListener {
-public:
-    enum Kind { CloseWithoutAnswer, NeverAnswer };
-    explicit RawListener(Kind kind) {
-        fd_ = socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in addr{};
-        addr.sin_family = AF_INET;
-        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t len = sizeof addr;
-        if (bind(fd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0 && listen(fd_, 64) == 0 &&
-            getsockname(fd_, reinterpret_cast<sockaddr*>(&addr), &len) == 0)
-            port_ = ntohs(addr.sin_port);
-        if (kind == CloseWithoutAnswer) thread_ = std::thread([this] { AcceptAndClose(); });
-    }
-    ~RawListener() {
-        stop_ = true;
-        if (thread_.joinable()) thread_.join();
-        close(fd_);
-    }
-    int port() const { return port_; }
-    std::string Url() const { return "http://127.0.0.1:" + std::to_string(port_) + "/"; }
-
-private:
-    void AcceptAndClose() {
-        while (!stop_) {
-            pollfd p{fd_, POLLIN, 0};
-            if (poll(&p, 1, 20) <= 0) continue;
-            int client = accept(fd_, nullptr, nullptr);
-            if (client < 0) continue;
-            pollfd c{client, POLLIN, 0};
-            char buffer[4096];
-            if (poll(&c, 1, 1000) > 0) (void)!recv(client, buffer, sizeof buffer, 0);
-            close(client);
-        }
-    }
-
-    int fd_ = -1;
-    int port_ = 0;
-    std::thread thread_;
-    std::atomic<bool> stop_{false};
 };
 
 // A loopback port that nothing listens on.
@@ -369,48 +330,126 @@ std::string Escaped(const std::string& text) {
 }
 
 // Nothing is sent on in the clear to another host: a redirect to plain http on a host other than this machine ends
-// the request, however it is written, while one that stays on a loopback host is followed.
-TEST_F(HttpTest, ARedirectToPlainHttpOnAnotherHostIsNotFollowed) {
+// the request, however it is written, while one that stays on a loopback host is followed. A request with a body
+// (the ids) is sent on only to the scheme, host and port it was sent to; a GET may go to another one.
+TEST_F(HttpTest, RedirectsGoOnlyWhereTheyMay) {
     const std::string port = std::to_string(server->port());
+    RawListener other(RawListener::CloseWithoutAnswer);  // another host, as far as the origin goes
+    const std::string otherPort = std::to_string(other.port());
+    enum Outcome { Followed, PlainRefused, BodyRefused, ToOther };
     struct Case {
         std::string location;
         const char* status;
-        bool followed;
+        Outcome get, post;
     } cases[] = {
-        {"http://example.invalid/", "302", false},
-        {"HTTP://Example.Invalid:80/as/login/v2", "307", false},
-        {"//example.invalid/path", "301", false},
-        {"http://127.0.0.1@example.invalid/", "308", false},
-        {"http://127.0.0.2:" + port + "/hello", "303", false},
-        {"http://localhost:" + port + "/hello", "302", true},
-        {"http://[::1]:" + port + "/hello", "302", true},  // refused to connect (the server is on 127.0.0.1 only)
-        {"/hello", "302", true},
-        {"hello", "301", true},
+        {"http://example.invalid/", "302", PlainRefused, PlainRefused},
+        {"HTTP://Example.Invalid:80/as/login/v2", "307", PlainRefused, PlainRefused},
+        {"//example.invalid/path", "301", PlainRefused, PlainRefused},
+        {"http://127.0.0.1@example.invalid/", "308", PlainRefused, PlainRefused},
+        {"http://127.0.0.2:" + port + "/hello", "303", PlainRefused, PlainRefused},
+        {"http://localhost:" + port + "/hello", "302", Followed, BodyRefused},
+        {"http://[::1]:" + port + "/hello", "302", Followed, BodyRefused},  // refused to connect: 127.0.0.1 only
+        {"http://127.0.0.1:" + otherPort + "/as/login/v2", "307", ToOther, BodyRefused},
+        {"//127.0.0.1:" + otherPort + "/as/login/v2", "308", ToOther, BodyRefused},
+        {"https://127.0.0.1:" + port + "/hello", "307", Followed, BodyRefused},  // no TLS there: fails to connect
+        {"http://127.0.0.1:" + port + "/hello", "307", Followed, Followed},
+        {"/hello", "302", Followed, Followed},
+        {"hello", "301", Followed, Followed},
     };
     std::vector<std::shared_ptr<HttpRequest>> requests;
     for (const auto& c : cases) {
-        requests.push_back(Http::Get(server->Url("/to?s=" + std::string(c.status) + "&u=" + Escaped(c.location))));
-        requests.push_back(Http::PostForm(server->Url("/to?s=" + std::string(c.status) + "&u=" + Escaped(c.location)),
-                                          {{"uuid", "0123456789abcdef"}}));
+        const std::string url = server->Url("/to?s=" + std::string(c.status) + "&u=" + Escaped(c.location));
+        requests.push_back(Http::Get(url));
+        requests.push_back(Http::PostForm(url, {{"uuid", "0123456789abcdef"}}));
     }
     ASSERT_TRUE(StepUntilDone(requests));
+    int toOther = 0;
     for (size_t i = 0; i < requests.size(); ++i) {
         const Case& c = cases[i / 2];
-        SCOPED_TRACE(c.location + (i % 2 ? " (post)" : " (get)"));
-        const std::string refused = "a redirect to " + c.location +
-                                    " was not followed: plain http is taken only for 127.0.0.1, ::1 and localhost";
-        if (!c.followed) {
-            EXPECT_EQ(requests[i]->result(), HttpResult::ConnectionError);
-            EXPECT_EQ(requests[i]->error(), refused);
-            EXPECT_EQ(requests[i]->text(), "");
-        } else {
-            EXPECT_NE(requests[i]->error(), refused);
-            if (c.location.find("::1") == std::string::npos) {
-                EXPECT_EQ(requests[i]->result(), HttpResult::Success) << requests[i]->error();
-                EXPECT_EQ(requests[i]->text(), "hello, 世界");  // a post redirected by 301 or 302 goes on as a get
-            }
+        const bool post = i % 2;
+        SCOPED_TRACE(c.location + (post ? " (post)" : " (get)"));
+        const HttpRequest& r = *requests[i];
+        const std::string plainRefused = "a redirect to " + c.location +
+                                         " was not followed: plain http is taken only for 127.0.0.1, ::1 and localhost";
+        const std::string bodyRefused = "a redirect from " + r.url() + " to " + c.location +
+                                        " was not followed: a request with a body goes only to the scheme, host and "
+                                        "port it was sent to";
+        switch (post ? c.post : c.get) {
+            case PlainRefused:
+            case BodyRefused:
+                EXPECT_EQ(r.result(), HttpResult::ConnectionError);
+                EXPECT_EQ(r.error(), (post ? c.post : c.get) == PlainRefused ? plainRefused : bodyRefused);
+                EXPECT_EQ(r.text(), "");
+                break;
+            case ToOther:
+                ++toOther;
+                EXPECT_EQ(r.result(), HttpResult::ConnectionError);  // the stand-in closes without an answer
+                break;
+            case Followed:
+                EXPECT_NE(r.error(), plainRefused);
+                EXPECT_NE(r.error(), bodyRefused);
+                if (c.location.find("::1") == std::string::npos && c.location.find("https") == std::string::npos) {
+                    EXPECT_EQ(r.result(), HttpResult::Success) << r.error();
+                    EXPECT_EQ(r.text(), "hello, 世界");  // a post redirected by 301 or 302 goes on as a get
+                }
+                break;
         }
     }
+    // Only the GETs reached the other port; the posts' ids never did.
+    EXPECT_EQ(other.received(), std::vector<std::string>(toOther, "GET /as/login/v2 HTTP/1.1"));
+}
+
+// The environment's proxy settings, set for one test and put back after it.
+class ProxyEnvironment {
+public:
+    explicit ProxyEnvironment(const std::vector<std::pair<const char*, std::string>>& values) {
+        for (const char* name : {"http_proxy", "HTTP_PROXY", "https_proxy", "HTTPS_PROXY", "ALL_PROXY", "all_proxy",
+                                 "no_proxy", "NO_PROXY"}) {
+            const char* was = std::getenv(name);
+            saved_.emplace_back(name, was ? std::optional<std::string>(was) : std::nullopt);
+            unsetenv(name);
+        }
+        for (const auto& [name, value] : values) setenv(name, value.c_str(), 1);
+    }
+    ~ProxyEnvironment() {
+        for (const auto& [name, value] : saved_) {
+            if (value)
+                setenv(name, value->c_str(), 1);
+            else
+                unsetenv(name);
+        }
+    }
+
+private:
+    std::vector<std::pair<const char*, std::optional<std::string>>> saved_;
+};
+
+// Plain http is taken only for this machine: a proxy named by the environment would carry it off it, ids and all,
+// so it never goes through one. An https request still goes through the user's proxy (its tunnel keeps TLS to
+// the host), but not to a loopback host.
+TEST_F(HttpTest, PlainHttpNeverGoesThroughAProxy) {
+    RawListener proxy(RawListener::CloseWithoutAnswer);
+    const std::string proxyUrl = "http://127.0.0.1:" + std::to_string(proxy.port());
+    for (const char* variable : {"http_proxy", "HTTP_PROXY", "ALL_PROXY", "all_proxy"}) {
+        SCOPED_TRACE(variable);
+        ProxyEnvironment environment({{variable, proxyUrl}});
+        auto get = Http::Get(server->Url("/hello"));
+        auto post = Http::PostForm(server->Url("/form"), LocalServer::ExpectedForm());
+        auto redirected = Http::Get(server->Url("/redirect"));
+        ASSERT_TRUE(StepUntilDone({get, post, redirected}));
+        EXPECT_EQ(get->text(), "hello, 世界") << get->error();
+        EXPECT_EQ(post->text(), "ok") << post->error();
+        EXPECT_EQ(redirected->text(), "hello, 世界") << redirected->error();
+    }
+    EXPECT_EQ(proxy.received(), std::vector<std::string>());
+
+    ProxyEnvironment environment({{"https_proxy", proxyUrl}, {"no_proxy", "127.0.0.2"}});
+    auto tunnelled = Http::Get("https://example.invalid/bundles/");
+    auto loopback = Http::Get("https://127.0.0.1:" + std::to_string(server->port()) + "/hello");  // no TLS there
+    auto exempt = Http::Get("https://127.0.0.2:" + std::to_string(ClosedPort()) + "/");  // in the user's no_proxy
+    ASSERT_TRUE(StepUntilDone({tunnelled, loopback, exempt}));
+    EXPECT_EQ(tunnelled->result(), HttpResult::ConnectionError);  // the stand-in closes without an answer
+    EXPECT_EQ(proxy.received(), std::vector<std::string>{"CONNECT example.invalid:443 HTTP/1.1"});
 }
 
 TEST_F(HttpTest, TransportFailuresAreConnectionErrors) {
