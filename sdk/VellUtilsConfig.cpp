@@ -125,6 +125,11 @@ std::string VellUtils::secureBaseAddress(const std::string& url, std::initialize
     // Paths are appended to the base, so the base ends in "/": without it "http://localhost" + "as/login" would
     // be sent to the host "localhostas".
     std::string base = url;
+    // A query or a fragment would swallow every path appended after it.
+    if (base.find_first_of("?#") != std::string::npos) {
+        WarnRefused(url, use, "has a query or a fragment, after which no path can be appended");
+        return {};
+    }
     if (base.back() != '/') base += '/';
     const std::optional<Url> checked = Url::Parse(base);
     for (const char* path : paths) {

@@ -436,8 +436,9 @@ TEST_F(TransportTest, AConfiguredAddressWithoutItsSlashSendsToTheHostChecked) {
     }
 }
 
-// A base address is handed on only when every path joined to it stays with the scheme, host and port checked;
-// one whose join cannot be read as such is refused like a plain address to another host, with one warning.
+// A base address is handed on only when every path joined to it stays with the scheme, host and port checked and
+// lands in its path; one whose join cannot be read as such, or that has a query or a fragment that the paths would
+// land in, is refused like a plain address to another host, with one warning.
 TEST_F(TransportTest, ABaseAddressIsHandedOnOnlyWhereItsJoinsStayOnItsHost) {
     struct Case {
         std::string url;
@@ -450,6 +451,10 @@ TEST_F(TransportTest, ABaseAddressIsHandedOnOnlyWhereItsJoinsStayOnItsHost) {
         {"http://127.0.0.1:8080/api/", "ae/event", "http://127.0.0.1:8080/api/"},
         {"https://example.invalid/", "a b", ""},
         {"http://example.invalid", "ae/event", ""},
+        {"http://localhost:8080?x=1", "ae/event", ""},
+        {"http://localhost:8080/api/?x=1", "ae/event", ""},
+        {"http://localhost:8080#frag", "ae/event", ""},
+        {"https://example.invalid/api#", "ae/event", ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.url);
@@ -462,6 +467,8 @@ TEST_F(TransportTest, ABaseAddressIsHandedOnOnlyWhereItsJoinsStayOnItsHost) {
         EXPECT_EQ(log.Count(LogType::Warning), c.base.empty() ? 1 : 0);
         if (c.base.empty()) {
             EXPECT_TRUE(log.Contains("[VellCommon]:analytics off: the address " + c.url));
+            EXPECT_EQ(c.url.find_first_of("?#") != std::string::npos,
+                      log.Contains("has a query or a fragment, after which no path can be appended"));
         }
     }
 }
