@@ -74,6 +74,22 @@ TEST(BuildSwitchesRun, FailedVideosLeaveTheLevelToGoOnWithoutThem) {
     EXPECT_TRUE(Has(r.outcome.out, "; the retry video failed, the coin video failed, reward 25 coins")) << r.outcome.out;
 }
 
+// A hazard that knocks her out ends the level, and the run counts it through the runner's own contacts: layout 9's
+// bomb, met with the revive said no to, is told in the level's line and in the summary.
+TEST(BuildSwitchesRun, AHazardThatEndsTheLevelIsCountedInItsLineAndTheSummary) {
+    TempDir dir;
+    const fs::path trace = dir.path / "trace.txt";
+    const Outcome r = Runway({"play", "--levels", "1", "--hazards", "1", "--declines", "1", "--build",
+                              "test_setLevel=9", "--save", (dir.path / "save").string(), "--trace", trace.string()},
+                             dir.path);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(Has(ReadFile(trace), " R trigger boom_1__error\n"));
+    EXPECT_TRUE(Has(r.out, "level 1: counter 9, layout 9, dress-up race, ")) << r.out;
+    EXPECT_TRUE(Has(r.out, ", lost, ")) << r.out;
+    EXPECT_TRUE(Has(r.out, "; gave up, ran into 1 hazard, reward 25 coins; ")) << r.out;
+    EXPECT_TRUE(Has(r.out, "\nran into 1 hazard, did the make-up 0 times\n")) << r.out;
+}
+
 // With the developer panel up, seed 23's first level is finished at once from its quick-finish button: the girl
 // goes from the start to the finish past every gate row.
 TEST(BuildSwitchesRun, TheDeveloperPanelsQuickFinishEndsTheLevel) {

@@ -21,6 +21,7 @@
 
 #include "engine/prefs/SqlitePrefsStore.h"
 #include "tests/app/RunwayProcess.h"
+#include "tests/engine/net/RawListener.h"
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
@@ -351,8 +352,9 @@ TEST(PlayCommand, AStartScreenThatCannotComeUpEndsTheRunAtOnceWithStatus1) {
     }
 }
 
-// The analytics address is taken with or without its trailing slash.
-TEST(PlayCommand, TheAnalyticsAddressNeedsNoTrailingSlash) {
+// The analytics address is taken with or without its trailing slash, and a loopback analytics or bundle server
+// is reached directly, whatever proxy the environment names: plain http never goes through one.
+TEST(PlayCommand, LoopbackServersAreReachedDirectlyWithOrWithoutTheSlashWhateverProxyIsSet) {
     TempDir dir;
     httplib::Server server;
     std::mutex mutex;
@@ -365,12 +367,17 @@ TEST(PlayCommand, TheAnalyticsAddressNeedsNoTrailingSlash) {
     int port = server.bind_to_any_port("127.0.0.1");
     std::thread thread([&] { server.listen_after_bind(); });
     for (int i = 0; i < 5000 && !server.is_running(); ++i) std::this_thread::sleep_for(1ms);
+    BundleServer bundles(fs::path(RUNWAY_BINARY_DIR) / "content" / "bundles");
+    nettest::RawListener proxy(nettest::RawListener::CloseWithoutAnswer);  // a stand-in for a proxy
     Outcome r = Runway({"play", "-q", "--save", (dir.path / "save").string(), "--analytics",
-                    "http://127.0.0.1:" + std::to_string(port)},
-                   dir.path);
+                        "http://127.0.0.1:" + std::to_string(port), "--bundles", bundles.address()},
+                       dir.path,
+                       {"http_proxy=" + proxy.Url(), "HTTP_PROXY=" + proxy.Url(), "ALL_PROXY=" + proxy.Url(), "no_proxy=",
+                        "NO_PROXY="});
     server.stop();
     thread.join();
     EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(proxy.received(), std::vector<std::string>());
     std::lock_guard<std::mutex> lock(mutex);
     ASSERT_FALSE(paths.empty());
     EXPECT_EQ(paths[0], "/as/login/v2");
