@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <string>
 
 #include "app/MiniGamePlayer.h"
 #include "content/screens/MiniGameContent.h"
@@ -358,6 +359,46 @@ TEST_F(Makeup, AnUnlistedLayoutPaintsAndColoursNothing) {
     EXPECT_FALSE(ui->gameObject()->activeSelf());
     EXPECT_FALSE(player->yanYingAndKouHongs->transform()->Find("Eye shadow_2")->gameObject()->activeSelf());
 }
+
+// The tool carries the head of the colour being made up, in its own kind's head group: the brush's for the eye
+// shadow, the lipstick's for the lipstick; a layout without colours shows none, not the last make-up's.
+struct HeadCase {
+    const char* name;
+    int32_t before;  // a make-up opened first, 0 for none
+    int32_t layout;
+    const char* heads;
+    const char* opened;      // the heads shown on opening (the free colour)
+    const char* coinColour;  // and once the coin colour is bought
+};
+
+class MakeupHead : public Makeup, public ::testing::WithParamInterface<HeadCase> {};
+
+TEST_P(MakeupHead, TheToolShowsTheHeadOfTheSelectedColour) {
+    const HeadCase& c = GetParam();
+    save->CurrMoney(1000);
+    if (c.before) {
+        Open(c.before);
+        ui->gameObject()->SetActive(false);
+    }
+    Open(c.layout);
+    Transform* heads = table->transform()->Find(std::string("tool/") + c.heads);
+    ASSERT_NE(heads, nullptr);
+    auto shown = [heads] {
+        std::string out;
+        for (Transform* head : heads->children())
+            if (head->gameObject()->activeSelf()) out += (out.empty() ? "" : ",") + head->gameObject()->name;
+        return out;
+    };
+    EXPECT_EQ(shown(), c.opened);
+    ClickButton(1);
+    EXPECT_EQ(shown(), c.coinColour);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, MakeupHead,
+                         ::testing::Values(HeadCase{"EyeShadow", 0, 12, "ShuaZi/tous", "5", "6"},
+                                           HeadCase{"Lipstick", 0, 11, "kouhong/tous", "1", "4"},
+                                           HeadCase{"UnlistedAfterEyeShadow", 4, 5, "ShuaZi/tous", "", ""}),
+                         [](const ::testing::TestParamInfo<HeadCase>& info) { return std::string(info.param.name); });
 
 TEST_F(Makeup, TheAutoplayerBrushesTheMakeUpThroughThePointer) {
     Open(16);
