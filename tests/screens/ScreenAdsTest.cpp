@@ -101,7 +101,7 @@ struct Market {
     MyLanguage language;           // the build's forced language: on an Android phone, the market
     Routine routine;
     // The remote switches of the screens' ads set against their defaults: the four banners of the WeChat mini
-    // game off, the home's and the shop's interstitials on.
+    // game off, the home's and the shop's interstitials on. Each market reads only its own of them.
     bool switchesFlipped = false;
 };
 
@@ -122,7 +122,8 @@ struct Row {
 using R = Routine;
 
 // Every screen and routine not listed asks for nothing and hides nothing. A row with flipped switches stands in
-// for its routine's plain row under those switches. The result's interstitial at 6 is the SDK's game-over policy,
+// for its routine's plain row under those switches; without one, the plain row holds under them too (the overseas
+// shop shows its interstitial whatever the switch). The result's interstitial at 6 is the SDK's game-over policy,
 // run by the level report the result screen's ad routine sends.
 const std::vector<Row> kTable = {
     {"start screen", R::HomeMarket, false, {"icon", "banner 1"}, {}},
@@ -175,13 +176,16 @@ const std::vector<Row> kTable = {
     {"dance shop", R::WeChat, true, {"interstitial 1", "banner 4", "native 12", "native 13"},
      {"hide native 12", "hide native 13"}},
     {"dance shop", R::Oppo, false, {"banner 4"}, {}},
+    {"dance shop", R::Oppo, true, {"interstitial 1", "banner 4"}, {}},
 
     {"home", R::HomeMarket, false, {"banner 3"}, {}},
     {"home", R::HomeMarket, true, {"banner 3", "interstitial 0"}, {}},
     {"home", R::Overseas, false, {"banner 3"}, {}},
+    {"home", R::Overseas, true, {"banner 3", "interstitial 0"}, {}},
     {"home", R::WeChat, false, {"banner 3", "native 10", "native 11"}, {}},
     {"home", R::WeChat, true, {"banner 3", "native 10", "native 11", "interstitial 0"}, {}},
     {"home", R::Oppo, false, {"banner 3"}, {}},
+    {"home", R::Oppo, true, {"banner 3", "interstitial 0"}, {}},
 };
 
 const Row* Expected(const std::string& screen, const Market& m) {
@@ -323,6 +327,8 @@ INSTANTIATE_TEST_SUITE_P(
                MyLanguage::Chinese, R::HomeMarket, true},
         Market{"AndroidOverseas", RuntimePlatform::Android, RunningPlatform::WeChatMiniGame, MyLanguage::English,
                R::Overseas},
+        Market{"AndroidOverseasSwitchesFlipped", RuntimePlatform::Android, RunningPlatform::WeChatMiniGame,
+               MyLanguage::English, R::Overseas, true},
         // The editor plays the build's test market.
         Market{"EditorWeChatMiniGame", RuntimePlatform::WindowsEditor, RunningPlatform::WeChatMiniGame,
                MyLanguage::English, R::WeChat},
@@ -330,6 +336,8 @@ INSTANTIATE_TEST_SUITE_P(
                MyLanguage::English, R::WeChat, true},
         Market{"EditorOppoMiniGame", RuntimePlatform::WindowsEditor, RunningPlatform::OppoMiniGame, MyLanguage::English,
                R::Oppo},
+        Market{"EditorOppoMiniGameSwitchesFlipped", RuntimePlatform::WindowsEditor, RunningPlatform::OppoMiniGame,
+               MyLanguage::English, R::Oppo, true},
         Market{"EditorPc", RuntimePlatform::WindowsEditor, RunningPlatform::Pc, MyLanguage::English, R::None},
         Market{"EditorIos", RuntimePlatform::WindowsEditor, RunningPlatform::Ios, MyLanguage::English, R::None},
         // Any other player runs no market's action, whatever the editor's test market.
