@@ -23,6 +23,7 @@
 #include "screens/KO_ResultUI.h"
 #include "screens/KO_ReviveUI.h"
 #include "screens/KO_TipUI.h"
+#include "sdk/VellLocalStorage.h"
 #include "sdk/VellTool.h"
 #include "sdk/VellUtils.h"
 #include "tests/screens/EndLevelWorld.h"
@@ -166,9 +167,10 @@ protected:
 };
 
 // A won result opens the rating prompt once the review gate allows it (here from the first win on), and only once;
-// a lost result never does.
+// a lost result never does: here it comes after a win, with the gate already open.
 TEST_F(Phone, AWinOpensTheRatingPromptOnceTheGateAllowsIt) {
     VellUtils::configJsonData = JsonValue::Parse(R"({"show_good_review_interval":1})");
+    VellLocalStorage::setIntItem("levelComplateCount", 1);  // a level won before
     GameObject* prompt = root->haoPingUI->gameObject();
     EndLevel(false);
     EXPECT_FALSE(prompt->activeSelf());
