@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <ostream>
-
 #include <string>
 
 #include "engine/core/Core.h"
@@ -132,6 +132,30 @@ TEST_F(DebugAgentTest, TheIconIsPlacedByItsRecordAndRefreshed) {
     EXPECT_EQ(CountUnderCanvas("NativeIcon(Clone)"), 1);
     Ads().hideNativeIcon();
     Frames(1);
+    EXPECT_EQ(CountUnderCanvas("NativeIcon(Clone)"), 0);
+}
+
+// A new icon takes over the refresh: the earlier icon's timer stops, so the icon is replaced once per period from
+// the new one's showing, and hiding it ends every refresh.
+TEST_F(DebugAgentTest, ANewIconRestartsTheRefresh) {
+    UseConfig(R"({"native_icon_refresh_time":20})");
+    LaunchWithContent();
+    LogCapture log;
+    auto refreshes = [&log] {
+        return std::count_if(log.lines().begin(), log.lines().end(),
+                             [](const LogCapture::Line& l) { return l.text == "[VellCommon]:定时20秒刷新ICON！"; });
+    };
+    VellAdParame placement(nullptr, -1, 700, 0, -1);
+    Ads().showNativeIconAd(placement);
+    Frames(100, 0.1f);
+    Ads().showNativeIconAd(placement);
+    Frames(101, 0.1f);  // 20 s after the first icon
+    EXPECT_EQ(refreshes(), 0);
+    Frames(100, 0.1f);  // 20 s after the second
+    EXPECT_EQ(refreshes(), 1);
+    Ads().hideNativeIcon();
+    Frames(400, 0.1f);
+    EXPECT_EQ(refreshes(), 1);
     EXPECT_EQ(CountUnderCanvas("NativeIcon(Clone)"), 0);
 }
 
