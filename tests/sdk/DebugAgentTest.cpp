@@ -135,29 +135,53 @@ TEST_F(DebugAgentTest, TheIconIsPlacedByItsRecordAndRefreshed) {
     EXPECT_EQ(CountUnderCanvas("NativeIcon(Clone)"), 0);
 }
 
-// A new icon takes over the refresh: the earlier icon's timer stops, so the icon is replaced once per period from
-// the new one's showing, and hiding it ends every refresh.
-TEST_F(DebugAgentTest, ANewIconRestartsTheRefresh) {
-    UseConfig(R"({"native_icon_refresh_time":20})");
+// A new banner or icon takes over the refresh: the earlier one's timer stops, so the widget is replaced once per
+// period from the new one's showing, and hiding it ends every refresh.
+struct RestartCase {
+    const char* name;  // as the refresh log line names the widget
+    const char* key;
+    const char* clone;
+    void (*show)(VellAdManager&);
+    void (*hide)(VellAdManager&);
+};
+void PrintTo(const RestartCase& c, std::ostream* os) { *os << c.name; }
+
+class RefreshRestartTest : public DebugAgentTest, public ::testing::WithParamInterface<RestartCase> {};
+
+TEST_P(RefreshRestartTest, ANewWidgetRestartsTheRefresh) {
+    const RestartCase& c = GetParam();
+    UseConfig(std::string("{\"") + c.key + "\":20}");
     LaunchWithContent();
     LogCapture log;
-    auto refreshes = [&log] {
+    const std::string line = std::string("[VellCommon]:定时20秒刷新") + c.name + "！";
+    auto refreshes = [&] {
         return std::count_if(log.lines().begin(), log.lines().end(),
-                             [](const LogCapture::Line& l) { return l.text == "[VellCommon]:定时20秒刷新ICON！"; });
+                             [&](const LogCapture::Line& l) { return l.text == line; });
     };
-    VellAdParame placement(nullptr, -1, 700, 0, -1);
-    Ads().showNativeIconAd(placement);
+    c.show(Ads());
     Frames(100, 0.1f);
-    Ads().showNativeIconAd(placement);
-    Frames(101, 0.1f);  // 20 s after the first icon
+    c.show(Ads());
+    Frames(101, 0.1f);  // 20 s after the first
     EXPECT_EQ(refreshes(), 0);
     Frames(100, 0.1f);  // 20 s after the second
     EXPECT_EQ(refreshes(), 1);
-    Ads().hideNativeIcon();
+    c.hide(Ads());
     Frames(400, 0.1f);
     EXPECT_EQ(refreshes(), 1);
-    EXPECT_EQ(CountUnderCanvas("NativeIcon(Clone)"), 0);
+    EXPECT_EQ(CountUnderCanvas(c.clone), 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, RefreshRestartTest,
+    ::testing::Values(RestartCase{"Banner", "banner_refresh_time", "NativeBanner(Clone)",
+                                  [](VellAdManager& ads) { ads.showBannerAd(1); },
+                                  [](VellAdManager& ads) { ads.hideBannerAd(); }},
+                      RestartCase{"ICON", "native_icon_refresh_time", "NativeIcon(Clone)",
+                                  [](VellAdManager& ads) {
+                                      VellAdParame placement(nullptr, -1, 700, 0, -1);
+                                      ads.showNativeIconAd(placement);
+                                  },
+                                  [](VellAdManager& ads) { ads.hideNativeIcon(); }}));
 
 TEST_F(DebugAgentTest, ARewardedVideoSucceedsWithinTheCall) {
     LaunchWithContent();
