@@ -118,6 +118,27 @@ TEST_P(IconRefreshTest, IconsRefreshNoFasterThanEveryFourSeconds) {
 
 INSTANTIATE_TEST_SUITE_P(Table, IconRefreshTest, ::testing::Values(IconCase{"2", 15}, IconCase{"20", 20}));
 
+// A new icon stops the earlier icon's refresh: only the new placement is sent again, once per period from its own
+// showing, and a hide ends it.
+TEST_F(NativeAgentTest, ANewIconRestartsTheRefresh) {
+    LaunchAndroid(R"({"native_icon_refresh_time":20})");
+    VellAdParame first(nullptr, -1, 700, 0, -1);
+    Ads().showNativeIconAd(first);
+    Frames(100, 0.1f);
+    VellAdParame second(nullptr, 0, 180, -1, -1);
+    Ads().showNativeIconAd(second);
+    Frames(101, 0.1f);  // 20 s after the first icon
+    EXPECT_EQ(native->CallsTo("showNativeIcon").size(), 2u);
+    Frames(100, 0.1f);  // 20 s after the second
+    const auto calls = native->CallsTo("showNativeIcon");
+    ASSERT_EQ(calls.size(), 3u);
+    EXPECT_NE(calls[1].args, calls[0].args);
+    EXPECT_EQ(calls[2].args, calls[1].args);
+    Ads().hideNativeIcon();
+    Frames(400, 0.1f);
+    EXPECT_EQ(native->CallsTo("showNativeIcon").size(), 3u);
+}
+
 TEST_F(NativeAgentTest, ThePeriodicInterstitialPassesEveryGate) {
     LaunchAndroid(R"({"interval_time_show_cp":60,"first_show_ad_time":90})");
     Frames(605, 0.1f);  // just past 60 s: inside the grace
