@@ -176,12 +176,14 @@ struct HttpRequest::Private {
             const std::string from = current ? std::string(current) : request->url_;
             if (!RedirectAllowed(from, location)) {
                 request->refusedRedirect_ = std::string(location);
+                request->redirectedFrom_ = from;
                 return 0;
             }
             // The login and the events carry the ids: re-posted elsewhere, they would reach a host never checked.
             if (request->hasBody_ && !SameOrigin(from, location)) {
                 request->refusedRedirect_ = std::string(location);
                 request->redirectedFrom_ = from;
+                request->bodyKept_ = true;
                 return 0;
             }
         }
@@ -346,15 +348,16 @@ struct HttpRequest::Private {
         long code = 0;
         lib.curl_easy_getinfo(request.easy_, CURLINFO_RESPONSE_CODE, &code);
         request.responseCode_ = code;
-        if (!request.redirectedFrom_.empty()) {
-            request.error_ = "a redirect from " + request.redirectedFrom_ + " to " + request.refusedRedirect_ +
-                             " was not followed: a request with a body goes only to the scheme, host and port it "
-                             "was sent to";
-            request.result_ = HttpResult::ConnectionError;
-            std::string().swap(request.body_);
-        } else if (!request.refusedRedirect_.empty()) {
-            request.error_ = "a redirect to " + request.refusedRedirect_ +
-                             " was not followed: plain http is taken only for 127.0.0.1, ::1 and localhost";
+        if (!request.refusedRedirect_.empty()) {
+            const std::string why = request.bodyKept_
+                                        ? "a request with a body goes only to the scheme, host and port it was sent to"
+                                        : "plain http is taken only for 127.0.0.1, ::1 and localhost";
+            request.error_ = (request.bodyKept_ ? "a redirect from " + request.redirectedFrom_ + " to "
+                                                : std::string("a redirect to ")) +
+                             request.refusedRedirect_ + " was not followed: " + why;
+            // The caller may log only on a phone's debug switch: what was not sent, and where, is said once here.
+            Log("Http: a redirect from " + request.redirectedFrom_ + " to " + request.refusedRedirect_ +
+                " was not followed: " + why);
             request.result_ = HttpResult::ConnectionError;
             std::string().swap(request.body_);
         } else if (request.tooLarge_ || rc == CURLE_FILESIZE_EXCEEDED) {

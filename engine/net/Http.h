@@ -71,7 +71,8 @@ private:
     bool redirecting_ = false;     // the response being read is a redirect
     bool hasBody_ = false;         // a form is posted: it is never sent on to another host
     std::string refusedRedirect_;  // the Location of a redirect that was not followed
-    std::string redirectedFrom_;   // for a request with a body, the address it was redirected from
+    std::string redirectedFrom_;   // and the address it was met at
+    bool bodyKept_ = false;        // refused because the request's body would have gone to another host
 
     void* easy_ = nullptr;     // the transfer while it runs
     void* headers_ = nullptr;  // its request headers
@@ -82,7 +83,8 @@ private:
 // the frame loop calls once per frame and which never blocks (names are resolved off-thread).
 // Redirects are followed (http and https only), but never to plain http on a host other than 127.0.0.1, ::1 and
 // localhost, whatever scheme the request started with, and a request with a body (PostForm) never to another
-// scheme, host or port: such a redirect ends the request as a ConnectionError.
+// scheme, host or port: such a redirect ends the request as a ConnectionError, and one log line names both
+// addresses.
 // A plain-http request never goes through a proxy, whatever http_proxy or ALL_PROXY say (it is taken only for
 // this machine, and a proxy would carry it off it); an https one may go through the user's proxy, whose tunnel
 // keeps TLS to the host, except to a loopback host.

@@ -364,6 +364,7 @@ TEST_F(HttpTest, RedirectsGoOnlyWhereTheyMay) {
     }
     ASSERT_TRUE(StepUntilDone(requests));
     int toOther = 0;
+    std::vector<std::string> refusals;  // the log line each refusal should write, naming both addresses
     for (size_t i = 0; i < requests.size(); ++i) {
         const Case& c = cases[i / 2];
         const bool post = i % 2;
@@ -376,11 +377,17 @@ TEST_F(HttpTest, RedirectsGoOnlyWhereTheyMay) {
                                         "port it was sent to";
         switch (post ? c.post : c.get) {
             case PlainRefused:
-            case BodyRefused:
+            case BodyRefused: {
+                const bool plain = (post ? c.post : c.get) == PlainRefused;
                 EXPECT_EQ(r.result(), HttpResult::ConnectionError);
-                EXPECT_EQ(r.error(), (post ? c.post : c.get) == PlainRefused ? plainRefused : bodyRefused);
+                EXPECT_EQ(r.error(), plain ? plainRefused : bodyRefused);
                 EXPECT_EQ(r.text(), "");
+                refusals.push_back("Http: a redirect from " + r.url() + " to " + c.location + " was not followed: " +
+                                   (plain ? "plain http is taken only for 127.0.0.1, ::1 and localhost"
+                                          : "a request with a body goes only to the scheme, host and port it was "
+                                            "sent to"));
                 break;
+            }
             case ToOther:
                 ++toOther;
                 EXPECT_EQ(r.result(), HttpResult::ConnectionError);  // the stand-in closes without an answer
@@ -395,6 +402,9 @@ TEST_F(HttpTest, RedirectsGoOnlyWhereTheyMay) {
                 break;
         }
     }
+    std::sort(refusals.begin(), refusals.end());
+    std::sort(logs.begin(), logs.end());
+    EXPECT_EQ(logs, refusals);
     // Only the GETs reached the other port; the posts' ids never did.
     EXPECT_EQ(other.received(), std::vector<std::string>(toOther, "GET /as/login/v2 HTTP/1.1"));
 }
