@@ -394,14 +394,7 @@ TEST_F(RoadPoses, ALandingPathStraightensTheRunnerHerBodyAndHerModel) {
 
 class TrackPiecePoses : public TrackTest {
 protected:
-    void SetUp() override {
-        TrackTest::SetUp();
-        VellUtils::openAd = false;
-    }
-    void TearDown() override {
-        VellUtils::openAd = true;
-        TrackTest::TearDown();
-    }
+    runnertest::AdsOff ads;
     Transform* Body() const { return player->player->transform(); }
     Transform* Cam() const { return Camera::main()->transform(); }
 };

@@ -17,21 +17,16 @@
 #include "screens/KO_HuaZhuangUI.h"
 #include "screens/KO_MainUI.h"
 #include "screens/KO_Main_GameUI.h"
-#include "sdk/VellUtils.h"
 #include "tests/runner/TrackWorld.h"
 
 using namespace engine;
+using runnertest::AdsOff;
 using runnertest::At;
 using runnertest::TrackTest;
 
 namespace {
 
 // With the SDK's ads switched off a rewarded video is granted at once.
-struct AdsOff {
-    AdsOff() { VellUtils::openAd = false; }
-    ~AdsOff() { VellUtils::openAd = true; }
-};
-
 class Events : public TrackTest {
 protected:
     GameObject* Obstacle(const std::string& name, int32_t row = 2) {

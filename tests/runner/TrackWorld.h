@@ -2,12 +2,19 @@
 // The runner fixture with the screens the track steps open or fill: the tip overlay's fly-in icons, coin sprites
 // and praise images, the HUD's key, coin and collection panels, and the result, make-up, revive and spotlight
 // screens (bare: they are only activated).
+#include "sdk/VellUtils.h"
 #include "tests/runner/RunnerWorld.h"
 
 class KO_TipUI;
 class KO_ResultUI;
 
 namespace runnertest {
+
+// While it lives, a rewarded video succeeds at once: no ad is shown.
+struct AdsOff {
+    AdsOff() { VellUtils::openAd = false; }
+    ~AdsOff() { VellUtils::openAd = true; }
+};
 
 class TrackTest : public RunnerTest {
 protected:
