@@ -64,7 +64,8 @@ AudioSource* LoopSource(GameObject* go, const std::string& clip) {
 
 class SoundKinds : public TrackTest, public ::testing::WithParamInterface<SoundRow> {
 public:
-    // Every source in the scene that plays now, as "clip@volume", in name order.
+    // Every source in the scene that plays now, as "clip@volume", in name order. The sound player plays a one-shot
+    // on a source of its pool for the clip's length, so it shows here as a loop does.
     static std::string Heard() {
         std::vector<std::string> heard;
         for (GameObject* r : World::roots()) {
@@ -138,6 +139,12 @@ public:
         ClothesRace();
         content::props::AddSwingingHammer(Row("playerLine", 3), 0);
     }
+    // The money level: she rides the barrel.
+    void BarrelLevel() {
+        LoadLevel(18, LevelType::danRenJianQianMode);
+        Frames(1);
+        StartPlay();
+    }
     void BirdLevel() {
         LoadLevel(14, LevelType::danRenZuoQiMode);
         Frames(1);
@@ -176,6 +183,9 @@ public:
         Node(mount, "body");
         player->zuoQiMode = mount;
     }
+    // The mount's call, as the hatching or the bird level starts it; the reward deer has its own.
+    void Call() { player->NiaoJiao(); }
+    void DeerCall() { player->LuJiao(); }
     void Hold() {
         input->PointerDown(Vector2(500, 500)).Wait();
         Frames(2);
@@ -196,10 +206,25 @@ public:
         trigger->GetComponent<Collider>()->enabled(false);
     }
     void MountFinish() { Touch(player, Platform("endJump_leiTai_trigger_3")); }
+    void BarrelFinish() { Touch(player, Platform("endJump_leiTai_trigger_2")); }
     void Landing() {
         Touch(player, content::track::AddLandingPath(Row("playerLine", 2), 1.5f, {Vector3(0, 2, 4), Vector3(0, 0, 8)}));
     }
     void Dynamite() { Touch(player, dynamite); }
+    // The shield blocks an obstacle and blinks.
+    void ShieldedObstacle() {
+        GiveShield(player);
+        Touch(player, content::track::AddPiece(Row("playerLine", 2), "zhangAiWus_chiLun_1_notCloseCollider"));
+    }
+    void CleanUp() { player->ClearClothes(); }
+    void Coin() { Touch(player, content::track::AddCoin(Row("playerLine", 2))); }
+    void CoinSwitch() { Touch(player, content::track::AddCoinSwitch(Row("playerLine", 2), 0.5f)); }
+    // The video gifts: collection boxes, the outfit's shine.
+    void GiftBoxes() { Touch(player, content::track::AddPiece(Row("playerLine", 2), "vedioGameTool_2_3")); }
+    void OutfitShine() { Touch(player, content::track::AddPiece(Row("playerLine", 3), "vedioGameTool_1_1")); }
+    void Slide() { Touch(player, content::track::AddPiece(Row("playerLine", 2), "luBiao_xiaHuaXiangQian")); }
+    // The video rescue: she runs to the little girl, frees her and flies onto the special road.
+    void Rescue() { Touch(player, content::track::AddRoadChange(level, Row("playerLine", 4))); }
     void MudManChases() {
         Touch(player, At(level, "GameTools/GameTools_1/playerLine/2/niBaRenSlot/niBaRen/niBaRen_checkPlayer"));
     }
@@ -210,8 +235,7 @@ public:
     // The car's last hit point goes on a stone.
     void Crash() {
         player->zaiJuHP = 1;
-        GameObject* stone = CarPiece("shiTou_notCloseCollider");
-        player->OnCarObstacleContact(Contact(player, stone));
+        StrikeStone();
     }
     void ToMotorbike() { ChangeRide("car", 2); }
     void ToSportsCar() { ChangeRide("car", 6); }
@@ -262,15 +286,23 @@ public:
     }
     // The saw strikes a stone; its sound is longer than the second the strike lets it run.
     void SawStrike() {
-        GameObject* saw = player->carMode->transform()->Find("addObjs/mainCarBody/shiPins/shiPin_16")->gameObject();
-        saw->SetActive(true);
-        saw->GetComponent<AudioSource>()->clip(AudioClip::Create("sawing", 3));
-        GameObject* stone = CarPiece("shiTou_notCloseCollider");
-        player->OnCarObstacleContact(Contact(player, stone));
+        Weapon(16)->GetComponent<AudioSource>()->clip(AudioClip::Create("sawing", 3));
+        StrikeStone();
+    }
+    // The flame thrower and the man-eating flower strike a stone.
+    void FlameStrike() {
+        Weapon(12);
+        StrikeStone();
+    }
+    void FlowerStrike() {
+        Weapon(18);
+        StrikeStone();
     }
 
     GameObject* bomb = nullptr;
     GameObject* dynamite = nullptr;
+    // The video offers' steps go on at once.
+    runnertest::AdsOff ads;
 
 private:
     LevelType LevelKind() const { return gameUI->levelType; }
@@ -301,6 +333,13 @@ private:
         player->CarLevel_ChangeZaiJu(kind, id);
         Frames(1);
     }
+    // The car's ornament n, fitted.
+    GameObject* Weapon(int n) {
+        GameObject* w = At(player->carMode.get(), "addObjs/mainCarBody/shiPins/shiPin_" + std::to_string(n));
+        w->SetActive(true);
+        return w;
+    }
+    void StrikeStone() { player->OnCarObstacleContact(Contact(player, CarPiece("shiTou_notCloseCollider"))); }
     GameObject* CarPiece(const std::string& name) {
         GameObject* tpl = content::trackpieces::BuildCarPiece(name);
         GameObject* piece = Instantiate(tpl, level->transform());
@@ -392,19 +431,22 @@ INSTANTIATE_TEST_SUITE_P(
         SoundRow{"MountSteps",
                  {{&S::HorseLevel, 0, ""}, {&S::Hold, 0, "maTiSheng@1"}, {&S::Release, 0, ""},
                   {&S::Hold, 0, "maTiSheng@1"}, {&S::MountFinish, 1.4f, "maTiSheng@1"}, {nullptr, 0.15f, ""}}},
-        // Each mount's own steps, none for the bird.
+        // Each mount's own steps, and its own call at its own volume; none for the bird.
         SoundRow{"RewardDeerSteps", {{&S::ClothesRace, 0, ""}, {&S::Ride<0>, 0, ""}, {&S::Hold, 0, "maTiSheng@1"},
-                                     {&S::Release, 0, ""}}},
+                                     {&S::Release, 0, ""}, {&S::DeerCall, 0, "luJiaoClip@1"}}},
         SoundRow{"DeerSteps", {{&S::ClothesRace, 0, ""}, {&S::Ride<1>, 0, ""}, {&S::Hold, 0, "maTiSheng@1"},
-                               {&S::Release, 0, ""}}},
+                               {&S::Release, 0, ""}, {&S::Call, 0, "luJiaoClip@1"}}},
         SoundRow{"DinosaurSteps", {{&S::ClothesRace, 0, ""}, {&S::Ride<2>, 0, ""},
-                                   {&S::Hold, 0, "kongLongJiaoBuShengClip@1"}, {&S::Release, 0, ""}}},
+                                   {&S::Hold, 0, "kongLongJiaoBuShengClip@1"}, {&S::Release, 0, ""},
+                                   {&S::Call, 0, "kongLongJiaoShengClip@0.45"}}},
         SoundRow{"WolfSteps", {{&S::ClothesRace, 0, ""}, {&S::Ride<3>, 0, ""}, {&S::Hold, 0, "langJiaoBuClip@1"},
-                               {&S::Release, 0, ""}}},
+                               {&S::Release, 0, ""}, {&S::Call, 0, "langJiaoClip@0.6"}}},
         SoundRow{"CowSteps", {{&S::ClothesRace, 0, ""}, {&S::Ride<4>, 0, ""}, {&S::Hold, 0, "maTiSheng@1"},
-                              {&S::Release, 0, ""}}},
+                              {&S::Release, 0, ""}, {&S::Call, 0, "niuJiaoClip@1"}}},
+        SoundRow{"HorseSteps", {{&S::ClothesRace, 0, ""}, {&S::Ride<5>, 0, ""}, {&S::Hold, 0, "maTiSheng@1"},
+                                {&S::Release, 0, ""}, {&S::Call, 0, "maJiaoClip@0.6"}}},
         SoundRow{"CamelSteps", {{&S::ClothesRace, 0, ""}, {&S::Ride<6>, 0, ""}, {&S::Hold, 0, "maTiSheng@1"},
-                                {&S::Release, 0, ""}}},
+                                {&S::Release, 0, ""}, {&S::Call, 0, "luoTuoJiaoClip@0.6"}}},
         SoundRow{"BirdSteps", {{&S::ClothesRace, 0, ""}, {&S::Ride<7>, 0, ""}, {&S::Hold, 0, ""}}},
         // The car's engine plays from the start; a new car changes its clip, the bomb silences it.
         SoundRow{"CarEngine",
@@ -481,8 +523,34 @@ INSTANTIATE_TEST_SUITE_P(
         // The mud man blows up 6 s after he starts the chase.
         SoundRow{"MudMan",
                  {{&S::ClothesRaceWithMudMan, 0, ""}, {&S::MudManChases, 5.95f, ""}, {nullptr, 0.1f, "nibaBaoZha@1"}}},
+        // The flame thrower roars at the strike; the flower bites 0.5 s after it.
+        SoundRow{"FlameThrower",
+                 {{&S::CarLevel, 0, "faDongJi_qiChe@0.4"}, {&S::FlameStrike, 0, "faDongJi_qiChe@0.4, penHuoClip@1"},
+                  {nullptr, 0.85f, "faDongJi_qiChe@0.4"}}},
+        SoundRow{"ManEatingFlower",
+                 {{&S::CarLevel, 0, "faDongJi_qiChe@0.4"}, {&S::FlowerStrike, 0.45f, "faDongJi_qiChe@0.4"},
+                  {nullptr, 0.1f, "faDongJi_qiChe@0.4, shiRenHuaYaoClip@1"}}},
         // The car's last hit point: the explosion silences the engine.
         SoundRow{"CarCrash", {{&S::CarLevel, 0, "faDongJi_qiChe@0.4"}, {&S::Crash, 0, "baoZhaClip@0.5"}}},
+        // The track's one-shots, each heard once at its step.
+        SoundRow{"ShieldBlink",
+                 {{&S::ClothesRace, 0, ""}, {&S::ShieldedObstacle, 0, "huDunClip@1"}, {nullptr, 0.55f, ""}}},
+        SoundRow{"CleanUp", {{&S::ClothesRace, 0, ""}, {&S::CleanUp, 0, "MaoluPaoPapClip@1"}, {nullptr, 1.05f, ""}}},
+        SoundRow{"Coin", {{&S::ClothesRace, 0, ""}, {&S::Coin, 0, "jinbi@1"}}},
+        SoundRow{"CoinSwitch",
+                 {{&S::ClothesRace, 0, ""}, {&S::CoinSwitch, 0, "touchJianQianKaiGuanClip@1"}, {nullptr, 0.55f, ""}}},
+        SoundRow{"VideoGifts",
+                 {{&S::ClothesRace, 0, ""}, {&S::GiftBoxes, 0, "touchMenClip@1"}, {nullptr, 0.85f, ""},
+                  {&S::OutfitShine, 0, "touchMenClip@1"}}},
+        SoundRow{"Slide", {{&S::ClothesRace, 0, ""}, {&S::Slide, 0, "huaChanClip@1"}, {nullptr, 0.95f, ""}}},
+        // The barrel's coins ring when it is held up over the point.
+        SoundRow{"BarrelFinish", {{&S::BarrelLevel, 0, ""}, {&S::BarrelFinish, 3.4f, ""}, {nullptr, 0.2f, "jinbi@1"}}},
+        // The rescue: her steps on the run to the little girl, the change into wings, the wings' loop on the
+        // special road.
+        SoundRow{"Rescue",
+                 {{&S::ClothesRace, 0, ""}, {&S::Rescue, 0, "jiaobu@1"}, {nullptr, 0.45f, ""},
+                  {nullptr, 2.5f, "bianShengClip@1"}, {nullptr, 1.3f, "bianShengClip@1, chibang@1"},
+                  {nullptr, 1.3f, "chibang@1"}}},
         // With the sound switch off none of these steps plays anything.
         SoundRow{"SoundOffOnFoot",
                  {{&S::SoundOff, 0, ""}, {&S::ClothesRaceWithAmbience, 0.6f, ""}, {&S::Hold, 0, ""},
