@@ -158,6 +158,8 @@ TEST_P(LiftPoses, SheLandsTurnsAndHoldsItUpOverThePoint) {
     if (egg) {
         // Straight along z, although it hangs on her body as she turns.
         ExpectAt(carried->transform()->position(), landed + Vector3(0, 0, 1.5f), "the egg 1.5 further on");
+        ExpectAt(player->characterModePar->transform()->localPosition(), Vector3(0, 0.6f, 0),
+                 "her model holder where it was");
     } else {
         ExpectAt(player->characterModePar->transform()->localPosition(), Vector3::zero(), "her model holder");
         ExpectAt(carried->transform()->position(), landed + Vector3(0, 1.5f, -1.5f), "the ride raised towards her");
@@ -621,10 +623,22 @@ TEST_P(SeatPoses, BesideTheCarThenOnTheRoofOrTheSeatThenInHerSeat) {
     const Vector3 roof = CarAt(player, "addObjs/OtherPoints/point_cheDingCenter")->transform()->position();
     const Vector3 seatPoint = CarAt(player, "addObjs/OtherPoints/point_playerSit")->transform()->position();
     StartPlay();
-    if (c.car == 9) {
-        RunUntil([&] { return Holder(player)->parent()->gameObject()->name == "point_playerSit"; }, 1);
+    if (c.car == 2 || c.car == 9) {
+        // The motorbike's jump lands on the roof, lowered; the seating, on the landing frame, then puts her on
+        // the seat point. The frame before, she is all but landed (a few thousandths off).
+        Vector3 inTheAir;
+        RunUntil([&] {
+            if (Holder(player)->parent()->gameObject()->name == "point_playerSit") return true;
+            inTheAir = Holder(player)->position();
+            return false;
+        }, 1);
+        if (c.car == 2) {
+            ExpectAt(inTheAir, roof - Vector3(0, 1.1f, 0), "landing on the roof", 0.01f);
+            ExpectAt(Holder(player)->localPosition(), Vector3::zero(), "on the seat point");
+            ExpectTurned(Holder(player)->localRotation(), Vector3::zero(), "on the seat point");
+        }
         ExpectAt(Holder(player)->position(), seatPoint, "landed on the seat");
-    } else if (c.car != 2) {
+    } else {
         RunUntil([&] { return !player->characterModePar->activeSelf(); }, 1);
         ExpectAt(Holder(player)->position(), roof - Vector3(0, 0.2f, 0), "landed on the roof");
         ExpectAt(Holder(player)->localScale(), Vector3::one() * 0.4f, "shrunk into the car");
