@@ -178,6 +178,27 @@ TEST_F(ContactTest, TheShineCoversTheClothesNotTheHairHatsWingsOrSkin) {
         }
 }
 
+// The long skirt shines too; its bones are left out, even shown and rendering.
+TEST_F(ContactTest, TheShineCoversTheLongSkirtButNotItsBones) {
+    LoadLevel(5, LevelType::matchClother_normal);
+    Touch(player, Gate("door_right_downClothing_22_2", "playerLine", 3));
+    GameObject* skirt = At(player->longSkits.get(), "downClothing_22");
+    ASSERT_NE(skirt, nullptr);
+    ASSERT_TRUE(skirt->activeInHierarchy());
+    auto* skirtRenderer = skirt->GetComponent<SkinnedMeshRenderer>();
+    Material* own = skirtRenderer->sharedMaterial();
+    ASSERT_NE(own, nullptr);
+    ASSERT_NE(own->GetTexture("_MainTex"), nullptr);
+    At(player->longSkits.get(), "Bone_downClothing_7")->SetActive(true);
+    GameObject* bone = At(player->longSkits.get(), "Bone_downClothing_7/Bone_downClothing_7_1");
+    ASSERT_TRUE(bone->activeInHierarchy());
+    bone->AddComponent<SkinnedMeshRenderer>()->sharedMaterial(own);
+    player->QuanShengYiFuShanShuo();
+    EXPECT_EQ(skirtRenderer->sharedMaterial()->name, "clotherShine1 (Instance)");
+    EXPECT_EQ(skirtRenderer->sharedMaterial()->GetTexture("_MainTex"), own->GetTexture("_MainTex"));
+    EXPECT_EQ(bone->GetComponent<SkinnedMeshRenderer>()->sharedMaterial(), own);
+}
+
 std::vector<std::string> CatalogueNames() {
     std::vector<std::string> names;
     auto add = [&names](const std::vector<content::runner::GateChoice>& choices) {
