@@ -281,9 +281,14 @@ TEST_P(PlacementTest, MarginsPlaceTheWidgetInsideItsParent) {
     dynamic_cast<RectTransform*>(parent->AddComponent<RectTransform>())->sizeDelta({1080, 1920});
     GameObject* widget = GameObject::Create("Widget");
     dynamic_cast<RectTransform*>(widget->AddComponent<RectTransform>())->sizeDelta({200, 100});
+    // Made under another parent that is turned: moved over, the widget keeps its own turn, not its world one.
+    GameObject* maker = GameObject::Create("Maker");
+    maker->transform()->localEulerAngles({0, 0, 90});
+    widget->transform()->SetParent(maker->transform(), false);
     VellAdParame placement(parent->transform(), c.left, c.top, c.right, c.bottom, c.scale);
     VellUtils::setNodeTransform(widget, placement);
     EXPECT_EQ(widget->transform()->parent(), parent->transform());
+    EXPECT_EQ(widget->transform()->localEulerAngles(), Vector3::zero());
     EXPECT_NEAR(widget->transform()->localPosition().x, c.position.x, 1e-3f);
     EXPECT_NEAR(widget->transform()->localPosition().y, c.position.y, 1e-3f);
     EXPECT_FLOAT_EQ(widget->transform()->localScale().x, c.scale);
