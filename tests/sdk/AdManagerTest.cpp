@@ -169,9 +169,12 @@ TEST_F(AdManagerTest, OutsideTheEditorTheIconNeedsItsRefreshKey) {
 
 TEST_F(AdManagerTest, BannerShowReportsCountBannerKindsOnly) {
     LaunchAndroid("{}");
+    VellUtils::directShowLog = true;
+    LogCapture log;
     const JsonValue data = JsonValue::Parse(R"({"height":200})");
     Ads().adShowListener(static_cast<int>(DornAdType::INTERSTITIAL), static_cast<int>(DornAdStatus::SHOW_SUCCESS),
                          &data);
+    EXPECT_TRUE(log.Contains("[VellCommon]:AdManager adShowListener #type=2 #status=3"));  // every report is logged
     Ads().adShowListener(static_cast<int>(DornAdType::BANNER), static_cast<int>(DornAdStatus::CLICK), &data);
     EXPECT_EQ(Ads().bannerShowCount, 0);
     Ads().adShowListener(static_cast<int>(DornAdType::NATIVE_TEMPLATE_BANNER),

@@ -211,17 +211,49 @@ TEST_F(DebugAgentTest, ToastsStackAndEachVanishesThreeSecondsLater) {
     EXPECT_EQ(CountUnderCanvas("VellToast"), 0);
 }
 
-TEST_F(DebugAgentTest, AMissingTemplateIsLoggedAndTheRefreshGoesOn) {
-    UseConfig(R"({"banner_refresh_time":10})");
+// Without its template a widget is logged and not made; a widget that refreshes keeps its refresh.
+struct MissingCase {
+    const char* name;
+    Ref<GameObject> VellUtils::*prefab;
+    Ref<GameObject>* live;
+    void (*show)(VellAdManager&);
+    const char* line;
+    int32_t VellAdAgentDebug::*refresh;  // none for a widget that does not refresh
+};
+void PrintTo(const MissingCase& c, std::ostream* os) { *os << c.name; }
+
+class MissingTemplateTest : public DebugAgentTest, public ::testing::WithParamInterface<MissingCase> {};
+
+TEST_P(MissingTemplateTest, IsLoggedAndTheRefreshGoesOn) {
+    const MissingCase& c = GetParam();
+    UseConfig(R"({"banner_refresh_time":10,"native_icon_refresh_time":20})");
     LaunchWithContent();
-    VellUtils::instance->nativeBannerPrefab = nullptr;
+    (*VellUtils::instance).*c.prefab = nullptr;
     VellUtils::directShowLog = true;
     LogCapture log;
-    Ads().showBannerAd(1);
-    EXPECT_TRUE(log.Contains("原生Banner预制体不存在！"));
+    c.show(Ads());
+    EXPECT_TRUE(log.Contains(std::string("[VellCommon]:") + c.line));
+    EXPECT_FALSE(*c.live);
     auto* agent = dynamic_cast<VellAdAgentDebug*>(Ads().adAgent.get());
     ASSERT_NE(agent, nullptr);
-    EXPECT_NE(agent->refreshBannerTimer, -1);
+    if (c.refresh) {
+        EXPECT_NE(agent->*c.refresh, -1);
+    }
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, MissingTemplateTest,
+    ::testing::Values(MissingCase{"Banner", &VellUtils::nativeBannerPrefab, &VellUtils::nativeBanner,
+                                  [](VellAdManager& ads) { ads.showBannerAd(1); }, "原生Banner预制体不存在！",
+                                  &VellAdAgentDebug::refreshBannerTimer},
+                      MissingCase{"Interstitial", &VellUtils::nativeIntersititialPrefab, &VellUtils::nativeIntersititial,
+                                  [](VellAdManager& ads) { ads.showIntersititialAd(0); }, "原生插屏预制体不存在！",
+                                  nullptr},
+                      MissingCase{"Icon", &VellUtils::nativeIconPrefab, &VellUtils::nativeIcon,
+                                  [](VellAdManager& ads) {
+                                      VellAdParame placement(nullptr, -1, 700, 0, -1);
+                                      ads.showNativeIconAd(placement);
+                                  },
+                                  "原生悬浮ICON预制体不存在！", &VellAdAgentDebug::refreshIconTimer}));
 
 }  // namespace
