@@ -134,13 +134,25 @@ TEST_F(Effects, GlintRunsUpAndDownBetweenItsBrightnesses) {
     EXPECT_NE(own, m);  // the renderer's own copy
     EXPECT_TRUE(own->IsKeywordEnabled("_EMISSION"));
     float h, s, v;
-    // Up to half brightness in 0.5 s, then back down in the next 0.5 s.
+    // Up to half brightness in 0.5 s, then back down in the next 0.5 s, in the hue of its colour.
     World::RunFrames(25, 0.02f);
     ColorUtility::RGBToHSV(own->GetColor("_EmissionColor"), h, s, v);
     EXPECT_NEAR(v, 0.5f, 0.03f);
+    float hue, saturation, value;
+    ColorUtility::RGBToHSV(glint->color, hue, saturation, value);
+    EXPECT_NEAR(h, hue, 1e-3f);
+    EXPECT_NEAR(s, saturation, 1e-3f);
     World::RunFrames(25, 0.02f);
     ColorUtility::RGBToHSV(own->GetColor("_EmissionColor"), h, s, v);
     EXPECT_NEAR(v, 0.0f, 0.03f);
+    // A colour edited in the editor while it glints takes over from the next frame.
+    glint->color = Color(1, 0, 0, 1);
+    glint->OnValidate();
+    World::RunFrames(10, 0.02f);
+    Color red = own->GetColor("_EmissionColor");
+    EXPECT_GT(red.r, 0.1f);
+    EXPECT_EQ(red.g, 0.0f);
+    EXPECT_EQ(red.b, 0.0f);
     glint->StopGlinting();
     EXPECT_FALSE(glint->isGlinting);
     EXPECT_FALSE(own->IsKeywordEnabled("_EMISSION"));
