@@ -3,6 +3,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "screens/LevelTables.h"
 
@@ -88,6 +89,42 @@ TEST(LevelTables, TheViewTableHas120RowsInLevelOrderWithSkiesAndRoadsInRange) {
     }
     EXPECT_EQ(LevelViewOf(121).sky, 10);
     EXPECT_EQ(LevelViewOf(121).road, 7);
+}
+
+// The sky and road of every level that has a row, grouped by (sky, road) as the level design lists them.
+TEST(LevelTables, TheViewTableGivesEachLevelItsSkyAndRoad) {
+    struct Group {
+        int32_t sky, road;
+        std::vector<int32_t> levels;
+    };
+    const Group groups[] = {
+        {1, 1, {2, 3, 4, 5, 7, 8, 22, 23, 50, 51, 52, 70, 93, 94, 95, 108, 110, 120, 501}},
+        {2, 2, {9, 10, 47, 48, 49, 56, 57, 58, 101, 114}},
+        {3, 2, {11, 66}},
+        {3, 3, {15, 41, 42, 43, 75, 84, 85, 86, 100, 118}},
+        {3, 10, {6, 13, 14}},
+        {4, 1, {20}},
+        {4, 3, {21, 106, 107}},
+        {4, 4, {1, 19, 44, 45, 46, 64, 87, 88, 89, 119}},
+        {5, 5, {35, 36, 37, 59, 60, 61, 63, 65, 67, 71, 98}},
+        {6, 5, {18, 68, 69, 102, 103}},
+        {6, 6, {17, 24, 25, 26, 53, 54, 55, 72, 73, 96}},
+        {7, 4, {38, 39, 40, 62, 76, 79, 80, 82, 83, 99}},
+        {7, 6, {77, 78, 112, 113}},
+        {8, 3, {16, 74}},
+        {8, 8, {30, 31, 34, 81, 90, 91, 92, 97, 104, 109}},
+        {8, 9, {116, 117}},
+        {10, 4, {32}},
+        {10, 7, {27, 28, 29, 105, 111, 115, 121}},
+    };
+    size_t listed = 0;
+    for (const Group& g : groups)
+        for (int32_t level : g.levels) {
+            ++listed;
+            EXPECT_EQ(LevelViewOf(level).sky, g.sky) << level;
+            EXPECT_EQ(LevelViewOf(level).road, g.road) << level;
+        }
+    EXPECT_EQ(listed, LevelViewTable().size());
 }
 
 TEST(LevelTables, ScoreRowsNameKnownSlotsAndBelongToTheirKind) {
