@@ -129,6 +129,8 @@ TEST_F(TipUI, TheBoxFlyInEndsWithItsSoundWhenSoundIsOn) {
 TEST_F(TipUI, AToastStartedDuringAnotherFreezesItAndANamedTipHidesIt) {
     tip->ShowTip_AddNum("X1.5");
     GameObject* num = Child("tipPanel/tip_num_add");
+    EXPECT_EQ(num->transform()->localPosition(), Vector3(0, 50, 0));  // it rises from here, shrinking from 2
+    EXPECT_EQ(num->transform()->localScale(), Vector3::one() * 2.0f);
     EXPECT_EQ(num->transform()->Find("Text")->gameObject()->GetComponent<Text>()->text(), "X1.5");
     Seconds(0.2f);
     tip->ShowTip_AddMoney(300);
@@ -164,6 +166,9 @@ TEST_F(TipUI, TheRewardedVideoTipsGoThroughTheTextTipWhichReplacesARunningOne) {
     EXPECT_TRUE(tip->badTip->activeSelf());
     EXPECT_EQ(tip->badTip->transform()->localPosition(), Vector3::zero());
     EXPECT_EQ(tip->badTip->transform()->Find("bg/Text")->gameObject()->GetComponent<Text>()->text(), "failed");
+    Seconds(0.5f);
+    ScreenHooks::showCommonTip(false, "failed again");  // the same tip starts again from the origin
+    EXPECT_EQ(tip->badTip->transform()->localPosition(), Vector3::zero());
     Seconds(1.02f);
     EXPECT_FALSE(tip->badTip->activeSelf());
 }
