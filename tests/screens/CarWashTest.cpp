@@ -66,9 +66,18 @@ protected:
     AudioSource* scrub = nullptr;
 };
 
-TEST_F(CarWash, OneRayRemovesEveryCubeAlongItWithItsDirt) {
+// A finger held down, or one that lands and lifts within a single frame.
+class CarWashFinger : public CarWash, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(CarWashFinger, OneRayRemovesEveryCubeAlongItWithItsDirtAndHidesTheHint) {
     HandOver({{0, 0}, {0, 1}, {0, 2}, {1, 0}});
-    Press(On(0));
+    ASSERT_TRUE(ui->tipAni->activeSelf());
+    if (GetParam()) {
+        input->PointerDown(On(0)).PointerUp();
+        Steps(1);
+    } else {
+        Press(On(0));
+    }
     for (size_t i = 0; i < 3; ++i) {
         EXPECT_FALSE(Cube(i)->activeSelf()) << i;
         EXPECT_FALSE(Piece(i)->activeSelf()) << i;
@@ -76,6 +85,11 @@ TEST_F(CarWash, OneRayRemovesEveryCubeAlongItWithItsDirt) {
     EXPECT_TRUE(Cube(3)->activeSelf());
     EXPECT_FALSE(ui->tipAni->activeSelf());
 }
+
+INSTANTIATE_TEST_SUITE_P(Fingers, CarWashFinger, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return info.param ? "TappedWithinAFrame" : "Held";
+                         });
 
 TEST_F(CarWash, AStillFingerRemovesNothingAfterThePressAndPausesTheScrub) {
     HandOver({{0, 0}, {1, 0}});
