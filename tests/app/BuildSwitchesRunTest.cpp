@@ -69,9 +69,12 @@ TEST(BuildSwitchesRun, FailedVideosLeaveTheLevelToGoOnWithoutThem) {
     ExpectPlayedCleanly(r);
     EXPECT_TRUE(Has(r.trace, " I 执行失败回调")) << r.trace;
     EXPECT_FALSE(Has(r.trace, " I 执行成功回调")) << r.trace;
-    // What the level's line tells: no retry won, the fixed coins of a loss.
+    // What the level's line tells: no retry won, the fixed coins of a loss, and both videos counted as failed, not
+    // as taken.
     EXPECT_TRUE(Has(r.outcome.out, ", lost, ")) << r.outcome.out;
-    EXPECT_TRUE(Has(r.outcome.out, "; the retry video failed, the coin video failed, reward 25 coins")) << r.outcome.out;
+    EXPECT_TRUE(Has(r.outcome.out, "; the retry video failed, the coin video failed, reward 25 coins; videos 0 taken, "
+                                   "2 failed, 0 declined\n"))
+        << r.outcome.out;
 }
 
 // A hazard that knocks her out ends the level, and the run counts it through the runner's own contacts: layout 9's
