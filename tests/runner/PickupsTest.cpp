@@ -3,6 +3,7 @@
 #include "content/levels/LayoutBuilders.h"
 #include "content/runner/TrackContent.h"
 #include "engine/audio/Audio.h"
+#include "engine/core/Log.h"
 #include "engine/physics/Collider.h"
 #include "engine/ui/Ui.h"
 #include "foundation/KO_AudioManager.h"
@@ -138,7 +139,11 @@ struct CounterCase {
     int32_t level;
     LevelType kind;
     int32_t before, after;  // danVal in egg levels, else the money
+    const char* refresh;    // the money levels' refresh as it logs the count: the barrel's or the snowball's, or none
 };
+
+constexpr const char* kBarrel = "当前金钱：";
+constexpr const char* kSnowball = "当前滚球值：";
 
 class Counters : public Pickups, public ::testing::WithParamInterface<CounterCase> {};
 
@@ -150,20 +155,28 @@ TEST_P(Counters, DynamiteAndThePlusAndMinusPickupsChangeTheCount) {
     (egg ? player->danVal : player->jianQianMode_curMoney) = c.before;
     GameObject* piece = std::string(c.name) == "zhaYao_1_error" ? content::track::AddDynamite(Row("playerLine", 2))
                                                                 : Piece(c.name);
+    LogCapture log;
     Touch(player, piece);
     EXPECT_EQ(egg ? player->danVal : player->jianQianMode_curMoney, c.after);
+    for (const char* refresh : {kBarrel, kSnowball}) {
+        const bool expected = c.refresh && std::string(c.refresh) == refresh;
+        EXPECT_EQ(log.Contains(refresh + std::to_string(c.after)), expected) << refresh;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Table, Counters,
-    ::testing::Values(CounterCase{"zhaYao_1_error", 13, LevelType::danRenJianDanMode, 10, 3},
-                      CounterCase{"zhaYao_1_error", 18, LevelType::danRenJianQianMode, 500, 200},
-                      CounterCase{"zhaYao_1_error", 20, LevelType::danRenJianQianMode, 1000, 700},
-                      CounterCase{"money_JianQianlevelMode_300", 18, LevelType::danRenJianQianMode, 500, 800},
-                      CounterCase{"xueHua_GunXueQiuLevelMode_300", 20, LevelType::danRenJianQianMode, 500, 800},
-                      CounterCase{"money_JianQianlevelMode_-300", 18, LevelType::danRenJianQianMode, 500, 200},
-                      CounterCase{"xueHua_GunXueQiuLevelMode_-300", 20, LevelType::danRenJianQianMode, 500, 200},
-                      CounterCase{"xueHua_GunXueQiuLevelMode_-300", 18, LevelType::danRenJianQianMode, 500, 500}));
+    ::testing::Values(CounterCase{"zhaYao_1_error", 13, LevelType::danRenJianDanMode, 10, 3, nullptr},
+                      CounterCase{"zhaYao_1_error", 18, LevelType::danRenJianQianMode, 500, 200, kBarrel},
+                      CounterCase{"zhaYao_1_error", 20, LevelType::danRenJianQianMode, 1000, 700, kSnowball},
+                      CounterCase{"money_JianQianlevelMode_300", 18, LevelType::danRenJianQianMode, 500, 800, kBarrel},
+                      CounterCase{"xueHua_GunXueQiuLevelMode_300", 20, LevelType::danRenJianQianMode, 500, 800,
+                                  kSnowball},
+                      CounterCase{"money_JianQianlevelMode_-300", 18, LevelType::danRenJianQianMode, 500, 200, kBarrel},
+                      CounterCase{"xueHua_GunXueQiuLevelMode_-300", 20, LevelType::danRenJianQianMode, 500, 200,
+                                  kSnowball},
+                      CounterCase{"xueHua_GunXueQiuLevelMode_-300", 18, LevelType::danRenJianQianMode, 500, 500,
+                                  nullptr}));
 
 TEST_F(Pickups, TheMudToolMuddiesTheClothesAndGoes) {
     LoadLevel(5, LevelType::matchClother_normal);
