@@ -1,6 +1,7 @@
 // The track props the runner's steps use: the side-to-side mover, the mud man and the dynamite's sounds.
 #include "content/levels/LayoutBuilders.h"
 #include "content/runner/TrackContent.h"
+#include "engine/anim/Animator.h"
 #include "engine/audio/Audio.h"
 #include "runner/LevelCharacter.h"
 #include "runner/props/GameTool_Left_Right_Move.h"
@@ -89,8 +90,11 @@ TEST_F(MudMan, HeChasesTheGirlAndBlowsUpSixSecondsLater) {
     EXPECT_FALSE(mudMan->warnImgObj->activeSelf());
     EXPECT_FALSE(At(slot, "zhangAiWus_shiTou_1_notCloseCollider")->activeSelf());
     const float before = (mudMan->transform()->position() - player->transform()->position()).magnitude();
+    auto running = [mudMan] { return mudMan->animator->GetCurrentAnimatorStateInfo(0).IsName("run"); };
+    EXPECT_FALSE(running());
     mudMan->StartChasePlayer();
     EXPECT_TRUE(mudMan->warnImgObj->activeSelf());
+    EXPECT_TRUE(running()) << "he runs after her";
     Seconds(2);
     EXPECT_NEAR((mudMan->transform()->position() - player->transform()->position()).magnitude(), before - 3, 0.05f);
     Seconds(4.05f);
