@@ -1,4 +1,4 @@
-// The girl's run and idle animation by level kind.
+// The girl's run and idle animation by level kind, and the turtle's under her.
 #include <gtest/gtest.h>
 
 #include "engine/anim/Animator.h"
@@ -48,5 +48,21 @@ INSTANTIATE_TEST_SUITE_P(Table, LocomotionByKind,
                                            KindCase{LevelType::danRenJianQianMode, "Idle", "Run"},
                                            KindCase{LevelType::danRenZuoQiMode, "qiLu", "qiLu"},
                                            KindCase{LevelType::randomSelectClother_playerAi, "idle_tiTai", "Run_tiTai"}));
+
+// Layout 7's turtle walks while she runs and stands while she stops.
+class RideLocomotion : public RunnerTest {};
+
+TEST_F(RideLocomotion, TheTurtleWalksWhileSheRunsAndStandsWhileSheStops) {
+    LoadLevel(7, LevelType::danRenZuoQiMode);
+    Frames(1);
+    StartPlay();
+    player->canPlayUpdateAni = true;
+    Animator* turtle = player->zuoQiMode ? player->zuoQiMode->GetComponent<Animator>() : nullptr;
+    ASSERT_NE(turtle, nullptr);
+    player->PlayRunAni();
+    EXPECT_TRUE(turtle->GetCurrentAnimatorStateInfo(0).IsName("move"));
+    player->PlayIdleAni();
+    EXPECT_TRUE(turtle->GetCurrentAnimatorStateInfo(0).IsName("idle"));
+}
 
 }  // namespace
