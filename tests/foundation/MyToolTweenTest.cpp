@@ -277,6 +277,57 @@ TEST_F(Tweens, TheNotNormalPathPausesAtWaypointNMinusOne) {
     EXPECT_EQ(list.size(), 1u);
 }
 
+// Each path move is the engine's path in its coordinates, mode, curve resolution and rotation lock: a twin
+// under the same turned and shifted parent, moved by the engine's own path with those settings, keeps pace.
+TEST_F(Tweens, EachPathMoveFollowsItsSpaceModeResolutionAndLock) {
+    using Move = Tween (*)(GameObject*, const std::vector<Vector3>&, float, MyTool::WaypointAction, MyTool::Action,
+                           TweenList*, Ease);
+    struct Case {
+        const char* name;
+        Move move;
+        bool local;
+        PathMode mode;
+        int resolution;
+        AxisConstraint lock;
+    };
+    constexpr AxisConstraint kHeading = AxisConstraint::X | AxisConstraint::Z, kFree = AxisConstraint::None;
+    const Case cases[] = {
+        {"DoWorldPathNormal", &MyTool::DoWorldPathNormal, false, PathMode::Full3D, 10, kHeading},
+        {"DoLocalPathNormal", &MyTool::DoLocalPathNormal, true, PathMode::Full3D, 10, kFree},
+        {"DoLocalPathNormal_UI", &MyTool::DoLocalPathNormal_UI, true, PathMode::Sidescroller2D, 10, kFree},
+        {"DoWorldPathNormal_UI", &MyTool::DoWorldPathNormal_UI, false, PathMode::Sidescroller2D, 10, kFree},
+        {"DoWorldPathNotNormal", &MyTool::DoWorldPathNotNormal, false, PathMode::Full3D, 5, kHeading},
+    };
+    const std::vector<Vector3> path{Vector3(0, 0, 4), Vector3(3, 2, 5), Vector3(4, 0, 9)};
+    auto underParent = [](const char* name) {
+        GameObject* parent = GameObject::Create("parent");
+        parent->transform()->position(Vector3(10, 1, -3));
+        parent->transform()->eulerAngles(Vector3(0, 40, 0));
+        GameObject* obj = GameObject::Create(name);
+        obj->transform()->SetParent(parent->transform(), false);
+        return obj;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameObject* obj = underParent("walker");
+        GameObject* twin = underParent("twin");
+        c.move(obj, path, 2.0f, {}, {}, nullptr, Ease::Linear);
+        Transform* t = twin->transform();
+        Tween expected = c.local ? tw::DOLocalPath(t, path, 2.0f, PathType::CatmullRom, c.mode, c.resolution)
+                                 : tw::DOPath(t, path, 2.0f, PathType::CatmullRom, c.mode, c.resolution);
+        expected.SetOptions(false, AxisConstraint::None, c.lock).SetLookAt(0).SetEase(Ease::Linear);
+        for (int sample = 0; sample < 3; ++sample) {
+            World::RunFrames(3, kFrame);
+            Vector3 p = obj->transform()->position(), q = twin->transform()->position();
+            EXPECT_FLOAT_EQ(p.x, q.x);
+            EXPECT_FLOAT_EQ(p.y, q.y);
+            EXPECT_FLOAT_EQ(p.z, q.z);
+            EXPECT_LT(Quaternion::Angle(obj->transform()->rotation(), twin->transform()->rotation()), 1e-3f);
+        }
+        tw::Clear();
+    }
+}
+
 TEST_F(Tweens, WaypointsFromChildrenInChildOrder) {
     GameObject* route = GameObject::Create("playerPaths_fourLun");
     EXPECT_TRUE(MyTool::GetDoPathsNodeWoldPos(route).empty());
