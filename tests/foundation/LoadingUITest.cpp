@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/platform/Application.h"
+#include "engine/ui/RectTransform.h"
 #include "foundation/LoadingUI_game.h"
 #include "foundation/MyGameManager.h"
 #include "foundation/ProjectCommonFun.h"
@@ -88,6 +89,13 @@ TEST_F(Loading, TheEndAnimationOpensTheCurtainThenHidesTheScreen) {
     // The start screen has begun to open the curtain of start-up: close it again.
     ProjectCommonFun::OpenLoadingUI(LoadingUiName::Game, nullptr);
     Vector3 upStart = ui->bg_up->transform()->localPosition();
+    // Closed, each curtain covers its half of the screen: they meet in the middle.
+    auto edge = [](GameObject* curtain, float side) {
+        auto* rect = dynamic_cast<RectTransform*>(curtain->transform());
+        return rect->localPosition().y + side * rect->sizeDelta().y / 2;
+    };
+    EXPECT_EQ(edge(ui->bg_up.get(), -1), 0.0f);
+    EXPECT_EQ(edge(ui->bg_down.get(), 1), 0.0f);
     ProjectCommonFun::HideLoadingUI();
     EXPECT_TRUE(ui->isPlayingAni);
     EXPECT_FALSE(ui->startShowPanel->activeSelf());
