@@ -182,6 +182,30 @@ TEST(ParseDateTime, YearFieldsTakeTheirDigitsAndNeverOverflow) {
     }
 }
 
+// Only days of the calendar and hours of the clock parse: February 29 in leap years alone, a 12-hour field 1 to
+// 12, AM or PM agreeing with a 24-hour field; quoted text is matched as it stands, letters of fields included.
+TEST(ParseDateTime, TakesOnlyRealDaysAndHours) {
+    struct Case {
+        const char* input;
+        const char* pattern;
+        int day;  // 0: fails
+        int hour;
+    } cases[] = {
+        {"2024-02-29", "yyyy-MM-dd", 29, 0}, {"2024-02-30", "yyyy-MM-dd", 0, 0},
+        {"00:30", "hh:mm", 0, 0},            {"12:30 AM", "hh:mm tt", 1, 0},
+        {"13:00 AM", "HH:mm tt", 0, 0},      {"13:00 PM", "HH:mm tt", 1, 13},
+        {"at 10:20", "'at 'HH:mm", 1, 10},   {"10h20", "HH'h'mm", 1, 10},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.input) + " as " + c.pattern);
+        DateTime d;
+        ASSERT_EQ(StringConversion::TryParseDateTime(c.input, c.pattern, d), c.day != 0);
+        if (c.day == 0) continue;
+        EXPECT_EQ(d.Day(), c.day);
+        EXPECT_EQ(d.Hour(), c.hour);
+    }
+}
+
 TEST(ParseDateTime, TriesEachPatternInOrder) {
     DateTime d;
     EXPECT_TRUE(StringConversion::TryParseDateTime("31/01/2024", std::vector<std::string>{"yyyy-MM-dd", "dd/MM/yyyy"}, d));
