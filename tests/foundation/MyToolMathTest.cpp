@@ -160,6 +160,7 @@ TEST_F(MyToolFrames, RelativePositionsAndBehind) {
     EXPECT_NEAR(rel.x, 0, 1e-5);
     EXPECT_NEAR(rel.y, 2, 1e-5);
     EXPECT_NEAR(rel.z, 2, 1e-5);
+    EXPECT_THROW(MyTool::GetRelativePosition(nullptr, Vector3(3, 2, 1)), NullReferenceError);
     GameObject* b = GameObject::Create("b");
     b->transform()->position(Vector3(0, 0, 1));
     EXPECT_TRUE(MyTool::Objb_IsBehindof_Obja(a, b));
