@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <ostream>
 
 #include <string>
@@ -87,6 +88,9 @@ TEST_F(NativeAgentTest, PerLocationSwitchesHideOrDrop) {
     EXPECT_EQ(native->CallsTo("hideBanner").size(), 1u);
     EXPECT_EQ(native->CallsTo("showInterstitial").size(), 1u);
     EXPECT_FALSE(log.Contains("当前位置不显示Banner！")) << "only where banners are off";
+    // Each decision names the entry it was made by; a location without one is decided by the default entry.
+    EXPECT_TRUE(log.Contains("[VellCommon]:当前位置服务器插屏的配置：#location=2 #show_banner_ad=False #show_intersitial_ad=True"));
+    EXPECT_TRUE(log.Contains("[VellCommon]:当前位置服务器Banner的配置：#location=-1 #show_banner_ad=True #show_intersitial_ad=True"));
 }
 
 struct IconCase {
@@ -168,6 +172,20 @@ TEST_F(NativeAgentTest, WithoutTheNativeClassTheAgentLogsAndDrops) {
     EXPECT_GE(log.Count(LogType::Error), 2);
 }
 
+// A call the native side fails is an error line, written on a phone too, and the game goes on.
+TEST_F(NativeAgentTest, ANativeAdCallThatFailsIsLoggedAsAnErrorAndDropped) {
+    LaunchAndroid("{}");
+    native->SetThrow("showInterstitial", "no ad loaded");
+    LogCapture log;
+    Ads().showIntersititialAd(0);
+    Ads().showIntersitialVideoAd();
+    EXPECT_EQ(native->CallsTo("showFullScreenVideo").size(), 1u);
+    ASSERT_EQ(log.Count(LogType::Error), 1);
+    const auto error = std::find_if(log.lines().begin(), log.lines().end(),
+                                    [](const LogCapture::Line& line) { return line.type == LogType::Error; });
+    EXPECT_EQ(error->text, "[VellCommon]:JNI Call Error: showInterstitial: no ad loaded");
+}
+
 TEST_F(NativeAgentTest, GuardedCallsLogEachFailureAndRetryTheHandle) {
     UsePlatform(RuntimePlatform::Android);
     native->SetClasses({"some.other.Class"});
@@ -187,6 +205,8 @@ TEST_F(NativeAgentTest, GuardedCallsLogEachFailureAndRetryTheHandle) {
 
 TEST_F(NativeAgentTest, TheNativeToolCallsItsMethodsAndNeverAnswersDeviceInfo) {
     LaunchAndroid("{}");
+    VellUtils::directShowLog = true;
+    LogCapture log;
     VellTool& tool = *VellUtils::vellTool;
     tool.jumpMoreGame();
     tool.jumpPravicy();
@@ -199,10 +219,14 @@ TEST_F(NativeAgentTest, TheNativeToolCallsItsMethodsAndNeverAnswersDeviceInfo) {
     EXPECT_EQ(native->CallsTo("showPrivacyAgreement").size(), 1u);
     ASSERT_EQ(native->CallsTo("eventLevel").size(), 1u);
     EXPECT_EQ(native->CallsTo("eventLevel")[0].args, (NativeArgs{NativeArg::Int(3), NativeArg::Text("start")}));
+    EXPECT_TRUE(log.Contains("[VellCommon]:关卡上报：#levelStatus=start #level=3"));
 }
 
-TEST_F(NativeAgentTest, TheSimulatedToolAnswersDeviceInfoAtOnce) {
+TEST_F(NativeAgentTest, TheSimulatedToolLogsALevelAndAnswersDeviceInfoAtOnce) {
     VellToolDebug tool;
+    LogCapture log;
+    tool.ReportLevel("complete", 4);
+    EXPECT_TRUE(log.Contains("[VellCommon]:关卡上报：#levelStatus=complete #level=4，成功！"));
     JsonValue info = JsonValue::Object();
     std::string message;
     tool.getDeviceInfo(info, [&](bool ok, const std::string& text) { message = ok ? text : "failed"; });
