@@ -11,6 +11,7 @@
 #include "engine/platform/Platform.h"
 #include "sdk/PlatUtils.h"
 #include "sdk/VellAdManager.h"
+#include "sdk/VellGameAnalytics.h"
 #include "sdk/VellLocalStorage.h"
 #include "sdk/VellSdk.h"
 #include "sdk/VellTool.h"
@@ -132,6 +133,33 @@ TEST_F(FacadeTest, AReloadDestroysTheNewRootAndInitialisesNothingTwice) {
     EXPECT_FALSE(log.Contains("init"));
 }
 
+// A configuration that fails leaves the SDK never ready, with the simulated tool off the quick-game channels (the
+// game's routines wait, leaving the game is logged) and no tool on them (routines are dropped with a line).
+TEST_F(FacadeTest, AFailedConfigurationKeepsTheSimulatedToolOffTheQuickGameChannels) {
+    struct Case {
+        VellChannel channel;
+        bool tool;
+    };
+    for (const Case c : {Case{VellChannel::None, true}, Case{VellChannel::Wechat, false}}) {
+        SCOPED_TRACE(c.tool ? "no channel" : "WeChat");
+        SdkTest::TearDown();
+        SdkTest::SetUp();
+        PlatUtils::channel = c.channel;
+        VellSettings s;
+        s.configText = R"({"test":{},"wechat":{}})";  // no app id
+        VellUtils::ApplySettings(s);
+        LogCapture log;
+        Launch();
+        VellUtils::registerServerInitEvent([] {});
+        VellUtils::exitGame();
+        PlatUtils::channel = VellChannel::None;
+        EXPECT_TRUE(log.Contains("本地配置验证失败，请先检查本地配置！"));
+        EXPECT_FALSE(VellUtils::commonIsInit);
+        EXPECT_EQ(log.Contains("组件未完成基础初始化，不执行回调监听"), !c.tool);
+        EXPECT_EQ(log.Contains("调用退出游戏功能"), c.tool);
+    }
+}
+
 TEST_F(FacadeTest, QueuedRoutinesRunOnceInOrderAfterTheSdksOwnListener) {
     UsePendingLogin();
     LogCapture log;
@@ -222,6 +250,16 @@ TEST_F(FacadeTest, TheReviewGateOpensOnceAfterTheConfiguredWins) {
     EXPECT_FALSE(VellUtils::isShowGoodReview());
 }
 
+// No win stored counts as none: with an interval of one the gate opens at the first win, not before it.
+TEST_F(FacadeTest, TheReviewGateCountsNoStoredWinsAsNone) {
+    UsePlatform(RuntimePlatform::Android);
+    native->SetResult("getLocalConfig", R"({"show_good_review_interval":1})");
+    Launch();
+    EXPECT_FALSE(VellUtils::isShowGoodReview());
+    VellGameAnalytics::GameWin(1, false);
+    EXPECT_TRUE(VellUtils::isShowGoodReview());
+}
+
 TEST_F(FacadeTest, TheReviewGateIsClosedOffAndroidOrWithoutAnInterval) {
     Launch();
     VellLocalStorage::setIntItem("levelComplateCount", 50);
@@ -299,10 +337,33 @@ TEST_F(FacadeTest, NativeMessagesReachTheKeptFacade) {
     ASSERT_TRUE(World::LoadSceneNow("Main"));  // a reload brings an inactive duplicate for a moment
     int granted = 0;
     VellUtils::adManager->showReardVideoAd(RewardVideoCallBack([&] { ++granted; }, nullptr), true);
+    VellUtils::directShowLog = true;
+    LogCapture log;
     native->PostMessage("VellUtils", "rewardVideoAdCallBack", R"({"code":1,"msg":"ok"})");
     native->PostMessage("VellUtils", "KyxEventAd", "anything");
     Frames(2);
     EXPECT_EQ(granted, 1);
+    EXPECT_TRUE(log.Contains(R"([VellCommon]:rewardVideoAdCallBack result：{"code":1,"msg":"ok"})"));
+}
+
+// A reset SDK is a fresh one: until it is launched again there is no platform tool to reach.
+TEST_F(FacadeTest, AResetSdkHasNoToolUntilItIsLaunchedAgain) {
+    LaunchAndroid("{}");
+    VellUtils::ResetStatics();
+    VellUtils::Vibrate(100);
+    EXPECT_TRUE(native->CallsTo("vibrateToTime").empty());
+}
+
+// The WeChat loading-page interstitial does not exist in this build: the request is logged and its action runs.
+TEST_F(FacadeTest, TheLoadingPageInterstitialOnlyLogsAndRunsItsAction) {
+    UsePlatform(RuntimePlatform::LinuxPlayer);
+    LogCapture log;
+    bool ran = false;
+    VellUtils::showLoadPageWechatInterstitialAd("page-1", [&] { ran = true; });
+    EXPECT_TRUE(ran);
+    ASSERT_EQ(log.lines().size(), 1u);
+    EXPECT_EQ(log.lines()[0].text, "showLoadPageWechatInterstitialAd: page-1");
+    EXPECT_EQ(log.lines()[0].type, LogType::Log);
 }
 
 TEST_F(FacadeTest, UuidsAre32LowerCaseHexDigits) {
