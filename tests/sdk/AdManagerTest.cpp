@@ -192,9 +192,12 @@ TEST_F(AdManagerTest, TheBannerAvoidingButtonOnTheWechatChannel) {
     VellUtils::configJsonData = JsonValue::Parse(R"({"move_btn_banner_delay_time":1,"move_btn_banner_start_count":0,
                                                     "move_btn_banner_max_count":2})");
     VellUtils::adManager = std::make_shared<VellAdManager>();
+    VellUtils::directShowLog = true;
+    LogCapture log;
     GameObject* button = GameObject::Create("Btn");
     Ads().ShowMoveBtnBanner(2, button);  // the first request: banner hidden, shown after the delay
     EXPECT_FLOAT_EQ(button->transform()->localPosition().y, 0);
+    EXPECT_TRUE(log.Contains("[VellCommon]:隐藏Banner广告"));
     Frames(11, 0.1f);
     EXPECT_TRUE(Ads().isMoveBtnBanner);
     const JsonValue data = JsonValue::Parse(R"({"height":200})");

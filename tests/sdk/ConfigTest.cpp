@@ -43,7 +43,8 @@ TEST_F(ConfigTest, TypedGettersConvertTheTextForm) {
     LogCapture log;
     EXPECT_TRUE(VellUtils::getConfigBooleanValue("word", true));
     EXPECT_EQ(VellUtils::getConfigIntValue("frac", 7), 7);
-    EXPECT_TRUE(log.Contains("frac"));
+    EXPECT_TRUE(log.Contains("[VellCommon]:配置字段: word 的值无法读取，返回本地默认值: True"));
+    EXPECT_TRUE(log.Contains("[VellCommon]:配置字段: frac 的值无法读取，返回本地默认值: 7"));
     // Absent keys answer the default.
     EXPECT_EQ(VellUtils::getConfigIntValue("native_icon_refresh_time", -1), -1);
     EXPECT_FLOAT_EQ(VellUtils::getConfigFloatValue("first_show_ad_time", 0), 0);

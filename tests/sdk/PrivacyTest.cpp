@@ -211,9 +211,13 @@ TEST_F(PrivacyTest, TheCompanyFromTheConfigurationReplacesTheSettings) {
 
 TEST_F(PrivacyTest, ConsentClosesThePanelAndRunsTheListenersOnce) {
     LaunchWithContent();
+    LogCapture log;
     int closed = 0;
     VellUtils::registerPrivacyPanelCloseEvent([&] { ++closed; });
     VellUtils::showPrivacyPanel(false);
+    // No consent stored reads as -1.
+    EXPECT_TRUE(log.Contains("[VellCommon]:[registerPrivacyPanelCloseEvent] #privacyIsOk=-1"));
+    EXPECT_TRUE(log.Contains("[VellCommon]:[showPrivacyPanel] #privacyIsOk=-1"));
     Frames(1);
     ASSERT_NE(Panel(), nullptr);
     EXPECT_EQ(closed, 0);
@@ -375,6 +379,20 @@ TEST_F(RecommentIconTest, SwingsSixTurnsThenRestsFiveSeconds) {
     // The rest ends 5 s after the sixth turn.
     EXPECT_TRUE(World::RunUntil([icon] { return icon->isRotate; }, 5, 0.1f));
     EXPECT_EQ(icon->count, 0);
+}
+
+// The swing turns only past its bound: an angle that lands on it goes one step further.
+TEST_F(RecommentIconTest, TurnsPastTheBoundNotOnIt) {
+    GameObject* go = vellcontent::BuildRecommentIcon(true);
+    auto* icon = go->GetComponent<RecommentIcon>();
+    icon->ra_speed = 1;
+    icon->maxRotate = 2;
+    std::vector<float> angles;
+    for (int i = 0; i < 10; ++i) {
+        World::Step(0.1f);
+        angles.push_back(icon->dir.z);
+    }
+    EXPECT_EQ(angles, (std::vector<float>{-1, -2, -3, -2, -1, 0, 1, 2, 3, 2}));
 }
 
 TEST_F(RecommentIconTest, ButtonsHideItOrOpenTheGame) {
