@@ -67,10 +67,13 @@ TEST_F(Walking, ReleasingStopsHerAtOnceWithIdle) {
     Steps(1);
     input->PointerMove(kMiddle + Vector2(100, 0));
     Steps(3);
+    ASSERT_TRUE(girl->jiaoBuAudioSource);
+    EXPECT_TRUE(girl->jiaoBuAudioSource->isPlaying());  // her footsteps while she runs
     input->PointerUp();
     Steps(1);
     EXPECT_EQ(girl->player_rb->velocity, Vector3::zero());
     EXPECT_EQ(State(), "Idle");
+    EXPECT_FALSE(girl->jiaoBuAudioSource->isPlaying());
     EXPECT_FALSE(home->canControlPlayer);
     EXPECT_FALSE(home->yaoGaoPanel->activeSelf());
     EXPECT_EQ(home->yaoGaoPanel_node->transform()->localPosition(), Vector3::zero());
