@@ -120,7 +120,7 @@ TEST_F(HomeScreen, AFlaggedMountIsRevealedAndOwnedAtTheOneSecondMark) {
     EXPECT_TRUE(model->transform()->Find("colliders/Colliders_HouseUse")->gameObject()->activeSelf());
     EXPECT_EQ(save->hasGet_chongWuZuoQi_3_lang(), 0);
     Seconds(1.1f);
-    EXPECT_TRUE(body->activeSelf());
+    EXPECT_TRUE(body->activeInHierarchy());  // seen: the mount and its model are shown too
     EXPECT_EQ(save->hasGet_chongWuZuoQi_3_lang(), 1);
     // The others: neither owned nor flagged.
     EXPECT_FALSE(home->huiLu);
