@@ -40,6 +40,12 @@ protected:
         return -1;
     }
     static int Plays(const char* clip) { return AudioRecord::Count(AudioRecordEntry::Kind::Play, clip); }
+    // The smoke a shark's purchase puts straight under the house, or null.
+    GameObject* SharkSmoke() {
+        for (Transform* t : home->house->transform()->children())
+            if (t->gameObject()->name.rfind("tx_smoke", 0) == 0) return t->gameObject();
+        return nullptr;
+    }
 };
 
 struct ChargeCase {
@@ -83,6 +89,12 @@ TEST_P(Charging, OneStepChargesTheFullAmountAfterTheFirstSecond) {
     }
     EXPECT_EQ(save->HasUpdateShaYu(), c.sharksBefore + 1);
     EXPECT_FALSE(home->canCheckUpdateShaYu);
+    const std::string slot = std::to_string(c.sharksBefore + 1);
+    // The shark comes in a puff of smoke at its place's first point.
+    GameObject* smoke = SharkSmoke();
+    ASSERT_NE(smoke, nullptr);
+    EXPECT_TRUE(smoke->activeSelf());
+    EXPECT_EQ(smoke->transform()->position(), House("shaYus/shuYuPoint/" + slot + "/p1")->transform()->position());
     GameObject* ring = House(Piece(c.root));
     const bool another = c.sharksBefore + 1 < 3;
     EXPECT_EQ(ring->activeSelf(), another);
@@ -94,7 +106,10 @@ TEST_P(Charging, OneStepChargesTheFullAmountAfterTheFirstSecond) {
     // The ring rests while she stays; the shark arrives 0.7 s after the purchase.
     Seconds(1);
     EXPECT_EQ(save->CurrMoney(), c.coinsAfter);
-    EXPECT_EQ(House("shaYus/" + std::to_string(c.sharksBefore + 1))->transform()->childCount(), 1);
+    EXPECT_EQ(House("shaYus/" + slot)->transform()->childCount(), 1);
+    EXPECT_TRUE(smoke->activeSelf());
+    Seconds(0.6f);  // the smoke is gone 1.5 s after the purchase
+    EXPECT_FALSE(smoke->activeSelf());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -112,6 +127,7 @@ TEST_F(Rings, APaidPieceTurnsIntoItsNewModelWithSmoke) {
     StandUntilCharged(kBed);
     EXPECT_EQ(House(Piece(kBed) + "/txPar")->transform()->childCount(), 1);
     EXPECT_EQ(Plays("huaQianClip"), 1);
+    EXPECT_EQ(Plays("lieKaiClip"), 1);  // the puff of smoke is heard
     Seconds(0.4f);
     EXPECT_EQ(House(Piece(kBed) + "/modes/oldMode"), nullptr);
     EXPECT_NE(House(Piece(kBed) + "/modes/newMode"), nullptr);
