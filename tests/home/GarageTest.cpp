@@ -59,6 +59,12 @@ TEST_F(Garage, SavedCarsStandInTheirPlacesWithTheirColoursAndOrnaments) {
     EXPECT_TRUE(three->transform()->Find("addObjs/xiaoWuCollider")->gameObject()->activeSelf());
     EXPECT_EQ(three->transform()->localPosition(), Vector3::zero());
     EXPECT_EQ(ShownOrnaments(three), (std::set<std::string>{"shiPin_3", "shiPin_21"}));
+    // On the car, where their assets put them.
+    for (Transform* t : three->transform()->Find("addObjs/mainCarBody/shiPins")->children()) {
+        if (!t->gameObject()->activeSelf()) continue;
+        GameObject* tpl = Resources::Load<GameObject>("Prefabs/zaiJus/zaiJuShiPins/car_3/" + t->gameObject()->name);
+        EXPECT_EQ(t->localPosition(), tpl->transform()->localPosition()) << t->gameObject()->name;
+    }
     Color red = BodyColour(three);
     EXPECT_NEAR(red.r, 197 / 255.0f, 1e-3);
     EXPECT_NEAR(red.g, 25 / 255.0f, 1e-3);
