@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/audio/Audio.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/ui/Ui.h"
 #include "foundation/KO_SavaManager.h"
@@ -71,7 +72,9 @@ TEST_F(CollectionComplete, BackClosesTheSceneDropsTheAnimalAndOpensTheStartScree
     screen->gameObject()->SetActive(true);
     Ref<GameObject> animal = screen->showMode;
     root->mainUI->gameObject()->SetActive(false);
+    AudioRecord::Clear();
     screen->Btn_Back();
+    EXPECT_EQ(AudioRecord::Count(AudioRecordEntry::Kind::Play, "clickClip"), 1);
     EXPECT_FALSE(screen->gameObject()->activeSelf());
     EXPECT_FALSE(animal);
     EXPECT_FALSE(root->ShowModeScene->activeSelf());
