@@ -5,6 +5,7 @@
 #include "engine/audio/Audio.h"
 #include "home/KO_ShaYu.h"
 #include "home/XiaoWu_Lu.h"
+#include "home/XiaoWu_Niao.h"
 #include "home/XiaoWu_WuGui.h"
 #include "tests/home/HomeWorld.h"
 
@@ -147,6 +148,27 @@ TEST_F(Ambient, SharksStartAtTheirSlotsFirstPointAndSwimToTheSecond) {
     // turning and 4 s of swimming.
     GameObject* shark = House("shaYus/1")->transform()->GetChild(0)->gameObject();
     EXPECT_TRUE(RunUntilAt(shark, House("shaYus/shuYuPoint/1/p2"), 9));
+    // Back and forth for good: at most 4 s of lingering, 0.6 s of turning and 5 s of swimming back, then the
+    // round again.
+    EXPECT_TRUE(RunUntilAt(shark, House("shaYus/shuYuPoint/1/p1"), 10));
+    EXPECT_TRUE(RunUntilAt(shark, House("shaYus/shuYuPoint/1/p2"), 9));
+}
+
+TEST_F(Ambient, TheBirdFliesBackToItsStartAfterItsThirdPath) {
+    save->hasGet_xiaoNiao(1);
+    OpenHome();
+    GameObject* bird = home->xiaoNiao->transform()->Find("Bird")->gameObject();
+    auto* flight = bird->GetComponent<XiaoWu_Niao>();
+    GameObject* start = flight->start_point.get();
+    // Three waits of at most 9 s and the paths' 5, 1 and 3 s.
+    ASSERT_TRUE(RunUntilAt(bird, flight->pathPoints_3.back().get(), 37));
+    const float away = (At(bird) - At(start)).magnitude();
+    Seconds(0.24f);
+    const float left = (At(bird) - At(start)).magnitude();
+    EXPECT_GT(left, 0.05f * away);  // on its way, in 0.5 s
+    EXPECT_LT(left, 0.95f * away);
+    Seconds(0.3f);
+    EXPECT_LT((At(bird) - At(start)).magnitude(), 1e-3f);
 }
 
 }  // namespace
