@@ -16,8 +16,10 @@
 #include "screens/KO_ResultUI.h"
 #include "sdk/VellUtils.h"
 #include "tests/screens/EndLevelWorld.h"
+#include "tests/screens/HeardSounds.h"
 
 using namespace engine;
+using screenstest::SoundPlays;
 
 namespace {
 
@@ -32,7 +34,14 @@ TEST_F(Catwalk, AWonJudgingRaisesTheBoardsInTurnAndDrawsAWinScore) {
     // Judged by the score rule: no signature-piece layout (the booted start screen loaded layout 1).
     root->mainUI->currLocalLevelNum = 0;
     root->mainUI->levelPlayer->camFollowPos = false;  // as the podium leaves it
+    root->mainUI->showLevelNum = 12;
+    save->CurrMoney(1234);
+    save->CurrKey(2);
     match->gameObject()->SetActive(true);
+    // The top bar: the level shown, the saved coins and keys.
+    EXPECT_EQ(match->levelText->text(), "Level 12");
+    EXPECT_EQ(match->coinText->text(), "1234");
+    EXPECT_EQ(match->keyText->text(), "2");
     // The verdict (50 + 15 >= 60) is drawn at once: the player's score becomes a win score.
     EXPECT_TRUE(std::set<int>({75, 80, 85, 90, 95}).count(match->playerSumScore));
     EXPECT_EQ(match->aiSumScore, 60);
@@ -54,9 +63,11 @@ TEST_F(Catwalk, AWonJudgingRaisesTheBoardsInTurnAndDrawsAWinScore) {
     EXPECT_EQ(match->playScore->text(), std::to_string(match->playerSumSorceCompareNum));
     EXPECT_TRUE(std::set<int>({75, 80, 85, 90, 95}).count(match->playerSumScore));
     EXPECT_FALSE(match->defeatedPanel->activeSelf());
-    // Won: the rival cries, then sobs with tears.
+    // Won: the victory sounds, and the rival cries, then sobs with tears.
     LevelCharacter* rival = root->mainUI->levelAI.get();
     Seconds(1.2f);
+    EXPECT_TRUE(SoundPlays("shengli"));
+    EXPECT_FALSE(SoundPlays("shibai"));
     EXPECT_TRUE(rival->animator->GetCurrentAnimatorStateInfo(0).IsName("Cry_1"));
     EXPECT_FALSE(rival->tx_yanLei_parNode->activeSelf());
     Seconds(1.2f);  // past the winner's sequence's 1.733 s
@@ -107,6 +118,8 @@ TEST_F(Catwalk, ALossThrowsEggsAndTheVideoRetryWinsIntoTheDanceParty) {
     match->gameObject()->SetActive(true);
     EXPECT_TRUE(std::set<int>({35, 40, 45, 50, 55}).count(match->playerSumScore));
     Seconds(13.4f);
+    EXPECT_TRUE(SoundPlays("shibai"));
+    EXPECT_FALSE(SoundPlays("shengli"));
     const int32_t player1 = match->playerSumSorceCompareNum, ai1 = match->aiSumSorceCompareNum;
     EXPECT_GE(player1, 9);
     EXPECT_LE(player1, 15);
@@ -121,14 +134,22 @@ TEST_F(Catwalk, ALossThrowsEggsAndTheVideoRetryWinsIntoTheDanceParty) {
         return match->leiTaiQianPaiGuanZhongs[0]->GetComponent<SkeletonPlayer>()->state().GetCurrent(0)->animationName;
     };
     EXPECT_EQ(spectatorPlays(), "ren");
+    // 1.1 s into the first throw both its effects fly: the first from the throw on, the second from 0.5 s.
     int shown = 0;
     for (const Ref<GameObject>& fx : match->diuJiDanTxs) {
         if (!fx->activeSelf()) continue;
         ++shown;
         EXPECT_EQ(fx->transform()->parent(), root->mainUI->levelObj->transform());
     }
-    EXPECT_GE(shown, 1);
+    EXPECT_EQ(shown, 2);
     std::vector<Ref<GameObject>> effects = match->diuJiDanTxs;
+    // The girl cries, then sobs with tears 1.733 s after the verdict.
+    Animator* girl = root->mainUI->levelPlayer->animator.get();
+    EXPECT_TRUE(girl->GetCurrentAnimatorStateInfo(0).IsName("Cry_1"));
+    EXPECT_FALSE(root->mainUI->levelPlayer->tx_yanLei_parNode->activeSelf());
+    Seconds(0.8f);
+    EXPECT_TRUE(girl->GetCurrentAnimatorStateInfo(0).IsName("Cry_2"));
+    EXPECT_TRUE(root->mainUI->levelPlayer->tx_yanLei_parNode->activeSelf());
 
     VellUtils::openAd = false;
     match->Btn_VedioGet();
@@ -148,6 +169,44 @@ TEST_F(Catwalk, ALossThrowsEggsAndTheVideoRetryWinsIntoTheDanceParty) {
     EXPECT_TRUE(root->levelResultUI->isWin);
     EXPECT_TRUE(root->huDongUI->gameObject()->activeSelf());
 }
+
+// The winner's exit, run with the catwalk closed as the dress-alone podium and the end of a car level run it: the
+// girl rolls, gets up and dances the dance she bought as the level is won and the dance party opens, or the result
+// straight away with the direct-end switch (whose screen leaves her dancing).
+struct ExitCase {
+    const char* name;
+    bool directEnd;
+    const char* dancing;  // what she plays once the next screen is open
+};
+
+class WinnersExit : public Catwalk, public ::testing::WithParamInterface<ExitCase> {};
+
+TEST_P(WinnersExit, TheGirlRollsAndDancesIntoTheNextScreen) {
+    const ExitCase& c = GetParam();
+    root->mainUI->isDirectEndLevel = c.directEnd;
+    root->mainUI->curLevelSongId = 0;
+    root->levelResultUI->isWin = false;
+    save->CurrDance(3);
+    Animator* girl = root->mainUI->levelPlayer->animator.get();
+    auto plays = [girl](const char* state) { return girl->GetCurrentAnimatorStateInfo(0).IsName(state); };
+    GameObject* result = root->levelResultUI->gameObject();
+    GameObject* party = root->huDongUI->gameObject();
+    root->matchUI->EnterResultUI();
+    EXPECT_TRUE(plays("fanGun"));
+    Seconds(1.4f);
+    EXPECT_TRUE(plays("fanGunToIdle"));
+    EXPECT_FALSE(result->activeSelf() || party->activeSelf());
+    Seconds(0.1f);
+    EXPECT_TRUE(plays(c.dancing));
+    EXPECT_TRUE(root->levelResultUI->isWin);
+    EXPECT_EQ(result->activeSelf(), c.directEnd);
+    EXPECT_EQ(party->activeSelf(), !c.directEnd);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, WinnersExit,
+                         ::testing::Values(ExitCase{"ToTheDanceParty", false, "Dance_11"},
+                                           ExitCase{"StraightToTheResult", true, "Dance_3"}),
+                         [](const ::testing::TestParamInfo<ExitCase>& info) { return std::string(info.param.name); });
 
 TEST_F(Catwalk, NoThanksOpensTheResultAsALoss) {
     KO_MatchUI* match = root->matchUI.get();
