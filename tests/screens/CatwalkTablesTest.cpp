@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <numeric>
+#include <ostream>
 #include <set>
 
 #include "engine/core/Core.h"
@@ -65,6 +66,48 @@ INSTANTIATE_TEST_SUITE_P(
                       VerdictCase{"a hidden piece is not worn", 1, 100, 10, {}, true, false},
                       VerdictCase{"a piece worn with only the lower body", 10, 100, 10,
                                   {"Render/Head cover/Head cover_1"}, false, false}));
+
+// Every signature-piece layout with its pieces: any one of them worn alone wins against the scores, and none worn
+// loses even with the better score.
+struct PieceLayout {
+    int32_t layout;
+    std::vector<std::string> pieces;
+};
+
+std::string Up(int n) { return "Render/upClothing/upClothing_" + std::to_string(n); }
+std::string Down(int n) { return "Render/downClothing/downClothing_" + std::to_string(n); }
+std::string Head(int n) { return "Render/Head cover/Head cover_" + std::to_string(n); }
+
+void PrintTo(const PieceLayout& row, std::ostream* os) { *os << "layout " << row.layout; }
+
+class PieceLayouts : public ::testing::TestWithParam<PieceLayout> {
+protected:
+    void TearDown() override { World::Reset(); }
+};
+
+TEST_P(PieceLayouts, AnyListedPieceAloneWinsAndNoneWornLoses) {
+    const PieceLayout& row = GetParam();
+    EXPECT_FALSE(CatwalkRules::Verdict(row.layout, 100, 10, Model({}, row.pieces), true));
+    for (const std::string& piece : row.pieces)
+        EXPECT_TRUE(CatwalkRules::Verdict(row.layout, 10, 100, Model({piece}), true)) << piece;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, PieceLayouts,
+    ::testing::Values(PieceLayout{1, {Up(12), Down(20)}}, PieceLayout{10, {Up(20), Down(30), Head(1)}},
+                      PieceLayout{63, {Down(29)}}, PieceLayout{64, {Down(32), Head(3)}},
+                      PieceLayout{65, {Down(35), "Render/Hair/hair_16"}}, PieceLayout{67, {Up(17), Down(27)}},
+                      PieceLayout{71, {Up(26), Down(36), Head(6)}}, PieceLayout{72, {Up(28), Down(38), Head(8)}},
+                      PieceLayout{73, {Up(23), Down(33), Head(4)}}, PieceLayout{75, {Up(30), Down(40)}},
+                      PieceLayout{76, {Up(31), Down(41), Head(11)}},
+                      PieceLayout{79, {Up(32), Down(42), "Render/Shoe/shoe_32"}}, PieceLayout{80, {Up(33), Down(43)}},
+                      PieceLayout{81, {Up(34), Down(44)}}, PieceLayout{104, {Up(35), Down(45)}},
+                      PieceLayout{105, {Up(36), Down(46)}}, PieceLayout{108, {Up(39), Down(49), Head(19)}},
+                      PieceLayout{109, {Up(37), Down(47)}}, PieceLayout{110, {Up(40), Down(50)}},
+                      PieceLayout{111, {Up(38), Down(48)}}, PieceLayout{114, {Up(45), Down(55)}},
+                      PieceLayout{115, {Up(44), Down(54)}}, PieceLayout{118, {Up(41), Down(51)}},
+                      PieceLayout{119, {Up(43), Down(53)}}, PieceLayout{120, {Up(42), Down(52)}}),
+    [](const ::testing::TestParamInfo<PieceLayout>& info) { return "Layout" + std::to_string(info.param.layout); });
 
 TEST(CatwalkSums, AddTheOrderedSlotsAndClamp) {
     std::map<std::string, int32_t> scores{{"hair", 10}, {"outfit", 45}, {"shoe", 50}, {"hat", 5}};
