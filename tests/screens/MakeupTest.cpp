@@ -400,6 +400,55 @@ INSTANTIATE_TEST_SUITE_P(Kinds, MakeupHead,
                                            HeadCase{"UnlistedAfterEyeShadow", 4, 5, "ShuaZi/tous", "", ""}),
                          [](const ::testing::TestParamInfo<HeadCase>& info) { return std::string(info.param.name); });
 
+// The table's make-up meshes show the colour of the button pressed: the eye shadow's pair of that colour, the
+// lipstick's one, and only the meshes of the set opened now, also after an earlier make-up.
+struct MeshCase {
+    const char* name;
+    int32_t before;  // a make-up opened first, 0 for none
+    int32_t layout;
+    int button;
+    const char* shown;  // the meshes drawn, in child order
+};
+
+class MakeupMeshes : public Makeup, public ::testing::WithParamInterface<MeshCase> {
+protected:
+    void TearDown() override {
+        VellUtils::openAd = true;
+        Makeup::TearDown();
+    }
+};
+
+TEST_P(MakeupMeshes, TheSelectedColoursMeshesAreDrawn) {
+    const MeshCase& c = GetParam();
+    VellUtils::openAd = false;  // the video colour comes at once
+    save->CurrMoney(1000);
+    if (c.before) {
+        Open(c.before);
+        ui->gameObject()->SetActive(false);
+    }
+    Open(c.layout);
+    ClickButton(c.button);
+    std::string shown;
+    for (const char* group : {"yanYings", "kouHongs"})
+        if (Transform* meshes = Set()->transform()->Find(group))
+            for (Transform* mesh : meshes->children())
+                if (mesh->GetComponent<MeshRenderer>()->enabled())
+                    shown += (shown.empty() ? "" : ",") + mesh->gameObject()->name;
+    EXPECT_EQ(shown, c.shown);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Buttons, MakeupMeshes,
+    ::testing::Values(MeshCase{"EyeShadowFree", 0, 4, 0, "yanYing_L_1,yanYing_R_1"},
+                      MeshCase{"EyeShadowCoins", 0, 4, 1, "yanYing_L_2,yanYing_R_2"},
+                      MeshCase{"EyeShadowVideo", 0, 4, 2, "yanYing_L_3,yanYing_R_3"},
+                      MeshCase{"LipstickFree", 0, 9, 0, "kouHong_1"},
+                      MeshCase{"LipstickCoins", 0, 9, 1, "kouHong_2"},
+                      MeshCase{"LipstickVideo", 0, 9, 2, "kouHong_3"},
+                      MeshCase{"TheSameSetAgain", 4, 4, 1, "yanYing_L_2,yanYing_R_2"},
+                      MeshCase{"LipstickAfterEyeShadow", 12, 9, 0, "kouHong_1"}),
+    [](const ::testing::TestParamInfo<MeshCase>& info) { return std::string(info.param.name); });
+
 TEST_F(Makeup, TheAutoplayerBrushesTheMakeUpThroughThePointer) {
     Open(16);
     ui->autoFinishMakeup = false;  // it confirms too
