@@ -429,4 +429,27 @@ TEST_F(AdsWorld, BeforeTheSdkIsReadyTheHomesBannerWaitsAndTheHudsIsLost) {
     EXPECT_EQ(NativeBannersAndIcons(*native), Calls{"banner 3"});
 }
 
+// Every rewarded video the level's screens offer asks the phone to wait for it: the catwalk's retry, the revive,
+// the skip, the make-up's video colour, the result's video coins and the boxes' video keys.
+TEST_F(AdsWorld, TheLevelScreensVideosAskThePhoneToWaitForThem) {
+    StartOn({"AndroidOverseas", RuntimePlatform::Android, RunningPlatform::Android_Overseas, MyLanguage::English,
+             R::Overseas});
+    const std::pair<const char*, std::function<void()>> videos[] = {
+        {"catwalk retry", [&] { root->matchUI->Btn_VedioGet(); }},
+        {"revive", [&] { root->reviveUI->Btn_Vedio_Revive(); }},
+        {"skip", [&] { root->reviveUI->Btn_Vedio_SkipLevel(); }},
+        {"make-up colour", [&] { root->huaZhuangUI->Btn_ClickBtn(root->huaZhuangUI->btns[2].get()); }},
+        {"result coins", [&] { root->levelResultUI->Btn_VedioGetCoin(); }},
+        {"box keys", [&] { root->boxUI->Btn_VedioGetKey(); }},
+    };
+    for (const auto& [what, press] : videos) {
+        native->ClearCalls();
+        press();
+        const std::vector<NativeCall> asked = native->CallsTo("showVideoV2");
+        ASSERT_EQ(asked.size(), 1u) << what;
+        ASSERT_EQ(asked[0].args.size(), 1u) << what;
+        EXPECT_EQ(asked[0].args[0].ToString(), "bool true") << what;
+    }
+}
+
 }  // namespace
