@@ -17,6 +17,7 @@
 #include "screens/KO_TipUI.h"
 #include "screens/ScreenCommon.h"
 #include "sdk/VellUtils.h"
+#include "tests/screens/HeardSounds.h"
 #include "tests/screens/LevelFlowWorld.h"
 
 using namespace engine;
@@ -159,6 +160,24 @@ TEST_F(Result, ThePointerSetsTheVideoCoinsFromTheCellItCrosses) {
     GameObject* odd = GameObject::Create("resUIbeiPrice_x");
     result->point->GetComponent<KO_ResultUI_Point>()->OnTriggerEnter2D(odd->AddComponent<BoxCollider2D>());
     EXPECT_EQ(result->curGetCoin, 0);
+}
+
+// The cell the pointer crosses swells and shrinks back; closed in the middle of that, the screen opens next time with
+// every cell at its own size.
+TEST_F(Result, OpeningShowsEveryCellAtItsOwnSize) {
+    BootAt(5);
+    PressPlay();
+    End(true, 80);
+    auto swollen = [this] {
+        for (const auto& cell : result->xNums)
+            if (cell->transform()->localScale().x > 1.2f) return true;
+        return false;
+    };
+    for (int i = 0; i < 60 && !swollen(); ++i) Steps(1);
+    ASSERT_TRUE(swollen());
+    result->gameObject()->SetActive(false);
+    End(false, 40);
+    for (const auto& cell : result->xNums) EXPECT_EQ(cell->transform()->localScale(), Vector3::one()) << cell->name;
 }
 
 TEST_F(Result, NoThanksPaysTheFixedCoinsAndContinuesToTheNextLevel) {
@@ -423,6 +442,7 @@ TEST_P(ResultPays, TheCoinsOfTheButtonPressedAndTheNextLevel) {
         result->Btn_noThanks();
     }
     EXPECT_EQ(save->CurrMoney(), coins + c.paid);
+    EXPECT_TRUE(screenstest::SoundPlays("jinbi"));
     EXPECT_FALSE(result->downPanel->activeSelf());
     EXPECT_EQ(TipShown(root), c.video ? screens::LanguageTip("tip_huoQuChengGong_cn", "tip_huoQuChengGong_en") : "");
     Seconds(1.6f);  // the coin burst (its scatter and flight), then the loading screen's bar
