@@ -163,6 +163,21 @@ TEST_F(CarWash, TheHandBackOutlivesTheScreen) {
     EXPECT_TRUE(player->HasCaChuWuZhi);
 }
 
+// The hint swings from the left to the right in 1.5 s and back; closed in the middle of a swing and opened again, it
+// starts over from the left.
+TEST_F(CarWash, EveryOpeningSwingsTheHintFromTheLeft) {
+    HandOver({{0, 0}});
+    Transform* hint = ui->tipAni->transform();
+    Seconds(0.7f);
+    ui->gameObject()->SetActive(false);
+    Seconds(0.3f);
+    ui->gameObject()->SetActive(true);
+    Seconds(1.5f);
+    EXPECT_NEAR(hint->localPosition().x, 150, 1);
+    Seconds(1.5f);
+    EXPECT_NEAR(hint->localPosition().x, -150, 1);
+}
+
 TEST_F(CarWash, ATouchOnTheUiWipesNothing) {
     HandOver({{0, 0}});
     // A button under the touch point.
