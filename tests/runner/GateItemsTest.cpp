@@ -299,6 +299,7 @@ INSTANTIATE_TEST_SUITE_P(Table, GateRings,
                                            RingCase{"door_right_Head cover_3_1", true},
                                            RingCase{"door_right_tail_1_1", true}, RingCase{"model_right_cloak_2_1", true},
                                            RingCase{"model_right_neck_1_1", false},
+                                           RingCase{"door_right_skin_4_1", false},
                                            RingCase{"door_right_daBiXiaoBi_-1_1", false},
                                            RingCase{"model_right_xueRenHat_1_1", false}));
 
