@@ -303,6 +303,28 @@ INSTANTIATE_TEST_SUITE_P(Table, GateRings,
                                            RingCase{"door_right_daBiXiaoBi_-1_1", false},
                                            RingCase{"model_right_xueRenHat_1_1", false}));
 
+// Landing on her, an item lights a burst at her chest that rides with her and goes back to the level, hidden,
+// 2 s later.
+TEST_F(ContactTest, ALandingItemLightsABurstAtTheChestForTwoSeconds) {
+    LoadLevel(5, LevelType::matchClother_normal);
+    StartPlay();
+    Touch(player, Gate("model_right_hat_5_1"));
+    Frames(32);
+    ASSERT_EQ(player->tx_jianModeToolShangGuangs.size(), 2u);
+    std::vector<GameObject*> shown;
+    for (const Ref<GameObject>& tx : player->tx_jianModeToolShangGuangs)
+        if (tx && tx->activeInHierarchy()) shown.push_back(tx.get());
+    ASSERT_EQ(shown.size(), 1u);
+    GameObject* burst = shown[0];
+    EXPECT_EQ(burst->transform()->parent(), player->characterModePar->transform());
+    EXPECT_LT((burst->transform()->position() - player->upBody2->transform()->position()).magnitude(), 0.1f);
+    Frames(100);
+    EXPECT_TRUE(burst->activeSelf());
+    Frames(25);
+    EXPECT_FALSE(burst->activeSelf());
+    EXPECT_EQ(burst->transform()->parent(), level->transform());
+}
+
 TEST_F(ContactTest, AHairItemIsPutOnAtOnceWhateverItsKind) {
     LoadLevel(5, LevelType::matchClother_normal);
     GameObject* item = Gate("model_right_hair_16_1");
