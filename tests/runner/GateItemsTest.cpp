@@ -325,6 +325,24 @@ TEST_F(ContactTest, ALandingItemLightsABurstAtTheChestForTwoSeconds) {
     EXPECT_EQ(burst->transform()->parent(), level->transform());
 }
 
+// A sticker goes on the car's body and its door; on a boat or a flying ride, on the ride.
+TEST_F(ContactTest, AStickerGoesOnTheCarAndItsDoorOrOnTheRide) {
+    LoadLevel(22, LevelType::carLevel);
+    Touch(player, Gate("door_right_tieZhi_3_1"));
+    GameObject* car = player->carMode.get();
+    ASSERT_NE(car, nullptr);
+    EXPECT_EQ(player->currTieZhi, 3);
+    EXPECT_EQ(runnertest::ShownChildren(At(car, "addObjs/mainCarBody/tieZhis")), std::vector<std::string>{"tieZhi_3"});
+    EXPECT_EQ(runnertest::ShownChildren(At(car, "addObjs/mainCarBody/carDoor/carDoor_tieZhis")),
+              std::vector<std::string>{"carDoor_tieZhi_3"});
+    player->CarLevel_ChangeZaiJu("xiaoChuang", 1);
+    ASSERT_TRUE(player->chuangMode && player->chuangMode->activeInHierarchy());
+    Touch(player, Gate("door_right_tieZhi_2_1", "playerLine", 4));
+    EXPECT_EQ(runnertest::ShownChildren(At(player->chuangMode.get(), "tieZhis")), std::vector<std::string>{"tieZhi_2"});
+    EXPECT_EQ(runnertest::ShownChildren(At(car, "addObjs/mainCarBody/carDoor/carDoor_tieZhis")),
+              std::vector<std::string>{"carDoor_tieZhi_3"});
+}
+
 TEST_F(ContactTest, AHairItemIsPutOnAtOnceWhateverItsKind) {
     LoadLevel(5, LevelType::matchClother_normal);
     GameObject* item = Gate("model_right_hair_16_1");
