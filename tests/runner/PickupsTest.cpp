@@ -5,6 +5,8 @@
 #include "engine/audio/Audio.h"
 #include "engine/core/Log.h"
 #include "engine/physics/Collider.h"
+#include "engine/render/Material.h"
+#include "engine/render/Renderer.h"
 #include "engine/ui/Ui.h"
 #include "foundation/KO_AudioManager.h"
 #include "foundation/KO_SavaManager.h"
@@ -167,6 +169,8 @@ TEST_P(Counters, DynamiteAndThePlusAndMinusPickupsChangeTheCount) {
 INSTANTIATE_TEST_SUITE_P(
     Table, Counters,
     ::testing::Values(CounterCase{"zhaYao_1_error", 13, LevelType::danRenJianDanMode, 10, 3, nullptr},
+                      // A third, truncated.
+                      CounterCase{"zhaYao_1_error", 13, LevelType::danRenJianDanMode, 31, 10, nullptr},
                       CounterCase{"zhaYao_1_error", 18, LevelType::danRenJianQianMode, 500, 200, kBarrel},
                       CounterCase{"zhaYao_1_error", 20, LevelType::danRenJianQianMode, 1000, 700, kSnowball},
                       CounterCase{"money_JianQianlevelMode_300", 18, LevelType::danRenJianQianMode, 500, 800, kBarrel},
@@ -185,7 +189,34 @@ TEST_F(Pickups, TheMudToolMuddiesTheClothesAndGoes) {
     Touch(player, tool);
     EXPECT_TRUE(player->clotherIsZhanNi);
     EXPECT_FALSE(tool->activeSelf());
+    ASSERT_EQ(player->tx_maoPaos.size(), 2u);
+    EXPECT_TRUE(player->tx_maoPaos[0]->activeSelf()) << "a bubble bursts at the girl";
 }
+
+// With a weapon ornament fitted the car smashes the bomb or the mud tool: it goes when the strike lands, the car
+// keeps going and stays clean.
+class WeaponStrikes : public Pickups, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(WeaponStrikes, TheCarsWeaponSmashesTheHazard) {
+    LoadLevel(22, LevelType::carLevel);
+    StartPlay();
+    Seconds(1.2f);
+    GameObject* weapon = player->CheckAndLoadShiPin(12, true);
+    ASSERT_NE(weapon, nullptr);
+    weapon->SetActive(true);
+    const std::string name = GetParam();
+    GameObject* hazard = name == "boom_1__error" ? content::track::AddBomb(Row("playerLine", 2)) : Piece(name);
+    Touch(player, hazard);
+    EXPECT_TRUE(hazard->activeSelf());
+    Seconds(0.3f);
+    EXPECT_FALSE(hazard->activeSelf());
+    EXPECT_EQ(player->playerSum->transform()->localScale(), Vector3::one());
+    EXPECT_TRUE(player->canControl);
+    Material* paint = At(player->carMode.get(), "addObjs/mainCarBody/carBodyBase")->GetComponent<Renderer>()->sharedMaterial();
+    EXPECT_NE(paint->name, "material_niBa");
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, WeaponStrikes, ::testing::Values("boom_1__error", "niBaTool_1_error"));
 
 TEST_F(Pickups, TheMudPipeMuddiesBothRunnersAndStaysForThePlayer) {
     LoadLevel(5, LevelType::matchClother_normal, true);
