@@ -65,6 +65,7 @@ INSTANTIATE_TEST_SUITE_P(
         SequenceCase{"headBigger", {1, 7}, {2, 3}, {}},
         SequenceCase{"neck", {3, 3, -5}, {3, 5, 0}, {"boZiShenChang_3", "boZiShenChang_5", ""}},
         SequenceCase{"neck", {2, 2, 2}, {2, 4, 5}, {"boZiShenChang_2", "boZiShenChang_4", "boZiShenChang_5"}},
+        SequenceCase{"neck", {1}, {1}, {"boZiShenChang_1"}},
         // No lower bound; the model has no state for -1, so nothing plays.
         SequenceCase{"neck", {-1}, {-1}, {""}},
         SequenceCase{"hands", {1, 1, 1, -2}, {1, 2, 2, 0}, {"handScale_1", "handScale_2", "handScale_2", ""}},
