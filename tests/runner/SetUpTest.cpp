@@ -3,6 +3,7 @@
 #include "engine/audio/Audio.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Material.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/Ui.h"
 #include "foundation/KO_AudioManager.h"
@@ -106,6 +107,12 @@ TEST_F(SetUp, LevelOneParksAStarterCarOnBothLinesColouredPerRunner) {
     ASSERT_TRUE(theirs);
     EXPECT_EQ(player->currCarColor, 3);
     EXPECT_EQ(rival->currCarColor, 2);
+    // Painted so before she gets in: red for her, orange for the rival.
+    auto paint = [](GameObject* car) {
+        return Color32(At(car, "addObjs/mainCarBody/carBodyBase")->GetComponent<Renderer>()->sharedMaterial()->GetColor("_BaseColor"));
+    };
+    EXPECT_EQ(paint(mine), Color32(197, 25, 48, 255));
+    EXPECT_EQ(paint(theirs), Color32(207, 152, 78, 255));
     EXPECT_TRUE(At(mine, "addObjs/mainCarBody/carBody")->GetComponent<BoxCollider>());
 }
 
@@ -251,7 +258,11 @@ TEST_P(Mounts, TheMountIsRiddenFromItsBone) {
 INSTANTIATE_TEST_SUITE_P(Table, Mounts,
                          ::testing::Values(MountCase{7, "Turtle", "Bone_Turtle_001"}, MountCase{14, "Bird", "Bip01"},
                                            MountCase{21, "Snowman", "ModePar"},
+                                           MountCase{69, "chongWuZuoQi_2_konLong", "Bip01 Spine1"},
+                                           MountCase{78, "chongWuZuoQi_1_huiLu", "Bip01 Spine1"},
+                                           MountCase{103, "chongWuZuoQi_3_lang", "Bip01 Spine1"},
                                            MountCase{107, "chongWuZuoQi_5_ma", "Bone006"},
+                                           MountCase{113, "chongWuZuoQi_4_niu", "Bip01 Spine1"},
                                            MountCase{117, "chongWuZuoQi_6_luoTuo", "joint2"}));
 
 TEST_F(SetUp, EggLevelsWithoutAnEggRowCarryTheDefaultEgg) {
