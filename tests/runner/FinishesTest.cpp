@@ -134,21 +134,40 @@ TEST_F(Finish, TheLiftedBarrelTurnsRound) {
     EXPECT_NEAR(std::fmod(barrel->transform()->eulerAngles().y - before + 360, 360), 180, 1);
 }
 
-TEST_F(Finish, AWonEggHatchesTheLevelsPetWhichBecomesTheRide) {
-    LoadLevel(13, LevelType::danRenJianDanMode);
+struct HatchCase {
+    int32_t level;
+    const char* pet;
+    bool rides;  // the pet becomes her ride
+};
+
+class Hatch : public Finish, public ::testing::WithParamInterface<HatchCase> {};
+
+TEST_P(Hatch, AWonEggHatchesTheLevelsPet) {
+    const HatchCase& c = GetParam();
+    LoadLevel(c.level, LevelType::danRenJianDanMode);
     StartPlay();
     player->danVal = 80;
     Touch(player, Platform("endJump_leiTai_trigger_2"));
     Seconds(4.5f);
-    GameObject* bird = At(level, "Bird(Clone)");
-    ASSERT_NE(bird, nullptr);
-    EXPECT_EQ(player->zuoQiMode.get(), bird);
+    GameObject* pet = At(level, c.pet);
+    ASSERT_NE(pet, nullptr) << c.pet;
+    EXPECT_EQ(player->zuoQiMode.get() == pet, c.rides);
     EXPECT_FALSE(player->playerBeiEgg->activeSelf());
     // It turns a full turn every 3 s.
-    const float before = bird->transform()->localEulerAngles().y;
+    const float before = pet->transform()->localEulerAngles().y;
     Seconds(0.75f);
-    EXPECT_NEAR(std::fmod(before - bird->transform()->localEulerAngles().y + 360, 360), 90, 3);
+    EXPECT_NEAR(std::fmod(before - pet->transform()->localEulerAngles().y + 360, 360), 90, 3);
 }
+
+INSTANTIATE_TEST_SUITE_P(Table, Hatch,
+                         ::testing::Values(HatchCase{6, "Turtle(Clone)", false}, HatchCase{13, "Bird(Clone)", true},
+                                           HatchCase{68, "chongWuZuoQi_2_konLong(Clone)", true},
+                                           HatchCase{77, "chongWuZuoQi_1_huiLu(Clone)", true},
+                                           HatchCase{102, "chongWuZuoQi_3_lang(Clone)", true},
+                                           HatchCase{106, "chongWuZuoQi_5_ma(Clone)", true},
+                                           HatchCase{112, "chongWuZuoQi_4_niu(Clone)", true},
+                                           HatchCase{116, "chongWuZuoQi_6_luoTuo(Clone)", true}),
+                         [](const auto& info) { return std::to_string(info.param.level); });
 
 // The egg bursts in a puff of smoke where it was; the level-121 ears, which stay on her, make none.
 class EggSmoke : public Finish, public ::testing::WithParamInterface<int32_t> {};
@@ -186,7 +205,12 @@ TEST_F(Finish, AMountLevelIsWonAndTheCameraEndsAtTheLevelsPlace) {
     StartPlay();
     GameObject* trigger = Platform("endJump_leiTai_trigger_3");
     Touch(player, trigger);
-    Seconds(2.3f);
+    // On the way to her place she faces it.
+    Seconds(0.75f);
+    const Vector3 target = At(trigger->transform()->parent()->gameObject(), "playerPoint")->transform()->position();
+    const Vector3 ahead = (target - player->player->transform()->position()).normalized();
+    EXPECT_GT(Vector3::Dot(player->player->transform()->forward(), ahead), 0.999f);
+    Seconds(1.55f);
     EXPECT_TRUE(ResultShown());
     EXPECT_EQ(Score(), 100);
     EXPECT_TRUE(resultUI->isWin);
