@@ -1,12 +1,15 @@
-// The girl's run and idle animation by level kind, and the turtle's under her.
+// The girl's run and idle animation by level kind, and the turtle's and the pet mounts' under her.
 #include <gtest/gtest.h>
 
 #include "engine/anim/Animator.h"
+#include "engine/audio/Audio.h"
+#include "engine/input/Input.h"
 #include "foundation/ProjectCommonFun.h"
 #include "runner/LevelCharacter.h"
 #include "tests/runner/RunnerWorld.h"
 
 using namespace engine;
+using runnertest::At;
 using runnertest::RunnerTest;
 
 namespace {
@@ -64,5 +67,41 @@ TEST_F(RideLocomotion, TheTurtleWalksWhileSheRunsAndStandsWhileSheStops) {
     player->PlayIdleAni();
     EXPECT_TRUE(turtle->GetCurrentAnimatorStateInfo(0).IsName("idle"));
 }
+
+// The pet mounts of the mount levels run while she is held and her steps go on evenly; let go, they stand (the
+// horse's wings with it) and the steps pause.
+struct PetMountCase {
+    int32_t level;
+    bool wings;
+};
+
+class PetMountLocomotion : public RunnerTest, public ::testing::WithParamInterface<PetMountCase> {};
+
+TEST_P(PetMountLocomotion, TheMountRunsWhileHeldAndStandsWhenLetGo) {
+    const PetMountCase& c = GetParam();
+    LoadLevel(c.level, LevelType::danRenZuoQiMode);
+    Frames(1);
+    StartPlay();
+    ASSERT_TRUE(player->zuoQiMode);
+    std::vector<Animator*> animators{At(player->zuoQiMode.get(), "body")->GetComponent<Animator>()};
+    if (c.wings) animators.push_back(At(player->zuoQiMode.get(), "body/Bone005/chiBang/body")->GetComponent<Animator>());
+    input->PointerDown(Vector2(500, 500)).Wait();
+    Frames(30);
+    for (Animator* a : animators) EXPECT_TRUE(a->GetCurrentAnimatorStateInfo(0).IsName("run")) << a->gameObject()->name;
+    AudioSource* steps = player->zuoQiRunAudioSource.get();
+    ASSERT_NE(steps, nullptr);
+    EXPECT_TRUE(steps->isPlaying());
+    EXPECT_GT(steps->time(), 0.3f) << "not started again every frame";
+    input->PointerUp().Wait();
+    Frames(10);
+    for (Animator* a : animators) EXPECT_TRUE(a->GetCurrentAnimatorStateInfo(0).IsName("idle")) << a->gameObject()->name;
+    EXPECT_FALSE(steps->isPlaying());
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, PetMountLocomotion,
+                         ::testing::Values(PetMountCase{69, false}, PetMountCase{78, false}, PetMountCase{103, false},
+                                           PetMountCase{107, true}, PetMountCase{113, false},
+                                           PetMountCase{117, false}),
+                         [](const auto& info) { return std::to_string(info.param.level); });
 
 }  // namespace
