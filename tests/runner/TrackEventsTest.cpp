@@ -164,7 +164,10 @@ TEST_F(Events, ACoinAddsExactlyOneSavedCoinWhateverItsName) {
     EXPECT_TRUE(player->tx_maoPaos[0]->activeSelf()) << "a bubble bursts at the girl";
     EXPECT_FALSE(At(coin, "mode")->activeSelf());
     EXPECT_TRUE(At(coin, "tx")->activeSelf());
-    Seconds(2.1f);
+    // The HUD's coin panel pulses.
+    Seconds(0.2f);
+    EXPECT_NEAR(gameUI->coinPanel->transform()->localScale().x, 1.3f, 0.02f);
+    Seconds(1.9f);
     EXPECT_FALSE(coin->activeSelf());
 }
 
