@@ -211,10 +211,11 @@ public:
         Touch(player, content::track::AddLandingPath(Row("playerLine", 2), 1.5f, {Vector3(0, 2, 4), Vector3(0, 0, 8)}));
     }
     void Dynamite() { Touch(player, dynamite); }
+    void Obstacle() { Touch(player, content::track::AddPiece(Row("playerLine", 2), "zhangAiWus_chiLun_1_notCloseCollider")); }
     // The shield blocks an obstacle and blinks.
     void ShieldedObstacle() {
         GiveShield(player);
-        Touch(player, content::track::AddPiece(Row("playerLine", 2), "zhangAiWus_chiLun_1_notCloseCollider"));
+        Obstacle();
     }
     void CleanUp() { player->ClearClothes(); }
     void Coin() { Touch(player, content::track::AddCoin(Row("playerLine", 2))); }
@@ -535,6 +536,9 @@ INSTANTIATE_TEST_SUITE_P(
         // The track's one-shots, each heard once at its step.
         SoundRow{"ShieldBlink",
                  {{&S::ClothesRace, 0, ""}, {&S::ShieldedObstacle, 0, "huDunClip@1"}, {nullptr, 0.55f, ""}}},
+        // Obstacles count half a second after the one before, the first half a second into the game clock.
+        SoundRow{"ObstacleInAClothesRace", {{&S::ClothesRace, 0.55f, ""}, {&S::Obstacle, 0, "cuowu@1"}}},
+        SoundRow{"ObstacleOnTheBarrel", {{&S::BarrelLevel, 0.55f, ""}, {&S::Obstacle, 0, "cuowu@1"}}},
         SoundRow{"CleanUp", {{&S::ClothesRace, 0, ""}, {&S::CleanUp, 0, "MaoluPaoPapClip@1"}, {nullptr, 1.05f, ""}}},
         SoundRow{"Coin", {{&S::ClothesRace, 0, ""}, {&S::Coin, 0, "jinbi@1"}}},
         SoundRow{"CoinSwitch",
