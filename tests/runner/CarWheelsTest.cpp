@@ -1,6 +1,9 @@
 // Wheel swaps, wheel and body size steps, the tyre tracks and the mud on the wheels.
 #include <gmock/gmock.h>
 
+#include <algorithm>
+#include <tuple>
+
 #include "engine/render/Renderer.h"
 #include "foundation/ProjectStart.h"
 #include "foundation/character/KO_Res_Other.h"
@@ -20,6 +23,7 @@ protected:
     }
     // Changes to a car of normal size (no size is carried over).
     void ToCar(int id) {
+        r->carMode->transform()->localScale(Vector3::one());
         for (const Ref<GameObject>& w : r->sumAllLunZis) w->transform()->localScale(Vector3::one());
         r->CarLevel_ChangeZaiJu("car", id, {});
         Seconds(0.02f);
@@ -87,6 +91,7 @@ TEST_F(CarWheels, AtTheTopOrBottomClassNothingChangesAndOnlyTheGuardIsCleared) {
     EXPECT_FALSE(r->isCarChangeing);
     for (Transform* w : CarAt(r, "lunZis/lunZi_1")->transform()->children()) w->localScale(Vector3::one() * 0.5f / 1.5f);
     EXPECT_FALSE(Step(false, -1));
+    EXPECT_FALSE(r->isCarChangeing);
     Seconds(1);
     EXPECT_EQ(finished, 0);
     EXPECT_FLOAT_EQ(r->carMode->transform()->localScale().x, 1.5f);
@@ -118,6 +123,66 @@ TEST_F(CarWheels, ABodyStepTakesTheWheelsAlongAndTheGirlWithIt) {
     // The tracks start at the rear wheels, never below height 1.
     GameObject* track = CarAt(r, "addObjs/cheHens/cheHen_1/Tire_tracks_left");
     EXPECT_GE(track->transform()->position().y, 1 - 1e-4f);
+}
+
+// Each wheel moves from where it stands, in the car's frame whatever the car's size, onto the anchor of its own
+// strut (front or rear, left or right) for the car's size class and the new wheel class.
+TEST_F(CarWheels, AWheelStepMovesEachWheelFromWhereItStandsOntoItsStrutsAnchor) {
+    struct Case {
+        float body;
+        int step;
+        const char* anchor;
+    };
+    for (const Case& c : {Case{1, 1, "zhongCheShen_daLun"}, Case{1.5f, -1, "daCheShen_zhongLun"}}) {
+        ToCar(5);
+        r->carMode->transform()->localScale(Vector3::one() * c.body);
+        std::vector<Vector3> before;
+        for (const Ref<GameObject>& w : r->allLunZis) before.push_back(w->transform()->position());
+        ASSERT_EQ(before.size(), 4u);
+        EXPECT_TRUE(Step(false, c.step));
+        Frames(1);
+        for (size_t i = 0; i < before.size(); ++i)
+            EXPECT_LT((r->allLunZis[i]->transform()->position() - before[i]).magnitude(), 0.1f) << c.body;
+        Seconds(0.85f);
+        for (const Ref<GameObject>& w : r->allLunZis) {
+            const std::string& name = w->name;
+            const std::string strut = name.find("_qian_") != std::string::npos ? "cheLunGang_qian" : "cheLunGang_hou";
+            const std::string side = name.find("_zuo") != std::string::npos ? "zuo" : "you";
+            GameObject* anchor = CarAt(r, "addObjs/cheLunGangs/" + strut + "/points/" + side + "/" + c.anchor);
+            ASSERT_NE(anchor, nullptr) << c.anchor;
+            EXPECT_NEAR((w->transform()->position() - anchor->transform()->position()).magnitude(), 0, 1e-3f)
+                << name << " on a body of " << c.body;
+        }
+    }
+}
+
+// The tracks are fitted again after every resize, with or without a completion, on any car (also one the pool
+// lacks, as a wrong gate's car): each starts where the clean car's track stands from its rear wheel, 0.2 inside it
+// and 0.3 below it, never below height 1.
+TEST_F(CarWheels, AfterEachResizeTheTracksStartAtTheirOwnRearWheel) {
+    struct Case {
+        int car;
+        bool body;
+        bool completion;
+    };
+    for (const Case& c : {Case{1, true, true}, Case{5, false, true}, Case{1, true, false}}) {
+        ToCar(c.car);
+        if (c.car == 5) {
+            ASSERT_EQ(r->originCarModeDict.count(5), 0u) << "car 5 is no car of the pool";
+        }
+        if (c.completion)
+            EXPECT_TRUE(Step(c.body, 1)) << c.car;
+        else
+            EXPECT_TRUE(r->AdjustScale_CarBody(1, false, {}));
+        Seconds(1);
+        for (auto [track, wheel, inward] : {std::tuple{"Tire_tracks_left", "lunZi_hou_zuo", 0.2f},
+                                            std::tuple{"Tire_tracks_right", "lunZi_hou_you", -0.2f}}) {
+            const Vector3 at = CarAt(r, std::string("addObjs/cheHens/cheHen_1/") + track)->transform()->position();
+            const Vector3 rear = Wheel(wheel)->transform()->position();
+            const Vector3 expected(rear.x + inward, std::max(rear.y - 0.3f, 1.0f), rear.z);
+            EXPECT_NEAR((at - expected).magnitude(), 0, 1e-3f) << track << " of car " << c.car << (c.body ? " body" : " wheels");
+        }
+    }
 }
 
 TEST_F(CarWheels, ASwapFliesFourSmallWheelsOrTwoOnTheMotorbike) {
