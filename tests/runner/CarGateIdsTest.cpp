@@ -32,8 +32,10 @@ protected:
 TEST_F(CarGateIds, IdsOutOfRangeChangeNothingAndBlockNothing) {
     const std::string car = r->carMode->name;
     for (const char* name : {"door_right_car_99_0", "door_right_car_0_0", "door_right_car_-3_0", "door_right_car_x_0"}) {
+        LogCapture log;
         Take(name);
         EXPECT_FALSE(r->isCarChangeing) << name;
+        EXPECT_TRUE(log.Contains(std::string("car gate with no such car: ") + name)) << name;
     }
     Take("door_right_carShiPin_40_0", 4);
     Seconds(2);
@@ -133,6 +135,8 @@ TEST_F(NoCurrentCar, NoContactThrowsAndNoneLeavesTheGuardOn) {
                 GameObject* car = r->carMode.get();
                 EXPECT_EQ(car ? car->name : "", "car_3_normalCar_1(Clone)") << what;
                 EXPECT_FLOAT_EQ(car ? car->transform()->localScale().x : 0, 1) << what;
+                GameObject* wheel = At(car, "lunZis/lunZi_1/lunZi_qian_zuo");
+                EXPECT_NEAR(wheel ? wheel->transform()->lossyScale().x : 0, 1, 1e-4f) << what;
                 EXPECT_EQ(ShownChildren(At(car, "lunZis")), std::vector<std::string>{"lunZi_1"}) << what;
             } else {
                 EXPECT_FALSE(r->carMode) << what;
