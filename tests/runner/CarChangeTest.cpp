@@ -41,6 +41,8 @@ TEST_F(CarChange, ANewCarOfAnyIdReplacesTheOldOneAndItsFittingFollows) {
     r->isShowingShiPins[3] = true;
     Gate(1);  // its own id: still a new copy
     EXPECT_NE(r->carMode.get(), old.get());
+    EXPECT_THAT(ShownChildren(At(r->carMode.get(), "addObjs/mainCarBody/carDoor/carDoor_tieZhis")),
+                ElementsAre("carDoor_tieZhi_2"));
     Gate(2);
     Seconds(0.02f);
     EXPECT_FALSE(old);
