@@ -95,8 +95,12 @@ TEST_F(CarInOut, GettingOutTakesTheWalkwayOfTheCarKindAndWinsAfterFourSeconds) {
         GameObject* platform = Platform(40);
         root->levelResultUI->isWin = false;
         ProjectCommonFun::CharacterPlayeAni(r->charaMode.get(), "Idle", 0, false);
+        Ref<AudioSource> engineSound(r->faDongJiAudioSource);
+        ASSERT_TRUE(engineSound) << c.car;
         r->XiaChe();
         EXPECT_FALSE(r->faDongJiAudioSource);
+        EXPECT_FALSE(engineSound->isPlaying()) << c.car;
+        EXPECT_EQ(engineSound->clip(), nullptr) << "the engine's source goes back to the sound pool";
         if (c.sit) {
             EXPECT_EQ(State(r), c.sit) << c.car;
         }
