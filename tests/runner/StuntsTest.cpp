@@ -1,6 +1,7 @@
 // The stunt markers as timed snapshots on the virtual clock: where the girl's body is, what she plays and which
 // flags hold at the times the moves name; overlapping stunts and a level destroyed in the middle of one.
 #include <algorithm>
+#include <vector>
 
 #include "engine/audio/Audio.h"
 #include "engine/tween/Tweens.h"
@@ -53,7 +54,7 @@ TEST_P(WallRides, OutToTheWallInTheRideTimeBackAfterTheHoldTime) {
     EXPECT_LT(std::fabs(Body()->localPosition().x), 3.6f);
     RunTo(c.rideTime);
     EXPECT_EQ(Body()->localPosition(), Vector3(c.side * 3.6f, 2.1f, 5));
-    EXPECT_NEAR(Body()->localEulerAngles().z, c.side < 0 ? 290 : 70, 1e-3);
+    EXPECT_NEAR((Body()->localEulerAngles() - Vector3(0, 0, c.side < 0 ? 290 : 70)).magnitude(), 0, 1e-3);
     RunTo(c.holdTime);
     EXPECT_EQ(Body()->localPosition(), Vector3(c.side * 3.6f, 2.1f, 5)) << "the return starts at the hold time";
     RunTo(c.holdTime + c.rideTime * 0.5f);
@@ -216,19 +217,21 @@ TEST_F(Stunts, TheWallClimbGoesUpWithFootstepsAndComesDownAt1_6s) {
     EXPECT_TRUE(Plays(player->charaMode.get(), "fanZuoQiang"));
     // The climb's own footsteps, not the run's.
     auto climbSteps = [this] {
-        int n = 0;
+        std::vector<AudioSource*> playing;
         for (AudioSource* s : root->audioManager->GetComponentsInChildren<AudioSource>(true))
             if (s != player->jiaoBuAudioSource.get() && s->isPlaying() && s->clip() && s->clip()->name == "jiaobu")
-                ++n;
-        return n;
+                playing.push_back(s);
+        return playing;
     };
-    EXPECT_EQ(climbSteps(), 1);
+    ASSERT_EQ(climbSteps().size(), 1u);
+    Ref<AudioSource> steps(climbSteps().front());
     RunTo(1.61f);
     EXPECT_TRUE(Plays(player->charaMode.get(), "fanZuoQiang_xiaLai"));
+    EXPECT_EQ(steps->clip(), nullptr) << "the climb's footsteps go back to the sound pool";
     RunTo(2.01f);
     EXPECT_NEAR(Body()->localPosition().y, 0, 1e-4);
     EXPECT_TRUE(player->canControlPlayer);
-    EXPECT_EQ(climbSteps(), 0);
+    EXPECT_TRUE(climbSteps().empty());
 }
 
 TEST_F(Stunts, TheDrumLoopTurnsTheGirlAboutAPivotAndPutsHerBack) {
