@@ -475,6 +475,11 @@ INSTANTIATE_TEST_SUITE_P(
         SoundRow{"PlaneEngineToTheFinish",
                  {{&S::CarLevel, 0, "faDongJi_qiChe@0.4"}, {&S::ToPlane, 0, "feiXingQiClip@1"},
                   {&S::CarEnd, 2.5f, "feiXingQiClip@1"}, {nullptr, 0.2f, ""}}},
+        // At the car's finish the engine stops as the car halts (3 s); her steps sound on the walk onto the stage,
+        // after the door (1 s) and the step out to it (0.5 s), and stop when she arrives 1.4 s later.
+        SoundRow{"FootstepsToTheCarFinish",
+                 {{&S::CarLevel, 0, "faDongJi_qiChe@0.4"}, {&S::CarEnd, 3.1f, ""}, {nullptr, 1.45f, "jiaobu@1"},
+                  {nullptr, 1.4f, ""}}},
         // The loudspeaker takes over from the music (fitting it bumps the car) and turns the engine down in 1 s;
         // at the finish it fades out in 1 s, the music comes back and the engine fades back up in 1 s more.
         SoundRow{"Loudspeaker",
