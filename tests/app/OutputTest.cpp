@@ -3,9 +3,13 @@
 // that names what it refuses.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+#include <cstdio>
 #include <string>
 #include <vector>
 
+#include "engine/prefs/SqlitePrefsStore.h"
 #include "tests/app/RunwayProcess.h"
 
 using namespace runwaytest;
@@ -134,6 +138,66 @@ TEST(Output, TheCommandLineNamesWhatItRefusesAndHelpListsTheExitStatuses) {
         }
     }
     EXPECT_TRUE(Has(Runway({"play", "--help"}, dir.path).out, "-v,--verbose"));
+}
+
+// The fenced block that follows the first place `after` stands in a document, a line each.
+std::vector<std::string> BlockAfter(const std::string& doc, const std::string& after) {
+    const size_t at = doc.find(after);
+    const size_t open = at == std::string::npos ? at : doc.find("```\n", at);
+    const size_t close = open == std::string::npos ? open : doc.find("\n```", open);
+    if (close == std::string::npos) return {};
+    return Lines(doc.substr(open + 4, close + 1 - (open + 4)));
+}
+
+// A level line's videos: taken, failed, declined.
+std::array<int, 3> Videos(const std::string& line) {
+    std::array<int, 3> v{-1, -1, -1};
+    const size_t at = line.rfind("; videos ");
+    if (at != std::string::npos)
+        std::sscanf(line.c_str() + at, "; videos %d taken, %d failed, %d declined", &v[0], &v[1], &v[2]);
+    return v;
+}
+
+// The line that starts so, or an empty one.
+std::string LineStarting(const std::vector<std::string>& lines, const std::string& start) {
+    const auto it = std::find_if(lines.begin(), lines.end(), [&](const std::string& l) { return l.rfind(start, 0) == 0; });
+    return it == lines.end() ? std::string() : *it;
+}
+
+// The runs the documents show are what runway prints: the README's run of seed 1 (three levels on a fresh save)
+// line for line, and the playing guide's home and shop visits, which are the same seed's visits before level 2
+// with --home. The visits' videos are counted in the line of the level that follows them, beside the level's own,
+// which the visits do not change; the dance the shop visit bought is the one she dances.
+TEST(Output, TheRunsTheDocumentsShowAreWhatRunwayPrints) {
+    TempDir dir;
+    const std::vector<std::string> readme =
+        BlockAfter(ReadFile(fs::path(RUNWAY_SOURCE_DIR) / "README.md"), "(seed 1, three levels, a fresh save):");
+    ASSERT_FALSE(readme.empty()) << "the README's run";
+    const Outcome run = Runway({"play", "--save", (dir.path / "plain").string()}, dir.path);
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(Lines(run.out), readme);
+
+    const std::vector<std::string> visits =
+        BlockAfter(ReadFile(fs::path(RUNWAY_SOURCE_DIR) / "docs" / "playing.md"),
+                   "One line a visit, numbered by the level line it comes before");
+    ASSERT_EQ(visits.size(), 2u) << "the playing guide's visits";
+    const fs::path save = dir.path / "home";
+    const Outcome home = Runway({"play", "--home", "--levels", "2", "--save", save.string()}, dir.path);
+    ASSERT_EQ(home.status, 0) << home.err;
+    const std::vector<std::string> lines = Lines(home.out);
+    const auto at = std::find(lines.begin(), lines.end(), visits[0]);
+    ASSERT_TRUE(at != lines.end() && at != lines.begin() && lines.end() - at > 2) << home.out;
+    EXPECT_EQ(at[-1].rfind("level 1: ", 0), 0u) << home.out;
+    EXPECT_EQ(at[1], visits[1]) << home.out;
+    ASSERT_EQ(at[2].rfind("level 2: ", 0), 0u) << home.out;
+    // The free-coin video and the shop's coin video, both taken.
+    std::array<int, 3> expected = Videos(LineStarting(readme, "level 2: "));
+    expected[0] += 2;
+    EXPECT_EQ(Videos(at[2]), expected) << at[2];
+    std::string error;
+    auto store = engine::SqlitePrefsStore::Open((save / "prefs.sqlite").string(), &error);
+    ASSERT_TRUE(store) << error;
+    EXPECT_EQ(store->Get("KO_CurrDance"), engine::PrefsValue(int32_t{2}));
 }
 
 }  // namespace
