@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/prefs/SqlitePrefsStore.h"
@@ -198,6 +199,83 @@ TEST(Output, TheRunsTheDocumentsShowAreWhatRunwayPrints) {
     auto store = engine::SqlitePrefsStore::Open((save / "prefs.sqlite").string(), &error);
     ASSERT_TRUE(store) << error;
     EXPECT_EQ(store->Get("KO_CurrDance"), engine::PrefsValue(int32_t{2}));
+}
+
+// A save for a run: the values its store holds before the run starts.
+using SavedValues = std::vector<std::pair<std::string, engine::PrefsValue>>;
+
+void Save(const fs::path& folder, const SavedValues& values) {
+    std::string error;
+    auto store = engine::SqlitePrefsStore::Open((folder / "prefs.sqlite").string(), &error);
+    ASSERT_TRUE(store) << error;
+    for (const auto& [key, value] : values) store->Set(key, value);
+}
+
+// The furniture's six pieces paid in full (of the list's 91 entries), which opens the shark ring.
+std::string FurniturePaid() {
+    std::string list = "2000_800_1000_1200_600_1500";
+    for (int i = 6; i < 91; ++i) list += "_0";
+    return list;
+}
+
+// What a run's lines tell of what it did, each in the line of the level or the visit it belongs to: the car each of
+// two car levels garages, the second into the garage's next slot; a home the game opens by itself (a car waiting
+// to be revealed there), left by Back after its reveal; a home visit whose videos all fail, each counted failed in
+// the next level's line beside the level's own; a shark bought once the furniture is paid.
+TEST(Output, TheLinesTellWhatTheRunDidWhereItDidIt) {
+    struct Told {
+        const char* line;  // the start of the line
+        const char* says;  // a part of it
+    };
+    struct Case {
+        const char* what;
+        std::vector<std::string> args;
+        SavedValues saved;
+        std::vector<Told> told;
+    } cases[] = {
+        {"two cars garaged",
+         {"--levels", "2", "--build", "test_setLevel=44"},
+         {},
+         {{"level 1: counter 44, ", " garaged car "}, {"level 2: counter 45, ", " garaged car "}}},
+        {"a home opened by the game",
+         {"--levels", "3", "--config", "isAutoEnterHouse=true"},
+         {},
+         {{"level 2: ", ", garaged car 1, "},
+          {"home opened by the game before level 3 (counter 3): ", ": left it after its reveal, back to the start screen"}}},
+        {"failed videos in a visit",
+         {"--levels", "1", "--home", "--declines", "0", "--build", "isTest_Simulate_watchVedioTime=true", "--build",
+          "isTest_watchVedioFail=true"},
+         {{"KO_CurrLevel", engine::PrefsValue(int32_t{2})}},
+         {{"home visit before level 1 (counter 2): ", ", the free-coin ring gave nothing, "},
+          {"shop visit before level 1 (counter 2): ", ", the coin video gave nothing, "},
+          // The visit's two and the result's coin video.
+          {"level 1: counter 2, ", "; videos 0 taken, 3 failed, 0 declined"}}},
+        {"a shark bought",
+         {"--levels", "1", "--home"},
+         {{"KO_CurrLevel", engine::PrefsValue(int32_t{2})},
+          {"KO_CurrMoney", engine::PrefsValue(int32_t{8000})},
+          {"KO_FurnituresCostMoneys", engine::PrefsValue(FurniturePaid())}},
+         {{"home visit before level 1 (counter 2): no ring to pay, ", ", bought shark 1, "}}},
+    };
+    TempDir dir;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const fs::path save = dir.path / c.what;
+        Save(save, c.saved);
+        std::vector<std::string> args{"play", "--save", save.string()};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        const Outcome r = Runway(args, dir.path);
+        ASSERT_EQ(r.status, 0) << r.err;
+        const std::vector<std::string> lines = Lines(r.out);
+        size_t after = 0;  // the lines come in the order told
+        for (const Told& t : c.told) {
+            const auto it = std::find_if(lines.begin() + static_cast<std::ptrdiff_t>(after), lines.end(),
+                                         [&](const std::string& l) { return l.rfind(t.line, 0) == 0; });
+            ASSERT_NE(it, lines.end()) << t.line << "\n" << r.out;
+            EXPECT_TRUE(Has(*it, t.says)) << *it;
+            after = static_cast<size_t>(it - lines.begin()) + 1;
+        }
+    }
 }
 
 }  // namespace
