@@ -64,6 +64,50 @@ INSTANTIATE_TEST_SUITE_P(Layouts, MakeupLevel,
                          ::testing::Values(MakeupRoad{11, true}, MakeupRoad{11, false}, MakeupRoad{17, true},
                                            MakeupRoad{17, false}, MakeupRoad{119, true}, MakeupRoad{119, false}));
 
+// The make-up's colour, as a person picks it from the seed (the seeds are picked so that each is drawn).
+struct ColourPick {
+    uint64_t seed;
+    float declines;
+    const char* colour;  // as the level's line tells it
+    bool bought, watched;  // the coin colour paid for, the video colour's video watched
+    int videosTaken, videosDeclined;
+};
+
+void PrintTo(const ColourPick& c, std::ostream* os) { *os << "seed " << c.seed << ", declines " << c.declines; }
+
+class MakeupColour : public autoplayertest::OneLayout, public ::testing::WithParamInterface<ColourPick> {};
+
+// The free colour (selected as the screen opens, pressed again), the coin one, or the video one, whose video she
+// may decline and keep the free one: the screen records what was bought or watched, and the level's line tells
+// the colour and counts the video colour's offer among the level's videos (beside the result's coin video).
+TEST_P(MakeupColour, IsTheSeedsAndTheLevelsLineTellsIt) {
+    const ColourPick& pick = GetParam();
+    LogCapture capture;
+    std::optional<std::pair<bool, bool>> atFinish;
+    std::optional<LevelReport> done = Play(
+        11, [] { VellUtils::configJsonData.Set("showMakeup", JsonValue("true")); },
+        [&](GameObject*) {
+            KO_HuaZhuangUI* makeup = ProjectStart::Instance->huaZhuangUI.get();
+            if (!atFinish && makeup->isFinishi) atFinish = {makeup->hasBuy, makeup->hasVedioWatch};
+        },
+        {0, pick.declines, 0, 0}, pick.seed);
+    ASSERT_TRUE(done) << "the level never ended";
+    ASSERT_TRUE(atFinish) << "the make-up never finished";
+    EXPECT_EQ(atFinish->first, pick.bought);
+    EXPECT_EQ(atFinish->second, pick.watched);
+    const std::string line = LevelLine(1, *done);
+    EXPECT_NE(line.find(std::string("did the make-up with the ") + pick.colour + " colour"), std::string::npos) << line;
+    EXPECT_EQ(done->videosTaken, pick.videosTaken) << line;
+    EXPECT_EQ(done->videosDeclined, pick.videosDeclined) << line;
+    EXPECT_EQ(GameErrors(capture), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, MakeupColour,
+                         ::testing::Values(ColourPick{1, 0, "free", false, false, 1, 0},
+                                           ColourPick{4, 0, "coin", true, false, 1, 0},
+                                           ColourPick{10, 0, "video", false, true, 2, 0},
+                                           ColourPick{3, 1, "free", false, false, 0, 2}));
+
 class Spotlight : public autoplayertest::OneLayout, public ::testing::WithParamInterface<bool> {};
 
 // The run's own value of "showGirlTip" (as `--config showGirlTip=true` gives it) lets the spotlight follow layout

@@ -25,7 +25,7 @@ GameObject* Starting(GameObject* go, const std::string& start) {
 
 std::optional<LevelReport> OneLayout::Play(int32_t layout, const std::function<void()>& configure,
                                            const std::function<void(GameObject*)>& onFrame,
-                                           autoplay::Choices choices) {
+                                           autoplay::Choices choices, uint64_t seed) {
     Boot();
     ProjectStart* root = ProjectStart::Instance.get();
     root->saveManager->HasWatchLevel_1_Guide(1);
@@ -39,7 +39,7 @@ std::optional<LevelReport> OneLayout::Play(int32_t layout, const std::function<v
         ADD_FAILURE() << "layout " << layout << " was not loaded";
         return std::nullopt;
     }
-    AutoPlayer player(2, choices);
+    AutoPlayer player(seed, choices);
     Input::SetSource(player.input());
     std::optional<LevelReport> done;
     while (!done && Time::time < 400) {

@@ -20,12 +20,12 @@ engine::GameObject* Starting(engine::GameObject* go, const std::string& start);
 class OneLayout : public foundationtest::GameWorld {
 protected:
     // Boots, loads the layout (`configure` runs once the SDK has its configuration, before the start screen reads
-    // it) and plays it with the choices given (by default no wrong gate, every offer taken and every hazard
-    // passed); `onFrame` sees the level after each frame while it is the one loaded. The level's report, or none
-    // when it never ended.
+    // it) and plays it with the seed and the choices given (by default no wrong gate, every offer taken and every
+    // hazard passed); `onFrame` sees the level after each frame while it is the one loaded. The level's report, or
+    // none when it never ended.
     std::optional<LevelReport> Play(int32_t layout, const std::function<void()>& configure,
                                     const std::function<void(engine::GameObject* level)>& onFrame,
-                                    autoplay::Choices choices = {0, 0, 0});
+                                    autoplay::Choices choices = {0, 0, 0}, uint64_t seed = 2);
     // The level built for the layout (set by Play before the first frame of play).
     engine::GameObject* level = nullptr;
 };
