@@ -9,9 +9,12 @@
 #include "engine/audio/Audio.h"
 #include "foundation/ProjectStart.h"
 #include "engine/core/Time.h"
+#include "engine/input/Input.h"
 #include "runner/LevelCharacter.h"
 #include "runner/props/NiBaRen.h"
+#include "screens/ErasedMaterialMapTool.h"
 #include "screens/KO_MainUI.h"
+#include "screens/KO_QiCheCaCuUI.h"
 #include "tests/autoplayer/OneLayout.h"
 
 using namespace engine;
@@ -89,6 +92,35 @@ Watch ShieldShines() {
 // The first object below the player's line whose name starts so.
 GameObject* OnLine(const Frame& f, const std::string& start) {
     return Starting(At(f.level, "GameTools/GameTools_1/playerLine"), start);
+}
+
+// The car wash, wiped to its end: the rag rests on the car once, a moment (the finger down and still), and short
+// strokes rub the dirt away.
+Watch RestsOnceThenRubs() {
+    struct Rag {
+        bool down = false;
+        Vector3 at;
+        int still = 0;  // frames down and still
+        int rests = 0;
+    };
+    auto rag = std::make_shared<Rag>();
+    return [rag](const Frame&) {
+        KO_QiCheCaCuUI* wash = ProjectStart::Instance->qiCheCaCuUI.get();
+        ErasedMaterialMapTool* tool = wash->erasedMaterialMapTool.get();
+        if (!tool || !wash->gameObject()->activeInHierarchy()) return false;
+        if (tool->isFinish) return rag->rests == 1;
+        const bool down = Input::GetMouseButton(0);
+        const Vector3 at = Input::mousePosition();
+        if (down && rag->down && at == rag->at) {
+            ++rag->still;
+        } else {
+            if (rag->still >= 20) ++rag->rests;
+            rag->still = 0;
+        }
+        rag->down = down;
+        rag->at = at;
+        return false;
+    };
 }
 
 constexpr autoplay::Choices kMeetsEveryHazard{0, 0, 1};
@@ -173,6 +205,7 @@ const Played kPlayed[] = {
      },
      kMeetsEveryHazard},
     {18, "the coin rolls across the road", [] { return MovesAcross("money_levelMode_1"); }},
+    {44, "the rag rests on the car once, then rubs its dirt away in short strokes", RestsOnceThenRubs},
     {10, "the rack turns on the player's line and stands still on the rival's",
      [] {
          return Watch([](const Frame& f) {
