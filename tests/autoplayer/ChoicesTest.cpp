@@ -237,6 +237,48 @@ TEST_F(AutoPlayerChoices, ABoxPressedWithoutAKeyTellsKeysAreShort) {
     EXPECT_EQ(tips.count("tip_shuEBuZu_en"), 1u);
 }
 
+// After a level won with three keys, the reward boxes: a key a box, each opened to its prize before the next press;
+// with the keys spent, the video for three more once, which opens the other three, unless she declines it; then,
+// with a box still shut and no key, as an aside, that box pressed, whose tip says keys are short; then back to the
+// start screen.
+TEST_F(AutoPlayerChoices, TheRewardBoxesAfterALevelOneKeyABox) {
+    for (const float declines : {0.0f, 1.0f}) {
+        SCOPED_TRACE(declines);
+        LogCapture capture;
+        BootAt(2);
+        root->saveManager->CurrKey(3);
+        AutoPlayer player(5, {0, declines, 0, 1});
+        ASSERT_TRUE(PlayLevel(player));
+        Input::SetSource(player.input());
+        KO_BoxUI* boxes = root->boxUI.get();
+        bool shown = false, pressedWhileOpening = false;
+        std::set<std::string> tips;
+        for (int frame = 0; frame < 3000 && !(shown && root->mainUI->gameObject()->activeInHierarchy()); ++frame) {
+            const bool opening = boxes->gameObject()->activeInHierarchy() && !boxes->canClickAddMoney;
+            World::Step(0.02f);
+            player.Tick();
+            if (!boxes->gameObject()->activeInHierarchy()) continue;
+            shown = true;
+            pressedWhileOpening = pressedWhileOpening || (opening && Input::GetMouseButtonDown(0));
+            for (Transform* tip : root->tipUI->transform()->Find("tipPanel")->children())
+                if (tip->gameObject()->activeInHierarchy()) tips.insert(tip->gameObject()->name);
+        }
+        Input::SetSource(nullptr);
+        ASSERT_TRUE(shown) << "no boxes after the level";
+        EXPECT_TRUE(root->mainUI->gameObject()->activeInHierarchy()) << "the boxes were not left";
+        int opened = 0;
+        for (const Ref<GameObject>& box : boxes->boxs) opened += !box->GetComponent<Button>()->interactable();
+        EXPECT_EQ(opened, declines == 0 ? 6 : 3);
+        EXPECT_EQ(boxes->boxs.size(), 6u);
+        EXPECT_EQ(root->saveManager->CurrKey(), 0);
+        EXPECT_FALSE(pressedWhileOpening);
+        EXPECT_EQ(tips.count("tip_shuEBuZu_en"), declines == 0 ? 0u : 1u);
+        EXPECT_EQ(GameErrors(capture), 0);
+        World::Reset();
+        foundationtest::ResetGameStatics();
+    }
+}
+
 // The tutorial of the first level closed by its button at once, before its first pass lets the screen be tapped.
 TEST_F(AutoPlayerChoices, TheTutorialClosedByItsButton) {
     Boot();
