@@ -33,7 +33,7 @@ Vector2 Aim(Vector3 world, Vector2 offset) {
 // The brush moves this many pixels a frame at most, and is lifted and put down again for a point farther away.
 constexpr float kBrushStep = 6;
 constexpr float kBrushLift = 200;
-// Frames the rag rests before the first wipe: longer than the scrub sound waits before it pauses.
+// Frames the rag rests, finger down and still, before its first wipe.
 constexpr int kRagRest = 45;
 
 }  // namespace
@@ -145,7 +145,7 @@ bool MiniGamePlayer::DriveCarWash(ScriptedInput& input) {
     }
     if (!StrokeAcrossCube(input, *tool, stroke_)) return true;
     if (stroke_ == 1 && !rested_) {
-        // A person rests the rag a moment before the first wipe: the scrub sound pauses.
+        // A person rests the rag a moment before the first wipe.
         rested_ = true;
         rest_ = kRagRest;
     }
