@@ -2,6 +2,7 @@
 
 #include <map>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,19 @@
 using namespace leveltables;
 
 namespace {
+
+// The level numbers of a table cell as the level design writes them: "1, 3, 63-65" (runs inclusive).
+std::vector<int32_t> Levels(const std::string& cell) {
+    std::vector<int32_t> out;
+    std::istringstream in(cell);
+    for (std::string item; std::getline(in, item, ',');) {
+        const size_t dash = item.find('-');
+        const int32_t first = std::stoi(item.substr(0, dash));
+        const int32_t last = dash == std::string::npos ? first : std::stoi(item.substr(dash + 1));
+        for (int32_t n = first; n <= last; ++n) out.push_back(n);
+    }
+    return out;
+}
 
 TEST(LevelTables, EveryLocalLevelHasExactlyOneKindAndNoOtherNumberHasOne) {
     std::map<LevelType, int> counts;
@@ -27,6 +41,31 @@ TEST(LevelTables, EveryLocalLevelHasExactlyOneKindAndNoOtherNumberHasOne) {
     EXPECT_EQ(counts, expected);
     for (int32_t n : {0, -1, 127, 500, 502}) EXPECT_FALSE(LevelTypeOf(n)) << n;
     EXPECT_EQ(LevelTypeOf(17), LevelType::matchClother_normal);
+}
+
+// The kind of every level, grouped by kind as the level design lists them; no other number has one.
+TEST(LevelTables, TheKindTableGivesEachLevelItsKind) {
+    const std::pair<LevelType, const char*> kinds[] = {
+        {LevelType::matchClother_normal,
+         "1, 3, 5, 9, 10, 12, 15, 17, 19, 33, 63-65, 67, 71-73, 75, 76, 79-81, 104, 105, 108-111, 114, 115, 118-120"},
+        {LevelType::carLevel, "2, 22-31, 34-62, 82-101"},
+        {LevelType::randomSelectClother_alone, "4, 501"},
+        {LevelType::danRenJianDanMode, "6, 13, 68, 77, 102, 106, 112, 116, 121-126"},
+        {LevelType::danRenJianQianMode, "18, 20"},
+        {LevelType::danRenZuoQiMode, "7, 14, 21, 69, 78, 103, 107, 113, 117"},
+        {LevelType::randomSelectClother_playerAi, "8, 11, 16, 32, 66, 70, 74"},
+    };
+    std::set<int32_t> listed;
+    for (const auto& [type, cell] : kinds)
+        for (int32_t level : Levels(cell)) {
+            EXPECT_TRUE(listed.insert(level).second) << level << " listed twice";
+            EXPECT_EQ(LevelTypeOf(level), type) << level;
+        }
+    for (int32_t n = -1; n <= 600; ++n)
+        if (!listed.count(n)) {
+            EXPECT_FALSE(LevelTypeOf(n)) << n;
+        }
+    EXPECT_EQ(listed.size(), AllLocalLevels().size());
 }
 
 // The platform's kind follows the level's kind; the scene-change rows hold clothes races and car levels.
@@ -62,6 +101,47 @@ TEST(LevelTables, EveryLocalLevelHasTheFinishPlatformOfItsKind) {
     EXPECT_EQ(std::string(FinishPlatformsOf(17).before), "GameTools/endTai_normal");
     EXPECT_EQ(FinishPlatformsOf(0).before, nullptr);
     EXPECT_EQ(FinishPlatformsOf(127).before, nullptr);
+}
+
+// The finish platforms of every level, grouped as the level design lists them; no other number has one.
+TEST(LevelTables, TheFinishPlatformTableGivesEachLevelItsPlatforms) {
+    struct Row {
+        const char* levels;
+        const char* before;
+        const char* after;  // null: none
+    };
+    const Row rows[] = {
+        {"3, 9, 10, 12, 15, 19, 33, 63, 67, 75, 79, 105, 109, 111, 118", "SpecialChangeScene/before/endTai_normal",
+         "SpecialChangeScene/after/endTai_normal"},
+        {"29, 42, 46, 52, 55, 60, 62, 83, 85, 89, 90, 94, 95, 99, 100", "SpecialChangeScene/before/endTai_car",
+         "SpecialChangeScene/after/endTai_car"},
+        {"1, 5, 17, 64, 65, 71-73, 76, 80, 81, 104, 108, 110, 114, 115, 119, 120", "GameTools/endTai_normal", nullptr},
+        {"2, 22-28, 30, 31, 34-41, 43-45, 47-51, 53, 54, 56-59, 61, 82, 84, 86-88, 91-93, 96-98, 101",
+         "GameTools/endTai_car", nullptr},
+        {"6, 13, 18, 20, 68, 77, 102, 106, 112, 116, 121-126", "GameTools/endTai_smallTai_aloneRoad2", nullptr},
+        {"7, 14, 21, 69, 78, 103, 107, 113, 117", "GameTools/endTai_smallTai_aloneRoad3", nullptr},
+        {"8, 11, 16, 32, 66, 70, 74", "GameTools/endTai_noTu_playerAi", nullptr},
+        {"4, 501", "GameTools/endTai_noTu_aloneRoad", nullptr},
+    };
+    std::set<int32_t> listed;
+    for (const Row& row : rows)
+        for (int32_t level : Levels(row.levels)) {
+            EXPECT_TRUE(listed.insert(level).second) << level << " listed twice";
+            FinishPlatforms p = FinishPlatformsOf(level);
+            ASSERT_NE(p.before, nullptr) << level;
+            EXPECT_STREQ(p.before, row.before) << level;
+            if (row.after) {
+                ASSERT_NE(p.after, nullptr) << level;
+                EXPECT_STREQ(p.after, row.after) << level;
+            } else {
+                EXPECT_EQ(p.after, nullptr) << level;
+            }
+        }
+    for (int32_t n = -1; n <= 600; ++n)
+        if (!listed.count(n)) {
+            EXPECT_EQ(FinishPlatformsOf(n).before, nullptr) << n;
+        }
+    EXPECT_EQ(listed.size(), AllLocalLevels().size());
 }
 
 TEST(LevelTables, TheViewTableHas120RowsInLevelOrderWithSkiesAndRoadsInRange) {
@@ -138,6 +218,94 @@ TEST(LevelTables, ScoreRowsNameKnownSlotsAndBelongToTheirKind) {
         }
     }
     EXPECT_EQ(ScoreRowOf(LevelType::carLevel, 1), nullptr);
+    EXPECT_EQ(std::vector<std::string>(SlotKeys().begin(), SlotKeys().end()),
+              (std::vector<std::string>{"hair", "head", "outfit", "skin", "skirt", "torso", "hat", "neck", "wings",
+                                        "tail", "glasses", "cloak", "shoe"}));
+}
+
+// Starting scores as the level design writes them: the slots it names, and a value for every other slot.
+struct Scores {
+    std::map<std::string, int32_t> named;
+    int32_t others = 0;
+    int32_t Of(const std::string& slot) const { return named.count(slot) ? named.at(slot) : others; }
+    static Scores Each(int32_t value) {
+        Scores s;
+        s.others = value;
+        return s;
+    }
+};
+
+struct ScoreTableRow {
+    LevelType type;
+    const char* layouts;
+    std::vector<std::string> order;
+    Scores player, rival;
+    int32_t fullScore_Line, eachRightScore;
+};
+
+// The dress-up score rows of the clothes races and of the races against the rival in random outfits, as the level
+// design lists them; no other layout has one.
+TEST(LevelTables, TheScoreTablesGiveEachListedLayoutItsSlotsAndStartingScores) {
+    using enum LevelType;
+    const Scores s1{{{"hair", 7}, {"head", 14}, {"outfit", 7}, {"skin", 14}, {"skirt", 7}, {"torso", 7}, {"hat", 7}}};
+    const Scores s5{{{"outfit", 8}, {"head", 16}, {"hair", 8}, {"skin", 16}, {"neck", 16}, {"tail", 6}}};
+    const Scores s17{{{"torso", 25}, {"hair", 12}, {"outfit", 12}, {"skin", 25}}};
+    const Scores s8Player{{{"outfit", 20}, {"hat", 5}, {"hair", 20}, {"skirt", 15}, {"shoe", 20}}};
+    const Scores s8Rival{{{"outfit", 15}, {"hat", 10}, {"hair", 15}, {"skirt", 10}, {"shoe", 20}}};
+    const Scores s11Rival{{{"outfit", 20}, {"hair", 15}, {"skirt", 15}, {"shoe", 20}}};
+    const ScoreTableRow rows[] = {
+        {matchClother_normal, "1", {"hair", "head", "outfit", "skin", "skirt", "torso", "hat"}, s1, s1, 98, 14},
+        {matchClother_normal, "3", {"outfit", "torso", "head", "hair", "skin", "neck", "wings", "hat"},
+         {{{"skin", 12}}, 6}, {{{"skin", 12}}, 6}, 96, 12},
+        {matchClother_normal, "5", {"outfit", "head", "hair", "skin", "neck", "tail"}, s5, s5, 96, 16},
+        {matchClother_normal, "9", {"hair", "head", "outfit", "skin", "skirt", "torso"}, {{{"head", 16}}, 8},
+         {{{"head", 16}}, 8}, 96, 16},
+        {matchClother_normal, "10, 12", {"hair", "head", "outfit", "skin", "skirt", "torso"},
+         {{{"head", 16}, {"skin", 16}}, 8}, {{{"head", 16}, {"skin", 16}}, 8}, 96, 16},
+        {matchClother_normal, "15", {"hair", "glasses", "head", "outfit", "skin", "skirt", "torso"},
+         {{{"head", 14}}, 7}, {{{"head", 14}}, 7}, 98, 14},
+        {matchClother_normal, "17", {"torso", "hair", "outfit", "skin"}, s17, s17, 100, 25},
+        {matchClother_normal, "19", {"hair", "head", "outfit", "skin", "cloak", "torso", "hat"},
+         {{{"head", 14}, {"skin", 14}}, 7}, {{{"head", 14}, {"skin", 14}}, 7}, 98, 14},
+        {matchClother_normal, "33", {"hair", "head", "outfit", "skin", "torso"}, {{{"skin", 20}}, 10},
+         {{{"skin", 20}}, 10}, 100, 20},
+        {randomSelectClother_playerAi, "8", {"outfit", "hat", "hair", "skirt", "shoe"}, s8Player, s8Rival, 100, 0},
+        {randomSelectClother_playerAi, "11, 16, 32", {"outfit", "hair", "skirt", "shoe"}, Scores::Each(20), s11Rival,
+         100, 0},
+    };
+    std::map<LevelType, std::set<int32_t>> listed;
+    for (const ScoreTableRow& row : rows)
+        for (int32_t layout : Levels(row.layouts)) {
+            listed[row.type].insert(layout);
+            const ScoreRow* got = ScoreRowOf(row.type, layout);
+            ASSERT_NE(got, nullptr) << layout;
+            std::vector<std::string> order;
+            for (const SlotScore& slot : got->slots) {
+                order.push_back(slot.slot);
+                EXPECT_EQ(slot.player, row.player.Of(slot.slot)) << layout << " " << slot.slot;
+                EXPECT_EQ(slot.ai, row.rival.Of(slot.slot)) << layout << " " << slot.slot;
+            }
+            EXPECT_EQ(order, row.order) << layout;
+            EXPECT_EQ(got->fullScore_Line, row.fullScore_Line) << layout;
+            EXPECT_EQ(got->eachRightScore, row.eachRightScore) << layout;
+        }
+    for (LevelType type : {matchClother_normal, randomSelectClother_playerAi})
+        for (int32_t n : AllLocalLevels())
+            if (!listed[type].count(n)) {
+                EXPECT_EQ(ScoreRowOf(type, n), nullptr) << n;
+            }
+}
+
+// Past the last level the road is drawn from its kind's materials: 1 to 8 on clothes races and car levels, 1 to
+// 10 on the growing, money and riding levels, 1 to 4 against the rival in random outfits; alone in random outfits
+// the roads keep their own look.
+TEST(LevelTables, EachKindDrawsItsRoadFromItsOwnMaterials) {
+    using enum LevelType;
+    const std::pair<LevelType, int32_t> ranges[] = {
+        {matchClother_normal, 8}, {carLevel, 8},        {randomSelectClother_alone, 0},    {danRenJianDanMode, 10},
+        {danRenJianQianMode, 10}, {danRenZuoQiMode, 10}, {randomSelectClother_playerAi, 4},
+    };
+    for (const auto& [type, count] : ranges) EXPECT_EQ(RoadIdCount(type), count) << static_cast<int>(type);
 }
 
 struct CounterCase {
@@ -178,9 +346,10 @@ TEST(LevelTables, TheGrownObjectsOfTheEggLevels) {
 }
 
 TEST(LevelTables, TheHelpButtonShowsOnItsEightLevels) {
-    int shown = 0;
-    for (int32_t n : AllLocalLevels()) shown += ShowsHelpButton(n) ? 1 : 0;
-    EXPECT_EQ(shown, 8);
+    std::vector<int32_t> shown;
+    for (int32_t n : AllLocalLevels())
+        if (ShowsHelpButton(n)) shown.push_back(n);
+    EXPECT_EQ(shown, Levels("10, 12, 15, 19, 63, 76, 110, 119"));
     EXPECT_TRUE(ShowsHelpButton(10));
     EXPECT_FALSE(ShowsHelpButton(11));
 }
