@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/audio/Audio.h"
@@ -79,6 +80,25 @@ TEST_P(CoinBurst, ScattersFliesAndCountsThePanelUpToTheSavedCoins) {
 INSTANTIATE_TEST_SUITE_P(Table, CoinBurst,
                          ::testing::Values(BurstCase{199, 1, 0, 0}, BurstCase{200, 2, 80, 0.3f},
                                            BurstCase{450, 4, 130, 0.5f}, BurstCase{5000, 20, 130, 0.5f}));
+
+// A burst that finds its panel still enlarged (a pickup's pulse on the HUD's panel) pulses it from its resting
+// size.
+TEST_F(TipUI, TheCoinPanelPulsesFromItsRestingSizeWhateverSizeItHad) {
+    Transform* panel = root->gameUI->coinPanel->transform();
+    panel->localScale(Vector3::one() * 1.3f);
+    tip->Play_Money_Add_FanGun_UI_TweenAni({}, 100, panel->gameObject(), {});
+    EXPECT_EQ(panel->localScale(), Vector3::one());
+    float smallest = 2, largest = 0;
+    for (int i = 0; i < 49; ++i) {  // until the burst's end at 1 s
+        Steps(1);
+        smallest = std::min(smallest, panel->localScale().x);
+        largest = std::max(largest, panel->localScale().x);
+    }
+    EXPECT_GE(smallest, 1.0f);
+    EXPECT_NEAR(largest, 1.1f, 0.01f);
+    Steps(2);
+    EXPECT_EQ(panel->localScale(), Vector3::one());
+}
 
 TEST_F(TipUI, ASecondCoinBurstOnlyRunsItsFinishAtOnce) {
     GameObject* panel = root->gameUI->coinPanel.get();
