@@ -132,6 +132,7 @@ TEST_F(GameUI, ScoreValuesCarryOverToAnUnlistedLayout) {
     EXPECT_EQ(hud->eachRightScore, 25);
     EXPECT_TRUE(hud->levelclothersOrder.empty());
     EXPECT_TRUE(hud->scorces_player.empty());
+    EXPECT_TRUE(hud->scorces_ai.empty());
 }
 
 }  // namespace
