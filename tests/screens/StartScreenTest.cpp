@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/audio/Audio.h"
 #include "engine/platform/Application.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Ui.h"
@@ -184,6 +185,26 @@ TEST_F(StartScreen, ARestartLoadsTheLevelAgainAndStartsItWithoutTheStartScreen) 
     EXPECT_TRUE(root->gameUI->gameObject()->activeSelf());
     EXPECT_TRUE(mainUI->levelObj);
     EXPECT_TRUE(mainUI->levelPlayer->canControl);
+}
+
+// A restart silences the level behind its loading screen: the engine at once, the loudspeaker's song fading out.
+TEST_F(StartScreen, ARestartStopsTheEngineAndFadesOutTheLoudspeaker) {
+    BootAt(22);
+    PressPlay();
+    Seconds(1.2f);
+    LevelCharacter* player = mainUI->levelPlayer.get();
+    player->AddCarShiPin(11);
+    Seconds(0.8f);
+    Ref<AudioSource> speaker = player->shiPin_11_yinXiangAudioSource;
+    ASSERT_TRUE(speaker && speaker->isPlaying());
+    ASSERT_TRUE(player->faDongJiAudioSource && player->faDongJiAudioSource->isPlaying());
+    root->gameUI->ResStartGame();
+    EXPECT_FALSE(player->faDongJiAudioSource->isPlaying());
+    Seconds(0.5f);  // half-way through its 1 s fade, under the loading screen
+    ASSERT_TRUE(speaker);
+    EXPECT_TRUE(speaker->isPlaying());
+    EXPECT_GT(speaker->volume(), 0.0f);
+    EXPECT_LT(speaker->volume(), 0.05f);
 }
 
 // A camera riding with the runner is taken off her before the restart destroys the level.
