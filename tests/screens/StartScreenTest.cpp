@@ -31,11 +31,15 @@ TEST_F(StartScreen, TheFirstPlayOfLevel1OpensTheTutorialAndMarksItSeen) {
     EXPECT_FALSE(Shown(mainUI->btn_ShopObj));
     EXPECT_FALSE(Shown(mainUI->btn_GetHelp));
     EXPECT_EQ(mainUI->levelText->text(), "1");
+    Seconds(0.5f);  // the target girl turns meanwhile
     PressPlay();
     EXPECT_FALSE(mainUI->gameObject()->activeSelf());
     EXPECT_TRUE(root->guideUI->gameObject()->activeSelf());
     EXPECT_FALSE(root->gameUI->gameObject()->activeSelf());
+    // The target panel hides with its girl stopped and turned to 180 degrees, as the level's start turns her.
     EXPECT_FALSE(root->main_Game_UI->gameObject()->activeSelf());
+    EXPECT_FALSE(root->main_Game_UI->canRotate);
+    EXPECT_NEAR(root->main_Game_UI->showModePar->transform()->localEulerAngles().y, 180, 0.01);
     EXPECT_EQ(save->HasWatchLevel_1_Guide(), 1);
 }
 
@@ -55,6 +59,23 @@ TEST_F(StartScreen, OnceTheTutorialWasSeenPlayStartsTheLevel) {
     Seconds(0.8f);
     EXPECT_FLOAT_EQ(root->main_Game_UI->modelPanel->transform()->localScale().x, 0.5f);
     EXPECT_EQ(root->main_Game_UI->modelPanel->transform()->localPosition(), Vector3(427, 453, 0));
+}
+
+// Each load shows the shade again, which Play took away, and the counters as saved then.
+TEST_F(StartScreen, EachLoadShowsTheShadeAndTheSavedCounters) {
+    BootAt(37);
+    save->CurrMoney(250);
+    save->CurrKey(2);
+    EXPECT_EQ(mainUI->levelText->text(), "37");
+    PressPlay();
+    ASSERT_FALSE(mainUI->shadowImgObj->activeSelf());
+    DestroyImmediate(mainUI->levelObj.get());
+    mainUI->gameObject()->SetActive(true);
+    ASSERT_TRUE(mainUI->levelObj);
+    EXPECT_TRUE(mainUI->shadowImgObj->activeSelf());
+    EXPECT_EQ(mainUI->levelText->text(), "37");
+    EXPECT_EQ(mainUI->coinText->text(), "250");
+    EXPECT_EQ(mainUI->keyText->text(), "2");
 }
 
 TEST_F(StartScreen, FromLevel2HomeAndShopShowAndTheHelpButtonOnItsLevels) {
