@@ -162,6 +162,23 @@ TEST_F(StartScreen, APendingRevealWithTheSwitchGoesHomeATenthOfASecondAfterLoadi
     EXPECT_FALSE(loaded) << "and leaves the level for the home";
 }
 
+// Home leaves the level behind the loading screen: its layout goes, its scene, the target panel and the target's
+// scene hide, and the home screen opens.
+TEST_F(StartScreen, HomeLeavesTheLevelAndItsScenesForTheHomeScreen) {
+    BootAt(5);
+    Seconds(1.1f);  // the curtain has opened
+    ASSERT_TRUE(root->ShowModeScene->activeSelf());
+    Ref<GameObject> level = mainUI->levelObj;
+    mainUI->Btn_Home(true);
+    Steps(48);  // the first press goes through the loading screen
+    EXPECT_FALSE(level);
+    EXPECT_FALSE(root->levelScene->activeSelf());
+    EXPECT_FALSE(root->main_Game_UI->gameObject()->activeSelf());
+    EXPECT_FALSE(root->ShowModeScene->activeSelf());
+    EXPECT_TRUE(root->homeUI->gameObject()->activeSelf());
+    EXPECT_FALSE(mainUI->gameObject()->activeSelf());
+}
+
 // On the WeChat mini game leaving the start screen takes its banner away (the editor plays that channel here).
 TEST_F(StartScreen, OnTheWeChatMiniGameLeavingItTakesItsBannerAway) {
     BootAt(4);
