@@ -44,6 +44,15 @@ TEST_F(TargetPanel, AClothesRaceTurnsTheGirlThenShrinksIntoTheCorner) {
     Seconds(0.42f);
     EXPECT_FLOAT_EQ(Panel()->modelPanel->transform()->localScale().x, 0.5f);
     EXPECT_FLOAT_EQ(Panel()->missionBg_gameUI->transform()->localPosition().x, 83);
+    EXPECT_FALSE(Panel()->missionBg_mainUI->activeSelf());
+    // The next level's start shows the large form again.
+    Panel()->gameObject()->SetActive(false);
+    Panel()->canEnableInit = true;
+    Panel()->gameObject()->SetActive(true);
+    EXPECT_TRUE(Panel()->missionBg_mainUI->activeSelf());
+    EXPECT_EQ(Panel()->modelPanel->transform()->localScale(), Vector3::one());
+    EXPECT_EQ(Panel()->modelPanel->transform()->localPosition(), Vector3::zero());
+    EXPECT_EQ(Panel()->missionBg_gameUI->transform()->localPosition(), Vector3(0, 138, 0));
 }
 
 TEST_F(TargetPanel, ARebuildLeavesOneModelAndAResumeBuildsNothing) {
@@ -67,16 +76,41 @@ TEST_F(TargetPanel, ACarLevelShowsNoTarget) {
     EXPECT_EQ(Stand()->childCount(), 0);
 }
 
-TEST_F(TargetPanel, APetLevelShowsItsPetTurning) {
-    BootAt(7);
+// Each riding level's pet stands in its place and size on the stand, turning once every 6 s.
+struct PetPlace {
+    int32_t layout;
+    const char* copy;
+    Vector3 position;
+    float scale;
+};
+void PrintTo(const PetPlace& p, std::ostream* os) { *os << "layout " << p.layout; }
+
+class PetLevel : public TargetPanel, public ::testing::WithParamInterface<PetPlace> {};
+
+TEST_P(PetLevel, ShowsItsPetInItsPlaceTurning) {
+    const PetPlace& c = GetParam();
+    BootAt(c.layout);
     ASSERT_EQ(Stand()->childCount(), 1);
     Transform* pet = Stand()->GetChild(0);
-    EXPECT_EQ(pet->gameObject()->name, "Turtle(Clone)");
-    EXPECT_EQ(pet->localPosition(), Vector3(0, 0.5f, -3));
+    EXPECT_EQ(pet->gameObject()->name, c.copy);
+    EXPECT_LT(Vector3::Distance(pet->localPosition(), c.position), 1e-4f);
+    EXPECT_EQ(pet->localScale(), Vector3::one() * c.scale);
     EXPECT_TRUE(Panel()->modePanelTitle->transform()->Find("daBanYourChongWu")->gameObject()->activeSelf());
     Seconds(1.5f);
     EXPECT_NEAR(pet->localEulerAngles().y, 90, 2);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Layouts, PetLevel,
+    ::testing::Values(PetPlace{7, "Turtle(Clone)", {0, 0.5f, -3}, 1}, PetPlace{14, "Bird(Clone)", {0, 0.1f, -3}, 1},
+                      PetPlace{21, "Snowman(Clone)", {0.04f, 0.65f, -0.2f}, 1},
+                      PetPlace{69, "chongWuZuoQi_2_konLong(Clone)", {0, 0.135f, -1.74f}, 1},
+                      PetPlace{78, "chongWuZuoQi_1_huiLu(Clone)", {0, -0.52f, -2.15f}, 1},
+                      PetPlace{103, "chongWuZuoQi_3_lang(Clone)", {0, 0.135f, -1.74f}, 1},
+                      PetPlace{107, "chongWuZuoQi_5_ma(Clone)", {0, 0.135f, -1.74f}, 0.8f},
+                      PetPlace{113, "chongWuZuoQi_4_niu(Clone)", {0, 0.135f, -1.74f}, 1},
+                      PetPlace{117, "chongWuZuoQi_6_luoTuo(Clone)", {0, 0.135f, -1.74f}, 1}),
+    [](const ::testing::TestParamInfo<PetPlace>& info) { return "Layout" + std::to_string(info.param.layout); });
 
 // A pet level's panel hides itself when its shrink ends, in its corner: a resume shows it there.
 TEST_F(TargetPanel, APetLevelsPanelHidesInItsCorner) {
@@ -133,12 +167,25 @@ TEST_P(GrownObject, SitsInItsLayoutsPlace) {
         EXPECT_LT(Vector3::Distance(egg->localPosition(), Vector3(0, 0.8f, 0.25f)), 1e-4f);
         EXPECT_EQ(egg->localScale(), Vector3::one() * 0.15f);
     }
-    if (c.layout == 121)
+    if (c.layout == 121) {
         for (const char* ear : {"Ears_1", "Ears_2"}) {
             Transform* t = copy->Find(ear);
             ASSERT_NE(t, nullptr) << ear;
             EXPECT_EQ(t->localScale(), Vector3::one() * 0.2f) << ear;
         }
+        // The ears need the head bare: her face, hair and head wear hide, the head cover shows its first look.
+        for (const char* slot : {"Render/Eye shadow", "Render/Face", "Render/glasses", "Render/Hair", "Render/hat",
+                                 "Render/mask"}) {
+            Transform* t = girl->Find(slot);
+            ASSERT_NE(t, nullptr) << slot;
+            EXPECT_FALSE(t->gameObject()->activeSelf()) << slot;
+        }
+        Transform* cover = girl->Find("Render/Head cover");
+        ASSERT_NE(cover, nullptr);
+        for (Transform* look : cover->children())
+            EXPECT_EQ(look->gameObject()->activeSelf(), look->gameObject()->name == "Head cover_1")
+                << look->gameObject()->name;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Layouts, GrownObject,
@@ -190,6 +237,7 @@ TEST_F(TargetPanel, APictureLevelShrinksItsPictureThenShowsTheGirlInTheCorner) {
     EXPECT_FALSE(root->ShowModeScene->activeSelf());
     EXPECT_TRUE(Panel()->modelPanel->activeSelf());
     EXPECT_EQ(Panel()->modelPanel->transform()->localPosition(), Vector3(427, 453, 0));
+    EXPECT_FLOAT_EQ(Panel()->missionBg_gameUI->transform()->localPosition().x, 83);
     EXPECT_NEAR(Stand()->localEulerAngles().y, 180, 0.01);
 }
 
