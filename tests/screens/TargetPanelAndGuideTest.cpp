@@ -274,6 +274,7 @@ TEST_F(Guide, ATapClosesOnlyAfterTheFirstPassAndStartsTheLevel) {
     EXPECT_TRUE(Tutorial()->canFullScreenClose);
     EXPECT_TRUE(Tutorial()->Hair->transform()->Find("hair_10")->gameObject()->activeSelf());
     EXPECT_TRUE(Tutorial()->upClothing->transform()->Find("upClothing_12")->gameObject()->activeSelf());
+    EXPECT_TRUE(Tutorial()->downClothing->transform()->Find("downClothing_20")->gameObject()->activeSelf());
     EXPECT_FALSE(Tutorial()->guide_line_2_right->activeSelf());
     Tutorial()->Btn_Close_FullScreen();
     EXPECT_FALSE(Tutorial()->gameObject()->activeSelf());
