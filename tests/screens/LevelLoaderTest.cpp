@@ -106,6 +106,17 @@ TEST_F(Loader, ACarLevelTurnsTheLightsAndEnlargesItsGates) {
     EXPECT_EQ(MaterialName(mainUI->carLevel_roads[0].get()), "cl_1");
 }
 
+// Against the rival in random outfits each runner's road takes its own material of the level's road.
+TEST_F(Loader, ARaceInRandomOutfitsTexturesThePlayersAndTheRivalsRoads) {
+    BootAt(16);  // sky 8, road 3
+    EXPECT_EQ(root->gameUI->levelType, LevelType::randomSelectClother_playerAi);
+    EXPECT_EQ(mainUI->curSkyBoxId, 8);
+    ASSERT_FALSE(mainUI->aiRandomClothes_roads_play.empty());
+    ASSERT_FALSE(mainUI->aiRandomClothes_roads_ai.empty());
+    for (const auto& road : mainUI->aiRandomClothes_roads_play) EXPECT_EQ(MaterialName(road.get()), "ar_p_3");
+    for (const auto& road : mainUI->aiRandomClothes_roads_ai) EXPECT_EQ(MaterialName(road.get()), "ar_a_3");
+}
+
 TEST_F(Loader, PastLevel120TheLookIsDrawnAtRandom) {
     BootAt(121);  // layout 2, a car level
     EXPECT_GE(mainUI->curSkyBoxId, 1);
