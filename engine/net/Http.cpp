@@ -174,16 +174,12 @@ struct HttpRequest::Private {
             const char* current = nullptr;
             lib.curl_easy_getinfo(request->easy_, CURLINFO_EFFECTIVE_URL, &current);
             const std::string from = current ? std::string(current) : request->url_;
-            if (!RedirectAllowed(from, location)) {
-                request->refusedRedirect_ = std::string(location);
-                request->redirectedFrom_ = from;
-                return 0;
-            }
+            const bool plainElsewhere = !RedirectAllowed(from, location);
             // The login and the events carry the ids: re-posted elsewhere, they would reach a host never checked.
-            if (request->hasBody_ && !SameOrigin(from, location)) {
+            if (plainElsewhere || (request->hasBody_ && !SameOrigin(from, location))) {
                 request->refusedRedirect_ = std::string(location);
                 request->redirectedFrom_ = from;
-                request->bodyKept_ = true;
+                request->bodyKept_ = !plainElsewhere;
                 return 0;
             }
         }
