@@ -3,14 +3,13 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/audio/Audio.h"
 #include "engine/ui/Ui.h"
-#include "foundation/KO_AudioManager.h"
 #include "foundation/KO_SavaManager.h"
 #include "foundation/ScreenHooks.h"
 #include "screens/KO_GameUI.h"
 #include "screens/KO_TipUI.h"
 #include "tests/screens/EndLevelWorld.h"
+#include "tests/screens/HeardSounds.h"
 
 using namespace engine;
 using screenstest::EndLevelWorld;
@@ -140,10 +139,7 @@ TEST_F(TipUI, TheBoxFlyInEndsWithItsSoundWhenSoundIsOn) {
     Seconds(0.72f);
     EXPECT_EQ(arrived, 1);
     EXPECT_FALSE(tip->boxImg->activeSelf());
-    bool played = false;
-    for (const auto& s : root->audioManager->soundAudioSources)
-        if (s && s->clip() && s->clip()->name == "baoXiangUIClip" && s->isPlaying()) played = true;
-    EXPECT_TRUE(played);
+    EXPECT_TRUE(screenstest::SoundPlays("baoXiangUIClip"));
 }
 
 TEST_F(TipUI, AToastStartedDuringAnotherFreezesItAndANamedTipHidesIt) {

@@ -11,17 +11,19 @@
 #include <atomic>
 #include <cstdlib>
 #include <new>
-#include <optional>
 #include <chrono>
 #include <condition_variable>
 #include <functional>
+#include <list>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
 #include "engine/net/Http.h"
+#include "tests/engine/EnvVar.h"
 #include "tests/engine/net/RawListener.h"
 
 using namespace engine;
@@ -415,23 +417,15 @@ public:
     explicit ProxyEnvironment(const std::vector<std::pair<const char*, std::string>>& values) {
         for (const char* name : {"http_proxy", "HTTP_PROXY", "https_proxy", "HTTPS_PROXY", "ALL_PROXY", "all_proxy",
                                  "no_proxy", "NO_PROXY"}) {
-            const char* was = std::getenv(name);
-            saved_.emplace_back(name, was ? std::optional<std::string>(was) : std::nullopt);
-            unsetenv(name);
-        }
-        for (const auto& [name, value] : values) setenv(name, value.c_str(), 1);
-    }
-    ~ProxyEnvironment() {
-        for (const auto& [name, value] : saved_) {
-            if (value)
-                setenv(name, value->c_str(), 1);
-            else
-                unsetenv(name);
+            const char* value = nullptr;
+            for (const auto& [given, text] : values)
+                if (std::string_view(given) == name) value = text.c_str();
+            variables_.emplace_back(name, value);
         }
     }
 
 private:
-    std::vector<std::pair<const char*, std::optional<std::string>>> saved_;
+    std::list<enginetest::EnvVar> variables_;
 };
 
 // Plain http is taken only for this machine: a proxy named by the environment would carry it off it, ids and all,

@@ -10,34 +10,13 @@
 
 #include "engine/core/Core.h"
 #include "engine/platform/Application.h"
+#include "tests/engine/EnvVar.h"
 
 using namespace engine;
 
 namespace {
 
-// Sets or clears an environment variable for one test and restores it afterwards.
-class EnvVar {
-public:
-    EnvVar(const char* name, const char* value) : name_(name) {
-        if (const char* old = std::getenv(name)) old_ = old;
-        if (value)
-            setenv(name, value, 1);
-        else
-            unsetenv(name);
-    }
-    ~EnvVar() {
-        if (old_)
-            setenv(name_, old_->c_str(), 1);
-        else
-            unsetenv(name_);
-    }
-    EnvVar(const EnvVar&) = delete;
-    EnvVar& operator=(const EnvVar&) = delete;
-
-private:
-    const char* name_;
-    std::optional<std::string> old_;
-};
+using enginetest::EnvVar;
 
 class ApplicationTest : public ::testing::Test {
 protected:
