@@ -7,7 +7,6 @@
 #include <array>
 #include <cstdio>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "engine/prefs/SqlitePrefsStore.h"
@@ -201,16 +200,6 @@ TEST(Output, TheRunsTheDocumentsShowAreWhatRunwayPrints) {
     EXPECT_EQ(store->Get("KO_CurrDance"), engine::PrefsValue(int32_t{2}));
 }
 
-// A save for a run: the values its store holds before the run starts.
-using SavedValues = std::vector<std::pair<std::string, engine::PrefsValue>>;
-
-void Save(const fs::path& folder, const SavedValues& values) {
-    std::string error;
-    auto store = engine::SqlitePrefsStore::Open((folder / "prefs.sqlite").string(), &error);
-    ASSERT_TRUE(store) << error;
-    for (const auto& [key, value] : values) store->Set(key, value);
-}
-
 // The furniture's six pieces paid in full (of the list's 91 entries), which opens the shark ring.
 std::string FurniturePaid() {
     std::string list = "2000_800_1000_1200_600_1500";
@@ -261,7 +250,7 @@ TEST(Output, TheLinesTellWhatTheRunDidWhereItDidIt) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const fs::path save = dir.path / c.what;
-        Save(save, c.saved);
+        SeedSave(save, c.saved);
         std::vector<std::string> args{"play", "--save", save.string()};
         args.insert(args.end(), c.args.begin(), c.args.end());
         const Outcome r = Runway(args, dir.path);

@@ -402,12 +402,7 @@ struct ServedBundles {
 };
 
 // A save at counter 6, where the start screen offers the home.
-void SaveAtCounter6(const fs::path& folder) {
-    std::string error;
-    auto store = engine::SqlitePrefsStore::Open((folder / "prefs.sqlite").string(), &error);
-    ASSERT_TRUE(store) << error;
-    store->Set("KO_CurrLevel", engine::PrefsValue(int32_t{6}));
-}
+void SaveAtCounter6(const fs::path& folder) { SeedSave(folder, {{"KO_CurrLevel", engine::PrefsValue(int32_t{6})}}); }
 
 // A run that plays fewer levels than asked fails with status 1, and its line says what stopped it: a home visit
 // whose house never comes (its bundle is missing) stands still and is a stall, not progress, and a frame limit is

@@ -13,6 +13,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/prefs/SqlitePrefsStore.h"
+
 namespace runwaytest {
 
 namespace {
@@ -69,6 +71,13 @@ Child::Child(const std::vector<std::string>& args, const fs::path& scratch, cons
         execv(exe.c_str(), argv.data());
         _exit(127);
     }
+}
+
+void SeedSave(const fs::path& folder, const SavedValues& values) {
+    std::string error;
+    auto store = engine::SqlitePrefsStore::Open((folder / "prefs.sqlite").string(), &error);
+    ASSERT_TRUE(store) << error;
+    for (const auto& [key, value] : values) store->Set(key, value);
 }
 
 TerminalChild::TerminalChild(const std::vector<std::string>& args, const fs::path& scratch)

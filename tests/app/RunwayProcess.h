@@ -5,7 +5,10 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
+
+#include "engine/prefs/PrefsStore.h"
 
 namespace runwaytest {
 
@@ -24,6 +27,10 @@ std::string ReadFile(const fs::path& file);
 // A text's lines, without their line ends.
 std::vector<std::string> Lines(const std::string& text);
 bool Has(const std::string& text, const std::string& part);
+
+// The values a save's store holds before a run starts, set in FOLDER/prefs.sqlite.
+using SavedValues = std::vector<std::pair<std::string, engine::PrefsValue>>;
+void SeedSave(const fs::path& folder, const SavedValues& values);
 
 struct Outcome {
     int status = -1;  // the exit status, or 128 + the signal that ended it
