@@ -467,7 +467,9 @@ TEST_F(Makeup, TheAutoplayerBrushesTheMakeUpThroughThePointer) {
 }
 
 // The autoplayer's colour, drawn from its seed: the free one, the coin one when the coins pay for it, or the video
-// one unless it declines the video (then the free one). Layout 16 colours 1, 2 and 8.
+// one unless it declines the video (then the free one). Layout 16 colours 1, 2 and 8. Its first touch comes on the
+// screen's first frame: the colour's button, or, with no button to press, the brush on the face, since a frame
+// lost there moves every later frame of the run (down to where the result's pointer is stopped).
 struct ColourCase {
     uint64_t seed;  // seed 1 draws the free colour, 4 the coin one, 3 the video one
     float declines;
@@ -475,6 +477,7 @@ struct ColourCase {
     const char* material;
     int32_t coinsLeft;
     std::pair<int32_t, int32_t> videos;  // taken, declined
+    int pressed;  // the button of the first touch; -1: none, the brush goes on the first check point
 };
 
 class MakeupColour : public Makeup, public ::testing::WithParamInterface<ColourCase> {};
@@ -485,7 +488,14 @@ TEST_P(MakeupColour, TheAutoplayerPicksItAsAPersonWould) {
     Open(16);
     autoplay::MiniGamePlayer hands;
     hands.Choose(c.seed, c.declines);
-    for (int frames = 0; frames < 600 && ui->gameObject()->activeSelf(); ++frames) {
+    const Vector2 first = c.pressed >= 0 ? RectTransformUtility::WorldToScreenPoint(
+                                               nullptr, ui->btns[static_cast<size_t>(c.pressed)]->transform()->position())
+                                         : Aim(CheckPoints().front()->transform()->position());
+    hands.Drive(*input);
+    Steps(1);
+    ASSERT_TRUE(Input::GetMouseButton(0));
+    EXPECT_EQ(Vector2(Input::mousePosition()), first);
+    for (int frames = 1; frames < 600 && ui->gameObject()->activeSelf(); ++frames) {
         hands.Drive(*input);
         Steps(1);
     }
@@ -498,11 +508,11 @@ TEST_P(MakeupColour, TheAutoplayerPicksItAsAPersonWould) {
 
 INSTANTIATE_TEST_SUITE_P(
     Seeds, MakeupColour,
-    ::testing::Values(ColourCase{1, 0, 1000, "playModeYanYingMateriasl_1", 1000, {0, 0}},
-                      ColourCase{4, 0, 1000, "playModeYanYingMateriasl_2", 500, {0, 0}},
-                      ColourCase{4, 0, 300, "playModeYanYingMateriasl_1", 300, {0, 0}},
-                      ColourCase{3, 0, 1000, "playModeYanYingMateriasl_8", 1000, {1, 0}},
-                      ColourCase{3, 1, 1000, "playModeYanYingMateriasl_1", 1000, {0, 1}}));
+    ::testing::Values(ColourCase{1, 0, 1000, "playModeYanYingMateriasl_1", 1000, {0, 0}, 0},
+                      ColourCase{4, 0, 1000, "playModeYanYingMateriasl_2", 500, {0, 0}, 1},
+                      ColourCase{4, 0, 300, "playModeYanYingMateriasl_1", 300, {0, 0}, -1},
+                      ColourCase{3, 0, 1000, "playModeYanYingMateriasl_8", 1000, {1, 0}, 2},
+                      ColourCase{3, 1, 1000, "playModeYanYingMateriasl_1", 1000, {0, 1}, -1}));
 
 // What a make-up hands on, set by set and button by button: the colour of the button pressed goes on the girl's
 // own make-up node (the other node untouched), the coin colour costs 500, and the runner takes over: the camera back
