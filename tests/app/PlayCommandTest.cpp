@@ -240,7 +240,9 @@ TEST(PlayCommand, TheTraceHoldsTheLogAndTheRunsEventsWithTheirFrames) {
 }
 
 // --config reaches the game's switches: the editor identity runs the Android routines of the start screen, which
-// read and log two of them; its simulated banner, low over the track, is closed so the finger can run.
+// read and log two of them; its simulated banner, low over the track, is closed so the finger can run. The shipped
+// configuration's own lines stand beside them: it holds the more-games switch (off), and the start screen's banner
+// is decided by its location's own entry, not by the default one (location -1).
 TEST(PlayCommand, ConfigValuesReachTheGamesSwitches) {
     TempDir dir;
     const fs::path trace = dir.path / "trace.txt";
@@ -257,6 +259,10 @@ TEST(PlayCommand, ConfigValuesReachTheGamesSwitches) {
         const std::string t = ReadFile(trace);
         EXPECT_TRUE(Has(t, given ? " I 服务器isDirectEndLevel: True" : " I 服务器isDirectEndLevel: False")) << given;
         EXPECT_TRUE(Has(t, given ? " I 服务器minEnterHouseLevelStr: 7" : " I 服务器minEnterHouseLevelStr: 4")) << given;
+        EXPECT_TRUE(Has(t, " I [VellCommon]:服务器包含字段: is_more_game，返回值: False\n")) << t;
+        EXPECT_TRUE(Has(t, " I [VellCommon]:当前位置服务器Banner的配置：#location=1 #show_banner_ad=True "
+                           "#show_intersitial_ad=True\n"))
+            << t;
         EXPECT_FALSE(Has(t, " E ")) << t;
     }
 }
@@ -272,8 +278,9 @@ TEST(PlayCommand, AStartScreenThatGoesStraightIntoLevel1StartsTheRun) {
     EXPECT_TRUE(Has(r.out, "levels played: 1 of 1")) << r.out;
 }
 
-// On Android the SDK talks to its native layer, which runway stands in for: the configuration validates, the SDK is
-// ready, videos are granted, the rating prompt opens after the third win, and no call fails.
+// On Android the SDK talks to its native layer, which runway stands in for: the configuration validates (the ad
+// agent logs the shipped locations 0 to 6, each allowing banners and interstitials), the SDK is ready, videos are
+// granted, the rating prompt opens after the third win, and no call fails.
 TEST(PlayCommand, AnAndroidRunPlaysItsAdsThroughTheNativeLayer) {
     TempDir dir;
     const fs::path trace = dir.path / "trace.txt";
@@ -282,6 +289,11 @@ TEST(PlayCommand, AnAndroidRunPlaysItsAdsThroughTheNativeLayer) {
                        dir.path);
     ASSERT_EQ(r.status, 0) << r.err;
     const std::string t = ReadFile(trace);
+    std::string locations;
+    for (int location = 0; location <= 6; ++location)
+        locations += (location ? "," : "") + std::string(R"({"location":)") + std::to_string(location) +
+                     R"(,"show_banner_ad":true,"show_intersitial_ad":true})";
+    EXPECT_TRUE(Has(t, " I ad_location_configs:[" + locations + "]\n")) << t;
     EXPECT_TRUE(Has(t, " R sdk ready: yes")) << t;
     EXPECT_TRUE(Has(t, " R screen haoPingUI")) << t;
     EXPECT_FALSE(Has(t, "JNI Call Error")) << t;
