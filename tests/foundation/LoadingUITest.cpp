@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/platform/Application.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "foundation/LoadingUI_game.h"
 #include "foundation/MyGameManager.h"
@@ -147,18 +148,25 @@ TEST_F(Loading, LogosAndNoticesFollowTheBuildAndPlatform) {
     ProjectCommonFun::OpenLoadingUI(LoadingUiName::Game, nullptr);
     EXPECT_FALSE(logos->activeSelf());
 
-    // In the editor the notices follow the test platform: the OPPO mini game shows both.
+    // In the editor the notices follow the test platform: the OPPO mini game shows both. A notice shown has its
+    // words.
+    auto worded = [](GameObject* notice) {
+        const Text* text = notice->GetComponentInChildren<Text>();
+        return text && !text->text().empty();
+    };
     Application::platform(RuntimePlatform::WindowsEditor);
     MyGameManager::testPlatform = RunningPlatform::OppoMiniGame;
     ProjectCommonFun::OpenLoadingUI(LoadingUiName::Game, nullptr);
     EXPECT_TRUE(ui->nianLing->activeSelf());
     EXPECT_TRUE(ui->jianKangXinXi_oppo->activeSelf());
+    EXPECT_TRUE(worded(ui->jianKangXinXi_oppo.get()));
     EXPECT_FALSE(ui->weChatInfos->activeSelf());
     MyGameManager::testPlatform = RunningPlatform::WeChatMiniGame;
     ProjectCommonFun::OpenLoadingUI(LoadingUiName::Game, nullptr);
     EXPECT_TRUE(ui->nianLing->activeSelf());
     EXPECT_FALSE(ui->jianKangXinXi_oppo->activeSelf());
     EXPECT_TRUE(ui->weChatInfos->activeSelf());
+    EXPECT_TRUE(worded(ui->weChatInfos.get()));
     MyGameManager::testPlatform = RunningPlatform::Android_Overseas;
     ProjectCommonFun::OpenLoadingUI(LoadingUiName::Game, nullptr);
     EXPECT_FALSE(ui->nianLing->activeSelf());
