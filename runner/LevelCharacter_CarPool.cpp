@@ -77,7 +77,8 @@ void LevelCharacter::InitCarPrefabs() {
 GameObject* LevelCharacter::CleanCarTemplate(int32_t carId) {
     if (carId < 1 || carId > 11) return nullptr;
     auto it = originCarModeDict.find(carId);
-    if (it == originCarModeDict.end() || !it->second) {
+    // A held id is never fetched again (AddOriginCarMode leaves it alone), so only a missing one is loaded here.
+    if (it == originCarModeDict.end()) {
         ProjectCommonFun::AddOriginCarMode(runnercars::CarTemplateName(carId), originCarModeDict);
         it = originCarModeDict.find(carId);
     }
