@@ -13,7 +13,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
-#include <optional>
+#include <utility>
 #include <unordered_map>
 
 namespace engine {
@@ -26,14 +26,23 @@ namespace {
     X(curl_global_init) X(curl_global_cleanup) X(curl_easy_strerror) X(curl_easy_init) X(curl_easy_setopt)          \
     X(curl_easy_getinfo) X(curl_easy_cleanup) X(curl_easy_escape) X(curl_free) X(curl_slist_append)                \
     X(curl_slist_free_all) X(curl_multi_init) X(curl_multi_cleanup) X(curl_multi_add_handle)                      \
-    X(curl_multi_remove_handle) X(curl_multi_strerror) X(curl_multi_perform) X(curl_multi_info_read)
+    X(curl_multi_remove_handle) X(curl_multi_strerror) X(curl_multi_perform) X(curl_multi_info_read)               \
+    X(curl_version_info)
+// Its URL API, which reads an address as the library itself will request it. A library without it still
+// serves requests, but refuses every redirect: where it leads could not be read as libcurl reads it.
+#define RUNWAY_CURL_URL_FUNCTIONS(X) X(curl_url) X(curl_url_cleanup) X(curl_url_set) X(curl_url_get)
 
 struct CurlLibrary {
 #define RUNWAY_CURL_POINTER(f) decltype(&::f) f = nullptr;
     RUNWAY_CURL_FUNCTIONS(RUNWAY_CURL_POINTER)
+    RUNWAY_CURL_URL_FUNCTIONS(RUNWAY_CURL_POINTER)
 #undef RUNWAY_CURL_POINTER
+    // The URL API is there, and the transfer takes its handles (CURLOPT_CURLU, 7.63).
+    bool readsAddresses = false;
 };
 CurlLibrary lib;
+
+void Log(const std::string& message);
 
 // Opens the library and finds its functions once; false with error set when it cannot (asked again next time).
 bool OpenCurl(std::string& error) {
@@ -55,6 +64,15 @@ bool OpenCurl(std::string& error) {
     }
     RUNWAY_CURL_FUNCTIONS(RUNWAY_CURL_RESOLVE)
 #undef RUNWAY_CURL_RESOLVE
+#define RUNWAY_CURL_RESOLVE_OPTIONAL(f) found.f = reinterpret_cast<decltype(found.f)>(dlsym(opened, #f));
+    RUNWAY_CURL_URL_FUNCTIONS(RUNWAY_CURL_RESOLVE_OPTIONAL)
+#undef RUNWAY_CURL_RESOLVE_OPTIONAL
+    const curl_version_info_data* version = found.curl_version_info(CURLVERSION_NOW);
+    found.readsAddresses = found.curl_url && found.curl_url_cleanup && found.curl_url_set && found.curl_url_get &&
+                           version && version->version_num >= 0x073f00;
+    if (!found.readsAddresses)
+        Log(std::string("Http: ") + RUNWAY_CURL_LIBRARY + " (libcurl " + (version ? version->version : "?") +
+            ") has no URL API (7.63 or later): every redirect is refused, none is followed unchecked");
     lib = found;
     handle = opened;  // kept open to the end: libcurl's resolver threads may outlive a clean-up
     return true;
@@ -90,6 +108,7 @@ void Log(const std::string& message) {
 
 long Milliseconds(float seconds) { return seconds > 0 ? std::max(1L, std::lround(seconds * 1000.0f)) : 0L; }
 
+constexpr int kMaxRedirects = 10;
 
 std::string_view Trimmed(std::string_view text) {
     while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
@@ -98,52 +117,53 @@ std::string_view Trimmed(std::string_view text) {
     return text;
 }
 
-bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
-    if (text.size() < prefix.size()) return false;
-    for (size_t i = 0; i < prefix.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(text[i])) != prefix[i]) return false;
-    return true;
+std::string Lowered(std::string text) {
+    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
 }
 
-// The scheme of an absolute address ("http" from "HTTP://..."), lower case; empty for a relative one.
-std::string SchemeOf(std::string_view url) {
-    const size_t colon = url.find(':');
-    if (colon == std::string_view::npos || colon == 0) return {};
-    std::string scheme;
-    for (char c : url.substr(0, colon)) {
-        if (!std::isalnum(static_cast<unsigned char>(c)) && c != '+' && c != '-' && c != '.') return {};
-        scheme += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    }
-    return std::isalpha(static_cast<unsigned char>(scheme[0])) ? scheme : std::string();
-}
+// An address as libcurl's URL API reads it, the reading the transfer is then given (so the host judged is the
+// host requested), with the parts the rules compare.
+struct Address {
+    CURLU* handle = nullptr;
+    std::string scheme;  // lower case
+    std::string host;    // lower case; an IPv6 address without its brackets
+    std::string port;    // as given, else the scheme's own
 
-// Whether a redirect from current to location may be followed: never to plain http on a host other than this
-// machine, whatever the request started with, so nothing sent over TLS (or to a local server) is sent on in the
-// clear. Another scheme is left to the transport, which refuses all but http and https.
-bool RedirectAllowed(std::string_view current, std::string_view location) {
-    std::string scheme = SchemeOf(location);
-    std::string target(location);
-    if (scheme.empty()) {
-        // Relative: the scheme, and for a path the host, stay those of the current address.
-        scheme = SchemeOf(current);
-        target = location.starts_with("//") ? scheme + ":" + target : std::string(current);
+    Address() = default;
+    Address(const Address&) = delete;
+    Address& operator=(const Address&) = delete;
+    ~Address() {
+        if (handle) lib.curl_url_cleanup(handle);
     }
-    if (scheme != "http") return true;
-    const std::optional<Url> url = Url::Parse(target);
-    return url && url->IsLoopback();
-}
+    // Hands the handle on to whoever frees it.
+    CURLU* Release() { return std::exchange(handle, nullptr); }
 
-// Whether location, read against current, keeps current's scheme, host and port (a relative path always does).
-bool SameOrigin(std::string_view current, std::string_view location) {
-    std::string target(location);
-    if (SchemeOf(location).empty()) {
-        if (!location.starts_with("//")) return true;
-        target = SchemeOf(current) + ":" + target;
+    // The scheme, host and port together, for comparing.
+    std::string Origin() const { return scheme + " " + host + " " + port; }
+    bool PlainElsewhere() const { return scheme == "http" && !IsLoopbackHost(host); }
+
+    // Reads text with the flags libcurl reads it with: an address given to a transfer, or a redirect's target.
+    // False where libcurl would not take it.
+    bool Read(const std::string& text, unsigned flags) {
+        handle = lib.curl_url();
+        if (!handle || lib.curl_url_set(handle, CURLUPART_URL, text.c_str(), flags) != CURLUE_OK) return false;
+        scheme = Lowered(Part(CURLUPART_SCHEME, 0));
+        host = Lowered(Part(CURLUPART_HOST, 0));
+        if (host.size() >= 2 && host.front() == '[' && host.back() == ']') host = host.substr(1, host.size() - 2);
+        port = Part(CURLUPART_PORT, CURLU_DEFAULT_PORT);
+        return !scheme.empty() && !host.empty();
     }
-    const std::optional<Url> from = Url::Parse(current);
-    const std::optional<Url> to = Url::Parse(target);
-    return from && to && from->scheme == to->scheme && from->host == to->host && from->port == to->port;
-}
+
+private:
+    std::string Part(CURLUPart part, unsigned flags) const {
+        char* value = nullptr;
+        if (lib.curl_url_get(handle, part, &value, flags) != CURLUE_OK || !value) return {};
+        std::string out = value;
+        lib.curl_free(value);
+        return out;
+    }
+};
 
 // The hosts an https request reaches without the user's proxy: the user's own no_proxy list, and this machine,
 // where a redirect may still take it over plain http.
@@ -158,31 +178,13 @@ std::string NoProxyHosts() {
 }  // namespace
 
 struct HttpRequest::Private {
-    // Keeps the last status line, so after redirects and interim answers it is the final one; stops the transfer
-    // (a short count ends it as a write error) at the Location of a redirect that may not be followed.
+    // Keeps the last status line, for the error of a status of 400 or more. Only that: what the reply means (its
+    // status, a redirect and where it leads) is libcurl's own reading, never a second one of these lines.
     static size_t OnHeader(char* data, size_t size, size_t count, void* user) {
         auto* request = static_cast<HttpRequest*>(user);
         const size_t n = size * count;
         const std::string_view line = Trimmed(std::string_view(data, n));
-        if (line.starts_with("HTTP/")) {
-            request->statusLine_ = std::string(line);
-            const size_t space = line.find(' ');
-            const int code = space == std::string_view::npos ? 0 : std::atoi(std::string(line.substr(space + 1, 3)).c_str());
-            request->redirecting_ = code >= 300 && code < 400 && code != 304;
-        } else if (request->redirecting_ && StartsWithNoCase(line, "location:")) {
-            const std::string_view location = Trimmed(line.substr(9));
-            const char* current = nullptr;
-            lib.curl_easy_getinfo(request->easy_, CURLINFO_EFFECTIVE_URL, &current);
-            const std::string from = current ? std::string(current) : request->url_;
-            const bool plainElsewhere = !RedirectAllowed(from, location);
-            // The login and the events carry the ids: re-posted elsewhere, they would reach a host never checked.
-            if (plainElsewhere || (request->hasBody_ && !SameOrigin(from, location))) {
-                request->refusedRedirect_ = std::string(location);
-                request->redirectedFrom_ = from;
-                request->bodyKept_ = !plainElsewhere;
-                return 0;
-            }
-        }
+        if (line.starts_with("HTTP/")) request->statusLine_ = std::string(line);
         return n;
     }
 
@@ -260,19 +262,19 @@ struct HttpRequest::Private {
             if (rc == CURLE_OK) rc = lib.curl_easy_setopt(easy, option, value);
         };
         set(CURLOPT_ERRORBUFFER, request->errorBuffer_.get());
-        set(CURLOPT_URL, request->url_.c_str());
         set(CURLOPT_NOSIGNAL, 1L);
         set(CURLOPT_PROTOCOLS_STR, "http,https");
-        set(CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-        set(CURLOPT_FOLLOWLOCATION, 1L);
-        set(CURLOPT_MAXREDIRS, 10L);
-        // Plain http is taken only for this machine, and a proxy would carry it off it.
-        if (SchemeOf(request->url_) == "https")
-            set(CURLOPT_NOPROXY, NoProxyHosts().c_str());
-        else
-            set(CURLOPT_PROXY, "");
-        set(CURLOPT_TIMEOUT_MS, Milliseconds(s.timeoutSeconds));
+        // Redirects are followed here, one request at a time, each judged before anything is sent where it leads.
+        set(CURLOPT_FOLLOWLOCATION, 0L);
+        if (s.timeoutSeconds > 0)
+            request->deadline_ = std::chrono::steady_clock::now() +
+                                 std::chrono::milliseconds(Milliseconds(s.timeoutSeconds));
         set(CURLOPT_CONNECTTIMEOUT_MS, Milliseconds(s.connectTimeoutSeconds));
+        // Read as libcurl reads an address given to a transfer; one it cannot read it refuses in its own words.
+        Address address;
+        if (lib.readsAddresses && address.Read(request->url_, CURLU_GUESS_SCHEME | CURLU_NON_SUPPORT_SCHEME))
+            request->origin_ = address.Origin();
+        if (rc == CURLE_OK) rc = Aim(*request, address);
         request->maxBody_ = s.maxBodyBytes;
         set(CURLOPT_WRITEFUNCTION, &OnBody);
         set(CURLOPT_WRITEDATA, request.get());
@@ -337,23 +339,106 @@ struct HttpRequest::Private {
         }
         if (request.headers_) lib.curl_slist_free_all(static_cast<curl_slist*>(request.headers_));
         request.headers_ = nullptr;
+        if (request.address_) lib.curl_url_cleanup(static_cast<CURLU*>(request.address_));
+        request.address_ = nullptr;
         request.errorBuffer_.reset();
     }
 
-    static void Finish(HttpRequest& request, CURLcode rc) {
+    // Points the transfer at address (the handle libcurl then requests), or, where libcurl's URL API could not read
+    // it, at the request's own text, which libcurl refuses in its own words. The time left of the whole request
+    // bounds this transfer.
+    static CURLcode Aim(HttpRequest& request, Address& address) {
+        CURL* easy = request.easy_;
+        CURLcode rc = CURLE_OK;
+        auto set = [&](CURLoption option, auto value) {
+            if (rc == CURLE_OK) rc = lib.curl_easy_setopt(easy, option, value);
+        };
+        const bool https = address.handle && address.scheme == "https";
+        if (address.handle) {
+            set(CURLOPT_CURLU, address.handle);
+            if (rc != CURLE_OK) return rc;
+            if (request.address_) lib.curl_url_cleanup(static_cast<CURLU*>(request.address_));
+            request.address_ = address.Release();
+        } else {
+            set(CURLOPT_URL, request.url_.c_str());
+        }
+        // Plain http is taken only for this machine, and a proxy would carry it off it. An https request may go
+        // through the user's proxy, whose tunnel keeps TLS to the host, but not to this machine.
+        if (https) {
+            set(CURLOPT_PROXY, static_cast<const char*>(nullptr));
+            set(CURLOPT_NOPROXY, NoProxyHosts().c_str());
+        } else {
+            set(CURLOPT_PROXY, "");
+        }
+        long left = 0;  // no bound
+        if (request.deadline_ != std::chrono::steady_clock::time_point{}) {
+            const auto remaining = request.deadline_ - std::chrono::steady_clock::now();
+            left = std::max(1L, static_cast<long>(std::chrono::ceil<std::chrono::milliseconds>(remaining).count()));
+        }
+        set(CURLOPT_TIMEOUT_MS, left);
+        return rc;
+    }
+
+    // A reply that libcurl reads as a redirect to `to` (its absolute reading of the Location it would follow),
+    // judged on libcurl's reading of that address before anything is sent there. Empty where the transfer is set
+    // up to request it; otherwise why the request ends.
+    static std::string Redirect(HttpRequest& request, long code, const std::string& to) {
+        const char* current = nullptr;
+        lib.curl_easy_getinfo(request.easy_, CURLINFO_EFFECTIVE_URL, &current);
+        const std::string from = current ? std::string(current) : request.url_;
+        if (!lib.readsAddresses) return Refuse(from, to, "this libcurl cannot read where it leads", true);
+        if (request.redirects_ >= kMaxRedirects)
+            return "Maximum (" + std::to_string(kMaxRedirects) + ") redirects followed";
+        Address next;
+        // As libcurl reads the target of a redirect it follows itself.
+        if (!next.Read(to, CURLU_URLENCODE | CURLU_ALLOW_SPACE)) return "the redirect target " + to + " cannot be read";
+        if (next.PlainElsewhere())
+            return Refuse(from, to, "plain http is taken only for 127.0.0.1, ::1 and localhost", false);
+        // The login and the events carry the ids: re-posted elsewhere, they would reach a host never checked.
+        if (request.hasBody_ && next.Origin() != request.origin_)
+            return Refuse(from, to, "a request with a body goes only to the scheme, host and port it was sent to", true);
+
+        CURL* easy = request.easy_;
+        CURLcode rc = CURLE_OK;
+        // libcurl's own rules: a 303, and a 301 or 302 after a post, asks again with a GET and no body (nor its
+        // headers); any other redirect keeps the method and the body.
+        if (request.hasBody_ && (code == 301 || code == 302 || code == 303)) {
+            rc = lib.curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
+            if (rc == CURLE_OK) rc = lib.curl_easy_setopt(easy, CURLOPT_HTTPHEADER, static_cast<curl_slist*>(nullptr));
+        }
+        if (rc == CURLE_OK) rc = Aim(request, next);
+        if (rc != CURLE_OK) return ErrorText(request, rc);
+        ++request.redirects_;
+        // The redirect's own reply is not the answer.
+        std::string().swap(request.body_);
+        request.statusLine_.clear();
+        request.errorBuffer_[0] = '\0';
+        return {};
+    }
+
+    // The error of a refused redirect, and its one log line naming both addresses: the caller may log only on a
+    // phone's debug switch, and what was not sent, and where, is said once here.
+    static std::string Refuse(const std::string& from, const std::string& to, const std::string& why, bool namesFrom) {
+        Log("Http: a redirect from " + from + " to " + to + " was not followed: " + why);
+        return (namesFrom ? "a redirect from " + from + " to " : std::string("a redirect to ")) + to +
+               " was not followed: " + why;
+    }
+
+    // After a transfer: sets it up again for the next request of a redirect it may follow (true), or ends the
+    // request with its answer.
+    static bool Conclude(HttpRequest& request, CURLcode rc) {
         long code = 0;
         lib.curl_easy_getinfo(request.easy_, CURLINFO_RESPONSE_CODE, &code);
         request.responseCode_ = code;
-        if (!request.refusedRedirect_.empty()) {
-            const std::string why = request.bodyKept_
-                                        ? "a request with a body goes only to the scheme, host and port it was sent to"
-                                        : "plain http is taken only for 127.0.0.1, ::1 and localhost";
-            request.error_ = (request.bodyKept_ ? "a redirect from " + request.redirectedFrom_ + " to "
-                                                : std::string("a redirect to ")) +
-                             request.refusedRedirect_ + " was not followed: " + why;
-            // The caller may log only on a phone's debug switch: what was not sent, and where, is said once here.
-            Log("Http: a redirect from " + request.redirectedFrom_ + " to " + request.refusedRedirect_ +
-                " was not followed: " + why);
+        std::string failure;
+        const char* next = nullptr;
+        if (rc == CURLE_OK && !request.tooLarge_ &&
+            lib.curl_easy_getinfo(request.easy_, CURLINFO_REDIRECT_URL, &next) == CURLE_OK && next && *next) {
+            failure = Redirect(request, code, next);
+            if (failure.empty()) return true;
+        }
+        if (!failure.empty()) {
+            request.error_ = failure;
             request.result_ = HttpResult::ConnectionError;
             std::string().swap(request.body_);
         } else if (request.tooLarge_ || rc == CURLE_FILESIZE_EXCEEDED) {
@@ -371,6 +456,7 @@ struct HttpRequest::Private {
             request.result_ = HttpResult::Success;
         }
         Release(request);
+        return false;
     }
 
     static void Report(HttpRequest& request) {
@@ -443,14 +529,28 @@ void Http::Step() {
         CURLMcode mrc = lib.curl_multi_perform(s.multi, &stillRunning);
         if (mrc != CURLM_OK) Log(std::string("Http: ") + lib.curl_multi_strerror(mrc));
         int left = 0;
+        std::vector<CURL*> onward;  // set up for the next request of a redirect
         while (CURLMsg* msg = lib.curl_multi_info_read(s.multi, &left)) {
             if (msg->msg != CURLMSG_DONE) continue;
-            auto it = s.running.find(msg->easy_handle);
+            CURL* easy = msg->easy_handle;
+            const CURLcode rc = msg->data.result;
+            auto it = s.running.find(easy);
             if (it == s.running.end()) continue;
+            lib.curl_multi_remove_handle(s.multi, easy);  // msg is gone with it
+            if (HttpRequest::Private::Conclude(*it->second, rc)) {
+                onward.push_back(easy);
+                continue;
+            }
+            ended.push_back(std::move(it->second));
+            s.running.erase(it);
+        }
+        for (CURL* easy : onward) {
+            const CURLMcode added = lib.curl_multi_add_handle(s.multi, easy);
+            if (added == CURLM_OK) continue;
+            auto it = s.running.find(easy);
             std::shared_ptr<HttpRequest> request = std::move(it->second);
             s.running.erase(it);
-            HttpRequest::Private::Finish(*request, msg->data.result);
-            ended.push_back(std::move(request));
+            HttpRequest::Private::FailEarly(std::move(request), lib.curl_multi_strerror(added));
         }
     }
     // Completions run after the multi handle is left alone, so they may start or abort requests.

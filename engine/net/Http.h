@@ -1,4 +1,5 @@
 #pragma once
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -68,22 +69,23 @@ private:
     bool aborted_ = false;
     size_t maxBody_ = 0;       // 0: no limit
     bool tooLarge_ = false;
-    bool redirecting_ = false;     // the response being read is a redirect
-    bool hasBody_ = false;         // a form is posted: it is never sent on to another host
-    std::string refusedRedirect_;  // the Location of a redirect that was not followed
-    std::string redirectedFrom_;   // and the address it was met at
-    bool bodyKept_ = false;        // refused because the request's body would have gone to another host
+    bool hasBody_ = false;     // a form is posted: it is never sent on to another scheme, host or port
+    std::string origin_;       // the scheme, host and port it was sent to, as libcurl read them
+    int redirects_ = 0;        // redirects followed so far
+    std::chrono::steady_clock::time_point deadline_{};  // of the whole request, with a time-out
 
     void* easy_ = nullptr;     // the transfer while it runs
     void* headers_ = nullptr;  // its request headers
+    void* address_ = nullptr;  // the address being requested, as libcurl's URL API read it
     std::unique_ptr<char[]> errorBuffer_;
 };
 
 // HTTP through libcurl's multi interface: requests run side by side and advance only in Step, which
 // the frame loop calls once per frame and which never blocks (names are resolved off-thread).
-// Redirects are followed (http and https only), but never to plain http on a host other than 127.0.0.1, ::1 and
-// localhost, whatever scheme the request started with, and a request with a body (PostForm) never to another
-// scheme, host or port: such a redirect ends the request as a ConnectionError, and one log line names both
+// Redirects are followed (http and https only, at most 10), each judged on libcurl's own reading of the reply and
+// of the address it leads to, before anything is sent there: never to plain http on a host other than 127.0.0.1,
+// ::1 and localhost, whatever scheme the request started with, and a request with a body (PostForm) never to
+// another scheme, host or port. Such a redirect ends the request as a ConnectionError, and one log line names both
 // addresses.
 // A plain-http request never goes through a proxy, whatever http_proxy or ALL_PROXY say (it is taken only for
 // this machine, and a proxy would carry it off it); an https one may go through the user's proxy, whose tunnel

@@ -331,6 +331,18 @@ std::string Escaped(const std::string& text) {
     return out;
 }
 
+// What a redirect from `from` to `to` that is refused ends its request with, and the one log line it writes:
+// plain http to another host, or a body to another scheme, host or port.
+struct Refusal {
+    Refusal(bool plain, const std::string& from, const std::string& to) {
+        const std::string why = plain ? "plain http is taken only for 127.0.0.1, ::1 and localhost"
+                                      : "a request with a body goes only to the scheme, host and port it was sent to";
+        error = (plain ? "a redirect to " : "a redirect from " + from + " to ") + to + " was not followed: " + why;
+        line = "Http: a redirect from " + from + " to " + to + " was not followed: " + why;
+    }
+    std::string error, line;
+};
+
 // Nothing is sent on in the clear to another host: a redirect to plain http on a host other than this machine ends
 // the request, however it is written, while one that stays on a loopback host is followed. A request with a body
 // (the ids) is sent on only to the scheme, host and port it was sent to; a GET may go to another one.
@@ -343,16 +355,19 @@ TEST_F(HttpTest, RedirectsGoOnlyWhereTheyMay) {
         std::string location;
         const char* status;
         Outcome get, post;
+        std::string named = {};  // the address a refusal names, libcurl's absolute reading, where not the location
     } cases[] = {
         {"http://example.invalid/", "302", PlainRefused, PlainRefused},
-        {"HTTP://Example.Invalid:80/as/login/v2", "307", PlainRefused, PlainRefused},
-        {"//example.invalid/path", "301", PlainRefused, PlainRefused},
+        {"HTTP://Example.Invalid:80/as/login/v2", "307", PlainRefused, PlainRefused,
+         "http://Example.Invalid:80/as/login/v2"},
+        {"//example.invalid/path", "301", PlainRefused, PlainRefused, "http://example.invalid/path"},
         {"http://127.0.0.1@example.invalid/", "308", PlainRefused, PlainRefused},
         {"http://127.0.0.2:" + port + "/hello", "303", PlainRefused, PlainRefused},
         {"http://localhost:" + port + "/hello", "302", Followed, BodyRefused},
         {"http://[::1]:" + port + "/hello", "302", Followed, BodyRefused},  // refused to connect: 127.0.0.1 only
         {"http://127.0.0.1:" + otherPort + "/as/login/v2", "307", ToOther, BodyRefused},
-        {"//127.0.0.1:" + otherPort + "/as/login/v2", "308", ToOther, BodyRefused},
+        {"//127.0.0.1:" + otherPort + "/as/login/v2", "308", ToOther, BodyRefused,
+         "http://127.0.0.1:" + otherPort + "/as/login/v2"},
         {"https://127.0.0.1:" + port + "/hello", "307", Followed, BodyRefused},  // no TLS there: fails to connect
         {"http://127.0.0.1:" + port + "/hello", "307", Followed, Followed},
         {"/hello", "302", Followed, Followed},
@@ -372,22 +387,16 @@ TEST_F(HttpTest, RedirectsGoOnlyWhereTheyMay) {
         const bool post = i % 2;
         SCOPED_TRACE(c.location + (post ? " (post)" : " (get)"));
         const HttpRequest& r = *requests[i];
-        const std::string plainRefused = "a redirect to " + c.location +
-                                         " was not followed: plain http is taken only for 127.0.0.1, ::1 and localhost";
-        const std::string bodyRefused = "a redirect from " + r.url() + " to " + c.location +
-                                        " was not followed: a request with a body goes only to the scheme, host and "
-                                        "port it was sent to";
+        const std::string& named = c.named.empty() ? c.location : c.named;
+        const Refusal plainRefused(true, r.url(), named), bodyRefused(false, r.url(), named);
         switch (post ? c.post : c.get) {
             case PlainRefused:
             case BodyRefused: {
-                const bool plain = (post ? c.post : c.get) == PlainRefused;
+                const Refusal& refusal = (post ? c.post : c.get) == PlainRefused ? plainRefused : bodyRefused;
                 EXPECT_EQ(r.result(), HttpResult::ConnectionError);
-                EXPECT_EQ(r.error(), plain ? plainRefused : bodyRefused);
+                EXPECT_EQ(r.error(), refusal.error);
                 EXPECT_EQ(r.text(), "");
-                refusals.push_back("Http: a redirect from " + r.url() + " to " + c.location + " was not followed: " +
-                                   (plain ? "plain http is taken only for 127.0.0.1, ::1 and localhost"
-                                          : "a request with a body goes only to the scheme, host and port it was "
-                                            "sent to"));
+                refusals.push_back(refusal.line);
                 break;
             }
             case ToOther:
@@ -395,8 +404,8 @@ TEST_F(HttpTest, RedirectsGoOnlyWhereTheyMay) {
                 EXPECT_EQ(r.result(), HttpResult::ConnectionError);  // the stand-in closes without an answer
                 break;
             case Followed:
-                EXPECT_NE(r.error(), plainRefused);
-                EXPECT_NE(r.error(), bodyRefused);
+                EXPECT_NE(r.error(), plainRefused.error);
+                EXPECT_NE(r.error(), bodyRefused.error);
                 if (c.location.find("::1") == std::string::npos && c.location.find("https") == std::string::npos) {
                     EXPECT_EQ(r.result(), HttpResult::Success) << r.error();
                     EXPECT_EQ(r.text(), "hello, 世界");  // a post redirected by 301 or 302 goes on as a get
