@@ -420,6 +420,64 @@ TEST_F(HttpTest, RedirectsGoOnlyWhereTheyMay) {
     EXPECT_EQ(other.received(), std::vector<std::string>(toOther, "GET /as/login/v2 HTTP/1.1"));
 }
 
+// Replies of an unfriendly server that a second reading of their raw lines took another way than libcurl does:
+// status lines of other forms, white space around a Location's value, header names in any case, interim and
+// unusual 3xx codes. Each redirect is judged on libcurl's own reading, so nothing goes to another host (127.0.0.2
+// stands for one) over plain http, nor a post's body over any scheme, and each refusal is said once; a GET still
+// goes on to https there.
+TEST_F(HttpTest, HostileRedirectsAreJudgedAsLibcurlReadsThem) {
+    RawListener elsewhere(RawListener::CloseWithoutAnswer, "127.0.0.2");
+    const std::string to = elsewhere.HostPort() + "/as/login/v2";
+    struct Row {
+        const char* kind;
+        std::string head;  // the reply up to its Location's value
+        bool https;        // to https there, where a GET may go
+    } rows[] = {
+        {"304 with a Location", "HTTP/1.1 304 Not Modified\r\nLocation: http://" + to, false},
+        {"two spaces before the code", "HTTP/1.1  307 Temporary Redirect\r\nLocation: http://" + to, false},
+        {"a vertical tab before the value", "HTTP/1.1 302 Found\r\nLocation:\vhttp://" + to, false},
+        {"a form feed before the value", "HTTP/1.1 302 Found\r\nLocation:\fhttp://" + to, false},
+        {"a carriage return before the value", "HTTP/1.1 302 Found\r\nLocation:\rhttp://" + to, false},
+        {"a space and a tab before the code", "HTTP/1.1 \t308 Permanent Redirect\r\nLocation: https://" + to, true},
+        {"HTTP/1.0, three spaces, a lower-case name, white space before a scheme-relative value",
+         "HTTP/1.0   301 Moved Permanently\r\nlocation: \v //" + to, false},
+        {"an interim 100, then a 304 and a name in capitals",
+         "HTTP/1.1 100 Continue\r\n\r\nHTTP/1.1 304 Not Modified\r\nLOCATION: http://" + to, false},
+        {"an interim 103 with headers, then two spaces before the code",
+         "HTTP/1.1 103 Early Hints\r\nLink: </style.css>\r\n\r\nHTTP/1.1  303 See Other\r\nLocation: http://" + to,
+         false},
+        {"300 and a form feed before a scheme-relative value", "HTTP/1.1 300 Multiple Choices\r\nLocation:\f//" + to,
+         false},
+        {"an unknown 399, a name in mixed case, mixed white space", "HTTP/1.1 399 Odd\r\nlOcAtIoN:\v\f https://" + to,
+         true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.kind);
+        RawListener hostile({row.head + "\r\nContent-Length: 0\r\nConnection: close\r\n\r\n"});
+        const size_t before = elsewhere.received().size();
+        logs.clear();
+        auto get = Http::Get(hostile.Url());
+        auto post = Http::PostForm(hostile.Url(), {{"uuid", "0123456789abcdef"}});
+        ASSERT_TRUE(StepUntilDone({get, post}));
+        const std::string named = (row.https ? "https://" : "http://") + to;
+        const Refusal postRefused(!row.https, hostile.Url(), named);
+        EXPECT_EQ(post->result(), HttpResult::ConnectionError);
+        EXPECT_EQ(post->error(), postRefused.error);
+        std::vector<std::string> lines = {postRefused.line};
+        EXPECT_EQ(get->result(), HttpResult::ConnectionError);  // refused, or the stand-in's TLS closes at once
+        if (!row.https) {
+            const Refusal getRefused(true, hostile.Url(), named);
+            EXPECT_EQ(get->error(), getRefused.error);
+            lines.push_back(getRefused.line);
+        }
+        std::sort(lines.begin(), lines.end());
+        std::sort(logs.begin(), logs.end());
+        EXPECT_EQ(logs, lines);
+        // Only a GET to https reached the other host.
+        EXPECT_EQ(elsewhere.received().size() - before, row.https ? 1u : 0u);
+    }
+}
+
 // The environment's proxy settings, set for one test and put back after it.
 class ProxyEnvironment {
 public:
