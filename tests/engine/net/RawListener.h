@@ -56,6 +56,10 @@ public:
         next_ = 0;
         received_.clear();
     }
+    void Forget() {
+        std::lock_guard lock(mutex_);
+        received_.clear();
+    }
 
 private:
     void Listen() {
@@ -88,12 +92,12 @@ private:
                     if (n <= 0) break;
                     sent += static_cast<size_t>(n);
                 }
-                // Closed only once the client has read the reply and let go: closing with its bytes unread would
-                // reset the connection, and the reply could be lost.
+                // Whatever the client still sends is read before the close, which would otherwise reset the
+                // connection and could lose the reply; one that keeps the connection open is let go soon.
                 shutdown(client, SHUT_WR);
                 char drain[4096];
                 pollfd c{client, POLLIN, 0};
-                while (poll(&c, 1, 1000) > 0 && recv(client, drain, sizeof drain, 0) > 0) {
+                while (poll(&c, 1, 20) > 0 && recv(client, drain, sizeof drain, 0) > 0) {
                 }
             }
             close(client);
