@@ -114,6 +114,14 @@ Routine AssestBundleManager::FirstDownload(Action cb) {
         co_return;
     }
     Debug::Log("ab首包地址: " + webLoadPath);
+    // A query or a fragment would swallow every folder and name appended after it: each request would ask for
+    // the base's own path.
+    if (ServerAddress().find_first_of("?#") != std::string::npos) {
+        Debug::LogWarning("AssestBundleManager: bundles off: the address " + MyGameManager::bundleServerAddress +
+                          " has a query or a fragment, after which no path can be appended; nothing downloaded");
+        if (cb) cb();
+        co_return;
+    }
     if (ServerAddress().empty() || webLoadPath.empty()) {
         // Never request bare bundle names: without a server (or a folder for this platform) nothing is fetched.
         Debug::LogError("AssestBundleManager: no bundle server address or folder for this platform; nothing downloaded");

@@ -241,6 +241,30 @@ TEST_F(Bundles, WithoutAServerNothingIsAskedFor) {
     EXPECT_TRUE(server->requested().empty());
 }
 
+// A base with a query or a fragment would swallow every folder and name appended after it, so each request would
+// ask for the base's own path: it is refused with one warning, and nothing is asked for, then or later.
+TEST_F(Bundles, ABaseWithAQueryOrAFragmentIsRefused) {
+    for (const std::string& base :
+         {server->address() + "?v=2", server->address() + "/#top", server->address() + "/cdn?x=1/"}) {
+        SCOPED_TRACE(base);
+        MyGameManager::bundleServerAddress = base;
+        LogCapture capture;
+        auto* manager = GameObject::Create("abManager")->AddComponent<AssestBundleManager>();
+        int done = 0;
+        manager->Init([&] { ++done; });
+        manager->LoadOtherBundle("levels_bundle_1", [&] { ++done; });
+        ASSERT_TRUE(StepUntil([&] { return done == 2; }));
+        std::vector<std::string> warnings;
+        for (const LogCapture::Line& line : capture.lines())
+            if (line.type == LogType::Warning) warnings.push_back(line.text);
+        EXPECT_EQ(warnings, std::vector<std::string>{"AssestBundleManager: bundles off: the address " + base +
+                                                     " has a query or a fragment, after which no path can be "
+                                                     "appended; nothing downloaded"});
+        EXPECT_FALSE(AssestBundleManager::scene_root);
+        EXPECT_TRUE(server->requested().empty());
+    }
+}
+
 TEST_F(Bundles, APhoneHasNoBundleFolder) {
     Application::platform(RuntimePlatform::Android);
     MyGameManager::bundleServerAddress = server->address();
