@@ -363,6 +363,10 @@ TEST_F(HttpTest, RedirectsGoOnlyWhereTheyMay) {
         {"//example.invalid/path", "301", PlainRefused, PlainRefused, "http://example.invalid/path"},
         {"http://127.0.0.1@example.invalid/", "308", PlainRefused, PlainRefused},
         {"http://127.0.0.2:" + port + "/hello", "303", PlainRefused, PlainRefused},
+        // Hosts judged as libcurl reads them, which is where it connects: 127.0.0.2 in decimal, 127.0.0.1 in hex.
+        {"http://2130706434:" + port + "/hello", "302", PlainRefused, PlainRefused,
+         "http://127.0.0.2:" + port + "/hello"},
+        {"http://0x7f.1:" + port + "/hello", "307", Followed, Followed},
         {"http://localhost:" + port + "/hello", "302", Followed, BodyRefused},
         {"http://[::1]:" + port + "/hello", "302", Followed, BodyRefused},  // refused to connect: 127.0.0.1 only
         {"http://127.0.0.1:" + otherPort + "/as/login/v2", "307", ToOther, BodyRefused},
