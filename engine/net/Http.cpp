@@ -391,12 +391,14 @@ struct HttpRequest::Private {
             return "Maximum (" + std::to_string(kMaxRedirects) + ") redirects followed";
         Address next;
         // As libcurl reads the target of a redirect it follows itself.
-        if (!next.Read(to, CURLU_URLENCODE | CURLU_ALLOW_SPACE)) return "the redirect target " + to + " cannot be read";
+        if (!next.Read(to, CURLU_URLENCODE | CURLU_ALLOW_SPACE))
+            return "the redirect target " + to + " cannot be read";
         if (next.PlainElsewhere())
             return Refuse(from, to, "plain http is taken only for 127.0.0.1, ::1 and localhost", false);
         // The login and the events carry the ids: re-posted elsewhere, they would reach a host never checked.
         if (request.hasBody_ && next.Origin() != request.origin_)
-            return Refuse(from, to, "a request with a body goes only to the scheme, host and port it was sent to", true);
+            return Refuse(from, to, "a request with a body goes only to the scheme, host and port it was sent to",
+                          true);
 
         CURL* easy = request.easy_;
         CURLcode rc = CURLE_OK;
