@@ -251,43 +251,17 @@ struct HttpRequest::Private {
         std::string error;
         if (!EnsureCurl(error)) return FailEarly(std::move(request), error);
 
-        CURL* easy = lib.curl_easy_init();
-        if (!easy) return FailEarly(std::move(request), "cannot start libcurl: no easy handle");
-        request->easy_ = easy;
-        request->errorBuffer_ = std::make_unique<char[]>(CURL_ERROR_SIZE);
-        request->errorBuffer_[0] = '\0';
-
-        CURLcode rc = CURLE_OK;
-        auto set = [&](CURLoption option, auto value) {
-            if (rc == CURLE_OK) rc = lib.curl_easy_setopt(easy, option, value);
-        };
-        set(CURLOPT_ERRORBUFFER, request->errorBuffer_.get());
-        set(CURLOPT_NOSIGNAL, 1L);
-        set(CURLOPT_PROTOCOLS_STR, "http,https");
-        // Redirects are followed here, one request at a time, each judged before anything is sent where it leads.
-        set(CURLOPT_FOLLOWLOCATION, 0L);
+        // The settings a request is made under hold for every request of its redirects.
         if (s.timeoutSeconds > 0)
             request->deadline_ = std::chrono::steady_clock::now() +
                                  std::chrono::milliseconds(Milliseconds(s.timeoutSeconds));
-        set(CURLOPT_CONNECTTIMEOUT_MS, Milliseconds(s.connectTimeoutSeconds));
-        // Read as libcurl reads an address given to a transfer; one it cannot read it refuses in its own words.
-        Address address;
-        if (lib.readsAddresses && address.Read(request->url_, CURLU_GUESS_SCHEME | CURLU_NON_SUPPORT_SCHEME))
-            request->origin_ = address.Origin();
-        if (rc == CURLE_OK) rc = Aim(*request, address);
+        request->connectTimeoutMs_ = Milliseconds(s.connectTimeoutSeconds);
         request->maxBody_ = s.maxBodyBytes;
-        set(CURLOPT_WRITEFUNCTION, &OnBody);
-        set(CURLOPT_WRITEDATA, request.get());
-        // A reply that announces more is refused before its body comes.
-        if (request->maxBody_) set(CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(request->maxBody_));
-        set(CURLOPT_HEADERFUNCTION, &OnHeader);
-        set(CURLOPT_HEADERDATA, request.get());
-        request->hasBody_ = form != nullptr;
-        if (form && rc == CURLE_OK) {
-            std::string body;
+        request->hasBody_ = request->posting_ = form != nullptr;
+        if (form) {
             for (const auto& [name, value] : *form) {
-                if (!body.empty()) body += '&';
-                body += Escape(easy, name) + '=' + Escape(easy, value);
+                if (!request->form_.empty()) request->form_ += '&';
+                request->form_ += Escape(name) + '=' + Escape(value);
             }
             curl_slist* headers = lib.curl_slist_append(nullptr, "Content-Type: application/x-www-form-urlencoded");
             // Without this, curl holds larger bodies back waiting for a "100 Continue" many servers never send.
@@ -296,21 +270,63 @@ struct HttpRequest::Private {
                 if (more) headers = more;
             }
             request->headers_ = headers;
-            set(CURLOPT_HTTPHEADER, headers);
-            set(CURLOPT_POST, 1L);
-            set(CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body.size()));
-            set(CURLOPT_COPYPOSTFIELDS, body.c_str());
         }
+        // Read as libcurl reads an address given to a transfer; one it cannot read it refuses in its own words.
+        Address address;
+        if (lib.readsAddresses && address.Read(request->url_, CURLU_GUESS_SCHEME | CURLU_NON_SUPPORT_SCHEME))
+            request->origin_ = address.Origin();
+        const CURLcode rc = Open(*request, address);
         if (rc != CURLE_OK) return FailEarly(std::move(request), ErrorText(*request, rc));
+        return Run(std::move(request));
+    }
 
-        CURLMcode mrc = lib.curl_multi_add_handle(s.multi, easy);
+    // Hands the request's transfer to the multi handle.
+    static std::shared_ptr<HttpRequest> Run(std::shared_ptr<HttpRequest> request) {
+        State& s = state();
+        CURL* easy = static_cast<CURL*>(request->easy_);
+        const CURLMcode mrc = lib.curl_multi_add_handle(s.multi, easy);
         if (mrc != CURLM_OK) return FailEarly(std::move(request), lib.curl_multi_strerror(mrc));
         s.running.emplace(easy, request);
         return request;
     }
 
-    static std::string Escape(CURL* easy, const std::string& text) {
-        char* escaped = lib.curl_easy_escape(easy, text.data(), static_cast<int>(text.size()));
+    // A transfer of its own for each request, the first and each redirect's: libcurl 7.88 reads freed memory when
+    // a handle used before meets a reply whose first header line is folded.
+    static CURLcode Open(HttpRequest& request, Address& address) {
+        CURL* easy = lib.curl_easy_init();
+        if (!easy) return CURLE_OUT_OF_MEMORY;
+        request.easy_ = easy;
+        if (!request.errorBuffer_) request.errorBuffer_ = std::make_unique<char[]>(CURL_ERROR_SIZE);
+        request.errorBuffer_[0] = '\0';
+        CURLcode rc = CURLE_OK;
+        auto set = [&](CURLoption option, auto value) {
+            if (rc == CURLE_OK) rc = lib.curl_easy_setopt(easy, option, value);
+        };
+        set(CURLOPT_ERRORBUFFER, request.errorBuffer_.get());
+        set(CURLOPT_NOSIGNAL, 1L);
+        set(CURLOPT_PROTOCOLS_STR, "http,https");
+        // Redirects are followed here, one request at a time, each judged before anything is sent where it leads.
+        set(CURLOPT_FOLLOWLOCATION, 0L);
+        set(CURLOPT_CONNECTTIMEOUT_MS, request.connectTimeoutMs_);
+        set(CURLOPT_WRITEFUNCTION, &OnBody);
+        set(CURLOPT_WRITEDATA, &request);
+        // A reply that announces more is refused before its body comes.
+        if (request.maxBody_) set(CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(request.maxBody_));
+        set(CURLOPT_HEADERFUNCTION, &OnHeader);
+        set(CURLOPT_HEADERDATA, &request);
+        if (request.posting_) {
+            set(CURLOPT_HTTPHEADER, static_cast<curl_slist*>(request.headers_));
+            set(CURLOPT_POST, 1L);
+            set(CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.form_.size()));
+            set(CURLOPT_COPYPOSTFIELDS, request.form_.c_str());
+        }
+        if (rc == CURLE_OK) rc = Aim(request, address);
+        return rc;
+    }
+
+    static std::string Escape(const std::string& text) {
+        // The handle is not used by libcurl's escaping.
+        char* escaped = lib.curl_easy_escape(nullptr, text.data(), static_cast<int>(text.size()));
         std::string out = escaped ? escaped : "";
         lib.curl_free(escaped);
         return out;
@@ -400,21 +416,17 @@ struct HttpRequest::Private {
             return Refuse(from, to, "a request with a body goes only to the scheme, host and port it was sent to",
                           true);
 
-        CURL* easy = request.easy_;
-        CURLcode rc = CURLE_OK;
         // libcurl's own rules: a 303, and a 301 or 302 after a post, asks again with a GET and no body (nor its
         // headers); any other redirect keeps the method and the body.
-        if (request.hasBody_ && (code == 301 || code == 302 || code == 303)) {
-            rc = lib.curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
-            if (rc == CURLE_OK) rc = lib.curl_easy_setopt(easy, CURLOPT_HTTPHEADER, static_cast<curl_slist*>(nullptr));
-        }
-        if (rc == CURLE_OK) rc = Aim(request, next);
+        if (code == 301 || code == 302 || code == 303) request.posting_ = false;
+        lib.curl_easy_cleanup(static_cast<CURL*>(request.easy_));
+        request.easy_ = nullptr;
+        const CURLcode rc = Open(request, next);
         if (rc != CURLE_OK) return ErrorText(request, rc);
         ++request.redirects_;
         // The redirect's own reply is not the answer.
         std::string().swap(request.body_);
         request.statusLine_.clear();
-        request.errorBuffer_[0] = '\0';
         return {};
     }
 
@@ -531,29 +543,22 @@ void Http::Step() {
         CURLMcode mrc = lib.curl_multi_perform(s.multi, &stillRunning);
         if (mrc != CURLM_OK) Log(std::string("Http: ") + lib.curl_multi_strerror(mrc));
         int left = 0;
-        std::vector<CURL*> onward;  // set up for the next request of a redirect
+        std::vector<std::shared_ptr<HttpRequest>> onward;  // set up for the next request of a redirect
         while (CURLMsg* msg = lib.curl_multi_info_read(s.multi, &left)) {
             if (msg->msg != CURLMSG_DONE) continue;
             CURL* easy = msg->easy_handle;
             const CURLcode rc = msg->data.result;
             auto it = s.running.find(easy);
             if (it == s.running.end()) continue;
-            lib.curl_multi_remove_handle(s.multi, easy);  // msg is gone with it
-            if (HttpRequest::Private::Conclude(*it->second, rc)) {
-                onward.push_back(easy);
-                continue;
-            }
-            ended.push_back(std::move(it->second));
-            s.running.erase(it);
-        }
-        for (CURL* easy : onward) {
-            const CURLMcode added = lib.curl_multi_add_handle(s.multi, easy);
-            if (added == CURLM_OK) continue;
-            auto it = s.running.find(easy);
             std::shared_ptr<HttpRequest> request = std::move(it->second);
             s.running.erase(it);
-            HttpRequest::Private::FailEarly(std::move(request), lib.curl_multi_strerror(added));
+            lib.curl_multi_remove_handle(s.multi, easy);  // msg is gone with it
+            if (HttpRequest::Private::Conclude(*request, rc))
+                onward.push_back(std::move(request));
+            else
+                ended.push_back(std::move(request));
         }
+        for (std::shared_ptr<HttpRequest>& request : onward) HttpRequest::Private::Run(std::move(request));
     }
     // Completions run after the multi handle is left alone, so they may start or abort requests.
     for (const auto& request : ended) HttpRequest::Private::Report(*request);

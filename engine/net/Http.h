@@ -70,6 +70,9 @@ private:
     size_t maxBody_ = 0;       // 0: no limit
     bool tooLarge_ = false;
     bool hasBody_ = false;     // a form is posted: it is never sent on to another scheme, host or port
+    bool posting_ = false;     // and the request being made still posts it
+    std::string form_;         // the form, encoded
+    long connectTimeoutMs_ = 0;
     std::string origin_;       // the scheme, host and port it was sent to, as libcurl read them
     int redirects_ = 0;        // redirects followed so far
     std::chrono::steady_clock::time_point deadline_{};  // of the whole request, with a time-out
