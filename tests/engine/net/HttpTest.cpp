@@ -90,6 +90,7 @@ public:
             res.set_content(std::string("\0\x01\xff\0z", 5), "application/octet-stream");
         });
         server_.Get("/redirect", [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/hello"); });
+        server_.Get("/loop", [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/loop"); });
         // /to?u=LOCATION&s=STATUS redirects anywhere.
         const auto redirectTo = [](const httplib::Request& req, httplib::Response& res) {
             res.status = req.has_param("s") ? std::stoi(req.get_param_value("s")) : 302;
@@ -302,6 +303,7 @@ TEST_F(HttpTest, StatusCodesAndRedirects) {
         {"/status/500", HttpResult::ProtocolError, 500, "HTTP/1.1 500 Internal Server Error", "status 500"},
         {"/status/204", HttpResult::Success, 204, "", ""},
         {"/redirect", HttpResult::Success, 200, "", "hello, 世界"},
+        {"/loop", HttpResult::ConnectionError, 302, "Maximum (10) redirects followed", ""},
         {"/no/such/path", HttpResult::ProtocolError, 404, "HTTP/1.1 404 Not Found", ""},
     };
     std::vector<std::shared_ptr<HttpRequest>> requests;
