@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 
 #include "engine/audio/Audio.h"
+#include "engine/core/Log.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/platform/Application.h"
 #include "foundation/MyGameManager.h"
@@ -85,9 +86,11 @@ TEST_F(CarOrnaments, TheDancerNeedsNoFlightAndASecondFlightRisesTwiceAsHigh) {
 }
 
 TEST_F(CarOrnaments, EveryLaterCarWearsTheFittedSetAndAHiddenCarKeepsIt) {
+    LogCapture log;
     r->AddCarShiPin(11);
     r->AddCarShiPin(14);
     Seconds(0.8f);
+    EXPECT_TRUE(log.Contains("添加饰品11"));
     EXPECT_TRUE(r->shiPin_11_yinXiangAudioSource);
     EXPECT_TRUE(r->shiPin_14_rotation && r->shiPin_14_rotation->enabled());
     r->CarLevel_ChangeZaiJu("feiXingQi", 1);
@@ -135,6 +138,7 @@ TEST_F(CarOrnaments, TheBubbleMachineShowsNoBubblesOnTheMiniGameChannels) {
 
 TEST_F(CarOrnaments, ABounceAsksWhileOneRunsIsDropped) {
     Transform* body = CarAt(r, "addObjs/mainCarBody")->transform();
+    LogCapture log;
     r->CarBodyZhenDongOnEquic();
     Seconds(0.1f);
     EXPECT_NEAR(body->localScale().x, 1.1f, 1e-3);
@@ -143,6 +147,63 @@ TEST_F(CarOrnaments, ABounceAsksWhileOneRunsIsDropped) {
     Seconds(0.12f);
     EXPECT_FALSE(r->isCarBodyZhenDongingOnEquic);
     EXPECT_NEAR(body->localScale().x, 1, 1e-4);
+    int bounces = 0;
+    for (const LogCapture::Line& line : log.lines()) bounces += line.text == "CarBodyZhenDongOnEquic";
+    EXPECT_EQ(bounces, 1);
+}
+
+// The copy flies up from the car's start point facing back, shown even when the ornament it copies had to be
+// loaded (hidden), and turns to face forward and grows to twice its size as it rises; then it settles onto the
+// ornament's place on the car, turned with the car as she steers, and goes. The ornament shows in a light burst.
+TEST_F(CarOrnaments, TheCopyRisesTurningAndGrowingThenSettlesOntoTheOrnamentsPlace) {
+    DestroyImmediate(ShiPin(5));
+    r->player->transform()->localEulerAngles(Vector3(0, 20, 0));
+    LogCapture log;
+    r->AddCarShiPin(5);
+    Ref<GameObject> copy;
+    for (Transform* c : r->playerSum->transform()->children())
+        if (c->gameObject()->name.find("shiPin_5") == 0) copy = c->gameObject();
+    ASSERT_TRUE(copy);
+    Transform* t = copy->transform();
+    EXPECT_TRUE(copy->activeSelf());
+    EXPECT_NEAR((t->localEulerAngles() - Vector3(0, 180, 0)).magnitude(), 0, 1e-3f);
+    Seconds(0.3f);
+    EXPECT_NEAR(Quaternion::Angle(t->localRotation(), Quaternion::identity()), 0, 0.1f);
+    EXPECT_NEAR((t->localScale() - Vector3::one() * 2).magnitude(), 0, 1e-3f);
+    Seconds(0.24f);
+    GameObject* shiPins = CarAt(r, "addObjs/mainCarBody/shiPins");
+    EXPECT_EQ(t->parent(), shiPins->transform());
+    Seconds(0.14f);
+    Transform* place = ShiPin(5)->transform();
+    EXPECT_NEAR((t->localPosition() - place->localPosition()).magnitude(), 0, 0.05f);
+    EXPECT_NEAR(Quaternion::Angle(t->localRotation(), place->localRotation()), 0, 1);
+    EXPECT_NEAR((t->localScale() - place->localScale()).magnitude(), 0, 0.05f);
+    Seconds(0.06f);
+    EXPECT_FALSE(copy);
+    EXPECT_EQ(shiPins->transform()->childCount(), 21u);
+    EXPECT_TRUE(ShiPin(5)->activeSelf());
+    EXPECT_TRUE(log.Contains("curShowShiPin: 5"));
+    EXPECT_TRUE(log.Contains("CarBodyZhenDongOnEquic"));
+    GameObject* light = nullptr;
+    for (Transform* c : r->zaiJuModePar->transform()->children())
+        if (c->gameObject()->name == "jianModeToolShangGuang(Clone)") light = c->gameObject();
+    ASSERT_NE(light, nullptr);
+    EXPECT_TRUE(light->activeSelf());
+    EXPECT_NEAR((light->transform()->position() - place->position()).magnitude(), 0, 1e-4f);
+}
+
+// A car changed during the flight takes the ornament: the copy goes and the new car wears it.
+TEST_F(CarOrnaments, ACarChangedDuringTheFlightGetsTheOrnament) {
+    r->AddCarShiPin(5);
+    Seconds(0.1f);
+    r->isCarChangeing = true;
+    r->CarLevel_ChangeZaiJu("car", 3, [this] { r->isCarChangeing = false; });
+    Seconds(0.6f);
+    EXPECT_EQ(Flying(), 0);
+    EXPECT_EQ(r->carMode->name, "car_3_normalCar_1(Clone)");
+    EXPECT_TRUE(ShiPin(5)->activeSelf());
+    EXPECT_THAT(Flags(), ElementsAre(5));
+    EXPECT_FALSE(r->isShowCarAddShiPinAniing);
 }
 
 }  // namespace

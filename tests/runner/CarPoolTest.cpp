@@ -2,6 +2,7 @@
 #include <gmock/gmock.h>
 
 #include "content/levels/LayoutBuilders.h"
+#include "engine/core/Log.h"
 #include "engine/render/Renderer.h"
 #include "foundation/MyGameManager.h"
 #include "tests/runner/CarWorld.h"
@@ -136,11 +137,14 @@ TEST_F(CarPool, OrnamentsLoadOnceAndHitPointsResetOnlyInCarLevels) {
     loaded->SetActive(true);
     EXPECT_EQ(r->CheckAndLoadShiPin(5, false), loaded);
     EXPECT_TRUE(loaded->activeSelf());
+    LogCapture log;
     EXPECT_EQ(r->CheckAndLoadShiPin(22, true), nullptr);
+    EXPECT_TRUE(log.Contains("ornament id out of range: 22"));
     // The path is built from a number in range only: a car named otherwise loads nothing.
     DestroyImmediate(At(shiPins, "shiPin_6"));
     r->carMode->name = "car_../x_1";
     EXPECT_EQ(r->CheckAndLoadShiPin(6, true), nullptr);
+    EXPECT_TRUE(log.Contains("no ornament templates for the car car_../x_1"));
 
     r->zaiJuHP = 2;
     gameUI->levelType = LevelType::matchClother_normal;
