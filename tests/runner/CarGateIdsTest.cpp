@@ -6,6 +6,7 @@
 
 #include "content/runner/GateContent.h"
 #include "engine/physics/Collider.h"
+#include "engine/render/Renderer.h"
 #include "foundation/KO_SavaManager.h"
 #include "foundation/ProjectStart.h"
 #include "tests/runner/CarWorld.h"
@@ -37,7 +38,9 @@ TEST_F(CarGateIds, IdsOutOfRangeChangeNothingAndBlockNothing) {
         EXPECT_FALSE(r->isCarChangeing) << name;
         EXPECT_TRUE(log.Contains(std::string("car gate with no such car: ") + name)) << name;
     }
+    LogCapture log;
     Take("door_right_carShiPin_40_0", 4);
+    EXPECT_TRUE(log.Contains("no ornament 40 to fit"));
     Seconds(2);
     EXPECT_EQ(r->carMode->name, car);
     // A real car still changes afterwards: nothing was left blocked.
@@ -56,11 +59,13 @@ TEST_F(CarGateIds, OnTheThreeWheelerASizeGateLeavesTheNextGatesFree) {
     EXPECT_EQ(r->carMode->name, "car_5_suv_1(Clone)");
 }
 
-// A plane, a boat or a speedboat shows the long skirt and tails the girl started in again; the UFO hides them.
-TEST_F(CarGateIds, TheRideGatesShowTheStartingRigsExceptTheUfo) {
+// A plane, a boat, a speedboat or the motorbike shows the long skirt and tails the girl started in again; the UFO
+// and the closed cars hide them.
+TEST_F(CarGateIds, TheRideGatesShowTheStartingRigsExceptTheUfoAndTheClosedCars) {
     r->isStartDressLongSkit = r->isStartDressOtherDownbodys = true;
     int32_t row = 3;
-    for (auto [gate, shown] : {std::pair{"door_right_changeToFeiXingQi_1_0", true}, std::pair{"door_right_changeToUFO_1_0", false},
+    for (auto [gate, shown] : {std::pair{"door_right_car_2_0", true}, std::pair{"door_right_car_3_0", false},
+                               std::pair{"door_right_changeToFeiXingQi_1_0", true}, std::pair{"door_right_changeToUFO_1_0", false},
                                std::pair{"door_right_changeToXiaoChuan_1_0", true},
                                std::pair{"door_right_changeToKuaiTing_1_0", true}}) {
         r->longSkits->SetActive(!shown);
@@ -69,6 +74,32 @@ TEST_F(CarGateIds, TheRideGatesShowTheStartingRigsExceptTheUfo) {
         EXPECT_EQ(r->longSkits->activeSelf(), shown) << gate;
         EXPECT_EQ(r->OtherDownBodys->activeSelf(), shown) << gate;
     }
+}
+
+// A paint gate colours the car (and keeps the colour for the cars to come), or the plane or boat she is on.
+TEST_F(CarGateIds, APaintGateColoursTheCarOrTheRideSheIsOn) {
+    auto colourOf = [this](const char* path) {
+        GameObject* part = At(r->zuoQiMode.get(), path);
+        return Color32(part->GetComponent<MeshRenderer>()->sharedMaterial()->GetColor("_BaseColor"));
+    };
+    Take("door_right_penQi_5_0");
+    EXPECT_EQ(r->currCarColor, 5);
+    EXPECT_EQ(colourOf("addObjs/mainCarBody/carBodyBase"), Color32(63, 173, 70, 255));
+    r->CarLevel_ChangeZaiJu("xiaoChuang", 1);
+    Take("door_right_penQi_6_0", 4);
+    EXPECT_EQ(r->currCarColor, 5);
+    EXPECT_EQ(colourOf("colorBase/colorBase_1"), Color32(68, 39, 166, 255));
+}
+
+// A wheel gate swaps the wheel set; a mud gate muddies the wheels.
+TEST_F(CarGateIds, TheWheelGatesSwapOrMudTheWheels) {
+    Take("door_right_cheLunChange_3_0");
+    Seconds(1.3f);
+    EXPECT_EQ(ShownChildren(At(r->carMode.get(), "lunZis")), std::vector<std::string>{"lunZi_3"});
+    EXPECT_FALSE(r->cheLunIsZhanNi);
+    Take("door_right_cheLunZhanNi_1_0", 4);
+    Seconds(1.3f);
+    EXPECT_TRUE(r->cheLunIsZhanNi);
 }
 
 TEST_F(CarGateIds, AWeaponSmashesAWrongGateEvenUnderTheShield) {
