@@ -5,6 +5,7 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/audio/Audio.h"
+#include "engine/core/Log.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/Camera.h"
 #include "content/runner/TrackParts.h"
@@ -244,14 +245,33 @@ TEST_F(CarInOut, TheRainbowJumpLandsOnTheSpecialRoad) {
     GameObject* scene = Node(level, "SpecialChangeScene");
     Node(scene, "before");
     Node(scene, "after")->SetActive(false);
+    GameObject* candy = At(r->player.get(), "txPar/tangGuoTxPar");
     r->OnJumpToCaiHongContact(Contact(r, Piece("carLevel_jumpToCaiHong_1")));
     EXPECT_FALSE(r->canControl);
     EXPECT_FALSE(CarAt(r, "addObjs/cheHens")->activeSelf());
     EXPECT_THAT(ShownChildren(scene), ::testing::ElementsAre("after"));
-    Seconds(1.32f);
-    EXPECT_TRUE(r->canControl);
+    // The candy trail shows through the jump and goes as she lands (1.3 s), where the stars burst.
+    EXPECT_TRUE(candy->activeSelf());
+    int frames = 0;
+    for (; frames < 80 && !r->canControl; ++frames) World::Step(0.02f);
+    EXPECT_NEAR(frames * 0.02f, 1.3f, 0.03f);
+    EXPECT_FALSE(candy->activeSelf());
+    Seconds(0.02f);
     EXPECT_TRUE(r->canPlayCaiHongTangGuoTx);
     EXPECT_NEAR((r->playerSum->transform()->position() - start->transform()->position()).magnitude(), 0, 1e-3f);
+    ASSERT_TRUE(r->caiHongQiaoXingXingTx);
+    EXPECT_TRUE(r->caiHongQiaoXingXingTx->activeSelf());
+    EXPECT_EQ(r->caiHongQiaoXingXingTx->transform()->parent(), r->characterModePar->transform());
+}
+
+// Without the rainbow road there is nowhere to jump: she drives on, without the candy trail.
+TEST_F(CarInOut, TheRainbowJumpWithoutItsRoadLetsHerDriveOn) {
+    LevelCharacter* r = StartCarLevel();
+    LogCapture log;
+    r->OnJumpToCaiHongContact(Contact(r, Piece("carLevel_jumpToCaiHong_1")));
+    EXPECT_TRUE(log.Contains("the level has no rainbow road to jump onto"));
+    EXPECT_TRUE(r->canControl);
+    EXPECT_FALSE(At(r->player.get(), "txPar/tangGuoTxPar")->activeSelf());
 }
 
 TEST_F(CarInOut, LeavingTheLevelInTheMiddleOfEveryCarStepIsClean) {

@@ -278,6 +278,9 @@ public:
         EXPECT_NEAR(frames / 60.0f, 1, 0.05f);
     }
     void CarWash() { Touch(player, At(CarPiece("QiCheCaCuTrigger"), "QiCheCaCuTrigger")); }
+    // The car stunts: the small hop, the jump onto the rainbow road.
+    void Hop() { player->OnCarHopContact(Contact(player, CarPiece("carLevel_xiangQianXiaoTiao_Left"))); }
+    void RainbowJump() { player->OnJumpToCaiHongContact(Contact(player, CarPiece("carLevel_jumpToCaiHong_1"))); }
     // The car-wash screen is done; the camera comes back in 0.8 s and hands the car back.
     void CarWashed() {
         player->CaQiCheFinish();
@@ -489,6 +492,12 @@ INSTANTIATE_TEST_SUITE_P(
                   {&S::CarEnd, 0, "danceMusic_1@0.1, faDongJi_qiChe@0.07"},
                   {&S::SpeakerFadedOut, 0, "bgm@0.1, faDongJi_qiChe@0.07"},
                   {nullptr, 1.05f, "bgm@0.1, faDongJi_qiChe@0.4"}}},
+        // A plane fades the loudspeaker out and the music comes back; back in the car the loudspeaker plays again.
+        SoundRow{"LoudspeakerToAPlaneAndBack",
+                 {{&S::CarLevelWithMusic, 0, "bgm@0.1, faDongJi_qiChe@0.4"},
+                  {&S::FitSpeaker, 1.05f, "danceMusic_1@0.1, faDongJi_qiChe@0.07"},
+                  {&S::ToPlane, 1.05f, "bgm@0.1, feiXingQiClip@1"},
+                  {&S::BackToCar, 1.05f, "danceMusic_1@0.1, faDongJi_qiChe@0.07"}}},
         SoundRow{"LoudspeakerOnTheMotorbike",
                  {{&S::MotorbikeLevelWithMusic, 0, "bgm@0.1, faDongJi_moTuoChe@0.1"},
                   {&S::FitSpeaker, 1.05f, "danceMusic_1@0.1, faDongJi_moTuoChe@0.02"},
@@ -538,6 +547,9 @@ INSTANTIATE_TEST_SUITE_P(
                   {nullptr, 0.1f, "faDongJi_qiChe@0.4, shiRenHuaYaoClip@1"}}},
         // The car's last hit point: the explosion silences the engine.
         SoundRow{"CarCrash", {{&S::CarLevel, 0, "faDongJi_qiChe@0.4"}, {&S::Crash, 0, "baoZhaClip@0.5"}}},
+        SoundRow{"CarHop", {{&S::CarLevel, 0, "faDongJi_qiChe@0.4"}, {&S::Hop, 0, "faDongJi_qiChe@0.4, tanTiaoClip@1"}}},
+        SoundRow{"RainbowJump",
+                 {{&S::CarLevel, 0, "faDongJi_qiChe@0.4"}, {&S::RainbowJump, 0, "bianShengClip@1, faDongJi_qiChe@0.4"}}},
         // The track's one-shots, each heard once at its step.
         SoundRow{"ShieldBlink",
                  {{&S::ClothesRace, 0, ""}, {&S::ShieldedObstacle, 0, "huDunClip@1"}, {nullptr, 0.55f, ""}}},
