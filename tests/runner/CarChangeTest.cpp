@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 
 #include "engine/anim/Animator.h"
+#include "engine/audio/Audio.h"
 #include "engine/core/Log.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/ParticleSystem.h"
@@ -142,7 +143,12 @@ TEST_F(CarChange, APlaneAndBackReturnsTheSameCarAtItsOwnSpeed) {
     // From the plane onto a boat, up into the UFO and down onto another boat: each ride before is gone, and the
     // speed to come back to stays the car's.
     Ref<GameObject> plane(r->zuoQiMode);
-    r->CarLevel_ChangeZaiJu("xiaoChuang", 1);
+    {
+        // The plane's engine is stopped before the boat's starts.
+        LogCapture log;
+        r->CarLevel_ChangeZaiJu("xiaoChuang", 1);
+        EXPECT_TRUE(log.Contains("停止播放其他类型载具的发动机声音"));
+    }
     EXPECT_EQ(r->playerSumMoveSpeed, 10);
     Ref<GameObject> boat(r->zuoQiMode);
     r->CarLevel_ChangeZaiJu("ufo", 1);
@@ -412,18 +418,33 @@ TEST_F(CarChange, TheKeptCarsWheelsStandStillOnAPlaneOrABoat) {
     }
 }
 
-// After the get-out there is no car to come back to: she stays on the boat and drives on.
+// After the get-out there is no car to come back to: she stays on the boat, its engine stopped and her holder
+// back in its place, and drives on.
 TEST_F(CarChange, TheReturnWithoutACarLeavesHerOnTheBoat) {
     Start();
     r->carMode->transform()->SetParent(level->transform(), true);
     r->carMode = nullptr;
     r->zuoQiMode = nullptr;
     r->CarLevel_ChangeZaiJu("kuaiTing", 1);
+    ASSERT_TRUE(r->OtherZaiJuFaDongJiAudioSource && r->OtherZaiJuFaDongJiAudioSource->isPlaying());
     LogCapture log;
     r->ResumeCar();
     EXPECT_TRUE(log.Contains("ResumeCar: no car to come back to"));
     EXPECT_EQ(r->zuoQiMode->name, "kuaiTing_1(Clone)");
+    EXPECT_FALSE(r->OtherZaiJuFaDongJiAudioSource->isPlaying());
+    EXPECT_EQ(r->characterModePar->transform()->localPosition(), Vector3::zero());
     EXPECT_TRUE(r->canControl);
+}
+
+// The change's last step shows the girl in the open cars only, whatever showed or hid her meanwhile.
+TEST_F(CarChange, TheChangesLastStepShowsTheGirlInTheOpenCarsOnly) {
+    Start();
+    for (int id : {2, 3}) {
+        Gate(id);
+        r->characterModePar->SetActive(id != 2);
+        r->ChangeCarFinish();
+        EXPECT_EQ(r->characterModePar->activeSelf(), id == 2) << id;
+    }
 }
 
 }  // namespace
