@@ -27,6 +27,7 @@ TEST_F(ContactTest, AJumpToAPointTakesTheSteeringUntilItLands) {
     LoadLevel(5, LevelType::matchClother_normal);
     StartPlay();
     player->player->transform()->localPosition(Vector3(1, 0, 0));
+    player->player->transform()->localEulerAngles(Vector3(0, 30, 0));
     bool landed = false;
     player->JumpToOnePoint(Vector3(0, 2, 20), 1, [&landed] { landed = true; }, 1);
     EXPECT_FALSE(player->canControl);
@@ -38,6 +39,8 @@ TEST_F(ContactTest, AJumpToAPointTakesTheSteeringUntilItLands) {
     EXPECT_TRUE(landed);
     EXPECT_EQ(player->playerSum->transform()->position(), Vector3(0, 2, 20));
     EXPECT_EQ(player->player->transform()->localPosition(), Vector3::zero());
+    EXPECT_LT(Quaternion::Angle(player->player->transform()->localRotation(), Quaternion::identity()), 0.01f)
+        << "she lands straight";
 }
 
 // The hand-back belongs to the jump: a jump that never lands gives nothing back, and a jump started over a
@@ -121,6 +124,10 @@ TEST_P(PooledBursts, TakeTheGirlsFacingStayWhereTheyBurstAndNeverExceedThePool) 
     EXPECT_NE(player->upBody2->transform()->position(), burst);
     Frames(65);  // past 2 s: back in the pool
     EXPECT_TRUE(shown().empty());
+    // A copy used before takes her model's turn again, not that turn on top of the one it kept.
+    c.show(*player);
+    ASSERT_EQ(shown().size(), 1u);
+    EXPECT_LT(Quaternion::Angle(shown()[0]->transform()->rotation(), player->characterModePar->transform()->rotation()), 0.01f);
     c.show(*rival);
     EXPECT_EQ(c.pool(*rival).size(), c.rivalToo ? c.capacity : 0u);
 }
@@ -134,6 +141,64 @@ INSTANTIATE_TEST_SUITE_P(Table, PooledBursts,
                                        [](LevelCharacter& r) -> std::vector<Ref<GameObject>>& { return r.tx_maoPaos; },
                                        2, false}),
                          [](const ::testing::TestParamInfo<BurstCase>& info) { return std::string(info.param.what); });
+
+// The light bursts share one pool of two: one at her chest, held by her model's holder; one at a given place,
+// held by the ride's holder. Each rides with its holder and goes back to the level, hidden, 2 s later.
+class LightBursts : public ContactTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(LightBursts, ShowAtTheirPlaceRideWithTheHolderAndGoBackToTheLevel) {
+    const bool onRide = GetParam();
+    LoadLevel(5, LevelType::matchClother_normal);
+    StartPlay();
+    const Vector3 place(0.5f, 1.5f, 3);
+    auto show = [this, onRide, place] {
+        if (onRide)
+            player->ShowJianModeToolShangGuang_carLevel(place.x, place.y, place.z);
+        else
+            player->ShowJianModeToolShangGuang();
+    };
+    auto shown = [this] {
+        std::vector<GameObject*> active;
+        for (const Ref<GameObject>& tx : player->tx_jianModeToolShangGuangs)
+            if (tx && tx->activeInHierarchy()) active.push_back(tx.get());
+        return active;
+    };
+    Transform* holder = (onRide ? player->zaiJuModePar : player->characterModePar)->transform();
+    // Her holders are turned: a copy takes its holder's turn, whatever turn it kept from its last use.
+    player->ModePar->transform()->localEulerAngles(Vector3(0, 30, 0));
+    show();
+    Frames(125);
+    ASSERT_EQ(player->tx_jianModeToolShangGuangs.size(), 2u);
+    ASSERT_TRUE(shown().empty());
+    // The particles start because the burst starts them, not on their own.
+    for (const Ref<GameObject>& tx : player->tx_jianModeToolShangGuangs) {
+        auto* p = tx->transform()->GetChild(0)->gameObject()->GetComponent<ParticleSystem>();
+        p->main().playOnAwake = false;
+        p->Stop();
+    }
+    show();
+    ASSERT_EQ(shown().size(), 1u);
+    GameObject* burst = shown()[0];
+    EXPECT_EQ(burst->transform()->parent(), holder);
+    const Vector3 at = onRide ? place : player->upBody2->transform()->position();
+    EXPECT_LT((burst->transform()->position() - at).magnitude(), 1e-4f);
+    EXPECT_LT(Quaternion::Angle(burst->transform()->rotation(), holder->rotation()), 0.01f);
+    EXPECT_TRUE(burst->transform()->GetChild(0)->gameObject()->GetComponent<ParticleSystem>()->isPlaying());
+    show();
+    show();
+    EXPECT_EQ(shown().size(), 2u) << "a pool of two";
+    player->playerSum->transform()->position(player->playerSum->transform()->position() + Vector3(0, 0, 5));
+    Frames(1);
+    EXPECT_LT((burst->transform()->position() - (at + Vector3(0, 0, 5))).magnitude(), 1e-3f) << "it rides with her";
+    Frames(125);
+    EXPECT_TRUE(shown().empty());
+    EXPECT_EQ(burst->transform()->parent(), level->transform());
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, LightBursts, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return std::string(info.param ? "AtAPlaceOnTheRide" : "AtHerChest");
+                         });
 
 // The bubble starts the particles of its first child itself, also where they would not start on their own.
 TEST_F(ContactTest, TheBubbleStartsItsFirstChildsParticles) {
