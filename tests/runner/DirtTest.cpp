@@ -61,7 +61,8 @@ TEST_F(Dirt, MudCoversWhatShowsAndSparesTheHeadAndTheMakeUp) {
     EXPECT_TRUE(AllMud(hidden));
 }
 
-// The rival the catwalk's eggs hit is covered in mud 0.2 s later, all but her face.
+// The rival the catwalk's eggs hit: a splash on her at once, mud all over but her face 0.2 s later, and 1 s
+// after the hit the splash gives way to mud bubbles at her chest.
 TEST_F(Dirt, TheCatwalksEggsMuddyTheRivalAFifthOfASecondLater) {
     LoadLevel(5, LevelType::matchClother_normal, true);
     root->resOther = ProjectCommonFun::LoadOtherRes<KO_Res_Other>("Prefabs/OtherRes");  // as the level loader keeps it
@@ -70,10 +71,20 @@ TEST_F(Dirt, TheCatwalksEggsMuddyTheRivalAFifthOfASecondLater) {
     GameObject* face = At(rival->charaMode.get(), "Render/Face/face");
     face->SetActive(true);
     rival->DirtAiClothes();
+    GameObject* splash = At(rival->characterModePar.get(), "tx_poNi(Clone)");
+    ASSERT_NE(splash, nullptr);
+    EXPECT_EQ(splash->transform()->localPosition(), Vector3(0, 1, 0.3f));
+    EXPECT_EQ(splash->transform()->localScale(), Vector3(3, 3, 3));
     EXPECT_FALSE(AnyMud(top));
     Seconds(0.25f);
     EXPECT_TRUE(AllMud(top));
     EXPECT_FALSE(AnyMud(face));
+    EXPECT_EQ(At(rival->characterModePar.get(), "tx_niQiPao(Clone)"), nullptr);
+    Seconds(0.8f);
+    EXPECT_FALSE(splash->activeSelf());
+    GameObject* bubbles = At(rival->characterModePar.get(), "tx_niQiPao(Clone)");
+    ASSERT_NE(bubbles, nullptr);
+    EXPECT_LT((bubbles->transform()->position() - rival->upBody2->transform()->position()).magnitude(), 1e-4f);
 }
 
 TEST_F(Dirt, CleaningGivesEveryPieceItsOwnMaterialsAndTheTemplatesSkin) {

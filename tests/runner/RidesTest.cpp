@@ -36,11 +36,12 @@ protected:
             if (s->clip() && s->clip()->name == clip) return true;
         return false;
     }
-    // The rainbow's star effect shows on the girl.
+    // The rainbow's star effect shows on the girl, at her chest.
     bool RainbowStarsOn() const {
         GameObject* stars = player->caiHongQiaoXingXingTx.get();
         return stars && stars->activeInHierarchy() &&
-               stars->transform()->IsChildOf(player->characterModePar->transform());
+               stars->transform()->IsChildOf(player->characterModePar->transform()) &&
+               (stars->transform()->position() - player->upBody2->transform()->position()).magnitude() < 1e-3f;
     }
     GameObject* sea = nullptr;
 };
