@@ -86,16 +86,21 @@ TEST_F(ContactTest, AWrongGateUnderTheShieldChangesNothingElse) {
     EXPECT_TRUE(ColliderOn(other));
 }
 
+// Without its id and value, or without even its item type, a gate is logged as an error and takes nothing.
 TEST_F(ContactTest, AGateWithTooFewPartsIsLoggedAndTakesNothing) {
     LoadLevel(5, LevelType::matchClother_normal);
     const int32_t coins = root->saveManager->CurrMoney();
-    LogCapture log;
-    GameObject* gate = Gate("door_right_money_1");
-    Touch(player, gate);
-    EXPECT_EQ(root->saveManager->CurrMoney(), coins);
-    EXPECT_TRUE(gate->activeSelf());
-    EXPECT_FALSE(ColliderOn(gate));
-    EXPECT_TRUE(log.Contains("door_right_money_1"));
+    int32_t row = 3;
+    for (const char* name : {"door_right_money_1", "door_right"}) {
+        LogCapture log;
+        GameObject* gate = Gate(name, "playerLine", row++);
+        Touch(player, gate);
+        EXPECT_EQ(root->saveManager->CurrMoney(), coins) << name;
+        EXPECT_TRUE(gate->activeSelf()) << name;
+        EXPECT_FALSE(ColliderOn(gate)) << name;
+        EXPECT_EQ(log.Count(LogType::Error), 1) << name;
+        EXPECT_TRUE(log.Contains(name)) << name;
+    }
 }
 
 TEST_F(ContactTest, TheRivalLeavesThePaintGateToThePlayer) {

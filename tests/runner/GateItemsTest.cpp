@@ -2,7 +2,10 @@
 // the items that fly onto the girl.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/audio/Audio.h"
+#include "engine/core/Log.h"
 #include "engine/render/Camera.h"
 #include "foundation/KO_AudioManager.h"
 #include "foundation/KO_SavaManager.h"
@@ -33,14 +36,22 @@ struct CoinCase {
 
 class GateCoins : public ContactTest, public ::testing::WithParamInterface<CoinCase> {};
 
+// Paid coins show at once on the HUD, whose coin panel pulses.
 TEST_P(GateCoins, CoinsAreSavedAtOnceForThePlayerOnly) {
     const CoinCase& c = GetParam();
     LoadLevel(5, LevelType::matchClother_normal, true);
     gameUI->levelType = c.kind;
+    GameObject* panel = GameObject::Create("coinPanel");
+    panel->transform()->SetParent(gameUI->transform(), false);
+    gameUI->coinPanel = panel;
+    gameUI->coinText = panel->AddComponent<Text>();
     const int32_t before = root->saveManager->CurrMoney();
     Touch(c.byPlayer ? player : rival, Gate(c.gate, c.byPlayer ? "playerLine" : "aiLine"));
     EXPECT_EQ(root->saveManager->CurrMoney() - before, c.coins);
     EXPECT_EQ(Toast("tip_money_add"), c.toast);
+    EXPECT_EQ(gameUI->coinText->text(), c.coins ? std::to_string(root->saveManager->CurrMoney()) : "");
+    Frames(6);
+    EXPECT_EQ(panel->transform()->localScale().x > 1, c.coins > 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -167,31 +178,45 @@ struct MoneyCase {
     int32_t before;
     int32_t after;
     const char* toast;
+    const char* refreshed;  // the line the barrel's or the snowball's refresh logs; "" for none
 };
 
 class MoneyGates : public ContactTest, public ::testing::WithParamInterface<MoneyCase> {};
 
+// The gate hides, whatever its kind, and the bubbles burst twice.
 TEST_P(MoneyGates, TheBarrelOrSnowballValueAfterTheGate) {
     const MoneyCase& c = GetParam();
     LoadLevel(c.level, LevelType::danRenJianQianMode);
     player->jianQianMode_curMoney = c.before;
-    Touch(player, Gate(c.gate));
+    GameObject* gate = Gate(c.gate);
+    LogCapture log;
+    Touch(player, gate);
     EXPECT_EQ(player->jianQianMode_curMoney, c.after);
     EXPECT_EQ(Toast("tip_num_add"), c.toast);
+    EXPECT_FALSE(gate->activeSelf());
+    EXPECT_EQ(std::count_if(player->tx_maoPaos.begin(), player->tx_maoPaos.end(),
+                            [](const Ref<GameObject>& b) { return b && b->activeSelf(); }),
+              2);
+    if (*c.refreshed) {
+        EXPECT_TRUE(log.Contains(c.refreshed)) << c.refreshed;
+    } else {
+        EXPECT_FALSE(log.Contains("当前金钱：") || log.Contains("当前滚球值：")) << "no refresh";
+    }
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, MoneyGates,
-                         ::testing::Values(MoneyCase{18, "door_error_jianQian1_-100_-100", 500, 400, ""},
-                                           MoneyCase{18, "door_right_jianQian1_150_+150", 500, 650, "+150"},
-                                           // The name's third part is the amount, its fourth only the tip's text.
-                                           MoneyCase{18, "door_right_jianQian1_200_+150", 500, 700, "+150"},
-                                           MoneyCase{18, "door_error_jianQian1_/3_1", 500, 166, ""},
-                                           MoneyCase{18, "door_error_jianQian1_/2_1", 500, 250, ""},
-                                           MoneyCase{18, "door_right_jianQian1_x1.5_1", 500, 750, "X1.5"},
-                                           MoneyCase{18, "door_right_jianQian1_x1_1", 500, 500, ""},
-                                           MoneyCase{18, "door_error_jianQian1_-900_-900", 500, 100, ""},
-                                           MoneyCase{20, "door_right_gunXueQiu1_x1.5_1", 1600, 2000, "X1.5"},
-                                           MoneyCase{20, "model_right_gunXueQiu1_150_+150", 500, 650, "+150"}));
+INSTANTIATE_TEST_SUITE_P(
+    Table, MoneyGates,
+    ::testing::Values(MoneyCase{18, "door_error_jianQian1_-100_-100", 500, 400, "", "当前金钱：400"},
+                      MoneyCase{18, "door_right_jianQian1_150_+150", 500, 650, "+150", "当前金钱：650"},
+                      // The name's third part is the amount, its fourth only the tip's text.
+                      MoneyCase{18, "door_right_jianQian1_200_+150", 500, 700, "+150", "当前金钱：700"},
+                      MoneyCase{18, "door_error_jianQian1_/3_1", 500, 166, "", "当前金钱：166"},
+                      MoneyCase{18, "door_error_jianQian1_/2_1", 500, 250, "", "当前金钱：250"},
+                      MoneyCase{18, "door_right_jianQian1_x1.5_1", 500, 750, "X1.5", "当前金钱：750"},
+                      MoneyCase{18, "door_right_jianQian1_x1_1", 500, 500, "", ""},
+                      MoneyCase{18, "door_error_jianQian1_-900_-900", 500, 100, "", "当前金钱：100"},
+                      MoneyCase{20, "door_right_gunXueQiu1_x1.5_1", 1600, 2000, "X1.5", "当前滚球值：2000"},
+                      MoneyCase{20, "model_right_gunXueQiu1_150_+150", 500, 650, "+150", "当前滚球值：650"}));
 
 struct SpeedCase {
     float before;
