@@ -127,7 +127,8 @@ TEST_P(PooledBursts, TakeTheGirlsFacingStayWhereTheyBurstAndNeverExceedThePool) 
     // A copy used before takes her model's turn again, not that turn on top of the one it kept.
     c.show(*player);
     ASSERT_EQ(shown().size(), 1u);
-    EXPECT_LT(Quaternion::Angle(shown()[0]->transform()->rotation(), player->characterModePar->transform()->rotation()), 0.01f);
+    EXPECT_LT(Quaternion::Angle(shown()[0]->transform()->rotation(), player->characterModePar->transform()->rotation()),
+              0.01f);
     c.show(*rival);
     EXPECT_EQ(c.pool(*rival).size(), c.rivalToo ? c.capacity : 0u);
 }

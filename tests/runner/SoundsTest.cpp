@@ -564,6 +564,9 @@ INSTANTIATE_TEST_SUITE_P(
                  {{&S::ClothesRace, 0, ""}, {&S::GiftBoxes, 0, "touchMenClip@1"}, {nullptr, 0.85f, ""},
                   {&S::OutfitShine, 0, "touchMenClip@1"}}},
         SoundRow{"Slide", {{&S::ClothesRace, 0, ""}, {&S::Slide, 0, "huaChanClip@1"}, {nullptr, 0.95f, ""}}},
+        // A stunt stops her footsteps as it takes over.
+        SoundRow{"FootstepsIntoAStunt",
+                 {{&S::ClothesRace, 0, ""}, {&S::Hold, 0, "jiaobu@1"}, {&S::Slide, 0, "huaChanClip@1"}}},
         // The barrel's coins ring when it is held up over the point.
         SoundRow{"BarrelFinish", {{&S::BarrelLevel, 0, ""}, {&S::BarrelFinish, 3.4f, ""}, {nullptr, 0.2f, "jinbi@1"}}},
         // The rescue: her steps on the run to the little girl, the change into wings, the wings' loop on the
