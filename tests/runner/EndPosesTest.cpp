@@ -150,8 +150,10 @@ TEST_P(LiftPoses, SheLandsTurnsAndHoldsItUpOverThePoint) {
     Touch(player, Platform("endJump_leiTai_trigger_2"));
     const Vector3 target = PointAt("playerPoint");
     StepUntil([&] { return (player->playerSum->transform()->position() - target).magnitude() < 1e-4f; }, 1.5f);
+    ExpectTurned(Body(player)->localRotation(), Vector3::zero(), "her body straight as she lands");
     const Vector3 landed = carried->transform()->position();
     Seconds(0.55f);
+    EXPECT_TRUE(InState(player->charaMode.get(), "juDan")) << "she lifts it once she has turned";
     ExpectAt(player->playerSum->transform()->position(), target, "the runner on the point");
     ExpectAt(Body(player)->localPosition(), Vector3::zero(), "her body in the middle");
     ExpectTurned(Body(player)->localRotation(), Vector3(0, 180, 0), "she faces the camera");
@@ -168,6 +170,7 @@ TEST_P(LiftPoses, SheLandsTurnsAndHoldsItUpOverThePoint) {
     // 1 s after the turn the camera and what she lifts move for 1 s.
     Seconds(2.05f);
     ExpectAt(carried->transform()->position(), Vector3(target.x, before.y + c.raisedBy, before.z), "held up");
+    EXPECT_EQ(carried->transform()->parent(), level->transform()) << "held up, it is the level's";
     ExpectAt(Cam()->position(), PointAt("camLastStatePoint"), "the camera at its last place");
     ExpectTurned(Cam()->localRotation(), Vector3::zero(), "the camera straight");
 }
@@ -204,6 +207,7 @@ TEST_P(HatchPoses, ItStandsWhereTheLiftedThingWasFacingTheCamera) {
         return born != nullptr;
     }, 6);
     ASSERT_NE(born, nullptr);
+    EXPECT_FALSE(lifted->activeSelf()) << "what she lifted gives way to it";
     ExpectAt(born->transform()->position(), lifted->transform()->position() + Vector3(0, c.dy, 0), c.appears);
     ExpectTurned(born->transform()->localRotation(), Vector3(0, 180, 0), c.appears);
     // Then a full turn every 3 s, evenly, where it stands.
