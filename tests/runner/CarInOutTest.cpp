@@ -8,7 +8,9 @@
 #include "engine/core/Log.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/Camera.h"
+#include "content/runner/TrackContent.h"
 #include "content/runner/TrackParts.h"
+#include "foundation/EventCenter.h"
 #include "foundation/ProjectCommonFun.h"
 #include "foundation/ProjectStart.h"
 #include "screens/KO_MainUI.h"
@@ -120,6 +122,38 @@ TEST_F(CarInOut, GettingOutTakesTheWalkwayOfTheCarKindAndWinsAfterFourSeconds) {
         DestroyLevel();
         Seconds(0.02f);
     }
+}
+
+// At the end of the road the HUD, the level's ambience, the speed trails and the shield go at once, and the bus
+// tells whatever listens (the bubble machine) to stop.
+TEST_F(CarInOut, TheRoadsEndStopsTheLevelsShowAtOnce) {
+    LevelCharacter* r = StartCarLevel();
+    GameObject* platform = Platform(40);
+    Node(Node(platform, "paths"), "1", Vector3(0, 0, 6));
+    GameObject* end = content::track::AddFinishTrigger(Node(platform, "triggers"), "carEndTrigger");
+    gameUI->canEnableInit = false;
+    gameUI->gameObject()->SetActive(true);
+    auto* wind = Node(level, "ambience")->AddComponent<AudioSource>();
+    wind->loop(true);
+    wind->clip(AudioClip::Create("wind", 5));
+    wind->Play();
+    r->levelAudioSourceObjs.emplace_back(wind->gameObject());
+    r->ShowCarWeiLiu();
+    ASSERT_TRUE(r->camFengTx && r->camFengTx->activeSelf());
+    GameObject* shield = Node(r->characterModePar.get(), "huDun");
+    r->huDunObj = shield;
+    struct Stops {
+        int heard = 0;
+        void OnStop() { ++heard; }
+    } bus;
+    EventCenter::AddListener(MyEventType::stop, CallBack(&bus, &Stops::OnStop));
+    r->HandleTriggerContact(end->GetComponent<Collider>());
+    EventCenter::RemoveListener(MyEventType::stop, CallBack(&bus, &Stops::OnStop));
+    EXPECT_FALSE(gameUI->gameObject()->activeSelf());
+    EXPECT_FALSE(wind->isPlaying());
+    EXPECT_FALSE(r->camFengTx->activeSelf());
+    EXPECT_FALSE(shield->activeSelf());
+    EXPECT_EQ(bus.heard, 1);
 }
 
 TEST_F(CarInOut, ThePlaneAndTheUfoDropTheGirlOffAndFlyAway) {
