@@ -65,16 +65,32 @@ TEST_F(CarHazards, SixHitsShowSparksThenSmokeAndTheSixthCrashesTheCar) {
     // Riding with the car, as after a turn, the camera stays where it is in the world.
     camera->transform()->SetParent(r->playerSum->transform(), true);
     const Vector3 view = camera->transform()->position();
+    r->ShowCarWeiLiu();
+    const Vector3 ride = r->zuoQiMode->transform()->position();
+    const float z = r->playerSum->transform()->position().z;
     r->OnCarObstacleContact(Contact(r, stone));
     EXPECT_EQ(r->playerSum->transform()->localScale(), Vector3::zero());
+    EXPECT_NEAR(r->playerSum->transform()->position().z, z - 10, 1e-3f);
     EXPECT_EQ(camera->transform()->parent(), root->transform());
     EXPECT_LT((camera->transform()->position() - view).magnitude(), 1e-3f);
     EXPECT_FALSE(stone->GetComponent<Collider>()->enabled());
+    EXPECT_FALSE(r->camFengTx->activeSelf());
+    // The car blows up where it was, and the explosion goes when it is over.
+    GameObject* explosion = nullptr;
+    for (Transform* c : level->transform()->children())
+        if (c->gameObject()->name.find("tx_jingLingBaoZha") == 0) explosion = c->gameObject();
+    ASSERT_NE(explosion, nullptr);
+    EXPECT_TRUE(explosion->activeSelf());
+    EXPECT_EQ(explosion->transform()->position(), ride);
+    Ref<GameObject> blast(explosion);
     Seconds(1.46f);
     EXPECT_FALSE(root->reviveUI->gameObject()->activeSelf());
     Seconds(0.06f);
     EXPECT_TRUE(root->reviveUI->gameObject()->activeSelf());
     EXPECT_TRUE(stone->GetComponent<Collider>()->enabled());
+    EXPECT_TRUE(blast);
+    Seconds(0.5f);
+    EXPECT_FALSE(blast);
 }
 
 TEST_F(CarHazards, TheShieldAndTheSmallBoatCostNoHitPoint) {
@@ -87,6 +103,7 @@ TEST_F(CarHazards, TheShieldAndTheSmallBoatCostNoHitPoint) {
     GameObject* stone = Piece("shiTou_notCloseCollider", z + 3);
     EXPECT_EQ(r->OnCarObstacleContact(Contact(r, stone)), LevelCharacter::ContactFlow::Next);
     EXPECT_TRUE(stone->GetComponent<Collider>()->enabled());
+    EXPECT_NE(PlayingSound("zhuangJiClip"), nullptr) << "the boat bumps too";
     Seconds(0.52f);
     EXPECT_NEAR(r->playerSum->transform()->position().z, z - 10, 1e-3f);
     EXPECT_TRUE(r->canControl);
@@ -104,6 +121,14 @@ TEST_F(CarHazards, TheFlameThrowerStrikesFirstAndTheHazardGoesAfterItsDelay) {
     GameObject* trigger = At(hammer, "chuiZi/zhangAiWus_carLevelChuiZi_1_notCloseCollider");
     EXPECT_EQ(r->OnCarObstacleContact(Contact(r, trigger)), LevelCharacter::ContactFlow::End);
     EXPECT_EQ(r->zaiJuHP, 6);
+    // Only the saw's strike shows its explosion.
+    int explosions = 0;
+    for (Transform* c : level->transform()->children()) {
+        if (c->gameObject()->name.find("tx_jingLingBaoZha") != 0) continue;
+        ++explosions;
+        EXPECT_FALSE(c->gameObject()->activeSelf());
+    }
+    EXPECT_EQ(explosions, 1);
     Seconds(0.18f);
     EXPECT_TRUE(hammer->activeSelf());
     Seconds(0.04f);
@@ -201,11 +226,36 @@ TEST_F(CarHazards, ASecondSawStrikeRestartsTheSparksSecond) {
     EXPECT_TRUE(sparks->activeSelf());
     Seconds(0.12f);
     EXPECT_FALSE(sparks->activeSelf());
+    // A strike after they went out lights them again.
+    r->CarShiPinAttck_JinZhan(Piece("shiTou_notCloseCollider", z + 15));
+    EXPECT_TRUE(sparks->activeSelf());
+}
+
+// The pending end of the saw's sparks is the runner's: it dies with the level.
+TEST_F(CarHazards, LeavingTheLevelDuringASawStrikeLeavesNothingRunning) {
+    const size_t atLoad = SceneObjects();
+    ShiPin(16)->SetActive(true);
+    r->CarShiPinAttck_JinZhan(Piece("shiTou_notCloseCollider", r->playerSum->transform()->position().z + 5));
+    Seconds(0.3f);
+    LeaveLevelAndExpectItClean(atLoad, 1.5f);
 }
 
 TEST_F(CarHazards, APestRidesOnTheCarAndTheTapWashesItOff) {
+    // The HUD's splat and its two pest overlays, each with its two drawings.
+    auto overlay = [](const char* name) {
+        GameObject* o = GameObject::Create(name);
+        for (const char* n : {"1", "2"}) GameObject::Create(n)->transform()->SetParent(o->transform(), false);
+        o->SetActive(false);
+        return o;
+    };
+    gameUI->nongYeAni = overlay("nongYeAni");
+    gameUI->laoShus = overlay("laoShus");
+    gameUI->zhangLangs = overlay("zhangLangs");
     GameObject* mouse = Piece("laoShuTrigger");
     EXPECT_EQ(r->OnCarPestContact(Contact(r, At(mouse, "laoShuTrigger"))), LevelCharacter::ContactFlow::Next);
+    EXPECT_TRUE(gameUI->nongYeAni->activeSelf());
+    EXPECT_TRUE(gameUI->laoShus->activeSelf());
+    EXPECT_FALSE(gameUI->zhangLangs->activeSelf()) << "the mouse's overlay, not the cockroach's";
     // The bump at once and the splat 0.3 s later, each once.
     for (const char* clip : {"zhuangJiClip", "zhuangNianYeClip"}) {
         if (std::string(clip) == "zhuangNianYeClip") Seconds(0.32f);
@@ -217,22 +267,52 @@ TEST_F(CarHazards, APestRidesOnTheCarAndTheTapWashesItOff) {
     EXPECT_TRUE(At(mouse, "modePar/laoShuTx/after")->activeSelf());
     EXPECT_TRUE(r->hasZhan_laoShu);
     EXPECT_TRUE(CarAt(r, "addObjs/mainCarBody/zhangLangLaoShus/laoShu")->activeSelf());
+    Renderer* body = CarAt(r, "addObjs/mainCarBody/carBodyBase")->GetComponent<Renderer>();
+    ASSERT_NE(r->currCarColor, -1) << "the level's car is painted";
+    const Color paint = body->sharedMaterial()->GetColor("_BaseColor");
     r->DirtCar();
     Material* mud = root->resOther->GetMaterial_NiBa();
-    EXPECT_EQ(CarAt(r, "addObjs/mainCarBody/carBodyBase")->GetComponent<Renderer>()->sharedMaterial(), mud);
+    EXPECT_EQ(body->sharedMaterial(), mud);
     ASSERT_TRUE(r->carDoor);
     EXPECT_EQ(At(r->carDoor.get(), "carDoorBodyBase")->GetComponent<Renderer>()->sharedMaterial(), mud) << "the door too";
+    GameObject* wheels = At(CarAt(r, "lunZis"), ShownChildren(CarAt(r, "lunZis")).at(0));
+    ASSERT_GT(wheels->transform()->childCount(), 0);
+    for (Transform* w : wheels->transform()->children())
+        ASSERT_EQ(w->gameObject()->GetComponent<Renderer>()->sharedMaterial(), mud) << w->gameObject()->name;
     EXPECT_EQ(r->OnShuiLongTouContact(Contact(r, Piece("clearCar_shuiLongTou_Tri"))), LevelCharacter::ContactFlow::Next);
+    int bubbles = 0;
+    for (const Ref<GameObject>& b : r->tx_maoPaos) bubbles += b && b->activeSelf();
+    EXPECT_EQ(bubbles, 1) << "the first burst shows at once";
     EXPECT_FALSE(r->carIsZhanNi);
-    EXPECT_NE(CarAt(r, "addObjs/mainCarBody/carBodyBase")->GetComponent<Renderer>()->sharedMaterial(), mud);
+    // The clean template's body, painted again in the car's colour.
+    EXPECT_NE(body->sharedMaterial()->name.rfind(mud->name, 0), 0u) << body->sharedMaterial()->name;
+    EXPECT_EQ(body->sharedMaterial()->GetColor("_BaseColor"), paint);
+    for (Transform* w : wheels->transform()->children())
+        EXPECT_NE(w->gameObject()->GetComponent<Renderer>()->sharedMaterial(), mud) << w->gameObject()->name;
     EXPECT_THAT(ShownChildren(CarAt(r, "addObjs/cheHens")), ElementsAre("cheHen_1"));
     EXPECT_FALSE(r->hasZhan_laoShu);
     EXPECT_FALSE(CarAt(r, "addObjs/mainCarBody/zhangLangLaoShus")->activeSelf());
+    // Washed off, the pest no longer rides when the pests show again.
+    EXPECT_FALSE(CarAt(r, "addObjs/mainCarBody/zhangLangLaoShus/laoShu")->activeSelf());
     // With the shield up a cockroach only flashes it.
+    GameObject* shield = GameObject::Create("huDun");
+    GameObject::Create("shine")->transform()->SetParent(shield->transform(), false);
+    r->huDunObj = shield;
     r->hasHuDun = true;
     GameObject* roach = Piece("zhangLangTrigger");
     EXPECT_EQ(r->OnCarPestContact(Contact(r, At(roach, "zhangLangTrigger"))), LevelCharacter::ContactFlow::End);
+    EXPECT_TRUE(r->isShinengHuDun);
     EXPECT_FALSE(r->hasZhan_zhangLang);
+    // Without it the cockroach shows its own overlay and rides on the car; the tap washes it off too.
+    r->hasHuDun = false;
+    gameUI->laoShus->SetActive(false);
+    roach = Piece("zhangLangTrigger");
+    EXPECT_EQ(r->OnCarPestContact(Contact(r, At(roach, "zhangLangTrigger"))), LevelCharacter::ContactFlow::Next);
+    EXPECT_TRUE(gameUI->zhangLangs->activeSelf());
+    EXPECT_FALSE(gameUI->laoShus->activeSelf());
+    EXPECT_TRUE(CarAt(r, "addObjs/mainCarBody/zhangLangLaoShus/zhangLang")->activeSelf());
+    r->OnShuiLongTouContact(Contact(r, Piece("clearCar_shuiLongTou_Tri")));
+    EXPECT_FALSE(CarAt(r, "addObjs/mainCarBody/zhangLangLaoShus/zhangLang")->activeSelf());
 }
 
 // A car met through a wrong car gate is not one the level's pool prepared: the tap fetches its clean template and
@@ -262,15 +342,30 @@ TEST_F(CarHazards, TheTapOnFootCleansTheClothesAndEndsTheContact) {
 TEST_F(CarHazards, TheCarWashHandsTheDirtToTheScreenAndGivesTheCarBack) {
     for (int n : {2, 9, 15}) r->isShowingShiPins[static_cast<size_t>(n)] = true;
     for (int n : {2, 9, 15}) ShiPin(n)->SetActive(true);
+    // The bubble machine's two pumps, which sound again when the car drives on.
+    std::vector<AudioSource*> pumps;
+    for (const char* path : {"shiPinPar_1/shiPin_15", "shiPinPar_2/shiPin_15"}) {
+        auto* pump = At(ShiPin(15), path)->GetComponent<AudioSource>();
+        ASSERT_NE(pump, nullptr) << path;
+        if (!pump->clip()) pump->clip(AudioClip::Create("bubbles", 5));
+        pump->Stop();
+        pumps.push_back(pump);
+    }
+    gameUI->canEnableInit = false;
+    gameUI->gameObject()->SetActive(true);
+    r->ShowCarWeiLiu();
+    ASSERT_TRUE(r->camFengTx && r->camFengTx->activeSelf());
     Camera* cam = Camera::main();
     const Vector3 camAt = cam->transform()->position();
     GameObject* station = Piece("QiCheCaCuTrigger");
     r->OnQiCheCaCuContact(Contact(r, At(station, "QiCheCaCuTrigger")));
     EXPECT_FALSE(r->canControl);
+    EXPECT_FALSE(r->camFengTx->activeSelf()) << "the wind trail goes as the car stops";
     EXPECT_TRUE(CarAt(r, "addObjs/mainCarBody/wuZhis")->activeSelf());
     Seconds(1.84f);
     EXPECT_FALSE(ShiPin(2)->activeSelf());
     EXPECT_TRUE(ShiPin(9)->activeSelf());
+    EXPECT_FALSE(CarAt(r, "addObjs/mainCarBody/zhangLangLaoShus")->activeSelf());
     Seconds(0.42f);
     KO_QiCheCaCuUI* wash = root->qiCheCaCuUI.get();
     EXPECT_TRUE(wash->gameObject()->activeSelf());
@@ -287,10 +382,12 @@ TEST_F(CarHazards, TheCarWashHandsTheDirtToTheScreenAndGivesTheCarBack) {
     EXPECT_TRUE(ShiPin(2)->activeSelf());
     EXPECT_TRUE(ShiPin(15)->activeSelf());
     EXPECT_FALSE(CarAt(r, "addObjs/mainCarBody/wuZhis")->activeSelf());
+    EXPECT_TRUE(CarAt(r, "addObjs/mainCarBody/zhangLangLaoShus")->activeSelf());
     Seconds(0.84f);
     EXPECT_TRUE(r->canControl);
     EXPECT_TRUE(r->camFollowPos);
     EXPECT_TRUE(gameUI->gameObject()->activeSelf());
+    for (AudioSource* pump : pumps) EXPECT_TRUE(pump->isPlaying());
     EXPECT_FALSE(gameUI->canEnableInit);
     // Washed once, the dirt pile never comes back.
     EXPECT_TRUE(r->HasCaChuWuZhi);
