@@ -238,6 +238,10 @@ public:
         player->zaiJuHP = 1;
         StrikeStone();
     }
+    void LeaveLevel() {
+        DestroyLevel();
+        Frames(1);
+    }
     void ToMotorbike() { ChangeRide("car", 2); }
     void ToSportsCar() { ChangeRide("car", 6); }
     void ToPlane() { ChangeRide("feiXingQi", 1); }
@@ -478,10 +482,15 @@ INSTANTIATE_TEST_SUITE_P(
         SoundRow{"PlaneEngineToTheFinish",
                  {{&S::CarLevel, 0, "faDongJi_qiChe@0.4"}, {&S::ToPlane, 0, "feiXingQiClip@1"},
                   {&S::CarEnd, 2.5f, "feiXingQiClip@1"}, {nullptr, 0.2f, ""}}},
+        // The UFO drops her off, rises for 2 s and goes silent when it is gone.
+        SoundRow{"UfoEngineToTheFinish",
+                 {{&S::CarLevel, 0, "faDongJi_qiChe@0.4"}, {&S::ToUfo, 0, "ufoClip@1"},
+                  {&S::CarEnd, 3.4f, "ufoClip@1"}, {nullptr, 0.2f, ""}}},
         // At the car's finish the engine stops as the car halts (3 s); her steps sound on the walk onto the stage,
         // after the door (1 s) and the step out to it (0.5 s), and stop when she arrives 1.4 s later.
         SoundRow{"FootstepsToTheCarFinish",
-                 {{&S::CarLevel, 0, "faDongJi_qiChe@0.4"}, {&S::CarEnd, 3.1f, ""}, {nullptr, 1.45f, "jiaobu@1"},
+                 {{&S::CarLevel, 0, "faDongJi_qiChe@0.4"},
+                  {&S::CarEnd, 3.1f, "", "停止播放其他类型载具的发动机声音"}, {nullptr, 1.45f, "jiaobu@1"},
                   {nullptr, 1.4f, ""}}},
         // The loudspeaker takes over from the music (fitting it bumps the car) and turns the engine down in 1 s;
         // at the finish it fades out in 1 s, the music comes back and the engine fades back up in 1 s more.
@@ -517,6 +526,8 @@ INSTANTIATE_TEST_SUITE_P(
         SoundRow{"Ambience",
                  {{&S::ClothesRaceWithAmbience, 0.45f, "wind@1"}, {nullptr, 0.1f, "waves@1, wind@1"},
                   {&S::Podium, 0, ""}}},
+        SoundRow{"AmbienceGoesWithTheLevel",
+                 {{&S::ClothesRaceWithAmbience, 0.6f, "waves@1, wind@1"}, {&S::LeaveLevel, 0, ""}}},
         // The swinging hammer sounds at each bottom of its swing: 0.86 s from its top, then every 1.71 s.
         SoundRow{"SwingingHammer",
                  {{&S::ClothesRaceWithSwingingHammer, 0.8f, ""}, {nullptr, 0.1f, "chuiZiClip@1"}, {nullptr, 0.5f, ""},
@@ -546,10 +557,18 @@ INSTANTIATE_TEST_SUITE_P(
                  {{&S::CarLevel, 0, "faDongJi_qiChe@0.4"}, {&S::FlowerStrike, 0.45f, "faDongJi_qiChe@0.4"},
                   {nullptr, 0.1f, "faDongJi_qiChe@0.4, shiRenHuaYaoClip@1"}}},
         // The car's last hit point: the explosion silences the engine.
-        SoundRow{"CarCrash", {{&S::CarLevel, 0, "faDongJi_qiChe@0.4"}, {&S::Crash, 0, "baoZhaClip@0.5"}}},
+        SoundRow{"CarCrash",
+                 {{&S::CarLevel, 0, "faDongJi_qiChe@0.4"},
+                  {&S::Crash, 0, "baoZhaClip@0.5", "停止播放其他类型载具的发动机声音"}}},
         SoundRow{"CarHop", {{&S::CarLevel, 0, "faDongJi_qiChe@0.4"}, {&S::Hop, 0, "faDongJi_qiChe@0.4, tanTiaoClip@1"}}},
         SoundRow{"RainbowJump",
                  {{&S::CarLevel, 0, "faDongJi_qiChe@0.4"}, {&S::RainbowJump, 0, "bianShengClip@1, faDongJi_qiChe@0.4"}}},
+        // A crash with the loudspeaker fitted fades it out in 1 s and gives the music back.
+        SoundRow{"LoudspeakerToTheCrash",
+                 {{&S::CarLevelWithMusic, 0, "bgm@0.1, faDongJi_qiChe@0.4"},
+                  {&S::FitSpeaker, 1.05f, "danceMusic_1@0.1, faDongJi_qiChe@0.07"},
+                  {&S::Crash, 0, "baoZhaClip@0.5, danceMusic_1@0.1"},
+                  {&S::SpeakerFadedOut, 0, "baoZhaClip@0.5, bgm@0.1"}}},
         // The track's one-shots, each heard once at its step.
         SoundRow{"ShieldBlink",
                  {{&S::ClothesRace, 0, ""}, {&S::ShieldedObstacle, 0, "huDunClip@1"}, {nullptr, 0.55f, ""}}},
