@@ -12,6 +12,7 @@
 using namespace engine;
 using contacttest::ContactTest;
 using runnertest::At;
+using runnertest::ShownChildren;
 
 namespace {
 
@@ -142,7 +143,13 @@ TEST_F(ContactTest, ASkinGateRecoloursEveryShownSkin) {
 
 TEST_F(ContactTest, OnlyThePlayersMermaidTailWalksWithItsSound) {
     LoadLevel(5, LevelType::matchClother_normal, true);
+    player->longSkits->SetActive(true);
+    player->Shoe->transform()->GetChild(0)->gameObject()->SetActive(true);
     Touch(player, Gate("door_right_tail_1_1"));
+    // The tail takes the place of the skirt and the shoes.
+    EXPECT_FALSE(player->longSkits->activeSelf());
+    EXPECT_TRUE(ShownChildren(player->Shoe.get()).empty());
+    EXPECT_EQ(ShownChildren(player->OtherDownBodys.get()), std::vector<std::string>{"tail_1"});
     Touch(rival, Gate("door_right_tail_2_1", "aiLine"));
     EXPECT_EQ(player->bodyState, CharacterBodyState::WeiBa);
     EXPECT_EQ(rival->bodyState, CharacterBodyState::WeiBa);
@@ -151,6 +158,23 @@ TEST_F(ContactTest, OnlyThePlayersMermaidTailWalksWithItsSound) {
     EXPECT_TRUE(player->canPlayMeiRenYuZouLu);
     EXPECT_FALSE(rival->meiRenYuAudioSource);
     EXPECT_FALSE(rival->canPlayMeiRenYuZouLu);
+    // Another tail stops her steps as any tail does; the run plays the tail's own again as she moves on.
+    ASSERT_TRUE(player->meiRenYuAudioSource->isPlaying());
+    Touch(player, Gate("door_right_tail_2_1", "playerLine", 4));
+    EXPECT_FALSE(player->meiRenYuAudioSource->isPlaying());
+}
+
+// The upper body coming back while the head still grows takes the head to its size without the compensation,
+// and the growth does not go on to its old end.
+TEST_F(ContactTest, TheUpperBodysReturnDuringTheHeadsGrowthEndsItAtTheUncompensatedSize) {
+    LoadLevel(3, LevelType::matchClother_normal);
+    ASSERT_TRUE(player->IsOnlyHasDownbody());
+    player->head->transform()->localScale(Vector3(100, 100, 100));
+    Touch(player, Gate("door_right_headBigger_2_1"));
+    Frames(6);
+    Touch(player, Gate("door_right_torso_1_1", "playerLine", 4));
+    Frames(40);
+    EXPECT_EQ(player->head->transform()->localScale(), Vector3(2.5f, 2.5f, 2.5f));
 }
 
 TEST_F(ContactTest, MudSparesTheHeadAndCleaningBringsTheOwnMaterialsBack) {
