@@ -2,6 +2,7 @@
 // (and its shot back onto the track), the bonus road's portals in and out, the rival's portal, and levels
 // destroyed in the middle of each.
 #include "content/runner/AttractionContent.h"
+#include "engine/audio/Audio.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/Material.h"
 #include "engine/tween/Tweens.h"
@@ -41,6 +42,12 @@ protected:
 
 TEST_F(CannonPortals, TheGirlClimbsIntoTheBarrelAndTheCannonScreenTakesOver) {
     Start(5, LevelType::matchClother_normal);
+    // She runs into it: her steps sound until the cannon takes her.
+    input->PointerDown(Vector2(500, 500)).Wait();
+    RunTo(0.1f);
+    ASSERT_TRUE(Plays(player->charaMode.get(), "Run"));
+    ASSERT_TRUE(player->jiaoBuAudioSource->isPlaying());
+    Mark();
     GameObject* cannon = content::setpieces::AddCannon(PlayerRow());
     GameObject* barrel = At(cannon, "models/paoTong");
     GameObject* shield = GameObject::Create("huDun");
@@ -56,6 +63,7 @@ TEST_F(CannonPortals, TheGirlClimbsIntoTheBarrelAndTheCannonScreenTakesOver) {
     EXPECT_TRUE(player->hasHuDun) << "hidden, not lost";
     EXPECT_EQ(root->daPaoUI->daPaoSumObj.get(), cannon);
     EXPECT_TRUE(Plays(player->charaMode.get(), "Idle"));
+    EXPECT_FALSE(player->jiaoBuAudioSource->isPlaying());
     RunTo(0.2f);
     EXPECT_EQ(barrel->transform()->rotation(), At(cannon, "models/paoTongPoint/paoTong_zhuangTian")->transform()->rotation());
     RunTo(0.25f);
@@ -147,13 +155,24 @@ TEST_F(CannonPortals, TheEntryPortalTakesTheGirlToTheBonusRoadAndTheExitBringsHe
     content::setpieces::AddCarBonusRoad(level, Vector3(200, 0, 10));
     GameObject* entry = content::setpieces::AddOffer(PlayerRow(), "tx_chuangSongMen_in_trigger");
     GameObject* portal = entry->transform()->parent()->gameObject();
+    // The bonus road starts turned: she takes its heading, and the exit gives her the level's back.
+    Transform* start = At(level, "carLevel_jiangLiLevel/points/playerStartPoint")->transform();
+    start->eulerAngles(Vector3(0, 90, 0));
+    GameObject* tracks = At(player->zuoQiMode.get(), "addObjs/cheHens");
+    ASSERT_TRUE(tracks && tracks->activeSelf());
+    const Vector3 centre = WorldOf(portal, "Points/inCenter");
     const Vector3 kept = player->playerSum->transform()->position();
     Touch(player, entry);
     EXPECT_EQ(player->enter_carLevel_jiangLiLevel_before_playerSum_worldPos, kept);
+    EXPECT_FALSE(tracks->activeSelf()) << "no tyre marks through the portal";
     RunTo(0.4f);
     EXPECT_FALSE(player->canControl);
+    EXPECT_GT(Quaternion::Angle(Body(player)->localRotation(), Quaternion::identity()), 30) << "she spins in";
+    RunTo(0.79f);
+    EXPECT_LT((Body(player)->position() - centre).magnitude(), 0.05f);
     RunTo(0.8f);
     EXPECT_EQ(player->playerSum->transform()->position(), Vector3(200, 0, 10));
+    EXPECT_LT(Quaternion::Angle(player->playerSum->transform()->rotation(), start->rotation()), 0.01f);
     EXPECT_FALSE(portal->activeSelf());
     ASSERT_NE(RenderSettings::skyboxMaterial(), nullptr);
     EXPECT_EQ(RenderSettings::skyboxMaterial()->name, "carJiangLiSkyBox");
@@ -164,6 +183,7 @@ TEST_F(CannonPortals, TheEntryPortalTakesTheGirlToTheBonusRoadAndTheExitBringsHe
     EXPECT_EQ(Body(player)->localScale(), Vector3::one());
     EXPECT_EQ(Body(player)->localRotation(), Quaternion::identity());
     EXPECT_TRUE(player->canControl);
+    EXPECT_TRUE(tracks->activeSelf());
 
     GameObject* exit = content::setpieces::AddExitPortal(Row("playerLine", 9));
     mainUI->curSkyBoxId = 4;
@@ -216,6 +236,41 @@ TEST_F(CannonPortals, TheRivalsPortalMovesTheRivalAndTheGirlPassesIt) {
     EXPECT_EQ(Body(rival)->localRotation(), Quaternion::identity());
     EXPECT_TRUE(rival->canControl);
 }
+
+// A portal that lacks a point it moves the runner to logs what it lacks and leaves her where she is, in control.
+struct MissingPointCase {
+    const char* portal;   // "entry", "exit" or "rival"
+    const char* missing;  // below the portal; "" when the level lacks the bonus road
+    const char* logged;
+};
+
+class PortalWithoutItsPoint : public CannonPortals, public ::testing::WithParamInterface<MissingPointCase> {};
+
+TEST_P(PortalWithoutItsPoint, LogsWhatItLacksAndLeavesTheRunnerWhereSheIs) {
+    const MissingPointCase& c = GetParam();
+    Start(30, LevelType::carLevel, true);
+    const std::string portal = c.portal;
+    LevelCharacter* runner = portal == "rival" ? rival : player;
+    GameObject* trigger = portal == "entry"  ? content::setpieces::AddOffer(PlayerRow(), "tx_chuangSongMen_in_trigger")
+                          : portal == "exit" ? content::setpieces::AddExitPortal(PlayerRow())
+                                             : content::setpieces::AddRivalPortal(Row("aiLine", 3), Vector3(0, 0, 20));
+    if (*c.missing) DestroyImmediate(At(trigger->transform()->parent()->gameObject(), c.missing));
+    const Vector3 here = runner->playerSum->transform()->position();
+    LogCapture log;
+    Touch(runner, trigger);
+    // Only the entry makes its trip: it lacks the other side, not its own centre.
+    if (portal == "entry") RunTo(1.7f);
+    EXPECT_TRUE(log.Contains(c.logged)) << portal;
+    EXPECT_TRUE(runner->canControl) << portal;
+    EXPECT_EQ(runner->playerSum->transform()->position(), here) << portal;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, PortalWithoutItsPoint,
+    ::testing::Values(MissingPointCase{"entry", "", "the level has no \"carLevel_jiangLiLevel/points/playerStartPoint\""},
+                      MissingPointCase{"exit", "Points/inCenter", "portal: no \"Points/inCenter\""},
+                      MissingPointCase{"rival", "Points/inCenter", "rival's portal: no \"Points/inCenter\""},
+                      MissingPointCase{"rival", "Points/outPoint", "rival's portal: no \"Points/inCenter\""}));
 
 struct MidCase {
     const char* piece;
