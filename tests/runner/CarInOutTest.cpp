@@ -12,6 +12,7 @@
 #include "content/runner/TrackParts.h"
 #include "foundation/EventCenter.h"
 #include "foundation/ProjectCommonFun.h"
+#include "foundation/KO_SavaManager.h"
 #include "foundation/ProjectStart.h"
 #include "screens/KO_MainUI.h"
 #include "screens/KO_Main_GameUI.h"
@@ -55,17 +56,24 @@ TEST_F(CarInOut, TheGirlJumpsIntoEachKindOfCarAndGetsControlWhenSeated) {
     for (const Case& c : {Case{2, true}, Case{9, true}, Case{5, false}}) {
         LoadLevel(22, LevelType::carLevel);
         ToCar(player, c.car);
+        // She starts in a long skirt and tails, which only the cars she sits inside hide.
+        player->isStartDressLongSkit = player->isStartDressOtherDownbodys = true;
         player->StartCarLevelScene();
         StartPlay();
         EXPECT_EQ(State(player), "carJumping");
-        if (c.car == 2) {
-            // Landed on the motorbike she sits on its seat point, upright at scale 1, while it slides in.
+        if (c.car == 2 || c.car == 9) {
+            // Landed on the two- and three-wheeler she sits on its seat point while it slides in, having turned
+            // on the way up to face ahead.
             Seconds(0.74f);
             Transform* girl = player->characterModePar->transform();
-            EXPECT_EQ(girl->parent()->gameObject()->name, "point_playerSit");
-            EXPECT_EQ(girl->localPosition(), Vector3::zero());
-            EXPECT_EQ(girl->localEulerAngles(), Vector3::zero());
-            EXPECT_EQ(girl->localScale(), Vector3::one());
+            EXPECT_EQ(girl->parent()->gameObject()->name, "point_playerSit") << c.car;
+            EXPECT_LT(Quaternion::Angle(girl->rotation(), player->ModePar->transform()->rotation()), 0.5f) << c.car;
+            if (c.car == 2) {
+                // On the motorbike upright at scale 1.
+                EXPECT_EQ(girl->localPosition(), Vector3::zero());
+                EXPECT_EQ(girl->localEulerAngles(), Vector3::zero());
+                EXPECT_EQ(girl->localScale(), Vector3::one());
+            }
             Seconds(0.3f);
         } else {
             Seconds(1.04f);
@@ -77,6 +85,8 @@ TEST_F(CarInOut, TheGirlJumpsIntoEachKindOfCarAndGetsControlWhenSeated) {
         EXPECT_EQ(player->characterModePar->transform()->parent(), player->ModePar->transform()) << c.car;
         EXPECT_EQ(player->zaiJuModePar->transform()->localPosition(), Vector3::zero()) << c.car;
         EXPECT_EQ(State(player), c.car == 5 ? "sitInCar_fourLuns_1" : "sitInCar_twoLuns") << c.car;
+        EXPECT_EQ(player->longSkits->activeSelf(), c.car != 5) << c.car;
+        EXPECT_EQ(player->OtherDownBodys->activeSelf(), c.car != 5) << c.car;
         DestroyLevel();
         Seconds(0.02f);
     }
@@ -97,6 +107,10 @@ TEST_F(CarInOut, GettingOutTakesTheWalkwayOfTheCarKindAndWinsAfterFourSeconds) {
         ToCar(r, c.car);
         GameObject* platform = Platform(40);
         root->levelResultUI->isWin = false;
+        root->saveManager->CurrDance(3);
+        // She started in a long skirt, which the car hid.
+        r->isStartDressLongSkit = true;
+        r->longSkits->SetActive(false);
         ProjectCommonFun::CharacterPlayeAni(r->charaMode.get(), "Idle", 0, false);
         Ref<AudioSource> engineSound(r->faDongJiAudioSource);
         ASSERT_TRUE(engineSound) << c.car;
@@ -109,12 +123,14 @@ TEST_F(CarInOut, GettingOutTakesTheWalkwayOfTheCarKindAndWinsAfterFourSeconds) {
         }
         Seconds(c.door + 0.04f);
         EXPECT_EQ(State(r), c.animation) << c.car;
+        EXPECT_TRUE(r->longSkits->activeSelf()) << c.car;
         Seconds(0.5f);
         EXPECT_EQ(State(r), "Run") << c.car;
         Seconds(1.4f);
         const Vector3 last = At(platform, std::string(c.walkway) + "/point_3")->transform()->position();
         EXPECT_NEAR((r->characterModePar->transform()->position() - last).magnitude(), 0, 1e-2f) << c.car;
         EXPECT_TRUE(root->levelResultUI->isWin);
+        EXPECT_EQ(State(r), "Dance_3") << c.car;
         EXPECT_EQ(r->zaiJuModePar->transform()->parent(), r->ModePar->transform());
         // Door, get-out point, walkway and one second of dancing.
         Seconds(0.98f);
@@ -159,11 +175,14 @@ TEST_F(CarInOut, TheRoadsEndStopsTheLevelsShowAtOnce) {
 TEST_F(CarInOut, ThePlaneAndTheUfoDropTheGirlOffAndFlyAway) {
     LevelCharacter* r = StartCarLevel();
     GameObject* platform = Platform(40);
+    r->isStartDressLongSkit = true;
     r->CarLevel_ChangeZaiJu("ufo", 1);
     Ref<GameObject> ufo(r->zuoQiMode);
+    r->longSkits->SetActive(false);
     r->OnCarEndTrigger_ufo_1(platform);
     Seconds(1.02f);
     EXPECT_TRUE(At(ufo.get(), "others/fall")->activeSelf());
+    EXPECT_TRUE(r->longSkits->activeSelf()) << "she comes down in the skirt she started in";
     Seconds(0.5f);
     EXPECT_FALSE(At(ufo.get(), "others/fall")->activeSelf());
     Seconds(1.02f);
@@ -191,6 +210,49 @@ TEST_F(CarInOut, ThePlaneAndTheUfoDropTheGirlOffAndFlyAway) {
     EXPECT_FALSE(plane->activeSelf());
 }
 
+// A car ending that lacks what it walks or flies her to still ends in her dance and the win, logging what the
+// level lacked.
+struct LackingCase {
+    const char* ride;
+    const char* missing;  // "platform", "xiaCheDian", or a path below the platform
+    const char* logged;   // null: nothing
+};
+
+class CarEndingLacking : public CarInOut, public ::testing::WithParamInterface<LackingCase> {};
+
+TEST_P(CarEndingLacking, StillEndsInTheDanceAndTheWin) {
+    const LackingCase& c = GetParam();
+    LevelCharacter* r = StartCarLevel();
+    const std::string missing = c.missing;
+    GameObject* platform = missing == "platform" ? nullptr : Platform(40);
+    if (platform && missing != "xiaCheDian") DestroyImmediate(At(platform, missing));
+    if (missing == "xiaCheDian") r->xiaCheDian = nullptr;
+    const std::string ride = c.ride;
+    if (ride != "car") r->CarLevel_ChangeZaiJu(c.ride, 1);
+    root->levelResultUI->isWin = false;
+    root->saveManager->CurrDance(2);
+    LogCapture log;
+    if (ride == "car")
+        r->XiaChe();
+    else if (ride == "feiXingQi")
+        r->OnCarEndTrigger_FeiXingQi_1(platform);
+    else
+        r->OnCarEndTrigger_ufo_1(platform);
+    for (int i = 0; i < 150 && !root->levelResultUI->isWin; ++i) Seconds(0.02f);
+    EXPECT_TRUE(root->levelResultUI->isWin) << missing;
+    EXPECT_EQ(State(r), "Dance_2") << missing;
+    if (c.logged) {
+        EXPECT_TRUE(log.Contains(c.logged)) << missing;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, CarEndingLacking,
+    ::testing::Values(LackingCase{"car", "platform", "the car level has no active finish platform"},
+                      LackingCase{"car", "playerPaths_fourLun", nullptr}, LackingCase{"car", "xiaCheDian", nullptr},
+                      LackingCase{"feiXingQi", "feiXingQiPoints/point_2", "the finish has no plane points"},
+                      LackingCase{"ufo", "ufoPoints/point_1", "the finish has no UFO points"}));
+
 TEST_F(CarInOut, TheFirstLevelsCarStretchForThePlayerAndTheRival) {
     LoadLevel(1, LevelType::matchClother_normal, true);
     StartPlay();
@@ -199,14 +261,23 @@ TEST_F(CarInOut, TheFirstLevelsCarStretchForThePlayerAndTheRival) {
         Level1CarTriggers("playerLine", "Trigger_JumpInCar_Level_1", "Trigger_OutCar_Level_1");
     auto [rivalIn, rivalOut] = Level1CarTriggers("aiLine", "Trigger_AiJumpInCar_Level_1", "Trigger_AiOutCar_Level_1");
     GameObject* playerCar = At(level, "GameTools/GameTools_1/playerLine/7/carPar")->transform()->GetChild(0)->gameObject();
+    // She runs up to the car in a long skirt, her steps sounding.
+    player->longSkits->SetActive(true);
+    input->PointerDown(Vector2(500, 500)).Wait();
+    Seconds(0.1f);
+    ASSERT_TRUE(player->jiaoBuAudioSource->isPlaying());
 
     player->OnJumpInCarLevel1Contact(Contact(player, playerIn));
     rival->OnJumpInCarLevel1Contact(Contact(rival, rivalIn));
     EXPECT_FALSE(player->canControl);
+    EXPECT_FALSE(player->jiaoBuAudioSource->isPlaying());
+    input->PointerUp().Wait();
     EXPECT_EQ(State(player), "carJumping");
     Seconds(0.75f);
     EXPECT_FALSE(player->characterModePar->activeSelf()) << "hidden as she lands on the roof";
     Seconds(0.09f);
+    EXPECT_EQ(State(player), "sitInCar_fourLuns_1");
+    EXPECT_FALSE(player->longSkits->activeSelf());
     EXPECT_EQ(player->carMode.get(), playerCar);
     EXPECT_EQ(playerCar->transform()->parent(), player->zaiJuModePar->transform());
     EXPECT_FLOAT_EQ(player->playerSumMoveSpeed, 35);
@@ -228,28 +299,62 @@ TEST_F(CarInOut, TheFirstLevelsCarStretchForThePlayerAndTheRival) {
 
     AudioSource* engineSound = player->faDongJiAudioSource.get();
     engineSound->pitch(1.8f);
+    player->ShowCarWeiLiu();
+    ASSERT_TRUE(player->camFengTx && player->camFengTx->activeSelf());
+    ProjectCommonFun::CharacterPlayeAni(player->charaMode.get(), "Idle", 0, false);
+    // The rival gets out later, on her own line.
     player->OnOutCarLevel1Contact(Contact(player, playerOut));
-    rival->OnOutCarLevel1Contact(Contact(rival, rivalOut));
+    // She shows again, seated, for the get-out.
+    EXPECT_TRUE(player->characterModePar->activeSelf());
+    EXPECT_EQ(State(player), "sitInCar_fourLuns_1");
     Seconds(0.72f);
     EXPECT_GT(engineSound->pitch(), 0.7f) << "on its way down to 0.6 over 1.4 s";
     EXPECT_LT(engineSound->pitch(), 1.7f);
     EXPECT_FALSE(player->carMode);
     EXPECT_EQ(playerCar->transform()->parent(), level->transform());
     EXPECT_FLOAT_EQ(player->playerSumMoveSpeed, 5);
-    Seconds(0.72f);
+    EXPECT_FALSE(player->camFengTx->activeSelf()) << "the wind trail goes with the car";
+    Seconds(0.36f);
+    EXPECT_EQ(State(player), "Idle") << "on her feet after the jump down";
+    Seconds(0.36f);
+    // The camera is back in the view on foot.
+    EXPECT_LT((player->cameraOffset - player->cameraOffset_normalLevel).magnitude(), 1e-3f);
+    EXPECT_FLOAT_EQ(Camera::main()->fieldOfView(), player->cameraFov_normal);
     EXPECT_TRUE(player->canControl);
     EXPECT_FALSE(player->canControlPlayer);
     EXPECT_TRUE(player->auToRun);
     EXPECT_EQ(root->main_Game_UI->transform()->localScale(), Vector3::one());
     // At the target point she runs on by herself.
     EXPECT_NEAR(player->playerSum->transform()->position().z, playerOut->transform()->position().z + 8, 0.3f);
-    EXPECT_TRUE(rival->player->GetComponent<BoxCollider>()->enabled());
-    EXPECT_TRUE(rival->canMove);
     // The engine reached 0.6 at 1.4 s and fades out over the next second.
     EXPECT_FLOAT_EQ(engineSound->pitch(), 0.6f);
     EXPECT_GT(engineSound->volume(), 0.35f);
+    rival->OnOutCarLevel1Contact(Contact(rival, rivalOut));
     Seconds(1.0f);
     EXPECT_FLOAT_EQ(engineSound->volume(), 0);
+    EXPECT_FALSE(rival->canControl);
+    Seconds(0.44f);
+    EXPECT_TRUE(rival->player->GetComponent<BoxCollider>()->enabled());
+    EXPECT_TRUE(rival->canControl);
+    EXPECT_TRUE(rival->canMove);
+}
+
+// A stretch trigger without its car or its points logs what it lacks and leaves her running.
+TEST_F(CarInOut, AStretchTriggerWithoutItsPointsLogsItAndChangesNothing) {
+    LoadLevel(1, LevelType::matchClother_normal);
+    StartPlay();
+    Seconds(0.1f);
+    auto [in, out] = Level1CarTriggers("playerLine", "Trigger_JumpInCar_Level_1", "Trigger_OutCar_Level_1");
+    DestroyImmediate(At(in, "carMovePoint"));
+    DestroyImmediate(At(out, "targetPoint"));
+    LogCapture log;
+    player->OnJumpInCarLevel1Contact(Contact(player, in));
+    EXPECT_TRUE(log.Contains("the car stretch has no parked car or move point"));
+    EXPECT_TRUE(player->canControl);
+    player->OnOutCarLevel1Contact(Contact(player, out));
+    EXPECT_TRUE(log.Contains("the car stretch has no get-out points"));
+    EXPECT_TRUE(player->canControl);
+    EXPECT_FALSE(player->carMode);
 }
 
 TEST_F(CarInOut, TheHopIsQuickerAtHigherSpeed) {
