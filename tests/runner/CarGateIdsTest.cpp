@@ -158,7 +158,12 @@ TEST_F(NoCurrentCar, NoContactThrowsAndNoneLeavesTheGuardOn) {
                 obj->AddComponent<BoxCollider>()->isTrigger = true;
             }
             const std::string what = std::string(c.contact) + (carLevel ? " in a car level" : " in a clothes level");
+            LogCapture log;
             EXPECT_NO_THROW(r->HandleTriggerContact(obj->GetComponent<Collider>())) << what;
+            // The mud meant for the car finds none, and says so.
+            if (carLevel && !c.gate) {
+                EXPECT_TRUE(log.Contains("DirtCar: no current car")) << what;
+            }
             Seconds(2);
             EXPECT_FALSE(r->isCarChangeing) << what;
             if (std::string(c.contact) == "door_right_car_3_0") {
