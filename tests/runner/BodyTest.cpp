@@ -158,7 +158,7 @@ TEST_F(ContactTest, OnlyThePlayersMermaidTailWalksWithItsSound) {
     EXPECT_TRUE(player->canPlayMeiRenYuZouLu);
     EXPECT_FALSE(rival->meiRenYuAudioSource);
     EXPECT_FALSE(rival->canPlayMeiRenYuZouLu);
-    // Another tail stops her steps as any tail does; the run plays the tail's own again as she moves on.
+    // Another tail stops her steps at the contact, as any tail does.
     ASSERT_TRUE(player->meiRenYuAudioSource->isPlaying());
     Touch(player, Gate("door_right_tail_2_1", "playerLine", 4));
     EXPECT_FALSE(player->meiRenYuAudioSource->isPlaying());

@@ -267,7 +267,8 @@ TEST_P(PortalWithoutItsPoint, LogsWhatItLacksAndLeavesTheRunnerWhereSheIs) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, PortalWithoutItsPoint,
-    ::testing::Values(MissingPointCase{"entry", "", "the level has no \"carLevel_jiangLiLevel/points/playerStartPoint\""},
+    ::testing::Values(MissingPointCase{"entry", "",
+                                       "the level has no \"carLevel_jiangLiLevel/points/playerStartPoint\""},
                       MissingPointCase{"exit", "Points/inCenter", "portal: no \"Points/inCenter\""},
                       MissingPointCase{"rival", "Points/inCenter", "rival's portal: no \"Points/inCenter\""},
                       MissingPointCase{"rival", "Points/outPoint", "rival's portal: no \"Points/inCenter\""}));
