@@ -4,7 +4,9 @@
 #include <algorithm>
 #include <tuple>
 
+#include "engine/core/Log.h"
 #include "engine/render/Renderer.h"
+#include "foundation/MyTool.h"
 #include "foundation/ProjectStart.h"
 #include "foundation/character/KO_Res_Other.h"
 #include "tests/runner/CarWorld.h"
@@ -14,6 +16,12 @@ using namespace runnertest;
 using ::testing::ElementsAre;
 
 namespace {
+
+// How much bigger, axis by axis, a piece is in the world than another.
+Vector3 Growth(GameObject* piece, GameObject* than) {
+    const Vector3 a = piece->transform()->lossyScale(), b = than->transform()->lossyScale();
+    return {a.x / b.x, a.y / b.y, a.z / b.z};
+}
 
 class CarWheels : public CarTest {
 protected:
@@ -43,6 +51,25 @@ protected:
         int n = 0;
         for (Transform* c : r->carMode->transform()->children()) n += c->gameObject()->name.find("lunZi_qian_zuo") == 0;
         return n;
+    }
+    // The copies of a swap under the car: the big wheel ("(Clone)") while it rises, then the small ones
+    // ("(Clone)(Clone)"), in the order they were made.
+    std::vector<Transform*> SwapCopies(const char* suffix) {
+        std::vector<Transform*> out;
+        for (Transform* c : r->carMode->transform()->children())
+            if (c->gameObject()->name == std::string("lunZi_qian_zuo") + suffix) out.push_back(c);
+        return out;
+    }
+    // The cars shown under the ride holder (a copy of the car shows as a second one).
+    int CarsShown() {
+        std::vector<GameObject*> all;
+        MyTool::GetObjAllChild(r->zaiJuModePar.get(), all);
+        int n = 0;
+        for (GameObject* go : all) n += go->activeInHierarchy() && go->name.rfind(r->carMode->name, 0) == 0;
+        return n;
+    }
+    static bool Logged(const LogCapture& log, const std::string& line) {
+        return std::any_of(log.lines().begin(), log.lines().end(), [&](const LogCapture::Line& l) { return l.text == line; });
     }
     LevelCharacter* r = nullptr;
     int finished = 0;
@@ -181,6 +208,13 @@ TEST_F(CarWheels, AfterEachResizeTheTracksStartAtTheirOwnRearWheel) {
             const Vector3 rear = Wheel(wheel)->transform()->position();
             const Vector3 expected(rear.x + inward, std::max(rear.y - 0.3f, 1.0f), rear.z);
             EXPECT_NEAR((at - expected).magnitude(), 0, 1e-3f) << track << " of car " << c.car << (c.body ? " body" : " wheels");
+            // Each track is as much bigger than the clean car's as its rear wheel is bigger than the clean car's,
+            // whatever the size of the car it hangs on.
+            GameObject* clean = r->originCarModeDict.at(c.car).get();
+            const Vector3 trackGrowth = Growth(CarAt(r, std::string("addObjs/cheHens/cheHen_1/") + track),
+                                               At(clean, std::string("addObjs/cheHens/cheHen_1/") + track));
+            const Vector3 wheelGrowth = Growth(Wheel(wheel), At(clean, std::string("lunZis/lunZi_1/") + wheel));
+            EXPECT_NEAR((trackGrowth - wheelGrowth).magnitude(), 0, 1e-3f) << track << " of car " << c.car;
         }
     }
 }
@@ -200,6 +234,7 @@ TEST_F(CarWheels, ASwapFliesFourSmallWheelsOrTwoOnTheMotorbike) {
     EXPECT_FALSE(r->isCarChangeing);
     EXPECT_THAT(ShownChildren(CarAt(r, "lunZis")), ElementsAre("lunZi_3"));
     EXPECT_EQ(r->allLunZis.size(), 4u);
+    for (const Ref<GameObject>& w : r->allLunZis) EXPECT_EQ(w->transform()->parent()->gameObject()->name, "lunZi_3");
     Material* now = CarAt(r, "lunZis/lunZi_3/lunZi_hou_you")->GetComponent<Renderer>()->sharedMaterial();
     EXPECT_NE(now, clean);
     EXPECT_EQ(now->GetColor("_BaseColor"), clean->GetColor("_BaseColor"));
@@ -246,9 +281,225 @@ TEST_F(CarWheels, MuddyWheelsStayMuddyOnEveryNewCarUntilWashed) {
     EXPECT_NE(Wheel()->GetComponent<Renderer>()->sharedMaterial(), mud);
 }
 
-TEST_F(CarWheels, ClearingTheTracksHidesThemUntilShownAgain) {
+// Before a teleport: the tracks hide and forget where they have been, so that they do not draw a line from there
+// to where the car lands.
+TEST_F(CarWheels, ClearingTheTracksHidesThemAndForgetsTheirTrails) {
+    r->auToRun = true;
+    Frames(5);
+    std::vector<TrailRenderer*> trails;
+    for (const char* track : {"Tire_tracks_left", "Tire_tracks_right"})
+        trails.push_back(CarAt(r, std::string("addObjs/cheHens/cheHen_1/") + track)->GetComponent<TrailRenderer>());
+    for (TrailRenderer* t : trails) ASSERT_GT(t->positionCount(), 0);
     r->ClearCheHen();
     EXPECT_FALSE(CarAt(r, "addObjs/cheHens")->activeSelf());
+    for (TrailRenderer* t : trails) EXPECT_EQ(t->positionCount(), 0) << t->gameObject()->name;
+}
+
+TEST_F(CarWheels, TheSpeedEffectsShowOnlyWhileTheCarItselfShows) {
+    ASSERT_NE(r->camFengTx.get(), nullptr);
+    r->ShowCarWeiLiu();
+    EXPECT_TRUE(r->camFengTx->activeSelf());
+    r->HideCarWeiLiu();
+    EXPECT_FALSE(r->camFengTx->activeSelf());
+    // A car put away (for a plane, say) shows no wind.
+    r->carMode->SetActive(false);
+    r->ShowCarWeiLiu();
+    EXPECT_FALSE(r->camFengTx->activeSelf());
+}
+
+// The struts take the lengths named in their "info": the first number for wheels of scale 1, the second else.
+TEST_F(CarWheels, AWheelStepGivesTheStrutsTheirLengthsForTheNewWheels) {
+    for (auto [step, length] : {std::pair{1, 1.6f}, std::pair{-1, 1.0f}}) {
+        EXPECT_TRUE(Step(false, step));
+        Seconds(0.85f);
+        for (const char* strut : {"cheLunGang_qian", "cheLunGang_hou"})
+            EXPECT_NEAR(CarAt(r, std::string("addObjs/cheLunGangs/") + strut)->transform()->localScale().y, length, 1e-4f)
+                << strut << " after step " << step;
+    }
+}
+
+// A body step moves each wheel, wherever the car stands and however it is turned, onto the anchor of its strut for
+// the new body size and the wheel's own size class; the wheels keep their size.
+TEST_F(CarWheels, ABodyStepPutsEachWheelOnItsStrutsAnchorForTheNewBody) {
+    struct Case {
+        int step;
+        float wheels, body;
+        const char* anchor;
+    };
+    for (const Case& c : {Case{1, 1, 1.5f, "daCheShen_zhongLun"}, Case{-1, 1, 0.7f, "xiaoCheShen_zhongLun"},
+                          Case{1, 2, 1.5f, "daCheShen_daLun"}}) {
+        ToCar(1);
+        for (const Ref<GameObject>& w : r->sumAllLunZis) w->transform()->localScale(Vector3::one() * c.wheels);
+        r->playerSum->transform()->position(Vector3(40, 0, -30));
+        r->playerSum->transform()->rotation(Quaternion::Euler(0, 30, 0));
+        finished = 0;
+        EXPECT_TRUE(Step(true, c.step)) << c.anchor;
+        Seconds(0.85f);
+        EXPECT_EQ(finished, 1) << c.anchor;
+        EXPECT_NEAR(r->carMode->transform()->localScale().x, c.body, 1e-4f) << c.anchor;
+        ASSERT_EQ(r->allLunZis.size(), 4u);
+        for (const Ref<GameObject>& w : r->allLunZis) {
+            const std::string& name = w->name;
+            const std::string strut = name.find("_qian_") != std::string::npos ? "cheLunGang_qian" : "cheLunGang_hou";
+            const std::string side = name.find("_zuo") != std::string::npos ? "zuo" : "you";
+            GameObject* anchor = CarAt(r, "addObjs/cheLunGangs/" + strut + "/points/" + side + "/" + c.anchor);
+            ASSERT_NE(anchor, nullptr) << c.anchor;
+            EXPECT_NEAR((w->transform()->position() - anchor->transform()->position()).magnitude(), 0, 1e-3f)
+                << name << " to " << c.anchor;
+            EXPECT_NEAR(w->transform()->lossyScale().x, c.wheels, 1e-3f) << name << " to " << c.anchor;
+        }
+    }
+}
+
+// Halfway through a resize the wheels are on their way (a wheel step grows them as they go), and neither the
+// spare struts nor the car copy that finds the new places show.
+TEST_F(CarWheels, MidwayThroughAResizeTheWheelsAreOnTheirWayAndNoHelperShows) {
+    for (bool body : {true, false}) {
+        ToCar(1);
+        Transform* wheel = Wheel()->transform();
+        const Vector3 from = wheel->position();
+        EXPECT_TRUE(Step(body, 1));
+        Seconds(0.2f);  // of 0.8 / (35 / 24) s
+        EXPECT_GT((wheel->position() - from).magnitude(), 0.02f) << (body ? "body" : "wheels");
+        if (!body) {
+            EXPECT_GT(wheel->lossyScale().x, 1.2f);
+            EXPECT_LT(wheel->lossyScale().x, 1.9f);
+        }
+        EXPECT_THAT(ShownChildren(CarAt(r, "addObjs/cheLunGangs")), ElementsAre("cheLunGang_qian", "cheLunGang_hou"))
+            << (body ? "body" : "wheels");
+        EXPECT_EQ(CarsShown(), 1) << (body ? "body" : "wheels");
+        Seconds(0.7f);
+    }
+}
+
+TEST_F(CarWheels, AWheelStepLogsTheActiveSetAndItsClassAndAnErrorWithoutOne) {
+    LogCapture log;
+    EXPECT_TRUE(Step(false, 1));
+    EXPECT_TRUE(Logged(log, "currAcitvCheLuns: lunZi_1"));
+    EXPECT_TRUE(Logged(log, "AdjustScale_CheLun targetWorldScalse1: 1"));
+    Seconds(0.85f);
+    EXPECT_TRUE(Logged(log, "Adjust_CheHen"));
+    // No wheel set shown: nothing changes and only the guard is cleared.
+    log.Clear();
+    finished = 0;
+    MyTool::ShowObjTargetChildObj(CarAt(r, "lunZis"), "");
+    EXPECT_FALSE(Step(false, 1));
+    EXPECT_EQ(log.Count(LogType::Error), 1);
+    EXPECT_TRUE(Logged(log, "currAcitvCheLuns == null"));
+    EXPECT_FALSE(r->isCarChangeing);
+    Seconds(1);
+    EXPECT_EQ(finished, 0);
+}
+
+// The big wheel of a swap starts upright at the car's show point, even from a wheel caught mid-turn, and in its
+// rise (0.4 s on a standing car) moves up 1 and back 2, turns to (0, 90, 0) and doubles.
+TEST_F(CarWheels, ASwapsBigWheelRisesFromTheShowPointUprightAndDoubles) {
+    r->playerSumMoveSpeed = 0;
+    CarAt(r, "lunZis/lunZi_3/lunZi_qian_zuo")->transform()->localEulerAngles(Vector3(40, 0, 0));
+    r->Change_CheLunAni(3, {});
+    const std::vector<Transform*> big = SwapCopies("(Clone)");
+    ASSERT_EQ(big.size(), 1u);
+    Transform* b = big[0];
+    EXPECT_TRUE(b->gameObject()->activeInHierarchy());
+    EXPECT_NEAR((b->position() - CarAt(r, "addObjs/cheLunAniPoints/Point_startCentet")->transform()->position()).magnitude(), 0, 1e-4f);
+    EXPECT_NEAR(Quaternion::Angle(b->rotation(), Quaternion::identity()), 0, 0.01f);
+    const Vector3 at = b->localPosition(), size = b->localScale();
+    Seconds(0.38f);  // the rise is all but over
+    EXPECT_NEAR((b->localPosition() - (at + Vector3(0, 1, -2))).magnitude(), 0, 0.02f);
+    EXPECT_NEAR(Quaternion::Angle(b->localRotation(), Quaternion::Euler(0, 90, 0)), 0, 1);
+    EXPECT_NEAR((b->localScale() - size * 2.0f).magnitude(), 0, 0.02f);
+}
+
+// The small wheels fly in 0.8 s (a standing car) to the places of the first set, the left ones straight and the
+// right ones turned round, shrinking to half the big wheel's size (the size of the wheel it copies); the first two
+// light the two bursts there as they land.
+TEST_F(CarWheels, ASwapsSmallWheelsLandOnTheFirstSetsPlacesWithItsBursts) {
+    r->playerSumMoveSpeed = 0;
+    const Vector3 size = CarAt(r, "lunZis/lunZi_3/lunZi_qian_zuo")->transform()->localScale();
+    r->Change_CheLunAni(3, {});
+    Seconds(0.42f);
+    const std::vector<Transform*> smalls = SwapCopies("(Clone)(Clone)");
+    ASSERT_EQ(smalls.size(), 4u);
+    Seconds(0.76f);  // the flight is all but over
+    const std::pair<const char*, float> places[] = {
+        {"lunZi_qian_zuo", 0}, {"lunZi_qian_you", -180}, {"lunZi_hou_zuo", 0}, {"lunZi_hou_you", -180}};
+    for (size_t i = 0; i < smalls.size(); ++i) {
+        const auto [place, turn] = places[i];
+        EXPECT_NEAR((smalls[i]->position() - Wheel(place)->transform()->position()).magnitude(), 0, 0.02f) << place;
+        EXPECT_NEAR(Quaternion::Angle(smalls[i]->localRotation(), Quaternion::Euler(0, turn, 0)), 0, 1) << place;
+        EXPECT_NEAR((smalls[i]->localScale() - size).magnitude(), 0, 0.02f) << place;
+    }
+    Seconds(0.06f);
+    std::vector<GameObject*> bursts;
+    for (const Ref<GameObject>& tx : r->tx_jianModeToolShangGuangs)
+        if (tx && tx->activeInHierarchy()) bursts.push_back(tx.get());
+    ASSERT_EQ(bursts.size(), 2u);
+    for (size_t i = 0; i < bursts.size(); ++i) {
+        EXPECT_EQ(bursts[i]->transform()->parent(), r->zaiJuModePar->transform());
+        EXPECT_NEAR((bursts[i]->transform()->position() - Wheel(places[i].first)->transform()->position()).magnitude(), 0, 1e-3f)
+            << places[i].first;
+    }
+}
+
+// A clean swap's big wheel wears the clean car's rubber even from muddy wheels; a muddy one's wears the mud.
+TEST_F(CarWheels, ASwapsBigWheelIsCleanOrMuddyAsTheSwapIs) {
+    Material* mud = root->resOther->GetMaterial_NiBa();
+    r->Change_CheLun_zhanNiAni(1, {});
+    Seconds(1.3f);
+    ASSERT_EQ(Wheel()->GetComponent<Renderer>()->sharedMaterial(), mud);
+    r->Change_CheLunAni(1, {});
+    std::vector<Transform*> big = SwapCopies("(Clone)");
+    ASSERT_EQ(big.size(), 1u);
+    Material* clean = At(r->originCarModeDict[1].get(), "lunZis/lunZi_1/lunZi_qian_zuo")->GetComponent<Renderer>()->sharedMaterial();
+    Material* worn = big[0]->gameObject()->GetComponent<Renderer>()->sharedMaterial();
+    EXPECT_NE(worn, mud);
+    EXPECT_EQ(worn->GetColor("_BaseColor"), clean->GetColor("_BaseColor"));
+    Seconds(1.3f);
+    r->Change_CheLun_zhanNiAni(2, {});
+    big = SwapCopies("(Clone)");
+    ASSERT_EQ(big.size(), 1u);
+    EXPECT_EQ(big[0]->gameObject()->GetComponent<Renderer>()->sharedMaterials().front().get(), mud);
+}
+
+// A car replaced while the big wheel rises takes the show with it: the swap still completes and frees the gates.
+TEST_F(CarWheels, ACarReplacedDuringASwapStillCompletesIt) {
+    r->Change_CheLunAni(3, [this] { ++finished; });
+    Seconds(0.1f);
+    r->CarLevel_ChangeZaiJu("car", 4, {});
+    Seconds(0.4f);
+    EXPECT_EQ(finished, 1);
+    EXPECT_FALSE(r->isCarChangeing);
+}
+
+// A runner without a car (a clothes level's) warns and changes nothing at a wheel or body operation.
+TEST_F(CarTest, WithoutACarTheWheelAndBodyOperationsWarnAndChangeNothing) {
+    LoadLevel(5, LevelType::matchClother_normal);
+    ASSERT_FALSE(player->carMode);
+    int finished = 0;
+    auto done = [&finished] { ++finished; };
+    struct Case {
+        const char* warning;
+        bool gateSetsGuard;
+        std::function<void(LevelCharacter&)> run;
+    };
+    const Case cases[] = {
+        {"no wheel set 2 to change to", false, [&](LevelCharacter& p) { p.Change_CheLunAni(2, done); }},
+        {"no wheel set 1 to change to", false, [&](LevelCharacter& p) { p.Change_CheLun_zhanNiAni(1, done); }},
+        {"AdjustScale_CheLun: no current car", true, [&](LevelCharacter& p) { EXPECT_FALSE(p.AdjustScale_CheLun(1, false, 1, done)); }},
+        {"AdjustScale_CarBody: no current car", true, [&](LevelCharacter& p) { EXPECT_FALSE(p.AdjustScale_CarBody(1, false, done)); }},
+        {"LunZiZhanNiFun: no current car", false, [](LevelCharacter& p) { p.LunZiZhanNiFun(); }},
+    };
+    for (const Case& c : cases) {
+        LogCapture log;
+        player->isCarChangeing = c.gateSetsGuard;
+        c.run(*player);
+        EXPECT_EQ(log.Count(LogType::Warning), 1) << c.warning;
+        EXPECT_TRUE(log.Contains(c.warning)) << c.warning;
+        EXPECT_FALSE(player->isCarChangeing) << c.warning;
+        EXPECT_FALSE(player->cheLunIsZhanNi) << c.warning;
+        Seconds(1.5f);
+        EXPECT_EQ(finished, 0) << c.warning;
+    }
 }
 
 }  // namespace
