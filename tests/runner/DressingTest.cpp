@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "engine/anim/Animator.h"
+#include "engine/audio/Audio.h"
+#include "engine/core/Log.h"
+#include "foundation/ProjectCommonFun.h"
 #include "tests/runner/ContactWorld.h"
 
 using namespace engine;
@@ -72,6 +75,10 @@ INSTANTIATE_TEST_SUITE_P(
                   {"door_right_hat_8_1", "door_right_hair_14_1", "door_right_hat_2_1"},
                   {"Render/Hair/hair_14/hair_14_1", "Render/hat/hat_2"},
                   {"Render/hat/hat_8"}},
+        DressCase{"a hat taken off leaves hair 14 its piece", M, 1,
+                  {"door_right_hat_8_1", "door_right_hat_-1_1", "door_right_hair_14_1"},
+                  {"Render/Hair/hair_14/hair_14_1"},
+                  {"Render/hat"}},
         DressCase{"hat 3 hides the inner hair of hair 0", M, 1,
                   {"door_right_hair_0_1", "door_right_hat_3_1"},
                   {"Render/Hair/hair_0"},
@@ -85,6 +92,10 @@ INSTANTIATE_TEST_SUITE_P(
                   {"model_right_Head cover_14_1"},
                   {"Render/Face/face", "Render/Head cover/Head cover_14"},
                   {"Render/Hair/hair_0"}},
+        DressCase{"an open head cover after a helmet shows the face again", M, 1,
+                  {"model_right_Head cover_3_1", "model_right_Head cover_14_1"},
+                  {"Render/Face/face", "Render/Head cover/Head cover_14"},
+                  {"Render/Head cover/Head cover_3"}},
         DressCase{"head cover 3 hides the face and the make-up", M, 1,
                   {"model_right_Head cover_3_1"},
                   {"Render/Head cover/Head cover_3"},
@@ -123,7 +134,8 @@ INSTANTIATE_TEST_SUITE_P(
                   {"door_right_downClothing_5_2"},
                   {"longSkits/downClothing_5", "Render/downClothing/downClothing_11/bodySkin_11_1",
                    "Render/downClothing/downClothing_11/bodySkin_11_6", "Render/downClothing/downClothing_11/bodySkin_11_7"},
-                  {"Render/downClothing/downClothing_11/bodySkin_11_5", "Render/downClothing/downClothing_11/bodySkin_11_2"}},
+                  {"Render/downClothing/downClothing_11/bodySkin_11_5", "Render/downClothing/downClothing_11/bodySkin_11_2",
+                   "Render/downClothing/downClothing_0"}},
         DressCase{"long skirt 5 at thighs 1.5 shows four", M, 1.5f,
                   {"door_right_downClothing_5_2"},
                   {"Render/downClothing/downClothing_11/bodySkin_11_5", "Render/downClothing/downClothing_11/bodySkin_11_7"},
@@ -131,7 +143,15 @@ INSTANTIATE_TEST_SUITE_P(
         DressCase{"long skirt 22 keeps the lower item", M, 1,
                   {"door_right_downClothing_16_1", "door_right_downClothing_22_2"},
                   {"longSkits/downClothing_22", "Render/downClothing/downClothing_16"},
-                  {"Render/downClothing/downClothing_11"}},
+                  {"Render/downClothing/downClothing_11", "Render/downClothing/downClothing_0"}},
+        DressCase{"long skirt 22 over a bare body brings the first lower item", M, 1,
+                  {"door_right_downClothing_5_2", "door_right_downClothing_22_2"},
+                  {"longSkits/downClothing_22", "Render/downClothing/downClothing_0"},
+                  {"longSkits/downClothing_5"}},
+        DressCase{"long skirt 22 takes off item 26", M, 1,
+                  {"door_right_downClothing_26_1", "door_right_downClothing_22_2"},
+                  {"longSkits/downClothing_22", "Render/downClothing/downClothing_0"},
+                  {"Render/downClothing/downClothing_26"}},
         DressCase{"a long skirt takes off the tails and item 26", M, 1,
                   {"door_right_tail_2_1", "door_right_downClothing_26_1", "door_right_downClothing_8_2"},
                   {"longSkits/downClothing_8"},
@@ -152,6 +172,10 @@ INSTANTIATE_TEST_SUITE_P(
                   {"door_right_downClothing_19_2", "door_right_downClothing_5_1"},
                   {"Render/downClothing/downClothing_5", "Render/Shoe"},
                   {"longSkits", "Render/downClothing/downClothing_11"}},
+        DressCase{"a lower item shows the shoes the tails hid", M, 1,
+                  {"door_right_tail_1_1", "door_right_Shoe_5_1", "door_right_downClothing_5_1"},
+                  {"Render/Shoe/shoe_5"},
+                  {"OtherDownBodys"}},
         DressCase{"lower item 33 covers the shoes and shows the upper leg skin", M, 1,
                   {"door_right_Shoe_5_1", "door_right_downClothing_33_1"},
                   {"Render/downClothing/downClothing_33", "Render/downClothing/downClothing_11/bodySkin_11_1"},
@@ -177,6 +201,23 @@ INSTANTIATE_TEST_SUITE_P(
                   {"door_right_tail_1_1", "door_right_outfit_1_1"},
                   {"Render/Shoe/shoe_1"},
                   {"OtherDownBodys", "longSkits"}},
+        DressCase{"an outfit takes off the long skirt", M, 1,
+                  {"door_right_downClothing_5_2", "door_right_outfit_1_1"},
+                  {"Render/upClothing/upClothing_1", "Render/downClothing/downClothing_1"},
+                  {"longSkits"}},
+        DressCase{"an outfit without a shoe shows the shoes the tails hid", M, 1,
+                  {"door_right_tail_1_1", "door_right_Shoe_5_1", "door_right_outfit_5_6"},
+                  {"Render/Shoe/shoe_5", "Render/upClothing/upClothing_5", "Render/downClothing/downClothing_6"},
+                  {}},
+        DressCase{"outfit 27 with 32 hides the skin of 32", M, 1,
+                  {"door_right_outfit_27_32"},
+                  {"Render/upClothing/upClothing_27", "Render/downClothing/downClothing_32"},
+                  {"Render/downClothing/downClothing_32/bodySkin_32"}},
+        DressCase{"outfit 11 with 18 shows the upper leg skin", M, 1,
+                  {"door_right_outfit_11_18"},
+                  {"Render/downClothing/downClothing_18", "Render/downClothing/downClothing_11/bodySkin_11_1",
+                   "Render/Shoe/shoe_9"},
+                  {"Render/downClothing/downClothing_11/bodySkin_11_6"}},
         DressCase{"cloak", M, 1, {"door_right_cloak_2_1"}, {"cloak/cloak_2"}, {"cloak/cloak_1"}}),
     [](const ::testing::TestParamInfo<DressCase>& info) {
         std::string name;
@@ -203,6 +244,86 @@ TEST_F(ContactTest, TheSnowmansDecorationsChangeOnTheRide) {
     EXPECT_TRUE(runnertest::At(snowman, "skins/skin_3")->activeInHierarchy());
     Touch(player, Gate("door_right_xueRenHat_-1_1", "playerLine", 5));
     EXPECT_FALSE(runnertest::At(snowman, "decotate/hat")->activeSelf());
+}
+
+struct HeadCase {
+    const char* gate;
+    bool onlyLowerBody;
+    float headScale;
+    bool headLocked;
+};
+
+class HeadItems : public ContactTest, public ::testing::WithParamInterface<HeadCase> {};
+
+// A flying hair or head cover gives the head its scale of 100 only when she has her lower body alone, and hair 3,
+// 12 and 15 lock the head only then.
+TEST_P(HeadItems, AFlyingHeadItemScalesAndLocksTheHeadOnlyOnTheLowerBodyAlone) {
+    const HeadCase& c = GetParam();
+    LoadLevel(5, LevelType::matchClother_normal);
+    if (c.onlyLowerBody) player->upBody1->transform()->localScale(Vector3::one() * 0.01f);
+    Touch(player, Gate(c.gate));
+    Frames(35);
+    EXPECT_NEAR(player->head->transform()->localScale().x, c.headScale, 1e-3f);
+    EXPECT_EQ(player->animator->GetCurrentAnimatorStateInfo(2).IsName("lockHead"), c.headLocked);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, HeadItems,
+                         ::testing::Values(HeadCase{"model_right_head_15_1", false, 1, false},
+                                           HeadCase{"model_right_head_15_1", true, 100, true},
+                                           HeadCase{"model_right_head_5_1", true, 100, false},
+                                           HeadCase{"model_right_Head cover_3_1", false, 1, false},
+                                           HeadCase{"model_right_Head cover_3_1", true, 100, false}));
+
+struct HeelCase {
+    const char* title;
+    std::vector<const char*> before;
+    const char* gate;
+    bool clicking;
+};
+
+class HeelClicks : public ContactTest, public ::testing::WithParamInterface<HeelCase> {};
+
+// The heel clicks go on after an item only while she shows shoes that click (not 10, 13, 31, 39 or 40).
+TEST_P(HeelClicks, TheClicksStopWhenWhatSheNowShowsCannotClick) {
+    const HeelCase& c = GetParam();
+    LoadLevel(5, LevelType::matchClother_normal);
+    StartPlay();
+    int32_t row = 1;
+    for (const char* gate : c.before) Touch(player, Gate(gate, "playerLine", row++));
+    AudioSource* steps = player->jiaoBuAudioSource.get();
+    ASSERT_NE(steps, nullptr);
+    steps->Play();
+    Touch(player, Gate(c.gate, "playerLine", row));
+    EXPECT_EQ(steps->isPlaying(), c.clicking) << c.title;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, HeelClicks,
+    ::testing::Values(HeelCase{"heels", {}, "door_right_Shoe_5_1", true},
+                      HeelCase{"flat shoes", {}, "door_right_Shoe_10_1", false},
+                      HeelCase{"a lower item showing flat shoes the tails hid", {"door_right_tail_1_1", "door_right_Shoe_10_1"},
+                               "door_right_downClothing_5_1", false},
+                      HeelCase{"an outfit showing them", {"door_right_tail_1_1", "door_right_Shoe_10_1"},
+                               "door_right_outfit_5_6", false}));
+
+TEST_F(ContactTest, AnItemForASlotTheModelLacksIsLoggedAsAnError) {
+    LoadLevel(5, LevelType::matchClother_normal);
+    DestroyImmediate(player->Shoe.get());
+    LogCapture log;
+    Touch(player, Gate("door_right_Shoe_5_1"));
+    EXPECT_EQ(log.Count(LogType::Error), 1);
+    EXPECT_TRUE(log.Contains("outfit slot missing: Shoe"));
+}
+
+// A helmet hides the face's group with the face still on in it, so a look that shows the group shows her face.
+TEST_F(ContactTest, AHelmetKeepsTheFaceOnInItsHiddenGroup) {
+    LoadLevel(5, LevelType::matchClother_normal);
+    Touch(player, Gate("model_right_Head cover_3_1"));
+    Frames(35);
+    GameObject* face = runnertest::At(player->charaMode.get(), "Render/Face/face");
+    ASSERT_FALSE(face->activeInHierarchy());
+    ProjectCommonFun::SetCharacterModeView(player->charaMode.get(), "0", false);
+    EXPECT_TRUE(face->activeInHierarchy());
 }
 
 }  // namespace

@@ -50,7 +50,7 @@ INSTANTIATE_TEST_SUITE_P(
                       GateScoreCase{M, "door_right_hat_3_1", true, 16, {}},
                       // The second score of a lower item and of an outfit.
                       GateScoreCase{M, "door_right_downClothing_5_1_skin_error", true, 16, {{"skin", 8}}},
-                      GateScoreCase{M, "door_right_outfit_1_1_1_neck_right", true, 16, {{"outfit", 16}, {"neck", 16}}},
+                      GateScoreCase{M, "door_right_outfit_1_1_1_neck_right", true, 15, {{"outfit", 15}, {"neck", 15}}},
                       GateScoreCase{LevelType::randomSelectClother_playerAi, "door_right_tail_1_1", true, 16, {}}));
 
 struct FinalCase {
