@@ -1,5 +1,6 @@
 // Mud on the clothes, the clean-up, and the end of the make-up stop.
 #include "content/levels/LayoutBuilders.h"
+#include "content/runner/GateContent.h"
 #include "content/runner/TrackContent.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
@@ -107,6 +108,21 @@ TEST_F(Dirt, CleaningGivesEveryPieceItsOwnMaterialsAndTheTemplatesSkin) {
     EXPECT_FALSE(AnyMud(top));
 }
 
+// The bad-smell bubbles on her model go with the mud; the rest of the model stays.
+TEST_F(Dirt, CleaningPutsOutTheBubblesAndLeavesTheModel) {
+    LoadLevel(5, LevelType::matchClother_normal);
+    Touch(player, content::runner::AddGate(Row("playerLine", 3), "door_right_chouYou_1_1"));
+    GameObject* bubbles = At(player->charaMode.get(), "tx_niQiPao(Clone)");
+    ASSERT_NE(bubbles, nullptr);
+    ASSERT_TRUE(bubbles->activeSelf());
+    Touch(player, content::runner::AddGate(Row("playerLine", 4), "door_right_clearDirty_1_1"));
+    EXPECT_FALSE(bubbles->activeSelf());
+    for (Transform* c : player->charaMode->transform()->children())
+        if (c->gameObject() != bubbles) {
+            EXPECT_TRUE(c->gameObject()->activeSelf()) << c->gameObject()->name;
+        }
+}
+
 struct MakeUpCase {
     int32_t level;
     const char* node;      // null: no make-up
@@ -193,6 +209,17 @@ TEST_F(MakeUpStop, TheCameraComesBackTheTableSinksAndPlayResumes) {
     EXPECT_TRUE(player->camFollowPos);
     // The camera has turned back; from here it follows the girl again.
     EXPECT_NEAR(Camera::main()->transform()->eulerAngles().x, 10, 1e-3);
+}
+
+// A table without its model has nothing to sink: it is put away and play goes on at once.
+TEST_F(MakeUpStop, ATableWithoutItsModelIsPutAwayAndPlayResumesAtOnce) {
+    LoadLevel(5, LevelType::matchClother_normal);
+    GameObject* table = Table();
+    DestroyImmediate(At(table, "mode"));
+    player->canControl = false;
+    player->OnFinishHuaZhuang();
+    EXPECT_FALSE(table->activeSelf());
+    EXPECT_TRUE(player->canControl);
 }
 
 TEST_F(MakeUpStop, LeavingTheLevelWhileTheTableSinksIsClean) {
