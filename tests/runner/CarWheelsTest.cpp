@@ -37,6 +37,12 @@ protected:
         Seconds(0.02f);
     }
     GameObject* Wheel(const std::string& name = "lunZi_qian_zuo") { return CarAt(r, "lunZis/lunZi_1/" + name); }
+    // The anchor for a body and wheel class on the wheel's own strut (front or rear) and side.
+    GameObject* AnchorOf(const std::string& wheel, const std::string& anchor) {
+        const std::string strut = wheel.find("_qian_") != std::string::npos ? "cheLunGang_qian" : "cheLunGang_hou";
+        const std::string side = wheel.find("_zuo") != std::string::npos ? "zuo" : "you";
+        return CarAt(r, "addObjs/cheLunGangs/" + strut + "/points/" + side + "/" + anchor);
+    }
     // A gate's step: the guard set, the completion counted and the guard cleared by it.
     bool Step(bool body, int step) {
         r->isCarChangeing = true;
@@ -172,13 +178,10 @@ TEST_F(CarWheels, AWheelStepMovesEachWheelFromWhereItStandsOntoItsStrutsAnchor) 
             EXPECT_LT((r->allLunZis[i]->transform()->position() - before[i]).magnitude(), 0.1f) << c.body;
         Seconds(0.85f);
         for (const Ref<GameObject>& w : r->allLunZis) {
-            const std::string& name = w->name;
-            const std::string strut = name.find("_qian_") != std::string::npos ? "cheLunGang_qian" : "cheLunGang_hou";
-            const std::string side = name.find("_zuo") != std::string::npos ? "zuo" : "you";
-            GameObject* anchor = CarAt(r, "addObjs/cheLunGangs/" + strut + "/points/" + side + "/" + c.anchor);
+            GameObject* anchor = AnchorOf(w->name, c.anchor);
             ASSERT_NE(anchor, nullptr) << c.anchor;
             EXPECT_NEAR((w->transform()->position() - anchor->transform()->position()).magnitude(), 0, 1e-3f)
-                << name << " on a body of " << c.body;
+                << w->name << " on a body of " << c.body;
         }
     }
 }
@@ -339,14 +342,11 @@ TEST_F(CarWheels, ABodyStepPutsEachWheelOnItsStrutsAnchorForTheNewBody) {
         EXPECT_NEAR(r->carMode->transform()->localScale().x, c.body, 1e-4f) << c.anchor;
         ASSERT_EQ(r->allLunZis.size(), 4u);
         for (const Ref<GameObject>& w : r->allLunZis) {
-            const std::string& name = w->name;
-            const std::string strut = name.find("_qian_") != std::string::npos ? "cheLunGang_qian" : "cheLunGang_hou";
-            const std::string side = name.find("_zuo") != std::string::npos ? "zuo" : "you";
-            GameObject* anchor = CarAt(r, "addObjs/cheLunGangs/" + strut + "/points/" + side + "/" + c.anchor);
+            GameObject* anchor = AnchorOf(w->name, c.anchor);
             ASSERT_NE(anchor, nullptr) << c.anchor;
             EXPECT_NEAR((w->transform()->position() - anchor->transform()->position()).magnitude(), 0, 1e-3f)
-                << name << " to " << c.anchor;
-            EXPECT_NEAR(w->transform()->lossyScale().x, c.wheels, 1e-3f) << name << " to " << c.anchor;
+                << w->name << " to " << c.anchor;
+            EXPECT_NEAR(w->transform()->lossyScale().x, c.wheels, 1e-3f) << w->name << " to " << c.anchor;
         }
     }
 }
