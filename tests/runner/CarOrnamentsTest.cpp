@@ -8,6 +8,7 @@
 #include "engine/platform/Application.h"
 #include "foundation/MyGameManager.h"
 #include "foundation/UiEffects.h"
+#include "sdk/PlatUtils.h"
 #include "tests/runner/CarWorld.h"
 
 using namespace engine;
@@ -134,6 +135,67 @@ TEST_F(CarOrnaments, TheBubbleMachineShowsNoBubblesOnTheMiniGameChannels) {
     r->isCarChangeing = true;
     r->CarLevel_ChangeZaiJu("car", 3, [this] { r->isCarChangeing = false; });
     EXPECT_FALSE(r->carPaoPaoTx_1->gameObject()->activeSelf());
+}
+
+// The loudspeaker shows its notes and pulses its model from 1.35 while it plays; stopped, the notes go, the model
+// is back at 1 and stays there, and the music ends with the 1 s fade. On the OPPO channel it stops at once.
+TEST_F(CarOrnaments, TheLoudspeakerPulsesWhileItPlaysAndRestsWhenStopped) {
+    LogCapture log;
+    r->AddCarShiPin(11);
+    Seconds(0.8f);
+    AudioSource* speaker = r->shiPin_11_yinXiangAudioSource.get();
+    ASSERT_TRUE(speaker && speaker->isPlaying());
+    EXPECT_TRUE(log.Contains("PlayShiPin_11_YinXiang"));
+    EXPECT_TRUE(log.Contains("音响播放音乐"));
+    GameObject* notes = At(speaker->gameObject(), "shiPinPar/shiPin_11/anis/ani_yinFu");
+    Transform* model = At(speaker->gameObject(), "shiPinPar/shiPin_11/modelPar")->transform();
+    EXPECT_TRUE(notes->activeSelf());
+    // Played again while it pulses (the car wash's end does): one pulse, from 1.35 again.
+    r->PlayShiPin_11_YinXiang();
+    EXPECT_EQ(model->localScale(), Vector3::one() * 1.35f);
+    Seconds(0.1f);
+    r->StopShiPin_11_YinXiang();
+    EXPECT_FALSE(notes->activeSelf());
+    EXPECT_EQ(model->localScale(), Vector3::one());
+    Seconds(0.2f);
+    EXPECT_EQ(model->localScale(), Vector3::one()) << "no pulse left running";
+    EXPECT_FALSE(log.Contains("音响停止播放音乐"));
+    Seconds(0.85f);
+    EXPECT_TRUE(log.Contains("音响停止播放音乐"));
+    EXPECT_FALSE(speaker->isPlaying());
+    r->PlayShiPin_11_YinXiang();
+    EXPECT_TRUE(notes->activeSelf());
+    EXPECT_TRUE(speaker->isPlaying());
+    struct OppoChannel {
+        OppoChannel() { PlatUtils::channel = VellChannel::OppoKyx; }
+        ~OppoChannel() { PlatUtils::channel = VellChannel::None; }
+    } oppo;
+    r->StopShiPin_11_YinXiang();
+    EXPECT_FALSE(speaker->isPlaying());
+}
+
+// The bubble machine blows 5 bubbles a second standing and up to 50 as the held finger drives the engine up.
+TEST_F(CarOrnaments, TheBubbleMachineBlowsFasterTheLongerTheFingerIsHeld) {
+    Application::platform(RuntimePlatform::WindowsEditor);
+    MyGameManager::testPlatform = RunningPlatform::Pc;
+    r->AddCarShiPin(15);
+    Seconds(0.8f);
+    ASSERT_TRUE(r->carPaoPaoTx_1 && r->carPaoPaoTx_1->gameObject()->activeInHierarchy());
+    auto rates = [this] {
+        std::vector<float> out;
+        for (ParticleSystem* p : {r->carPaoPaoTx_1.get(), r->carPaoPaoTx_2.get(), r->carPaoPaoTx_3.get(),
+                                  r->carPaoPaoTx_4.get()})
+            out.push_back(p ? p->emission().rateOverTime : -1);
+        return out;
+    };
+    input->PointerDown(Vector2(500, 500)).Wait();
+    Seconds(1.5f);
+    const float rate = r->pressTimer / 3 * 45 + 5;
+    EXPECT_GT(rate, 20);
+    EXPECT_THAT(rates(), ElementsAre(rate, rate, rate, rate));
+    input->PointerUp().Wait();
+    Seconds(1.5f);
+    EXPECT_THAT(rates(), ElementsAre(5, 5, 5, 5));
 }
 
 TEST_F(CarOrnaments, ABounceAsksWhileOneRunsIsDropped) {
