@@ -33,12 +33,12 @@ namespace {
 class SoundKinds;
 using Step = void (SoundKinds::*)();
 
-// A step of a row, the seconds run after it, what plays then, and a line the step logs.
+// A step of a row, the seconds run after it, what plays then, and the lines the step logs.
 struct Stage {
     Step step;  // null: only the time runs on
     float seconds;
     const char* heard;
-    const char* logged = nullptr;
+    std::vector<std::string> logged = {};
 };
 
 struct SoundRow {
@@ -393,9 +393,8 @@ TEST_P(SoundKinds, EachStepStartsStopsOrFadesItsSound) {
         EXPECT_TRUE(std::regex_match(heard, Expected(stage.heard)))
             << GetParam().kind << ", stage " << n << ": heard \"" << heard << "\", expected \"" << stage.heard
             << "\"";
-        if (stage.logged) {
-            EXPECT_TRUE(log.Contains(stage.logged)) << GetParam().kind << ", stage " << n << ": " << stage.logged;
-        }
+        for (const std::string& line : stage.logged)
+            EXPECT_TRUE(log.Contains(line)) << GetParam().kind << ", stage " << n << ": " << line;
         ++n;
     }
 }
@@ -424,6 +423,10 @@ INSTANTIATE_TEST_SUITE_P(
                  {{&S::ClothesRaceWithTails, 0, ""}, {&S::Hold, 0, "meiRenYuZouLuClip@1"}, {&S::Release, 0, ""},
                   {&S::Hold, 0, "meiRenYuZouLuClip@1"}, {&S::Dive, 0, ""}, {nullptr, 1.05f, "waterJump@1"},
                   {nullptr, 1.3f, ""}, {&S::JumpOut, 1.2f, "meiRenYuZouLuClip@1"}}},
+        // The run to the video rescue's little girl sounds her tail steps, not her footsteps.
+        SoundRow{"TailStepsToTheRescue",
+                 {{&S::ClothesRaceWithTails, 0, ""}, {&S::Hold, 0, "meiRenYuZouLuClip@1"}, {&S::Release, 0, ""},
+                  {&S::Rescue, 0, "meiRenYuZouLuClip@1"}}},
         // The swimming loop starts with the "Swimming" state 2.27 s after the dive and fades out in 0.5 s on
         // the jump out.
         SoundRow{"Swimming",
@@ -456,27 +459,40 @@ INSTANTIATE_TEST_SUITE_P(
         SoundRow{"CamelSteps", {{&S::ClothesRace, 0, ""}, {&S::Ride<6>, 0, ""}, {&S::Hold, 0, "maTiSheng@1"},
                                 {&S::Release, 0, ""}, {&S::Call, 0, "luoTuoJiaoClip@0.6"}}},
         SoundRow{"BirdSteps", {{&S::ClothesRace, 0, ""}, {&S::Ride<7>, 0, ""}, {&S::Hold, 0, ""}}},
-        // The car's engine plays from the start; a new car changes its clip, the bomb silences it.
+        // The car's engine plays from the start (the log tells the other rides' engine has nothing to play for
+        // a car); a new car changes its clip, the bomb silences it.
         SoundRow{"CarEngine",
-                 {{&S::CarLevel, 0, "faDongJi_qiChe@0.4"}, {&S::ToMotorbike, 0, "faDongJi_moTuoChe@0.4"},
+                 {{&S::CarLevel, 0, "faDongJi_qiChe@0.4",
+                   {"播放其他类型载具的发动机声音", "zuoQiType: car", "停止播放其他类型载具的发动机声音"}},
+                  {&S::ToMotorbike, 0, "faDongJi_moTuoChe@0.4"},
                   {&S::Bomb, 0, "baoZhaClip@0.5"}}},
         // The other rides' engines take over from the car's (the log names the ride's kind), which comes back
         // with the car, or with a new car from a car gate met in the air.
         SoundRow{"PlaneEngine",
-                 {{&S::CarLevel, 0, "faDongJi_qiChe@0.4"}, {&S::ToPlane, 0, "feiXingQiClip@1", "zuoQiType: feiXingQi"},
-                  {&S::BackToCar, 0, "faDongJi_qiChe@0.4"}}},
+                 {{&S::CarLevel, 0, "faDongJi_qiChe@0.4"},
+                  {&S::ToPlane, 0, "feiXingQiClip@1", {"播放其他类型载具的发动机声音", "zuoQiType: feiXingQi"}},
+                  {&S::BackToCar, 0, "faDongJi_qiChe@0.4", {"停止播放其他类型载具的发动机声音"}}}},
+        // A boat straight after the plane plays its own engine on the same source.
+        SoundRow{"PlaneEngineToABoat",
+                 {{&S::CarLevel, 0, "faDongJi_qiChe@0.4"}, {&S::ToPlane, 0, "feiXingQiClip@1"},
+                  {&S::ToBoat, 0, "xiaoChuangClip@1"}}},
+        // A bomb met on the plane silences its engine too.
+        SoundRow{"BombOnAPlane",
+                 {{&S::CarLevel, 0, "faDongJi_qiChe@0.4"}, {&S::ToPlane, 0, "feiXingQiClip@1"},
+                  {&S::Bomb, 0, "baoZhaClip@0.5"}}},
         SoundRow{"PlaneEngineToANewCar",
                  {{&S::CarLevel, 0, "faDongJi_qiChe@0.4"}, {&S::ToPlane, 0, "feiXingQiClip@1"},
                   {&S::ToSportsCar, 0, "faDongJi_qiChe@0.4"}}},
         SoundRow{"UfoEngine",
-                 {{&S::CarLevel, 0, "faDongJi_qiChe@0.4"}, {&S::ToUfo, 0, "ufoClip@1", "zuoQiType: ufo"},
+                 {{&S::CarLevel, 0, "faDongJi_qiChe@0.4"}, {&S::ToUfo, 0, "ufoClip@1", {"zuoQiType: ufo"}},
                   {&S::BackToCar, 0, "faDongJi_qiChe@0.4"}}},
         SoundRow{"BoatEngine",
-                 {{&S::CarLevel, 0, "faDongJi_qiChe@0.4"}, {&S::ToBoat, 0, "xiaoChuangClip@1", "zuoQiType: xiaoChuang"},
+                 {{&S::CarLevel, 0, "faDongJi_qiChe@0.4"},
+                  {&S::ToBoat, 0, "xiaoChuangClip@1", {"zuoQiType: xiaoChuang"}},
                   {&S::BackToCar, 0, "faDongJi_qiChe@0.4"}}},
         SoundRow{"SpeedboatEngine",
                  {{&S::CarLevel, 0, "faDongJi_qiChe@0.4"},
-                  {&S::ToSpeedboat, 0, "kuaiTingClip@1", "zuoQiType: kuaiTing"},
+                  {&S::ToSpeedboat, 0, "kuaiTingClip@1", {"zuoQiType: kuaiTing"}},
                   {&S::BackToCar, 0, "faDongJi_qiChe@0.4"}}},
         // At the finish the plane drops her off, rises for 1.5 s and goes silent when it is gone.
         SoundRow{"PlaneEngineToTheFinish",
@@ -513,6 +529,11 @@ INSTANTIATE_TEST_SUITE_P(
                   {&S::CarEnd, 0, "danceMusic_1@0.1, faDongJi_moTuoChe@0.02"},
                   {&S::SpeakerFadedOut, 0, "bgm@0.1, faDongJi_moTuoChe@0.02"},
                   {nullptr, 1.05f, "bgm@0.1, faDongJi_moTuoChe@0.1"}}},
+        // The bomb fades the loudspeaker out as the finish does; the music comes back, the engine stays off.
+        SoundRow{"BombWithTheLoudspeaker",
+                 {{&S::CarLevelWithMusic, 0, "bgm@0.1, faDongJi_qiChe@0.4"},
+                  {&S::FitSpeaker, 1.05f, "danceMusic_1@0.1, faDongJi_qiChe@0.07"},
+                  {&S::Bomb, 0, "baoZhaClip@0.5, danceMusic_1@0.1"}, {nullptr, 1.05f, "baoZhaClip@0.5, bgm@0.1"}}},
         // The car wash winds the engine down for 1 s and stops it, and fades the loudspeaker out; the washed car
         // drives on with both.
         SoundRow{"CarWash",
