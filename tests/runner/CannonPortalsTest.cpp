@@ -161,6 +161,8 @@ TEST_F(CannonPortals, TheEntryPortalTakesTheGirlToTheBonusRoadAndTheExitBringsHe
     GameObject* tracks = At(player->zuoQiMode.get(), "addObjs/cheHens");
     ASSERT_TRUE(tracks && tracks->activeSelf());
     const Vector3 centre = WorldOf(portal, "Points/inCenter");
+    // Away from the level's origin, so that the place kept is hers.
+    player->playerSum->transform()->position(Vector3(0, 0, 12));
     const Vector3 kept = player->playerSum->transform()->position();
     Touch(player, entry);
     EXPECT_EQ(player->enter_carLevel_jiangLiLevel_before_playerSum_worldPos, kept);

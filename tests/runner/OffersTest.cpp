@@ -5,6 +5,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/audio/Audio.h"
 #include "engine/physics/Collider.h"
+#include "engine/render/Material.h"
 #include "engine/render/Renderer.h"
 #include "engine/tween/Tweens.h"
 #include "foundation/ProjectCommonFun.h"
@@ -37,11 +38,14 @@ protected:
 
 // ---- granted at once with ads off ----
 
+// The shield, held hidden and turned in the layout, goes on the girl straight and shown, with the pick-up sound.
 TEST_F(Offers, TheShieldGoesOnTheGirlAndItsEffectShowsFor1_5s) {
     VellUtils::openAd = false;
     Start(5, LevelType::matchClother_normal);
     GameObject* offer = Offer("huDun_vedio_1");
     GameObject* shield = At(offer, "huDun");
+    shield->SetActive(false);
+    shield->transform()->localEulerAngles(Vector3(10, 20, 30));
     GameObject* tx = At(offer, "tx");
     Touch(player, offer);
     EXPECT_TRUE(player->canControl) << "the shield offer never stops the girl";
@@ -50,8 +54,10 @@ TEST_F(Offers, TheShieldGoesOnTheGirlAndItsEffectShowsFor1_5s) {
     ASSERT_EQ(player->huDunObj.get(), shield);
     EXPECT_EQ(shield->transform()->parent(), player->characterModePar->transform());
     EXPECT_EQ(shield->transform()->localPosition(), Vector3(0.05f, 1, -0.2f));
+    EXPECT_EQ(shield->transform()->localEulerAngles(), Vector3::zero());
     EXPECT_EQ(shield->transform()->localScale(), Vector3::one() * 1.2f);
     EXPECT_TRUE(shield->activeInHierarchy());
+    EXPECT_NE(PlayingSound("shiqu"), nullptr);
     EXPECT_EQ(tx->transform()->parent(), level->transform());
     EXPECT_TRUE(tx->activeSelf());
     RunTo(1.49f);
@@ -79,44 +85,67 @@ TEST_F(Offers, TheCarShieldSitsOnTheCarsShieldPoint) {
     GameObject* car = Car();
     GameObject* offer = Offer("carHuDun_vedio_1");
     GameObject* shield = At(offer, "carHuDun");
+    shield->SetActive(false);
+    GameObject* tx = At(offer, "tx");
     Touch(player, offer);
     EXPECT_TRUE(player->canControl);
+    EXPECT_FALSE(offer->activeSelf());
     EXPECT_TRUE(player->hasHuDun);
     EXPECT_EQ(player->huDunObj.get(), shield);
     EXPECT_EQ(shield->transform()->parent()->gameObject(), At(car, "addObjs/huDunPoints"));
     EXPECT_EQ(shield->transform()->localPosition(), Vector3::zero());
     EXPECT_TRUE(shield->activeInHierarchy());
+    EXPECT_NE(PlayingSound("shiqu"), nullptr);
+    EXPECT_EQ(tx->transform()->parent(), level->transform());
+    EXPECT_TRUE(tx->activeSelf());
+    RunTo(1.52f);
+    EXPECT_FALSE(tx->activeSelf());
 }
 
+// The sprite, held hidden and turned in the layout, is shown and slides and turns onto the girl's holder.
 TEST_F(Offers, TheHelperSpriteSlidesToTheGirlIn0_5sAndFlies) {
     VellUtils::openAd = false;
     Start(5, LevelType::matchClother_normal);
     GameObject* offer = Offer("fuZhuJingLing_1_vedio");
     GameObject* sprite = At(offer, "mode/Spirit");
+    sprite->SetActive(false);
+    sprite->transform()->localEulerAngles(Vector3(0, 90, 0));
     GameObject* holder = At(player->playerSum.get(), "player/ModePar/jingLingPar");
     ASSERT_NE(holder, nullptr);
     Touch(player, offer);
     EXPECT_FALSE(offer->activeSelf());
+    EXPECT_NE(PlayingSound("shiqu"), nullptr);
+    ASSERT_FALSE(player->tx_maoPaos.empty());
+    EXPECT_TRUE(player->tx_maoPaos[0]->activeSelf()) << "a bubble bursts at the girl";
     EXPECT_EQ(player->fuZhuJingLingObj.get(), sprite);
     EXPECT_EQ(sprite->transform()->parent()->gameObject(), holder);
     EXPECT_TRUE(setpiecetest::StateOf(sprite->GetComponent<Animator>()) == "Fly" ||
                 sprite->GetComponent<Animator>()->GetCurrentAnimatorStateInfo(0).IsName("Fly"));
     RunTo(0.5f);
     EXPECT_EQ(sprite->transform()->localPosition(), Vector3::zero());
+    EXPECT_LT(Quaternion::Angle(sprite->transform()->localRotation(), Quaternion::identity()), 1e-3f);
     EXPECT_TRUE(sprite->activeInHierarchy());
 }
 
+// The target outfit comes on a clean girl: mud, the body layers' poses and a skin of her own go with it.
 TEST_F(Offers, TheTargetOutfitDressesTheGirl0_1sLaterAndResetsHeadAndArmsButNotLegs) {
     VellUtils::openAd = false;
     Start(1, LevelType::matchClother_normal);
     player->head->transform()->localScale(Vector3::one() * 2);
     player->leftBigArm->transform()->localScale(Vector3::one() * 0.5f);
     player->leftThigh->transform()->localScale(Vector3(1.5f, 1.5f, 1.5f));
+    player->DirtClothes();
+    ASSERT_TRUE(player->clotherIsZhanNi);
+    const char* poses[] = {"boZiShenChang_1", "lockHead", "handScale_1", "daTuiXiaoTui_scale_1"};
+    for (int layer = 1; layer <= 4; ++layer) player->animator->Play(poses[layer - 1], layer);
+    Renderer* face = At(player->Face.get(), "face")->GetComponent<Renderer>();
+    face->material(ProjectCommonFun::LoadOtherRes<Material>("Prefabs/OtherRes/skin_3"));
     GameObject* offer = Offer("playerMode_vedioGetTargetTri");
     GameObject* group = offer->transform()->parent()->gameObject();
     Touch(player, offer);
     EXPECT_FALSE(group->activeSelf());
     EXPECT_FALSE(player->canControl);
+    EXPECT_NE(PlayingSound("lieKaiClip"), nullptr);
     GameObject* smoke = nullptr;
     for (Transform* c : Body(player)->children())
         if (c->gameObject()->name.rfind("tx_smoke", 0) == 0) smoke = c->gameObject();
@@ -130,6 +159,10 @@ TEST_F(Offers, TheTargetOutfitDressesTheGirl0_1sLaterAndResetsHeadAndArmsButNotL
     EXPECT_EQ(player->head->transform()->localScale(), Vector3::one());
     EXPECT_EQ(player->leftBigArm->transform()->localScale(), Vector3::one());
     EXPECT_EQ(player->leftThigh->transform()->localScale(), Vector3(1.5f, 1.5f, 1.5f));
+    EXPECT_FALSE(player->clotherIsZhanNi);
+    for (int layer = 1; layer <= 4; ++layer)
+        EXPECT_TRUE(player->animator->GetCurrentAnimatorStateInfo(layer).IsName("empty")) << "layer " << layer;
+    EXPECT_EQ(face->sharedMaterial()->name, "skin_0");
     RunTo(2.02f);
     EXPECT_FALSE(smoke->activeSelf());
     EXPECT_EQ(smoke->transform()->parent(), level->transform());
