@@ -14,6 +14,7 @@
 #include "runner/LevelCharacter.h"
 #include "screens/KO_GameUI.h"
 #include "screens/KO_ReviveUI.h"
+#include "screens/KO_TipUI.h"
 #include "tests/runner/TrackWorld.h"
 
 using namespace engine;
@@ -80,6 +81,21 @@ TEST_F(Pickups, TheBombKnocksTheGirlOutInAClothesRaceAndOpensTheRevive) {
     EXPECT_FALSE(bomb->activeSelf());
 }
 
+// In a car the bomb takes the car's wind away with the car, though the finger is still held.
+TEST_F(Pickups, TheBombInACarLevelTakesTheWindAwayWithTheCar) {
+    LoadLevel(22, LevelType::carLevel);
+    StartPlay();
+    Seconds(1.2f);
+    input->PointerDown(Vector2(500, 500)).Wait();
+    Seconds(0.2f);
+    ASSERT_TRUE(player->camFengTx && player->camFengTx->activeSelf());
+    Touch(player, content::track::AddBomb(Row("playerLine", 2), 0, false));
+    EXPECT_FALSE(player->canControl);
+    EXPECT_FALSE(player->camFengTx->activeSelf());
+    Seconds(0.2f);
+    EXPECT_FALSE(player->camFengTx->activeSelf());
+}
+
 TEST_F(Pickups, InAnEggLevelTheBombOnlyExplodes) {
     LoadLevel(13, LevelType::danRenJianDanMode);
     StartPlay();
@@ -88,6 +104,17 @@ TEST_F(Pickups, InAnEggLevelTheBombOnlyExplodes) {
     EXPECT_TRUE(player->canControl);
     Seconds(2);
     EXPECT_FALSE(root->reviveUI->gameObject()->activeSelf());
+}
+
+// Dynamite goes off where it lies: its model goes, its blast shows, the object stays.
+TEST_F(Pickups, DynamiteGoesOffWhereItLies) {
+    LoadLevel(5, LevelType::matchClother_normal);
+    StartPlay();
+    GameObject* dynamite = content::track::AddDynamite(Row("playerLine", 2));
+    Touch(player, dynamite);
+    EXPECT_TRUE(dynamite->activeSelf());
+    EXPECT_FALSE(At(dynamite, "zhaYao")->activeSelf());
+    EXPECT_TRUE(At(dynamite, "boomTxPar")->activeSelf());
 }
 
 // The bomb and the dynamite each go off with the explosion sound at half volume.
@@ -164,6 +191,12 @@ TEST_P(Counters, DynamiteAndThePlusAndMinusPickupsChangeTheCount) {
         const bool expected = c.refresh && std::string(c.refresh) == refresh;
         EXPECT_EQ(log.Contains(refresh + std::to_string(c.after)), expected) << refresh;
     }
+    if (egg) {
+        // The egg shrinks to its new value's size in 0.35 s.
+        Seconds(0.4f);
+        EXPECT_NEAR(player->playerBeiEgg->transform()->localScale().x,
+                    static_cast<float>(c.after - 3) / 97.0f * 0.25f + 0.1f, 1e-5f);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -181,6 +214,65 @@ INSTANTIATE_TEST_SUITE_P(
                                   kSnowball},
                       CounterCase{"xueHua_GunXueQiuLevelMode_-300", 18, LevelType::danRenJianQianMode, 500, 500,
                                   nullptr}));
+
+// What each pickup and hazard does at the touch besides its own effect: the sound, the piece taken or left, the
+// bubbles at the girl (the player's only), the log line and the number tip.
+struct TouchCase {
+    const char* name;
+    int32_t level;
+    LevelType kind;
+    bool rival;          // the rival touches it on her line
+    const char* sound;
+    bool heard;          // the sound plays (none for the rival)
+    bool taken;          // the piece is hidden
+    bool bubbles;
+    const char* logged;  // null: no line to check
+    const char* tip;     // "" for none
+};
+
+class AtTheTouch : public Pickups, public ::testing::WithParamInterface<TouchCase> {};
+
+TEST_P(AtTheTouch, ThePieceSoundsAndShowsWhatItDoes) {
+    const TouchCase& c = GetParam();
+    // The tip overlay's number toast.
+    GameObject* panel = GameObject::Create("tipPanel");
+    panel->transform()->SetParent(tipUI->transform(), false);
+    GameObject* toast = GameObject::Create("tip_num_add");
+    toast->transform()->SetParent(panel->transform(), false);
+    GameObject* label = GameObject::Create("Text");
+    label->transform()->SetParent(toast->transform(), false);
+    Text* text = label->AddComponent<Text>();
+    toast->SetActive(false);
+    LoadLevel(c.level, c.kind, true);
+    StartPlay();
+    LevelCharacter* runner = c.rival ? rival : player;
+    GameObject* piece = Piece(c.name, 2, c.rival ? "aiLine" : "playerLine");
+    LogCapture log;
+    Touch(runner, piece);
+    EXPECT_EQ(PlayingSound(c.sound) != nullptr, c.heard) << c.sound;
+    EXPECT_EQ(piece->activeSelf(), !c.taken);
+    EXPECT_EQ(!runner->tx_maoPaos.empty() && runner->tx_maoPaos[0]->activeSelf(), c.bubbles);
+    if (c.logged) {
+        EXPECT_TRUE(log.Contains(c.logged)) << c.logged;
+    }
+    EXPECT_EQ(toast->activeSelf() ? text->text() : "", c.tip);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, AtTheTouch,
+    ::testing::Values(
+        TouchCase{"key", 5, LevelType::matchClother_normal, false, "shiqu", true, true, false, nullptr, ""},
+        TouchCase{"liHe", 5, LevelType::matchClother_normal, false, "shiqu", true, true, false, nullptr, ""},
+        TouchCase{"niBaTool_1_error", 5, LevelType::matchClother_normal, false, "cuowu", true, true, true,
+                  "niBaTool_1_error_1", ""},
+        TouchCase{"niBaGuanDao_Trigger", 5, LevelType::matchClother_normal, false, "cuowu", true, false, true,
+                  "niBaTool_1_error_1", ""},
+        TouchCase{"niBaGuanDao_Trigger", 5, LevelType::matchClother_normal, true, "cuowu", false, false, false,
+                  "niBaTool_1_error_1", ""},
+        TouchCase{"money_JianQianlevelMode_300", 18, LevelType::danRenJianQianMode, false, "shiqu", true, true, true,
+                  nullptr, "+300"},
+        TouchCase{"money_JianQianlevelMode_-300", 18, LevelType::danRenJianQianMode, false, "cuowu", true, true, true,
+                  nullptr, ""}));
 
 TEST_F(Pickups, TheMudToolMuddiesTheClothesAndGoes) {
     LoadLevel(5, LevelType::matchClother_normal);
