@@ -3,6 +3,7 @@
 #include "content/runner/AttractionContent.h"
 #include "engine/anim/Animator.h"
 #include "engine/audio/Audio.h"
+#include "engine/core/Log.h"
 #include "engine/tween/Tweens.h"
 #include "foundation/KO_AudioManager.h"
 #include "foundation/KO_SavaManager.h"
@@ -90,11 +91,18 @@ TEST_F(Rides, SwimmingTheGirlReachesTheSeahorseRidesItToTheBridgeAndRunsOnTwiceA
     EXPECT_TRUE(sea->activeSelf());
     EXPECT_FALSE(At(level, "SpecialChangeScene/before")->activeSelf());
     EXPECT_TRUE(At(level, "SpecialChangeScene/after")->activeSelf());
+    EXPECT_TRUE(SoundPlayed("bianShengClip"));
+    GameObject* trail = player->caiHongTangGuoTx.get();
+    ASSERT_NE(trail, nullptr);
+    EXPECT_TRUE(trail->activeSelf()) << "the candy trail shows through the ride";
     EXPECT_NEAR(player->cameraOffset.y, 3.2f - 1.5f, 1e-4);
     EXPECT_NEAR(player->cameraOffset.z, -6.3f + 1, 1e-4);
     EXPECT_TRUE(rival->canControl && rival->canMove) << "a rival waiting at the finish runs on";
     EXPECT_FLOAT_EQ(rival->playerSumMoveSpeed, rivalSpeed * 1.3f);
     EXPECT_FALSE(player->canControl);
+    // In the frame she arrives the trail ends; her run step, from the next frame on, shows it while she runs.
+    while (!player->canControl && clock < 5.1f) RunTo(clock + dt);
+    EXPECT_FALSE(trail->activeSelf());
     RunTo(5.1f);
     EXPECT_EQ(player->playerSum->transform()->position(),
               At(sea, "caiHongQiao_zhi_1/Points/startPoint")->transform()->position());
@@ -110,12 +118,17 @@ TEST_F(Rides, InTheBoatTheSeahorseTakesOverWhereSheIsHalfASecondLater) {
     GameObject* boat = GameObject::Create("xiaoChuang_1");
     boat->transform()->SetParent(player->zaiJuModePar->transform(), false);
     player->chuangMode = boat;
+    player->zuoQiMode = boat;
+    player->PlayOtherZaiJuFaDongJiSound();
+    AudioSource* engine = player->OtherZaiJuFaDongJiAudioSource.get();
+    ASSERT_TRUE(engine && engine->isPlaying());
     GameObject* trigger = content::setpieces::AddOffer(PlayerRow(), "touHaiMaTrigger_1");
     GameObject* group = trigger->transform()->parent()->gameObject();
     const Vector3 before = player->playerSum->transform()->position();
     const float touchZ = At(group, "touchPoint")->transform()->position().z;
     Touch(player, trigger);
     EXPECT_FALSE(boat->activeSelf());
+    EXPECT_FALSE(engine->isPlaying()) << "the boat's engine stops with it";
     EXPECT_FALSE(player->characterModePar->activeSelf());
     EXPECT_EQ(player->playerSum->transform()->position(), Vector3(before.x, before.y, touchZ));
     EXPECT_FALSE(At(group, "tx_yanLei")->activeSelf()) << "the seahorse stops crying at once";
@@ -209,12 +222,18 @@ TEST_F(Rides, TheDeerStandsUpTakesTheGirlAndLeapsOntoTheSpecialRoad) {
     GameObject* offer = content::setpieces::AddOffer(PlayerRow(), "vedio_qiLu_1");
     auto* loop = offer->GetComponent<Vedio_Lu>();
     GameObject* deer = At(offer, "lu");
+    GameObject* smoke = At(offer, "tx/tx_smoke");
     Animator* deerAnimator = deer->GetComponent<Animator>();
     RunTo(0.5f);
     Mark();
     const float speed = player->playerSumMoveSpeed;
     const float rivalSpeed = rival->playerSumMoveSpeed;
+    // She comes with her footsteps sounding and a shield on.
+    player->jiaoBuAudioSource->Play();
+    GameObject* shield = setpiecetest::Node(player->characterModePar.get(), "huDun");
+    player->huDunObj = shield;
     Touch(player, offer);
+    EXPECT_FALSE(player->jiaoBuAudioSource->isPlaying());
     EXPECT_FALSE(loop->canLoop);
     EXPECT_TRUE(deerAnimator->GetBool("toTang2")) << "lying down: she was not in \"tang\"";
     EXPECT_FALSE(player->canControl);
@@ -236,7 +255,10 @@ TEST_F(Rides, TheDeerStandsUpTakesTheGirlAndLeapsOntoTheSpecialRoad) {
     EXPECT_TRUE(setpiecetest::InState(deerAnimator, "jump_1"));
     EXPECT_FALSE(RainbowStarsOn()) << "not before she lands";
     EXPECT_FALSE(At(offer, "ui")->activeSelf());
-    EXPECT_TRUE(At(offer, "tx/tx_smoke") == nullptr) << "the smoke left for the level object";
+    EXPECT_EQ(smoke->transform()->parent(), level->transform()) << "the smoke left for the level object";
+    EXPECT_TRUE(smoke->activeSelf());
+    EXPECT_FALSE(shield->activeSelf()) << "the shield is hidden for the ride";
+    EXPECT_TRUE(SoundPlayed("bianShengClip"));
     EXPECT_TRUE(At(level, "SpecialChangeScene/after")->activeSelf());
     EXPECT_FALSE(At(level, "SpecialChangeScene/before")->activeSelf());
     EXPECT_FLOAT_EQ(rival->playerSumMoveSpeed, rivalSpeed * 1.3f);
@@ -246,20 +268,54 @@ TEST_F(Rides, TheDeerStandsUpTakesTheGirlAndLeapsOntoTheSpecialRoad) {
     RunTo(4.85f);
     EXPECT_TRUE(setpiecetest::InState(deerAnimator, "run"));
     EXPECT_FALSE(player->canControl);
-    RunTo(6.52f);
+    // She holds on through the leap: the landing's own steps show in its frame, her run takes over after it.
+    player->auToRun = true;
+    while (player->zuoQiMode.get() != deer && clock < 7) RunTo(clock + dt);
+    EXPECT_NEAR(clock, 4.53f + 1.933f, 0.02f);
     EXPECT_EQ(player->playerSum->transform()->position(),
               At(level, "scenes/specialRoad/caiHongQiao_1/Points/startPoint")->transform()->position());
     EXPECT_TRUE(player->canControl);
     EXPECT_TRUE(player->canPlayUpdateAni);
-    EXPECT_EQ(player->zuoQiMode.get(), deer);
     EXPECT_FALSE(trail->activeSelf());
     EXPECT_TRUE(setpiecetest::InState(deerAnimator, "idle"));
     EXPECT_FLOAT_EQ(player->playerSumMoveSpeed, speed * 2);
     EXPECT_TRUE(RainbowStarsOn()) << "the rainbow's stars sparkle on her as she lands";
     EXPECT_TRUE(SoundPlayed("luJiaoClip")) << "the deer's call";
-    player->auToRun = true;
-    RunTo(6.6f);
+    RunTo(clock + 0.05f);
     EXPECT_TRUE(trail->activeSelf()) << "the candy trail shows again while she rides on";
+    EXPECT_TRUE(setpiecetest::InState(deerAnimator, "run"));
+    player->auToRun = false;
+    RunTo(clock + 0.05f);
+    EXPECT_TRUE(setpiecetest::InState(deerAnimator, "idle")) << "the deer stands when she does";
+}
+
+// A deer offer without its deer gives the girl back at once; a level without the special road lands her where she
+// is, on the deer. Each logs what is missing.
+TEST_F(Rides, ADeerOfferWithoutItsDeerGivesTheGirlBack) {
+    Start(5, LevelType::matchClother_normal);
+    GameObject* offer = content::setpieces::AddOffer(PlayerRow(), "vedio_qiLu_1");
+    DestroyImmediate(At(offer, "lu"));
+    LogCapture log;
+    Touch(player, offer);
+    EXPECT_TRUE(log.Contains("deer ride: the offer has no \"lu\""));
+    EXPECT_TRUE(player->canControl);
+    EXPECT_TRUE(player->canPlayUpdateAni);
+}
+
+TEST_F(Rides, WithoutTheSpecialRoadTheDeerLandsWhereSheIs) {
+    Start(5, LevelType::matchClother_normal);
+    GameObject* offer = content::setpieces::AddOffer(PlayerRow(), "vedio_qiLu_1");
+    GameObject* deer = At(offer, "lu");
+    const float speed = player->playerSumMoveSpeed;
+    LogCapture log;
+    Touch(player, offer);
+    RunTo(4.6f);
+    EXPECT_TRUE(log.Contains("deer ride: the level has no special road start"));
+    EXPECT_EQ(deer->transform()->parent(), player->zaiJuModePar->transform());
+    EXPECT_EQ(player->zuoQiMode.get(), deer);
+    EXPECT_TRUE(player->canControl);
+    EXPECT_TRUE(player->canPlayUpdateAni);
+    EXPECT_FLOAT_EQ(player->playerSumMoveSpeed, speed * 2);
 }
 
 TEST_F(Rides, WithTheSoundOffTheRidesRunSilently) {
