@@ -3,8 +3,10 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/audio/Audio.h"
+#include "engine/core/Log.h"
 #include "engine/render/Camera.h"
 #include "foundation/KO_SavaManager.h"
+#include "foundation/MyTool.h"
 #include "foundation/ProjectStart.h"
 #include "runner/LevelCharacter.h"
 #include "tests/runner/RunnerWorld.h"
@@ -152,6 +154,41 @@ TEST_F(Running, TheFingerUpStopsThePlayerWhileTheRivalRunsOn) {
     EXPECT_TRUE(rival->charaMode->GetComponent<Animator>()->GetCurrentAnimatorStateInfo(0).IsName("Run"));
 }
 
+// The rival keeps inside her lane while she may be steered; while a turn pushes her (no steering) she is left to it.
+TEST_F(Running, TheRivalIsHeldInsideHerLaneUnlessATurnPushesHer) {
+    Transform* body = rival->player->transform();
+    body->localPosition(Vector3(2.5f, 0.3f, 0.2f));
+    Frames(1, kDt);
+    EXPECT_EQ(body->localPosition(), Vector3(1.6f, 0, 0));
+    rival->canControlPlayer = false;
+    body->localPosition(Vector3(2.5f, 0, 0));
+    Frames(1, kDt);
+    EXPECT_EQ(body->localPosition(), Vector3(2.5f, 0, 0));
+}
+
+// A rival parked by a set piece (control on, movement off) stands idle where she is.
+TEST_F(Running, AParkedRivalStandsIdle) {
+    Frames(5, kDt);
+    rival->canMove = false;
+    const Vector3 at = rival->playerSum->transform()->position();
+    Frames(30, kDt);
+    EXPECT_EQ(rival->playerSum->transform()->position(), at);
+    EXPECT_TRUE(rival->charaMode->GetComponent<Animator>()->GetCurrentAnimatorStateInfo(0).IsName("Idle"));
+}
+
+// The C key writes the camera's offset from the runner to the log, a developer aid for the camera presets.
+TEST_F(Running, TheCKeyLogsTheCameraOffset) {
+    Frames(1, kDt);
+    LogCapture log;
+    Frames(5, kDt);
+    EXPECT_FALSE(log.Contains("camera offset:"));
+    input->KeyPress(KeyCode::C);
+    Frames(2, kDt);
+    const Vector3 o = player->cameraOffset;
+    EXPECT_TRUE(log.Contains("camera offset: (" + MyTool::FormatGeneral7(o.x) + ", " + MyTool::FormatGeneral7(o.y) +
+                             ", " + MyTool::FormatGeneral7(o.z) + ")"));
+}
+
 TEST_F(Running, TheCameraFollowsThePlayerAtItsOffset) {
     Frames(30, kDt);
     Camera* cam = Camera::main();
@@ -199,6 +236,24 @@ TEST_F(Engine, HoldingThreeSecondsRaisesThePitchAndReleasingBringsItBackInTwo) {
     Frames(61, kDt);
     EXPECT_FLOAT_EQ(player->pressTimer, 0);
     EXPECT_NEAR(player->faDongJiAudioSource->pitch(), 0.6f, 1e-4);
+}
+
+// In the car the wind rushes past the camera while she drives and stops when she stands.
+TEST_F(Engine, TheWindShowsWhileSheDrives) {
+    LoadLevel(2, LevelType::carLevel);
+    Frames(1);
+    StartPlay();
+    Frames(70, kDt);
+    ASSERT_TRUE(player->canControl);
+    GameObject* wind = player->camFengTx.get();
+    ASSERT_NE(wind, nullptr);
+    EXPECT_FALSE(wind->activeSelf());
+    input->PointerDown(Vector2(500, 500)).Wait();
+    Frames(2, kDt);
+    EXPECT_TRUE(wind->activeSelf());
+    input->PointerUp().Wait();
+    Frames(2, kDt);
+    EXPECT_FALSE(wind->activeSelf());
 }
 
 TEST_F(Engine, WithTheSoundOffThereIsNoEngineAndStartGameStillStarts) {

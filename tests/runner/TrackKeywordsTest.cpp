@@ -57,6 +57,37 @@ TEST_F(Road, ACameraPresetTweensTheOffsetAndPresetZeroGoesBackToTheStart) {
     EXPECT_NEAR((player->cameraOffset - start).magnitude(), 0, 1e-4);
 }
 
+// A preset met while she stands waits: neither the offset nor the camera's angle moves until she runs.
+TEST_F(Road, ACameraPresetMetStandingWaitsForHerToRun) {
+    LoadLevel(5, LevelType::matchClother_normal);
+    StartPlay();
+    Frames(1);
+    const Vector3 start = player->cameraOffset;
+    const Vector3 angles = Camera::main()->transform()->eulerAngles();
+    Touch(player, content::track::AddCameraPreset(Row("playerLine", 1), 1));
+    Seconds(1);
+    EXPECT_EQ(player->cameraOffset, start);
+    EXPECT_EQ(Camera::main()->transform()->eulerAngles(), angles);
+    input->PointerDown(Vector2(500, 500)).Wait();
+    Seconds(2.1f);
+    EXPECT_NEAR((player->cameraOffset - Vector3(0, 6.9f, -5.2f)).magnitude(), 0, 1e-4);
+    EXPECT_NEAR(Camera::main()->transform()->eulerAngles().x, 35, 1e-3);
+}
+
+// In a turn both runners turn at its rate while they run, the player only while she is held.
+TEST_F(Road, TheRunnersTurnAtTheTurnsRateWhileTheyRun) {
+    LoadLevel(5, LevelType::matchClother_normal, true);
+    StartPlay();
+    Touch(player, content::track::AddTurn(Row("playerLine", 2), "right", "90", "neiCe"));
+    Touch(rival, content::track::AddTurn(Row("aiLine", 2), "right", "90", "neiCe"));
+    Seconds(0.5f);
+    EXPECT_NEAR(player->playerSum->transform()->eulerAngles().y, 0, 1e-3) << "she stands";
+    EXPECT_NEAR(rival->playerSum->transform()->eulerAngles().y, 22 * 0.5f, 0.05f);
+    input->PointerDown(Vector2(500, 500)).Wait();
+    Seconds(0.5f);
+    EXPECT_NEAR(player->playerSum->transform()->eulerAngles().y, 22 * 0.5f, 0.5f);
+}
+
 struct NarrowCase {
     const char* name;
     const char* direction;
