@@ -126,8 +126,13 @@ TEST_F(ContactTest, TheTorsoGrowsToTwoAndBack) {
 
 TEST_F(ContactTest, ASkinGateRecoloursEveryShownSkin) {
     LoadLevel(5, LevelType::matchClother_normal);
+    // Top 0 carries a bare skin of its own.
+    Touch(player, Gate("door_right_upClothing_0_1", "playerLine", 2));
     Touch(player, Gate("door_right_skin_4_1"));
     EXPECT_EQ(player->lastSkinMateiialId, 4);
+    GameObject* topSkin = At(player->charaMode.get(), "Render/upClothing/upClothing_0/bodySkin_0_2");
+    ASSERT_TRUE(topSkin && topSkin->activeInHierarchy());
+    EXPECT_EQ(topSkin->GetComponent<SkinnedMeshRenderer>()->sharedMaterial()->name, "skin_4 (Instance)");
     int recoloured = 0;
     for (const Ref<GameObject>& skin : player->allSkins) {
         auto* smr = skin ? skin->GetComponent<SkinnedMeshRenderer>() : nullptr;

@@ -1,6 +1,7 @@
 // The runner's activation: tuning per level kind, rides, the start look, and the teardown with its level.
 #include "engine/assets/Assets.h"
 #include "engine/audio/Audio.h"
+#include "engine/core/Log.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
@@ -12,6 +13,7 @@
 #include "foundation/ProjectStart.h"
 #include "foundation/TestUI.h"
 #include "foundation/character/CharacterModelService.h"
+#include "foundation/character/GuoGuanLevelPlayerModePar.h"
 #include "runner/LevelCharacter.h"
 #include "runner/TriggerContext.h"
 #include "screens/KO_MainUI.h"
@@ -114,6 +116,8 @@ TEST_F(SetUp, LevelOneParksAStarterCarOnBothLinesColouredPerRunner) {
     EXPECT_EQ(paint(mine), Color32(197, 25, 48, 255));
     EXPECT_EQ(paint(theirs), Color32(207, 152, 78, 255));
     EXPECT_TRUE(At(mine, "addObjs/mainCarBody/carBody")->GetComponent<BoxCollider>());
+    // In its plain level view: no door stickers.
+    EXPECT_FALSE(At(mine, "addObjs/mainCarBody/carDoor/carDoor_tieZhis")->activeSelf());
 }
 
 // The developer panel's speed toggle starts off at the player's speed.
@@ -238,6 +242,11 @@ struct MountCase {
     int32_t level;
     const char* mount;
     const char* bone;  // the girl's holder's new parent; null: she stays under ModePar
+    Vector3 seat;      // where she sits: in ModePar's space, or in the bone's when seatOnBone
+    bool seatOnBone;
+    float scale;
+    Vector3 holderPos = Vector3::zero();  // the ride holder's local pose
+    Vector3 holderAngles = Vector3::zero();
 };
 
 class Mounts : public RunnerTest, public ::testing::WithParamInterface<MountCase> {};
@@ -249,21 +258,32 @@ TEST_P(Mounts, TheMountIsRiddenFromItsBone) {
     EXPECT_EQ(player->zuoQiMode->name, std::string(c.mount) + "(Clone)");
     Transform* parent = player->characterModePar->transform()->parent();
     EXPECT_EQ(parent->gameObject()->name, c.bone);
+    Transform* girl = player->characterModePar->transform();
+    const Vector3 seat = c.seatOnBone ? girl->localPosition() : player->ModePar->transform()->InverseTransformPoint(girl->position());
+    EXPECT_LT((seat - c.seat).magnitude(), 1e-4f);
+    EXPECT_NEAR(girl->lossyScale().x, c.scale, 1e-4);
+    Transform* rideHolder = player->zaiJuModePar->transform();
+    EXPECT_LT((rideHolder->localPosition() - c.holderPos).magnitude(), 1e-5f);
+    EXPECT_LT(Quaternion::Angle(rideHolder->localRotation(), Quaternion::Euler(c.holderAngles)), 0.01f);
     // The riding animation re-poses her rig for her proportions: the long skirt takes its ordinary pose.
     Transform* skirt = player->charaMode->transform()->Find(CharaModeAttachmentPath(CharaModeAttachment::longSkirt));
     ASSERT_NE(skirt, nullptr);
     EXPECT_LT((skirt->localPosition() - Vector3(1.028651f, 0.01627095f, -0.02409685f)).magnitude(), 1e-4f);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, Mounts,
-                         ::testing::Values(MountCase{7, "Turtle", "Bone_Turtle_001"}, MountCase{14, "Bird", "Bip01"},
-                                           MountCase{21, "Snowman", "ModePar"},
-                                           MountCase{69, "chongWuZuoQi_2_konLong", "Bip01 Spine1"},
-                                           MountCase{78, "chongWuZuoQi_1_huiLu", "Bip01 Spine1"},
-                                           MountCase{103, "chongWuZuoQi_3_lang", "Bip01 Spine1"},
-                                           MountCase{107, "chongWuZuoQi_5_ma", "Bone006"},
-                                           MountCase{113, "chongWuZuoQi_4_niu", "Bip01 Spine1"},
-                                           MountCase{117, "chongWuZuoQi_6_luoTuo", "joint2"}));
+INSTANTIATE_TEST_SUITE_P(
+    Table, Mounts,
+    ::testing::Values(MountCase{7, "Turtle", "Bone_Turtle_001", Vector3(0, 0.31f, 0.1674f), false, 1},
+                      // The bird's seat is taken on its bone.
+                      MountCase{14, "Bird", "Bip01", Vector3(-0.727f, 0.002f, 0.113f), true, 1},
+                      MountCase{21, "Snowman", "ModePar", Vector3(0, 0.46f, 0.16f), false, 1, Vector3(0, 0.479f, 0),
+                                Vector3(-90, 180, 0)},
+                      MountCase{69, "chongWuZuoQi_2_konLong", "Bip01 Spine1", Vector3(0, 0.04063833f, 0.2532349f), false, 1},
+                      MountCase{78, "chongWuZuoQi_1_huiLu", "Bip01 Spine1", Vector3(0, 0.93f, 0.43f), false, 1},
+                      MountCase{103, "chongWuZuoQi_3_lang", "Bip01 Spine1", Vector3(0, -0.5f, -0.55f), false, 1},
+                      MountCase{107, "chongWuZuoQi_5_ma", "Bone006", Vector3(0, -0.233f, -0.257f), false, 1.1f},
+                      MountCase{113, "chongWuZuoQi_4_niu", "Bip01 Spine1", Vector3(0, -0.25f, -0.6f), false, 1},
+                      MountCase{117, "chongWuZuoQi_6_luoTuo", "joint2", Vector3(0, -0.25f, -0.7f), false, 1}));
 
 TEST_F(SetUp, EggLevelsWithoutAnEggRowCarryTheDefaultEgg) {
     for (int32_t n : {6, 122}) {
@@ -294,5 +314,232 @@ TEST_F(SetUp, ALevelDestroyedInTheMiddleOfARunLeavesNothingBehind) {
     Frames(180);
     EXPECT_FALSE(gone);
 }
+
+// ---- every activation ----
+
+struct ActivationCase {
+    int32_t level;
+    LevelType kind;
+    const char* idle;  // the state she stands in after the activation
+};
+
+class Activations : public RunnerTest, public ::testing::WithParamInterface<ActivationCase> {};
+
+TEST_P(Activations, AnActivationStandsTheGirlInHerIdle) {
+    const ActivationCase& c = GetParam();
+    LoadLevel(c.level, c.kind);
+    player->animator->Play("Run", 0);
+    player->enabled(false);
+    player->enabled(true);
+    EXPECT_TRUE(player->animator->GetCurrentAnimatorStateInfo(0).IsName(c.idle));
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, Activations,
+                         ::testing::Values(ActivationCase{4, LevelType::matchClother_normal, "Idle"},
+                                           ActivationCase{5, LevelType::randomSelectClother_alone, "idle_tiTai"},
+                                           // Beside the car, before she jumps in.
+                                           ActivationCase{3, LevelType::carLevel, "Idle"}));
+
+TEST_F(SetUp, AnActivationInACarLevelRepairsTheCar) {
+    LoadLevel(2, LevelType::carLevel);
+    GameObject* smoke = At(player->carMode.get(), "addObjs/mainCarBody/txs/yan");
+    ASSERT_NE(smoke, nullptr);
+    player->zaiJuHP = 1;
+    smoke->SetActive(true);
+    player->enabled(false);
+    player->enabled(true);
+    EXPECT_EQ(player->zaiJuHP, player->zaiJuFullHP);
+    EXPECT_FALSE(smoke->activeSelf());
+}
+
+// The look kept from the last won level, with or without the long skirt and the tails.
+struct KeptLookCase {
+    int32_t level;
+    LevelType kind;
+    bool keptRigs;    // the kept look wears both rigs
+    bool rigsShown;   // the player's rigs after the activation
+};
+
+class KeptLooks : public RunnerTest, public ::testing::WithParamInterface<KeptLookCase> {};
+
+TEST_P(KeptLooks, ThePlayerAloneStartsInTheKeptLook) {
+    const KeptLookCase& c = GetParam();
+    GameObject::Create("GuoGuanLevelPlayerModePar")->AddComponent<GuoGuanLevelPlayerModePar>();
+    GameObject* holder = GameObject::Create("won");
+    const std::vector<GameObject*> won = ProjectCommonFun::LoadCharaModeAndInit(holder, LoadCharacterType::LevelPlayerMode);
+    MyTool::ShowObjTargetChildObj(At(won[0], "Render/Hair"), "hair_14");
+    won[2]->SetActive(c.keptRigs);
+    won[3]->SetActive(c.keptRigs);
+    GuoGuanLevelPlayerModePar::Instance->BirthGuoGuanLevelPlayerMode(won[0]);
+    DestroyImmediate(holder);
+    LoadLevel(c.level, c.kind, true);
+    EXPECT_TRUE(At(player->charaMode.get(), "Render/Hair/hair_14")->activeSelf());
+    EXPECT_FALSE(At(rival->charaMode.get(), "Render/Hair/hair_14")->activeSelf());
+    EXPECT_EQ(player->isStartDressLongSkit, c.keptRigs);
+    EXPECT_EQ(player->isStartDressOtherDownbodys, c.keptRigs);
+    EXPECT_EQ(player->longSkits->activeSelf(), c.rigsShown);
+    EXPECT_EQ(player->OtherDownBodys->activeSelf(), c.rigsShown);
+    EXPECT_FALSE(rival->longSkits->activeSelf());
+    EXPECT_FALSE(rival->OtherDownBodys->activeSelf());
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, KeptLooks,
+                         ::testing::Values(KeptLookCase{4, LevelType::matchClother_normal, true, true},
+                                           // Beside the car she shows what she started in.
+                                           KeptLookCase{22, LevelType::carLevel, true, true},
+                                           KeptLookCase{22, LevelType::carLevel, false, false}));
+
+// ---- once per level ----
+
+TEST_F(SetUp, ThePlayerTakesTheCamerasWindEffectAndHidesIt) {
+    GameObject* par = At(camera, "fengTxPar");
+    // A camera without one gets the content's; one that has one (shown, from an earlier level) keeps it.
+    for (bool hadOne : {false, true}) {
+        GameObject* earlier = nullptr;
+        if (hadOne) {
+            earlier = GameObject::Create("tx_feng");
+            earlier->transform()->SetParent(par->transform(), false);
+        }
+        LoadLevel(4, LevelType::matchClother_normal, true);
+        ASSERT_EQ(par->transform()->childCount(), 1) << hadOne;
+        GameObject* wind = par->transform()->GetChild(0)->gameObject();
+        if (hadOne) {
+            EXPECT_EQ(wind, earlier);
+        }
+        EXPECT_EQ(player->camFengTx.get(), wind) << hadOne;
+        EXPECT_FALSE(wind->activeSelf()) << hadOne;
+        EXPECT_FALSE(rival->camFengTx) << hadOne;
+        DestroyImmediate(level);
+        DestroyImmediate(wind);
+    }
+}
+
+TEST_F(SetUp, TheFirstHoldHidesTheHudsHint) {
+    GameObject* hint = GameObject::Create("tipOreapeater");
+    gameUI->tipOreapeater = hint;
+    LoadLevel(4, LevelType::matchClother_normal);
+    StartPlay();
+    Frames(2);
+    EXPECT_TRUE(hint->activeSelf());
+    input->PointerDown(Vector2(500, 500)).Wait();
+    Frames(2);
+    EXPECT_FALSE(hint->activeSelf());
+}
+
+TEST_F(SetUp, LevelOneWithoutTheCarsPlaceParksNoCarAndSaysSo) {
+    LogCapture log;
+    LoadLevel(1, LevelType::matchClother_normal, false, [](GameObject* tpl) {
+        DestroyImmediate(At(tpl, "GameTools/GameTools_1/playerLine/7/carPar"));
+    });
+    EXPECT_TRUE(log.Contains("level 1 has no place or template for the starter car"));
+    EXPECT_EQ(At(level, "GameTools/GameTools_1/playerLine/7/carPar"), nullptr);
+}
+
+// Where the camera stands once the runners are activated, before any frame: behind the runner activated last, in
+// the view of the level kind, whatever an earlier level left.
+struct StartCameraCase {
+    int32_t level;
+    LevelType kind;
+    bool withRival;  // activated after the player
+    Vector3 offset, angles;
+    float fov;
+    Vector3 leftAngles;
+    float leftFov;
+};
+
+class StartCamera : public RunnerTest, public ::testing::WithParamInterface<StartCameraCase> {};
+
+TEST_P(StartCamera, TheCameraStandsBehindTheRunnerInTheViewOfTheLevelKind) {
+    const StartCameraCase& c = GetParam();
+    Camera* cam = camera->GetComponent<Camera>();
+    camera->transform()->eulerAngles(c.leftAngles);
+    cam->fieldOfView(c.leftFov);
+    LoadLevel(c.level, c.kind, c.withRival);
+    LevelCharacter* last = c.withRival ? rival : player;
+    const Vector3 at = last->playerSum->transform()->position() + c.offset;
+    EXPECT_LT((camera->transform()->position() - at).magnitude(), 1e-4f);
+    EXPECT_LT((camera->transform()->eulerAngles() - c.angles).magnitude(), 1e-3f);
+    EXPECT_FLOAT_EQ(cam->fieldOfView(), c.fov);
+    EXPECT_LT((player->cameraOriginWorldAngle - c.angles).magnitude(), 1e-3f);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, StartCamera,
+    ::testing::Values(StartCameraCase{4, LevelType::matchClother_normal, false, Vector3(0, 3.2f, -6.3f), Vector3(15, 0, 0),
+                                      60, Vector3(33, 0, 0), 70},
+                      StartCameraCase{3, LevelType::carLevel, true, Vector3(0, 5.2f, -5.9f), Vector3(33, 0, 0), 70,
+                                      Vector3(15, 0, 0), 60}));
+
+// ---- rides ----
+
+struct EggSeatCase {
+    int32_t level;
+    const char* egg;
+    Vector3 seat;  // in the girl's holder's space
+    float modelScale;
+    Vector3 modelAngles;
+};
+
+class EggSeats : public RunnerTest, public ::testing::WithParamInterface<EggSeatCase> {};
+
+TEST_P(EggSeats, TheEggSitsOnHerBackAndTheBonesCarryIt) {
+    const EggSeatCase& c = GetParam();
+    LoadLevel(c.level, LevelType::danRenJianDanMode);
+    GameObject* egg = player->playerBeiEgg.get();
+    ASSERT_NE(egg, nullptr);
+    EXPECT_EQ(egg->name, std::string(c.egg) + "(Clone)");
+    EXPECT_EQ(egg->transform()->parent(), player->nodes->transform());
+    const Vector3 seat = player->characterModePar->transform()->InverseTransformPoint(egg->transform()->position());
+    EXPECT_LT((seat - c.seat).magnitude(), 1e-4f) << c.level;
+    Transform* model = At(egg, "model")->transform();
+    EXPECT_EQ(model->localScale(), Vector3::one() * c.modelScale);
+    EXPECT_LT(Quaternion::Angle(model->localRotation(), Quaternion::Euler(c.modelAngles)), 0.01f);
+    // The wolf-head egg moves on the track; on her back it keeps still.
+    if (Component* mover = egg->GetComponent("GameTool_Left_Right_Move")) {
+        EXPECT_FALSE(mover->enabled());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, EggSeats,
+    ::testing::Values(EggSeatCase{6, "model_right_egg_2_20", Vector3(0, 1.252f, -0.327f), 1, Vector3::zero()},
+                      EggSeatCase{106, "chiBang", Vector3(0, 1.4f, -0.12f), 1, Vector3::zero()},
+                      EggSeatCase{102, "model_right_egg_3_20", Vector3(0, 1.252f, -0.327f), 10, Vector3(0, 180, 0)}));
+
+TEST_F(SetUp, InLevel121TheEarsSitOnTheHeadAndStartAtTheEggSize) {
+    LoadLevel(121, LevelType::danRenJianDanMode);
+    Transform* ears = player->playerBeiEgg->transform();
+    EXPECT_EQ(ears->parent()->gameObject()->name, "Bip001 HeadNub");
+    EXPECT_LT((ears->localPosition() - Vector3(0.0859f, 0, 0)).magnitude(), 1e-5f);
+    EXPECT_LT(Quaternion::Angle(ears->localRotation(), Quaternion::Euler(-92.61f, 90, 0)), 0.01f);
+    for (const char* ear : {"Ears_1", "Ears_2"})
+        EXPECT_NEAR(At(ears->gameObject(), ear)->transform()->localScale().x, 0.118f, 1e-4) << ear;
+}
+
+struct MoneyStartCase {
+    int32_t level;
+    const char* ride;
+    float size;  // of the ride, and the girl's height on it
+};
+
+class MoneyStarts : public RunnerTest, public ::testing::WithParamInterface<MoneyStartCase> {};
+
+TEST_P(MoneyStarts, TheRideStartsAt500AndTheGirlStandsOnIt) {
+    const MoneyStartCase& c = GetParam();
+    LoadLevel(c.level, LevelType::danRenJianQianMode);
+    EXPECT_EQ(player->jianQianMode_curMoney, 500);
+    ASSERT_TRUE(player->zuoQiMode);
+    EXPECT_EQ(player->zuoQiMode->name, std::string(c.ride) + "(Clone)");
+    EXPECT_NEAR(player->zuoQiMode->transform()->localScale().x, c.size, 1e-4);
+    EXPECT_NEAR(player->characterModePar->transform()->localPosition().y, c.size, 1e-4);
+    // She stands in her "Idle", her rig posed for it.
+    Transform* skirt = player->charaMode->transform()->Find(CharaModeAttachmentPath(CharaModeAttachment::longSkirt));
+    ASSERT_NE(skirt, nullptr);
+    EXPECT_LT((skirt->localPosition() - Vector3(1.028651f, 0.01627095f, -0.02409685f)).magnitude(), 1e-4f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, MoneyStarts,
+                         ::testing::Values(MoneyStartCase{18, "qianTong_1", 0.44737f},
+                                           MoneyStartCase{20, "Snowball", 0.83947f}));
 
 }  // namespace
