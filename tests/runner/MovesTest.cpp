@@ -9,6 +9,7 @@
 #include "content/character/CharacterContent.h"
 #include "content/levels/LevelGenerator.h"
 #include "engine/anim/Animator.h"
+#include "engine/core/Log.h"
 #include "engine/render/Material.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Renderer.h"
@@ -242,6 +243,20 @@ TEST_F(ContactTest, TheShineCoversTheClothesNotTheHairHatsWingsOrSkin) {
         if (Material* m = materialOf(plain)) {
             EXPECT_NE(m->name.rfind("clotherShine1", 0), 0u) << plain;
         }
+}
+
+// Mud has no texture to shine with: a muddy piece stays muddy, and the shine says why.
+TEST_F(ContactTest, TheShineLeavesAMuddyPieceAsItIs) {
+    LoadLevel(5, LevelType::matchClother_normal);
+    Touch(player, Gate("door_right_upClothing_12_1"));
+    Touch(player, Gate("door_right_dirtyClothes_1_1", "playerLine", 4));
+    auto* top = At(player->charaMode.get(), "Render/upClothing/upClothing_12")->GetComponent<SkinnedMeshRenderer>();
+    Material* mud = top->sharedMaterial();
+    ASSERT_EQ(mud->name, "material_niBa");
+    LogCapture log;
+    player->QuanShengYiFuShanShuo();
+    EXPECT_EQ(top->sharedMaterial(), mud);
+    EXPECT_TRUE(log.Contains("originTexture is null"));
 }
 
 // The long skirt shines too; its bones are left out, even shown and rendering.

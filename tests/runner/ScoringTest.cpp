@@ -129,6 +129,18 @@ TEST_F(ContactTest, MudOnTheWornTopHalvesOutfitAndSkin) {
     EXPECT_EQ(gameUI->scorces_player["skin"], 8);
 }
 
+TEST_F(ContactTest, MudOnATopWithoutBareSkinHalvesTheOutfitOnly) {
+    LoadLevel(5, LevelType::matchClother_normal);
+    gameUI->FillScoreTables(5, LevelType::matchClother_normal);
+    Touch(player, Gate("door_right_upClothing_3_1"));
+    Touch(player, Gate("door_right_niBa5_1_1", "playerLine", 4));
+    gameUI->scorces_player["outfit"] = 16;
+    gameUI->scorces_player["skin"] = 16;
+    player->LastCheckScore();
+    EXPECT_EQ(gameUI->scorces_player["outfit"], 8);
+    EXPECT_EQ(gameUI->scorces_player["skin"], 16);
+}
+
 TEST_F(ContactTest, InARandomOutfitRaceOnlyTheFinalCheckScores) {
     LoadLevel(8, LevelType::randomSelectClother_playerAi);
     gameUI->FillScoreTables(8, LevelType::randomSelectClother_playerAi);

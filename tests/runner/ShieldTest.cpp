@@ -75,6 +75,8 @@ protected:
 
 TEST_F(Sprite, TheVideoRewardSendsTheSpriteFlyingBesideTheGirl) {
     Load();
+    // However it waits in the level, it turns to fly as she runs.
+    At(level, "hideRes/Spirit")->transform()->localEulerAngles(Vector3(0, 90, 0));
     player->VedioGetFuZhuJingLing();
     GameObject* sprite = player->fuZhuJingLingObj.get();
     ASSERT_NE(sprite, nullptr);
@@ -82,6 +84,7 @@ TEST_F(Sprite, TheVideoRewardSendsTheSpriteFlyingBesideTheGirl) {
     EXPECT_EQ(sprite->transform()->parent()->gameObject()->name, "jingLingPar");
     Seconds(0.6f);
     EXPECT_NEAR(sprite->transform()->localPosition().magnitude(), 0, 1e-4);
+    EXPECT_LT(Quaternion::Angle(sprite->transform()->localRotation(), Quaternion::identity()), 0.01f);
     EXPECT_TRUE(sprite->GetComponent<Animator>()->GetCurrentAnimatorStateInfo(0).IsName("Fly"));
 }
 
@@ -107,8 +110,10 @@ TEST_P(SpriteRows, TheFirstRowWithATargetIsShotAndTheIndexFollows) {
     for (int r : c.hiddenTargets) Target(r)->SetActive(false);
     GameObject* trigger = content::track::AddSpriteTrigger(level, 0, 5);
     trigger->name = c.trigger;
+    LogCapture log;
     player->OnTouchJingLingDestoryTriger(trigger);
     EXPECT_EQ(player->curDestroyIndex, c.index);
+    EXPECT_EQ(log.Contains("destryLine == null"), c.shotRow == 0);
     Seconds(1.2f);
     for (auto& [r, target] : targets) EXPECT_EQ(target->activeSelf(), r != c.shotRow) << "row " << r;
 }
@@ -127,6 +132,25 @@ INSTANTIATE_TEST_SUITE_P(
                               -2147483647 - 1},
                       RowCase{"AFirstRowAtTheBottomOfTheRange", 0, "jingLingDestoryTriger_-2147483648", {4}, {}, 4, 4}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Sprite, ALineWithoutRowsShootsNothingAndSaysSo) {
+    Load();
+    player->VedioGetFuZhuJingLing();
+    player->curDestroyIndex = 3;
+    while (line->transform()->childCount() > 0) DestroyImmediate(line->transform()->GetChild(0)->gameObject());
+    LogCapture log;
+    player->OnTouchJingLingDestoryTriger(content::track::AddSpriteTrigger(level, 1, 5));
+    EXPECT_TRUE(log.Contains("destryLine == null"));
+    EXPECT_EQ(player->curDestroyIndex, 3);
+}
+
+TEST_F(Sprite, ALevelWithoutTheSpriteGivesNoneAndSaysSo) {
+    LoadLevel(5, LevelType::matchClother_normal);
+    LogCapture log;
+    player->VedioGetFuZhuJingLing();
+    EXPECT_FALSE(player->fuZhuJingLingObj);
+    EXPECT_TRUE(log.Contains("the level has no helper sprite hideRes/Spirit"));
+}
 
 TEST_F(Sprite, ATargetInsideAnotherObjectIsFoundAndTheOthersStay) {
     Load();

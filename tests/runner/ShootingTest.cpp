@@ -23,10 +23,10 @@ class Shooting : public SetPieceTest {
 protected:
     // A car with the cannon ornament (4): its gun "C_Artillery_1" with the barrel, the muzzle and two shots and
     // two blasts in its pools; and the rocket ornament (8) when asked.
-    void Arm(bool rocket) {
+    void Arm(bool rocket, const char* gunName = "C_Artillery_1") {
         GameObject* shiPins = CarOrnaments();
         GameObject* cannon = Node(shiPins, "shiPin_4");
-        gun = Node(Node(cannon, "shiPinPar"), "C_Artillery_1", {0, 1, 0});
+        gun = Node(Node(cannon, "shiPinPar"), gunName, {0, 1, 0});
         barrel = Node(Node(gun, "C_Artillery_1_1"), "C_Artillery_1_2");
         Node(gun, "ShootPoint", {0, 1.2f, 0.8f});
         GameObject* txs = Node(gun, "daPaoTxs");
@@ -46,6 +46,16 @@ protected:
         return Node(Node(Node(car, "addObjs"), "mainCarBody"), "shiPins");
     }
     GameObject* Target(int row, const std::string& name) { return Node(Row("playerLine", row), name, {0, 0, 0}); }
+    // The helper sprite beside the girl, with one fire and one blast in its pools.
+    GameObject* GiveSprite() {
+        GameObject* sprite = Node(At(player->playerSum.get(), "player/ModePar/jingLingPar"), "Spirit");
+        setpiecetest::AnimatorWith(sprite, {"Fly", "Attack"});
+        GameObject* tx = Node(sprite, "tx");
+        Node(Node(tx, "penHuos"), "penHuo_1", {}, false);
+        Node(Node(tx, "baoZhas"), "baoZha_1", {}, false);
+        player->fuZhuJingLingObj = sprite;
+        return sprite;
+    }
     GameObject* gun = nullptr;
     GameObject* barrel = nullptr;
 };
@@ -81,12 +91,9 @@ TEST_F(Shooting, ASecondRecoilWhileOnePlaysIsSkippedButItsShellStillFlies) {
 TEST_F(Shooting, WithTheSpriteAndTheRocketTheRocketFliesAndTheSpritesPoolBlowsUp) {
     Start(30, LevelType::carLevel, false);
     Arm(true);
-    GameObject* sprite = Node(At(player->playerSum.get(), "player/ModePar/jingLingPar"), "Spirit");
-    setpiecetest::AnimatorWith(sprite, {"Fly", "Attack"});
-    GameObject* blasts = Node(Node(sprite, "tx"), "baoZhas");
-    GameObject* blast = Node(blasts, "baoZha_1", {}, false);
-    Node(At(sprite, "tx"), "penHuos");
-    player->fuZhuJingLingObj = sprite;
+    GameObject* sprite = GiveSprite();
+    GameObject* blasts = At(sprite, "tx/baoZhas");
+    GameObject* blast = At(blasts, "baoZha_1");
     GameObject* target = Target(4, "a_error");
     const LevelCharacter::ShotWeapon weapon = player->CurrentShotWeapon();
     ASSERT_TRUE(weapon.isEquciFuZhuJingLing);
@@ -149,7 +156,99 @@ TEST_F(Shooting, TheCannonOrnamentOfTheContentShootsFromItsMuzzleWithItsPools) {
     for (const char* pool : {"penHuos", "baoZhas"}) {
         GameObject* p = At(cannon, std::string("shiPinPar/C_Artillery_1/daPaoTxs/") + pool);
         EXPECT_EQ(p->transform()->childCount(), 3) << pool << ": every member back";
+        for (Transform* member : p->transform()->children())
+            EXPECT_EQ(member->localScale(), Vector3::one()) << member->gameObject()->name << ": back at its own size";
     }
 }
+
+// Any cannon but the first rests its barrel stretched and recoils further.
+TEST_F(Shooting, AnotherCannonsBarrelRecoilsFromItsLongerRest) {
+    Start(30, LevelType::carLevel, false);
+    Arm(false, "C_Artillery_2");
+    barrel->transform()->localScale(Vector3(1, 1.2f, 1));
+    player->Shoot(Target(4, "a_error"), player->CurrentShotWeapon());
+    EXPECT_FLOAT_EQ(barrel->transform()->localScale().z, 1.514f);
+    RunTo(0.3f);
+    EXPECT_NEAR(barrel->transform()->localScale().y, 3, 1e-4);
+    RunTo(0.41f);
+    EXPECT_EQ(barrel->transform()->localScale(), Vector3(1, 1.514f, 1.514f));
+}
+
+// A rocket fired while the ornament's own one grows back still leaves at full size.
+TEST_F(Shooting, ARocketFiredWhileTheOrnamentsRocketRegrowsFliesAtFullSize) {
+    Start(30, LevelType::carLevel, false);
+    Arm(true);
+    const LevelCharacter::ShotWeapon weapon = player->CurrentShotWeapon();
+    player->Shoot(Target(4, "a_error"), weapon);
+    RunTo(0.75f);
+    GameObject* own = At(player->carMode.get(), "addObjs/mainCarBody/shiPins/shiPin_8/shiPinPar/shiPin_8/huoJian");
+    ASSERT_LT(own->transform()->localScale().y, 1);
+    player->Shoot(Target(5, "b_error"), weapon);
+    GameObject* copy = At(level, "huoJian(Clone)");
+    ASSERT_NE(copy, nullptr);
+    RunTo(1.3f);
+    EXPECT_LT((copy->transform()->localScale() - Vector3::one() * 3).magnitude(), 1e-4f);
+}
+
+// Where each kind of target is aimed at and blown up, relative to its own place; the rocket aims at the gear's
+// top but blows it up where the others would.
+struct AimCase {
+    const char* target;
+    bool rocket;
+    float aimRaise, blastRaise;
+};
+
+class Aims : public Shooting, public ::testing::WithParamInterface<AimCase> {};
+
+TEST_P(Aims, EachKindOfTargetIsHitAndBlownUpAtItsHeight) {
+    const AimCase& c = GetParam();
+    Start(30, LevelType::carLevel, false);
+    GameObject* pool = nullptr;
+    if (c.rocket) {
+        Arm(true);
+    } else {
+        pool = At(GiveSprite(), "tx/penHuos");
+        // A fire left turned in its pool leaves facing as its pool does.
+        At(pool, "penHuo_1")->transform()->localEulerAngles(Vector3(0, 90, 0));
+    }
+    GameObject* target = Target(4, c.target);
+    const Vector3 place = target->transform()->position();
+    const Vector3 aim = place + Vector3(0, c.aimRaise, 0);
+    player->Shoot(target, player->CurrentShotWeapon());
+    Transform* shot = c.rocket ? At(level, "huoJian(Clone)")->transform() : At(level, "penHuo_1")->transform();
+    ASSERT_EQ(shot->parent(), level->transform());
+    const Quaternion launched = shot->rotation();
+    if (!c.rocket) {
+        EXPECT_LT((shot->position() - pool->transform()->TransformPoint(Vector3(0, 0.25f, 0.1f))).magnitude(), 1e-4f);
+        EXPECT_LT(Quaternion::Angle(launched, pool->transform()->rotation()), 0.01f);
+    }
+    const Vector3 scale = shot->localScale();
+    RunTo(0.3f);
+    if (c.rocket) {
+        // The rocket faces where it flies.
+        const Vector3 ahead = (aim - shot->position()).normalized();
+        EXPECT_GT(Vector3::Dot(shot->forward(), ahead), 0.9999f);
+    } else {
+        EXPECT_LT(Quaternion::Angle(shot->rotation(), launched), 0.01f);
+    }
+    RunTo(0.55f);
+    EXPECT_LT((shot->localScale() - scale * (c.rocket ? 3.0f : 1.0f)).magnitude(), 1e-4f);
+    const float flight = c.rocket ? 0.7f : 1.0f;
+    RunTo(flight - 0.01f);
+    EXPECT_NEAR(shot->position().y, aim.y, 0.05f);
+    RunTo(c.rocket ? 0.72f : 0.62f);
+    GameObject* blast = c.rocket ? At(level, "tx_jingLingBaoZha(Clone)") : At(level, "baoZha_1");
+    ASSERT_NE(blast, nullptr) << "the blast burns under the level";
+    EXPECT_LT((blast->transform()->position() - (place + Vector3(0, c.blastRaise, 0))).magnitude(), 1e-4f);
+    EXPECT_NE(PlayingSound("baoZhaClip"), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, Aims,
+                         ::testing::Values(AimCase{"a_error", false, 0, 0}, AimCase{"door_error_hair_3_0", false, 1, 1},
+                                           AimCase{"niBaGuanDao", false, 5, 5}, AimCase{"laoShu", false, 1, 1},
+                                           AimCase{"zhangLang", false, 1, 1},
+                                           AimCase{"carLevelChiLun_1_audioSourceObj", false, 0, 0},
+                                           AimCase{"a_error", true, 0, 0},
+                                           AimCase{"carLevelChiLun_1_audioSourceObj", true, 1, 0}));
 
 }  // namespace

@@ -260,6 +260,8 @@ TEST_F(Stunts, TheDrumLoopTurnsTheGirlAboutAPivotAndPutsHerBack) {
     EXPECT_EQ(Body()->parent(), player->playerSum->transform());
     EXPECT_EQ(Body()->localPosition(), Vector3::zero());
     EXPECT_FALSE(player->auToRun);
+    EXPECT_TRUE(player->canControlPlayer) << "the stunt's end gives her back the steering";
+    EXPECT_TRUE(player->canPlayUpdateAni);
     Frames(1, kDt);
     EXPECT_EQ(player->playerSum->transform()->childCount(), 1) << "the pivot is gone";
 }
