@@ -506,7 +506,7 @@ INSTANTIATE_TEST_SUITE_P(
         // after the door (1 s) and the step out to it (0.5 s), and stop when she arrives 1.4 s later.
         SoundRow{"FootstepsToTheCarFinish",
                  {{&S::CarLevel, 0, "faDongJi_qiChe@0.4"},
-                  {&S::CarEnd, 3.1f, "", "停止播放其他类型载具的发动机声音"}, {nullptr, 1.45f, "jiaobu@1"},
+                  {&S::CarEnd, 3.1f, "", {"停止播放其他类型载具的发动机声音"}}, {nullptr, 1.45f, "jiaobu@1"},
                   {nullptr, 1.4f, ""}}},
         // The loudspeaker takes over from the music (fitting it bumps the car) and turns the engine down in 1 s;
         // at the finish it fades out in 1 s, the music comes back and the engine fades back up in 1 s more.
@@ -580,7 +580,7 @@ INSTANTIATE_TEST_SUITE_P(
         // The car's last hit point: the explosion silences the engine.
         SoundRow{"CarCrash",
                  {{&S::CarLevel, 0, "faDongJi_qiChe@0.4"},
-                  {&S::Crash, 0, "baoZhaClip@0.5", "停止播放其他类型载具的发动机声音"}}},
+                  {&S::Crash, 0, "baoZhaClip@0.5", {"停止播放其他类型载具的发动机声音"}}}},
         SoundRow{"CarHop", {{&S::CarLevel, 0, "faDongJi_qiChe@0.4"}, {&S::Hop, 0, "faDongJi_qiChe@0.4, tanTiaoClip@1"}}},
         SoundRow{"RainbowJump",
                  {{&S::CarLevel, 0, "faDongJi_qiChe@0.4"}, {&S::RainbowJump, 0, "bianShengClip@1, faDongJi_qiChe@0.4"}}},
