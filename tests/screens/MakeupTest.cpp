@@ -9,12 +9,16 @@
 #include "engine/platform/Application.h"
 #include "engine/ui/Ui.h"
 #include "foundation/KO_SavaManager.h"
+#include "foundation/MyGameManager.h"
 #include "screens/ErasedMaterialMapTool.h"
 #include "screens/KO_GameUI.h"
 #include "screens/KO_Main_GameUI.h"
 #include "screens/KO_HuaZhuangUI.h"
+#include "screens/KO_TipUI.h"
+#include "screens/ScreenCommon.h"
 #include "screens/TouchToWorld.h"
 #include "sdk/VellUtils.h"
+#include "tests/screens/HeardSounds.h"
 #include "tests/screens/MiniGameWorld.h"
 
 using namespace engine;
@@ -134,6 +138,20 @@ protected:
     void ClickButton(int index) {
         ui->Btn_ClickBtn(ui->btns[static_cast<size_t>(index)].get());
     }
+    // The tip the tip overlay shows now, if any.
+    std::string TipShown() const {
+        for (Transform* tip : root->tipUI->transform()->Find("tipPanel")->children())
+            if (tip->gameObject()->activeInHierarchy()) return tip->gameObject()->name;
+        return "";
+    }
+    // The buttons' click, heard afresh.
+    AudioSource* Click() const { return root->audioManager->clickAudioSource.get(); }
+    static std::string ShownChildren(Transform* group) {
+        std::string out;
+        for (Transform* child : group->children())
+            if (child->gameObject()->activeSelf()) out += (out.empty() ? "" : ",") + child->gameObject()->name;
+        return out;
+    }
 
     GameObject* table = nullptr;
     KO_HuaZhuangUI* ui = nullptr;
@@ -142,23 +160,32 @@ protected:
 struct FinishCase {
     int32_t layout;
     size_t checkPoints, needed;
+    const char* barBeforeLast;  // the bar's text one check point short
+    bool soundOn;
 };
 
 class MakeupFinish : public Makeup, public ::testing::WithParamInterface<FinishCase> {};
 
 TEST_P(MakeupFinish, TheLastNeededCheckPointPaintsAllAndTheNextFrameShowsAHundred) {
     const FinishCase& c = GetParam();
+    save->IsOpenSound(c.soundOn);
     Open(c.layout);
     ASSERT_EQ(CheckPoints().size(), c.checkPoints);
     BrushAll(c.needed - 1);
     EXPECT_FALSE(ui->isFinishiShowAll);
     EXPECT_LT(ui->curProgress, 0.9f);
+    // Each check point moves the bar.
+    EXPECT_EQ(ui->progtessText->text(), c.barBeforeLast);
+    EXPECT_FLOAT_EQ(ui->progreImg->fillAmount(), ui->curProgress);
+    ASSERT_TRUE(ui->tip->activeSelf());  // its own 3 s are not over
     Brush(CheckPoints()[c.needed - 1]);
     EXPECT_TRUE(ui->isFinishiShowAll);
     EXPECT_TRUE(ui->isFinishi);  // the frame after the release
     EXPECT_EQ(ui->progtessText->text(), "100%");
     EXPECT_FLOAT_EQ(ui->progreImg->fillAmount(), 1);
     EXPECT_FALSE(ui->tool->activeSelf());
+    EXPECT_FALSE(ui->tip->activeSelf());
+    EXPECT_EQ(screenstest::SoundPlays("huaWanZhuangClip"), c.soundOn);
     const size_t first = c.layout == 9 ? 2 : 0, last = c.layout == 9 ? 2 : 1;
     for (size_t i = first; i <= last; ++i) {
         RenderTexture* rt = ui->renderTextures[i].get();
@@ -167,7 +194,7 @@ TEST_P(MakeupFinish, TheLastNeededCheckPointPaintsAllAndTheNextFrameShowsAHundre
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, MakeupFinish,
-                         ::testing::Values(FinishCase{4, 16, 15}, FinishCase{9, 5, 5}));
+                         ::testing::Values(FinishCase{4, 16, 15, "88%", true}, FinishCase{9, 5, 5, "80%", false}));
 
 TEST_F(Makeup, TheDabLandsAtTheOffsetPointWhileTheToolStaysUnderTheFinger) {
     Open(4);
@@ -203,6 +230,43 @@ TEST_F(Makeup, TheLipstickDabGoesOnTheLips) {
     Release();
 }
 
+TEST_F(Makeup, TheRightEyeShadowDabGoesOnTheRightEyesPicture) {
+    Open(4);
+    GameObject* right = Set()->transform()->Find("yanYing_1_R_2")->gameObject();
+    Press(Aim(right->transform()->TransformPoint({0.45f, -0.45f, 0})));
+    EXPECT_GT(Painted(ui->renderTextures[1].get()), 0);
+    EXPECT_EQ(Painted(ui->renderTextures[0].get()), 0);
+    EXPECT_EQ(Painted(ui->renderTextures[2].get()), 0);
+    Release();
+}
+
+// The clearing and the dabs draw in the paint texture's own pixels whatever matrix another drawing left loaded,
+// and hand the drawing state back as they found it: that matrix, and no render target.
+TEST_F(Makeup, PaintingKeepsTheDrawingStateItFound) {
+    struct Reset {
+        ~Reset() { GL::ResetState(); }
+    } reset;
+    auto stateKept = [] {
+        EXPECT_EQ(RenderTexture::active(), nullptr);
+        EXPECT_EQ(GL::CurrentMatrix().MultiplyPoint(Vector3(3, 4, 0)), Vector3(3, 4, 0)) << "the identity loaded before";
+    };
+    Open(4);
+    RenderTexture* left = ui->renderTextures[0].get();
+    GameObject* surface = Set()->transform()->Find("yanYing_1_L_1")->gameObject();
+    const Vector2 corner = Aim(surface->transform()->TransformPoint({-0.45f, -0.45f, 0}));
+    Tap(corner);
+    ASSERT_GT(Painted(left), 0);
+    GL::LoadIdentity();
+    ui->gameObject()->SetActive(false);
+    Open(4);
+    EXPECT_EQ(Painted(left), 0);
+    stateKept();
+    Press(corner);
+    EXPECT_GT(left->GetPixel(static_cast<int>(0.05f * left->width()), static_cast<int>(0.05f * left->height())).r, 0.5f);
+    stateKept();
+    Release();
+}
+
 TEST_F(Makeup, AFingerOnTheButtonsPaintsNothing) {
     Open(4);
     Vector2 button = ScreenOf(ui->btns[1]->transform()->position());
@@ -213,9 +277,13 @@ TEST_F(Makeup, AFingerOnTheButtonsPaintsNothing) {
 }
 
 TEST_F(Makeup, TheCoinColourIsPaidOncePerMakeUp) {
+    const std::string paid = screens::LanguageTip("tip_gouMaiChengGong_cn", "tip_gouMaiChengGong_en");
     save->CurrMoney(1200);
     Open(11);
+    Click()->Stop();
     ClickButton(1);
+    EXPECT_TRUE(Click()->isPlaying());
+    EXPECT_EQ(TipShown(), paid);
     EXPECT_EQ(save->CurrMoney(), 700);
     EXPECT_EQ(ui->huaZhuangFinishi_kouHongId, 4);
     EXPECT_FALSE(ui->btns[1]->transform()->Find("moneyIcon")->gameObject()->activeSelf());
@@ -229,11 +297,13 @@ TEST_F(Makeup, TheCoinColourIsPaidOncePerMakeUp) {
     EXPECT_EQ(ui->curSelect, 1);
     ClickButton(1);
     EXPECT_EQ(save->CurrMoney(), 200);
+    EXPECT_EQ(TipShown(), paid);
     ClickButton(0);
     ui->hasBuy = false;  // a third make-up, with too few coins
     ClickButton(1);
     EXPECT_EQ(save->CurrMoney(), 200);
     EXPECT_EQ(ui->curSelect, 1);
+    EXPECT_EQ(TipShown(), screens::LanguageTip("tip_jinBiBuZu_cn", "tip_shuEBuZu_en"));
 }
 
 // The coin colour's button, pressed, also pulses the coin counter (once the pulse is over it can pulse again).
@@ -262,6 +332,7 @@ TEST_F(Makeup, AWatchedVideoColourIsFreeAfterwards) {
     EXPECT_TRUE(ui->hasVedioWatch);
     EXPECT_EQ(ui->curSelect, 3);
     EXPECT_EQ(ui->huaZhuangFinishi_yanYingId, 7);
+    EXPECT_EQ(TipShown(), screens::LanguageTip("tip_huoQuChengGong_cn", "tip_huoQuChengGong_en"));
     VellUtils::openAd = true;
     MyGameManager::isTest_Simulate_watchVedioTime = true;
     ClickButton(0);
@@ -317,6 +388,7 @@ TEST_F(Makeup, AMissingColourKeepsTheOldMaterialAndTheFinishGoesOn) {
     ui->OnFinish();
     EXPECT_EQ(eye->GetComponent<SkinnedMeshRenderer>()->sharedMaterial(), before);
     EXPECT_TRUE(capture.Contains("huaZhuangFinishi_yanYingId 99"));
+    EXPECT_TRUE(capture.Contains("make-up material missing: Prefabs/OtherRes/playModeYanYingMateriasl_99"));
     EXPECT_FALSE(capture.Contains("targetMateri"));
     EXPECT_EQ(lips->GetComponent<SkinnedMeshRenderer>()->sharedMaterial()->name, "playModeKouHongMateriasl_4");
     EXPECT_FALSE(ui->gameObject()->activeSelf());
@@ -333,10 +405,52 @@ TEST_F(Makeup, WithoutAutoFinishTheColourCanStillChangeUntilConfirmed) {
     EXPECT_TRUE(ui->btn_Sure->activeSelf());
     ClickButton(1);
     EXPECT_EQ(save->CurrMoney(), 100);
+    Click()->Stop();
     ui->Btn_Sure();
+    EXPECT_TRUE(Click()->isPlaying());
+    EXPECT_FALSE(ui->btn_Sure->activeSelf());
     EXPECT_FALSE(ui->gameObject()->activeSelf());
     GameObject* lips = player->yanYingAndKouHongs->transform()->Find("Lips")->gameObject();
     EXPECT_EQ(lips->GetComponent<SkinnedMeshRenderer>()->sharedMaterial()->name, "playModeKouHongMateriasl_4");
+}
+
+// A make-up left while it waits for its confirmation, with the coin counter mid-pulse, then the next one (another
+// kind and set): the next opens as new, with the kind's title in the game's language, each button's swatch of its
+// set, the tool and the tip shown, no confirm button, the coin counter at its size and the counters as saved now.
+TEST_F(Makeup, TheNextMakeUpOpensAfresh) {
+    MyGameManager::language = MyLanguage::Chinese;
+    save->CurrMoney(1000);
+    Open(4);
+    ui->autoFinishMakeup = false;
+    BrushAll(15);
+    Seconds(2.1f);
+    ASSERT_TRUE(ui->btn_Sure->activeSelf());
+    ASSERT_FALSE(ui->tool->activeSelf());
+    ASSERT_FALSE(ui->tip->activeSelf());
+    ui->btns[1]->GetComponent<Button>()->onClick.Invoke();  // the colour may still change
+    auto raised = [this](size_t i) { return ui->btns[i]->transform()->localPosition().y; };
+    EXPECT_FLOAT_EQ(raised(1), 80);
+    EXPECT_FLOAT_EQ(raised(0), 23);
+    Steps(3);
+    ASSERT_GT(ui->coinPanel->transform()->localScale().x, 1.0f);
+    ui->gameObject()->SetActive(false);
+
+    save->CurrMoney(321);
+    save->CurrKey(4);
+    root->mainUI->showLevelNum = 9;
+    Open(9);
+    EXPECT_FALSE(ui->btn_Sure->activeSelf());
+    EXPECT_EQ(ui->coinPanel->transform()->localScale(), Vector3::one());
+    EXPECT_TRUE(ui->tool->activeSelf());
+    EXPECT_TRUE(ui->tip->activeSelf());
+    EXPECT_EQ(ShownChildren(ui->titles->transform()), "tuKouHong");
+    for (const auto& label : ui->cnObjs) EXPECT_TRUE(label->activeSelf()) << label->name;
+    for (const auto& label : ui->enObjs) EXPECT_FALSE(label->activeSelf()) << label->name;
+    for (const auto& button : ui->btns)
+        EXPECT_EQ(ShownChildren(button->transform()->Find("ShowVal")), "Level_9") << button->name;
+    EXPECT_EQ(ui->levelText->text(), "Level 9");
+    EXPECT_EQ(ui->coinText->text(), "321");
+    EXPECT_EQ(ui->keyText->text(), "4");
 }
 
 TEST_F(Makeup, LeavingBeforeTheDelayFinishesNothing) {

@@ -3,6 +3,7 @@
 #include "engine/audio/Audio.h"
 #include "engine/platform/Application.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Screen.h"
 #include "engine/ui/Ui.h"
 #include "foundation/LoadingUI_game.h"
 #include "foundation/MyGameManager.h"
@@ -139,7 +140,67 @@ TEST_F(StartScreen, APendingRevealShowsTheBadge) {
     EXPECT_FALSE(mainUI->CheckAutoEnterXiaoWu());
     mainUI->isAutoEnterHouse = true;
     EXPECT_TRUE(mainUI->CheckAutoEnterXiaoWu());
+    // Once the home has shown them, the next load takes the badge away.
+    root->homeUI->isAutoShowGetNewCar_level_8_10 = root->homeUI->isAutoShow_wuGui = false;
+    mainUI->gameObject()->SetActive(false);
+    DestroyImmediate(mainUI->levelObj.get());
+    mainUI->gameObject()->SetActive(true);
+    ASSERT_TRUE(mainUI->levelObj);
+    EXPECT_FALSE(mainUI->homeBtnNewNode->activeSelf());
 }
+
+// The first level's press of Play is reported by name; a later level's is not.
+class FirstLevelReport : public StartScreen, public ::testing::WithParamInterface<int32_t> {};
+
+TEST_P(FirstLevelReport, PlayIsReportedOnTheFirstLevelOnly) {
+    VellUtils::directShowLog = true;  // the SDK's lines outside the editor too
+    BootAt(GetParam());
+    save->HasWatchLevel_1_Guide(1);
+    LogCapture log;
+    PressPlay();
+    EXPECT_EQ(log.Contains("上报自定义事件:第一关_点击开始游戏"), GetParam() == 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, FirstLevelReport, ::testing::Values(1, 2));
+
+// The top and bottom bars sit where the screen's ratio puts them.
+struct BarsCase {
+    int width, height;
+    float up, down;
+};
+
+class StartScreenBars : public StartScreen, public ::testing::WithParamInterface<BarsCase> {
+protected:
+    void TearDown() override {
+        Screen::SetSize(1080, 2400);
+        StartScreen::TearDown();
+    }
+};
+
+TEST_P(StartScreenBars, ArePlacedForTheScreenRatio) {
+    const BarsCase& c = GetParam();
+    Screen::SetSize(c.width, c.height);
+    BootAt(3);
+    EXPECT_NEAR(mainUI->upUIPanel->transform()->localPosition().y, c.up, 0.5f);
+    EXPECT_NEAR(mainUI->downUIPanel->transform()->localPosition().y, c.down, 0.5f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, StartScreenBars,
+                         ::testing::Values(BarsCase{1080, 2400, 850, -850}, BarsCase{1080, 1920, 720, -750}));
+
+// The title shows in the game's language only.
+class StartScreenLanguage : public StartScreen, public ::testing::WithParamInterface<MyLanguage> {};
+
+TEST_P(StartScreenLanguage, ShowsTheTitleInTheGamesLanguage) {
+    MyGameManager::mandatoryLanguage = GetParam();
+    BootAt(3);
+    const bool chinese = GetParam() == MyLanguage::Chinese;
+    ASSERT_FALSE(mainUI->cnObjs.empty());
+    for (const auto& label : mainUI->cnObjs) EXPECT_EQ(label->activeSelf(), chinese) << label->name;
+    for (const auto& label : mainUI->enObjs) EXPECT_EQ(label->activeSelf(), !chinese) << label->name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, StartScreenLanguage, ::testing::Values(MyLanguage::Chinese, MyLanguage::English));
 
 // With a reveal pending and the switch on, the start screen goes home by itself 0.1 s after loading its level.
 TEST_F(StartScreen, APendingRevealWithTheSwitchGoesHomeATenthOfASecondAfterLoading) {
