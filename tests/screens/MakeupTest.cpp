@@ -144,8 +144,9 @@ protected:
             if (tip->gameObject()->activeInHierarchy()) return tip->gameObject()->name;
         return "";
     }
-    // The buttons' click, heard afresh.
+    // The buttons' click sound.
     AudioSource* Click() const { return root->audioManager->clickAudioSource.get(); }
+    // The names of a group's shown children, in order.
     static std::string ShownChildren(Transform* group) {
         std::string out;
         for (Transform* child : group->children())
