@@ -240,9 +240,11 @@ TEST_P(UnansweredVideo, GivesControlBackAfter60sOfUnscaledTimeAndIgnoresALateAns
     setpiecetest::HoldVideos();
     Start(3, LevelType::matchClother_normal);
     GameObject* obj = GetParam().place(level, PlayerRow());
+    ProjectCommonFun::CharacterPlayeAni(player->charaMode.get(), "Run", 0, false);
     LogCapture log;
     Touch(player, obj);
     EXPECT_EQ(AudioListener::volume, 0) << "muted for the video";
+    EXPECT_TRUE(Plays(player->charaMode.get(), "Idle")) << "she stands for the video";
     // The game's time scale does not hold the time-out back.
     Time::timeScale = 0;
     dt = 0.1f;
