@@ -11,7 +11,9 @@
 #include "foundation/MyTool.h"
 #include "foundation/ProjectStart.h"
 #include "foundation/character/KO_Res_Other.h"
+#include "content/runner/TrackContent.h"
 #include "runner/CarCatalogue.h"
+#include "tests/runner/AttractionWorld.h"
 #include "tests/runner/CarWorld.h"
 
 using namespace engine;
@@ -194,6 +196,41 @@ TEST_F(CarChange, BackInTheCarTheStartingSkirtAndTailsShowOnTheMotorbikeOnly) {
         EXPECT_EQ(r->longSkits->activeSelf(), shown) << id;
         EXPECT_EQ(r->OtherDownBodys->activeSelf(), shown) << id;
     }
+}
+
+// From the seahorse she rode off the boat, a landing rolls her down with her seat reset and brings the kept car
+// back where she lands: a puff of smoke at her, its tyre tracks shown, the camera up again.
+TEST_F(CarChange, ALandingFromTheSeahorseBringsTheCarBack) {
+    Start();
+    GameObject* car = r->carMode.get();
+    r->CarLevel_ChangeZaiJu("xiaoChuang", 1);
+    Seconds(0.02f);
+    GameObject* seahorse = GameObject::Create("haiMa");
+    seahorse->transform()->SetParent(r->zaiJuModePar->transform(), false);
+    r->characterModePar->transform()->localPosition(Vector3(0, -0.6f, -1.5f));
+    GameObject* tracks = CarAt(r, "addObjs/cheHens");
+    ASSERT_NE(tracks, nullptr);
+    tracks->SetActive(false);
+    const Vector3 offset = r->cameraOffset;
+    GameObject* land = content::track::AddLandingPath(At(level, "GameTools/GameTools_1/playerLine/2"), 1.5f,
+                                                      {Vector3(0, 2, 4), Vector3(0, 0, 8)});
+    r->HandleTriggerContact(land->GetComponent<Collider>());
+    EXPECT_EQ(r->characterModePar->transform()->localPosition(), Vector3::zero());
+    EXPECT_TRUE(setpiecetest::Plays(r->charaMode.get(), "jumpDown_ready"));
+    const Vector3 end = At(land, "paths/point_2")->transform()->position();
+    Seconds(1.52f);
+    EXPECT_EQ(r->zuoQiMode.get(), car);
+    EXPECT_TRUE(car->activeSelf());
+    EXPECT_TRUE(tracks->activeSelf());
+    // The newest puff of the level (the ride changes left theirs).
+    GameObject* puff = nullptr;
+    for (Transform* t : level->transform()->children())
+        if (t->gameObject()->name == "tx_smoke(Clone)") puff = t->gameObject();
+    ASSERT_NE(puff, nullptr);
+    EXPECT_TRUE(puff->activeSelf());
+    // The car comes back 5 ahead of where the path ends, and the puff where she is then.
+    EXPECT_NEAR((puff->transform()->position() - (end + Vector3(0, 0, 5))).magnitude(), 0, 1e-3);
+    EXPECT_EQ(r->cameraOffset, offset + Vector3(0, 1.5f, -1));
 }
 
 TEST_F(CarChange, TheReturnWithoutAnyRideBeforeRestoresTheStartSpeed) {

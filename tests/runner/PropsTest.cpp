@@ -3,6 +3,7 @@
 #include "content/runner/TrackContent.h"
 #include "engine/anim/Animator.h"
 #include "engine/audio/Audio.h"
+#include "engine/render/Renderer.h"
 #include "runner/LevelCharacter.h"
 #include "runner/props/GameTool_Left_Right_Move.h"
 #include "runner/props/NiBaRen.h"
@@ -70,6 +71,15 @@ TEST_F(Props, ASpinningMoverTurnsItsFacingObjectsAtTheHalfTurn) {
     EXPECT_NEAR(face->transform()->localEulerAngles().y, 0, 1e-3);
 }
 
+TEST_F(Props, AMovingCoinRollsOverAsItCrossesTheRoad) {
+    LoadLevel(5, LevelType::matchClother_normal);
+    GameObject* coin = content::track::AddCoin(Row("playerLine", 2), 0, true);
+    GameObject* face = At(coin, "mode");
+    Frames(30);  // 0.5 s at 180 degrees a second, about its own left axis
+    EXPECT_LT(Quaternion::Angle(face->transform()->localRotation(), Quaternion::AngleAxis(90, Vector3::left())), 0.1f);
+    EXPECT_NE(coin->transform()->localPosition().x, 0);
+}
+
 class MudMan : public Props {
 protected:
     GameObject* Slot() {
@@ -95,13 +105,22 @@ TEST_F(MudMan, HeChasesTheGirlAndBlowsUpSixSecondsLater) {
     mudMan->StartChasePlayer();
     EXPECT_TRUE(mudMan->warnImgObj->activeSelf());
     EXPECT_TRUE(running()) << "he runs after her";
-    Seconds(2);
-    EXPECT_NEAR((mudMan->transform()->position() - player->transform()->position()).magnitude(), before - 3, 0.05f);
+    // His sign pops up to 0.2 in 0.3 s, then settles at 0.15 and fades out in 0.8 s.
+    Seconds(0.3f);
+    EXPECT_NEAR(mudMan->warnImgObj->transform()->localScale().x, 0.2f, 1e-4);
+    Seconds(0.85f);
+    EXPECT_NEAR(mudMan->warnImgObj->transform()->localScale().x, 0.15f, 1e-4);
+    EXPECT_NEAR(mudMan->warnImgObj->GetComponent<SpriteRenderer>()->color().a, 0, 1e-4);
+    Seconds(0.85f);
+    const Vector3 toHer = player->transform()->position() - mudMan->transform()->position();
+    EXPECT_NEAR(toHer.magnitude(), before - 3, 0.05f);
+    EXPECT_GT(Vector3::Dot(mudMan->transform()->forward(), toHer.normalized()), 0.999f) << "he faces her";
     Seconds(4.05f);
     EXPECT_FALSE(group->activeSelf());
     GameObject* blast = At(level, "niBaBaoZhaTx(Clone)");
     ASSERT_NE(blast, nullptr);
     EXPECT_TRUE(blast->activeSelf());
+    EXPECT_EQ(blast->transform()->position(), At(mudMan->gameObject(), "txPos")->transform()->position());
     // The player's runner puts the blast out: the mud man is gone by then.
     Seconds(2.05f);
     EXPECT_FALSE(blast->activeSelf());

@@ -9,8 +9,10 @@
 #include "engine/physics/Collider.h"
 #include "engine/render/Camera.h"
 #include "foundation/KO_AudioManager.h"
+#include "foundation/MyTool.h"
 #include "foundation/ProjectStart.h"
 #include "runner/LevelCharacter.h"
+#include "tests/runner/AttractionWorld.h"
 #include "tests/runner/TrackWorld.h"
 
 using namespace engine;
@@ -19,7 +21,10 @@ using runnertest::TrackTest;
 
 namespace {
 
-class Road : public TrackTest {};
+class Road : public TrackTest {
+protected:
+    bool Plays(const char* state) const { return setpiecetest::Plays(player->charaMode.get(), state); }
+};
 
 TEST_F(Road, ASlopeTiltsTheRunAndStaysOnForTheOtherRunner) {
     LoadLevel(5, LevelType::matchClother_normal);
@@ -34,8 +39,10 @@ TEST_F(Road, ASlopeWithoutANumberLogsAndKeepsTheDirection) {
     StartPlay();
     LogCapture log;
     Touch(player, content::track::AddSlope(Row("playerLine", 2), "up"));
-    Touch(player, content::track::AddPiece(Row("playerLine", 3), "upDownPo"));
+    GameObject* bare = content::track::AddPiece(Row("playerLine", 3), "upDownPo");
+    Touch(player, bare);
     EXPECT_EQ(player->playerSumMoveDir, Vector3(0, 0, 1));
+    EXPECT_TRUE(bare->GetComponent<Collider>()->enabled()) << "a slope stays touchable";
     EXPECT_EQ(log.Count(LogType::Error), 2);
     EXPECT_TRUE(log.Contains("The number string could not be parsed as a float."));
     EXPECT_TRUE(log.Contains("The input string does not contain a valid number part after splitting by '_'."));
@@ -87,6 +94,30 @@ TEST_F(Road, TheRunnersTurnAtTheTurnsRateWhileTheyRun) {
     Seconds(0.5f);
     EXPECT_NEAR(player->playerSum->transform()->eulerAngles().y, 22 * 0.5f, 0.5f);
 }
+
+// A turn or a landing whose name lacks its parts is logged and changes nothing.
+struct ShortNameCase {
+    const char* name;
+    const char* warning;
+};
+
+class ShortNames : public Road, public ::testing::WithParamInterface<ShortNameCase> {};
+
+TEST_P(ShortNames, OnlyWarn) {
+    LoadLevel(5, LevelType::matchClother_normal);
+    StartPlay();
+    const float rate = player->playSumRotaSpeed;
+    LogCapture log;
+    Touch(player, content::track::AddPiece(Row("playerLine", 2), GetParam().name));
+    EXPECT_TRUE(log.Contains(GetParam().warning)) << GetParam().warning;
+    EXPECT_TRUE(player->canControl);
+    EXPECT_EQ(player->playSumRotaSpeed, rate);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ShortNames,
+    ::testing::Values(ShortNameCase{"roadDirPoint_right_90_xiaoWan1", "turn trigger with too few parts: roadDirPoint_right_90_xiaoWan1"},
+                      ShortNameCase{"goToLandPoint_1", "landing trigger with too few parts: goToLandPoint_1"}));
 
 struct NarrowCase {
     const char* name;
@@ -166,19 +197,28 @@ TEST_F(Road, AfterADiveSheSwimsAndAfterTheJumpOutSheRunsAgain) {
     LoadLevel(9, LevelType::matchClother_normal);
     StartPlay();
     const Vector3 offset = player->cameraOffset;
+    player->PlayRunAni();
+    ASSERT_TRUE(player->jiaoBuAudioSource && player->jiaoBuAudioSource->isPlaying());
     GameObject* dive = content::track::AddWaterJump(Row("playerLine", 2), true, Vector3(0, -2, 6));
     Touch(player, dive);
     EXPECT_FALSE(player->canControl);
+    EXPECT_FALSE(player->jiaoBuAudioSource->isPlaying()) << "her footsteps stop";
     EXPECT_EQ(player->cameraOffset, offset + Vector3(0, 1.5f, -1));
+    EXPECT_TRUE(Plays("jumpToWater_1"));
     Seconds(1.5f);
     EXPECT_TRUE(At(dive->transform()->parent()->gameObject(), "txs/tx_jumpToWater")->activeSelf());
-    Seconds(0.8f);
+    Seconds(0.2f);  // the 1.666 s dive is over
+    EXPECT_TRUE(Plays("jumpToWater_2"));
+    EXPECT_FALSE(player->canControl);
+    Seconds(0.6f);
+    EXPECT_TRUE(Plays("Swimming"));
     EXPECT_TRUE(player->canControl);
     EXPECT_FALSE(player->canPlayUpdateAni);
     AudioSource* swim = root->audioManager->PlaySound(AudioClip::Create("swim", 10), true, 1, 1);
     player->youYongAudioSource = swim;
     Touch(player, content::track::AddWaterJump(Row("playerLine", 4), false, Vector3(0, 0, 5)));
     EXPECT_FALSE(player->canControl);
+    EXPECT_TRUE(Plays("xiangQianTiao_1"));
     Seconds(0.52f);
     EXPECT_FLOAT_EQ(swim->volume(), 0) << "the swimming sound fades out in 0.5 s";
     Seconds(0.68f);
@@ -202,6 +242,69 @@ TEST_F(Road, ALandingPathCarriesHerDownAndGivesControlBack) {
     EXPECT_NEAR((player->playerSum->transform()->position() - At(land, "paths/point_2")->transform()->position()).magnitude(),
                 0, 1e-3);
 }
+
+// Landing after a flight puts the flight away at once (wings and their flaps, the rainbow's stars, the candy
+// trail) and rolls her down to the road; at the path's end she stands straight, her shield is back and her
+// mermaid's tail walks again.
+TEST_F(Road, ALandingPutsTheFlightAwayAndGivesHerBackHerShieldAndTail) {
+    LoadLevel(5, LevelType::matchClother_normal);
+    StartPlay();
+    GameObject* shield = GiveShield(player);
+    shield->SetActive(false);
+    player->PlayCaiHongQiaoXingXingTx();
+    GameObject* stars = player->caiHongQiaoXingXingTx.get();
+    ASSERT_NE(stars, nullptr);
+    MyTool::ShowObjTargetChildObj(player->wings.get(), "wings_2");
+    player->wings->SetActive(true);
+    AudioSource* flaps = root->audioManager->PlaySound(AudioClip::Create("flaps", 1), true, 1, 1);
+    player->zhiBangAudioSource = flaps;
+    player->canPlayCaiHongTangGuoTx = true;
+    player->caiHongTangGuoTx->SetActive(true);
+    ASSERT_TRUE(player->OtherDownBodys);
+    player->OtherDownBodys->SetActive(true);
+    MyTool::ShowObjTargetChildObj(player->OtherDownBodys.get(), "tail_1");
+    player->canPlayMeiRenYuZouLu = false;
+    player->playerSum->transform()->localEulerAngles(Vector3(0, 20, 0));
+    Touch(player, content::track::AddLandingPath(Row("playerLine", 2), 1.5f, {Vector3(0, 2, 4), Vector3(0, 0, 8)}));
+    EXPECT_FALSE(stars->activeSelf());
+    EXPECT_FALSE(player->wings->activeSelf());
+    EXPECT_FALSE(flaps->isPlaying());
+    EXPECT_EQ(flaps->clip(), nullptr);
+    EXPECT_FALSE(player->zhiBangAudioSource);
+    EXPECT_FALSE(player->caiHongTangGuoTx->activeSelf());
+    EXPECT_EQ(player->bodyState, CharacterBodyState::Normal);
+    EXPECT_TRUE(Plays("jumpDown_ready"));
+    EXPECT_FALSE(shield->activeSelf());
+    Seconds(1.55f);
+    EXPECT_TRUE(player->canControl);
+    EXPECT_TRUE(shield->activeSelf());
+    EXPECT_TRUE(player->canPlayMeiRenYuZouLu);
+    EXPECT_EQ(player->bodyState, CharacterBodyState::WeiBa);
+    EXPECT_LT(Quaternion::Angle(player->playerSum->transform()->localRotation(), Quaternion::identity()), 1e-2f);
+}
+
+// A seahorse she rode stays in the undersea scene when she lands; on the undersea layout 9 her ride's holder
+// goes there too.
+struct SeaCase {
+    int32_t level;
+    bool holderToTheSea;
+};
+
+class LandingFromTheSea : public Road, public ::testing::WithParamInterface<SeaCase> {};
+
+TEST_P(LandingFromTheSea, LeavesTheSeahorseInTheSea) {
+    LoadLevel(GetParam().level, LevelType::matchClother_normal);
+    StartPlay();
+    GameObject* sea = GameObject::Create("HaiDiScene");
+    sea->transform()->SetParent(level->transform(), false);
+    GameObject* seahorse = GameObject::Create("haiMa");
+    seahorse->transform()->SetParent(player->zaiJuModePar->transform(), false);
+    Touch(player, content::track::AddLandingPath(Row("playerLine", 2), 1.5f, {Vector3(0, 2, 4), Vector3(0, 0, 8)}));
+    EXPECT_EQ(seahorse->transform()->parent(), sea->transform());
+    EXPECT_EQ(player->zaiJuModePar->transform()->parent() == sea->transform(), GetParam().holderToTheSea);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, LandingFromTheSea, ::testing::Values(SeaCase{5, false}, SeaCase{9, true}));
 
 // On a mount-drop layout the girl leaves her mount where she sits and glides back into her own place on the
 // runner over the landing's time; the mount stays behind in the level.

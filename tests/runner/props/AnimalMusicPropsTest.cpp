@@ -156,14 +156,17 @@ TEST_F(AnimalMusicProps, WithTheSoundOffTheAnimalIsSilentUntilItComesUpAgain) {
 
 class BubbleMachine : public AnimalMusicProps {
 protected:
-    // The machine under its ornament parent ("shiPinPar_1" hums; "shiPinPar_2" does not); inactive until shown.
-    CarShiPin_15_PaoPaoJi* Machine(const char* parentName) {
+    // The machine under its ornament parent ("shiPinPar_1" hums; "shiPinPar_2" does not), its looping source
+    // ahead of it on its object as the ornament has it; inactive until shown.
+    CarShiPin_15_PaoPaoJi* Machine(const char* parentName, bool playsOnAwake = false) {
         GameObject* par = Node(nullptr, parentName);
         GameObject* go = Node(par, "shiPin_15");
         par->SetActive(false);
+        AudioSource* hum = Source(go, 2);
+        hum->loop(true);
+        hum->playOnAwake(playsOnAwake);
         auto* m = go->AddComponent<CarShiPin_15_PaoPaoJi>();
-        m->audioSource = Source(go, 2);
-        m->audioSource->loop(true);
+        m->audioSource = hum;
         return m;
     }
     void ShowHome(bool shown) {
@@ -217,10 +220,22 @@ TEST_F(BubbleMachine, TheStopEventSilencesItUntilItIsShownAgain) {
 
 TEST_F(BubbleMachine, AtHomeItNeverHumsAndRegistersNoListener) {
     ShowHome(true);
-    CarShiPin_15_PaoPaoJi* m = Machine("shiPinPar_1");
+    // Even a source that starts by itself is stopped.
+    CarShiPin_15_PaoPaoJi* m = Machine("shiPinPar_1", true);
     m->transform()->parent()->gameObject()->SetActive(true);
+    EXPECT_FALSE(m->audioSource->isPlaying());
     Frames(2);
     EXPECT_FALSE(m->canPlay);
+    EXPECT_FALSE(m->audioSource->isPlaying());
+    EXPECT_EQ(EventCenter::ListenerCount(MyEventType::stop), 0u);
+}
+
+TEST_F(BubbleMachine, SwitchedOffWhileHummingItFallsSilentAndLeavesTheBus) {
+    CarShiPin_15_PaoPaoJi* m = Machine("shiPinPar_1");
+    m->transform()->parent()->gameObject()->SetActive(true);
+    Frames(1);
+    ASSERT_TRUE(m->audioSource->isPlaying());
+    m->enabled(false);
     EXPECT_FALSE(m->audioSource->isPlaying());
     EXPECT_EQ(EventCenter::ListenerCount(MyEventType::stop), 0u);
 }
@@ -352,13 +367,17 @@ TEST_F(RecordPlayer, ASongIdOutsideTheTableKeepsTheSourcesVolume) {
 
 TEST_F(RecordPlayer, ItsNotesAndTriggersKeepTheirWorldPlaceWhileItsParentTurns) {
     ChangPianJi* p = Build("playerLine", 0);
-    GameObject* in = p->onTrigger_in_chuangPianJi.get();
-    const Vector3 place = in->transform()->position();
+    std::vector<std::pair<GameObject*, Vector3>> places;
+    for (GameObject* go : {p->skeletonAnimation_note.get(), p->onTrigger_in_chuangPianJi.get(),
+                           p->onTrigger_out_chuangPianJi.get()})
+        places.emplace_back(go, go->transform()->position());
     p->transform()->parent()->Rotate(0, 90, 0);
     p->transform()->parent()->Translate(5, 0, 0);
     Frames(1);
-    EXPECT_EQ(in->transform()->position(), place);
-    EXPECT_NEAR(in->transform()->eulerAngles().y, 0, 1e-3);
+    for (const auto& [go, place] : places) {
+        EXPECT_EQ(go->transform()->position(), place) << go->name;
+        EXPECT_NEAR(go->transform()->eulerAngles().y, 0, 1e-3) << go->name;
+    }
 }
 
 TEST_F(RecordPlayer, WithTheSoundOffTheNotesShowButNothingPlays) {

@@ -173,6 +173,21 @@ INSTANTIATE_TEST_SUITE_P(Table, ShowsWhileMoving,
                                            MoveCase{Vector3(0, 0, 5e-6f), true, false},
                                            MoveCase{Vector3(0, 0, 2e-5f), false, true}));
 
+// The place to compare with is the one the watched object has when the switch starts, not the origin.
+TEST_F(MoverProps, AWatchedObjectStandingStillFromTheStartHidesTheShownOne) {
+    GameObject* moving = Node(nullptr, "moving");
+    moving->transform()->position(Vector3(0, 0, 10));
+    GameObject* shown = Node(nullptr, "shown");
+    GameObject* go = Node(nullptr, "switch");
+    go->SetActive(false);
+    auto* prop = go->AddComponent<AcitveObjWhenMove>();
+    prop->moveObj = moving;
+    prop->activeObj = shown;
+    go->SetActive(true);
+    Frames(1);
+    EXPECT_FALSE(shown->activeSelf());
+}
+
 TEST_F(MoverProps, OrnamentTenSpinsOnceIn0_8sWhileShownAndOthersStandStill) {
     GameObject* ten = Node(nullptr, "shiPin_10");
     ten->transform()->localEulerAngles(Vector3(10, 20, 30));

@@ -127,6 +127,7 @@ struct ReplaceCase {
     bool sdkReady;
     int rivalChildren;
     int expectCopies;
+    bool rivalRowHidden = false;  // the rival's row objects are hidden when the point is replaced
 };
 
 class TargetOutfitReplaced : public TargetOutfitPoint, public ::testing::WithParamInterface<ReplaceCase> {};
@@ -138,6 +139,8 @@ TEST_P(TargetOutfitReplaced, OtherwiseTheRivalsRowTakesItsPlace) {
     else
         setpiecetest::SdkNotReady(c.config);
     Build(c.rivalChildren);
+    if (c.rivalRowHidden)
+        for (Transform* t : At(levelRoot, "GameTools/GameTools_1/aiLine/5")->transform()->children()) t->gameObject()->SetActive(false);
     group->SetActive(true);
     EXPECT_FALSE(group->activeSelf());
     ASSERT_EQ(row->transform()->childCount(), 1 + c.expectCopies);
@@ -159,7 +162,9 @@ INSTANTIATE_TEST_SUITE_P(
                       // Not ready at activation: replaced even though the switch is on.
                       ReplaceCase{R"({"showVedioGetTargetClothes":"true"})", false, 1, 1},
                       // No rival row children: nothing copied, the point still goes.
-                      ReplaceCase{R"({})", true, 0, 0}));
+                      ReplaceCase{R"({})", true, 0, 0},
+                      // The copies show even when the rival's row is hidden.
+                      ReplaceCase{R"({})", true, 2, 2, true}));
 
 TEST_F(TargetOutfitPoint, WithAdsOffThePointIsAlwaysReplaced) {
     setpiecetest::SdkReady(R"({"showVedioGetTargetClothes":"true"})");
