@@ -367,16 +367,19 @@ TEST_F(RecordPlayer, ASongIdOutsideTheTableKeepsTheSourcesVolume) {
 
 TEST_F(RecordPlayer, ItsNotesAndTriggersKeepTheirWorldPlaceWhileItsParentTurns) {
     ChangPianJi* p = Build("playerLine", 0);
-    std::vector<std::pair<GameObject*, Vector3>> places;
-    for (GameObject* go : {p->skeletonAnimation_note.get(), p->onTrigger_in_chuangPianJi.get(),
-                           p->onTrigger_out_chuangPianJi.get()})
-        places.emplace_back(go, go->transform()->position());
-    p->transform()->parent()->Rotate(0, 90, 0);
-    p->transform()->parent()->Translate(5, 0, 0);
-    Frames(1);
-    for (const auto& [go, place] : places) {
-        EXPECT_EQ(go->transform()->position(), place) << go->name;
-        EXPECT_NEAR(go->transform()->eulerAngles().y, 0, 1e-3) << go->name;
+    // Where Build made them: the notes and the way out at the player, the way in 5 m before it.
+    const std::vector<std::pair<GameObject*, Vector3>> places = {
+        {p->skeletonAnimation_note.get(), Vector3(2, 0, 30)},
+        {p->onTrigger_in_chuangPianJi.get(), Vector3(2, 0, 25)},
+        {p->onTrigger_out_chuangPianJi.get(), Vector3(2, 0, 30)}};
+    for (int turn = 0; turn < 2; ++turn) {
+        for (const auto& [go, place] : places) {
+            EXPECT_EQ(go->transform()->position(), place) << go->name;
+            EXPECT_NEAR(go->transform()->eulerAngles().y, 0, 1e-3) << go->name;
+        }
+        p->transform()->parent()->Rotate(0, 90, 0);
+        p->transform()->parent()->Translate(5, 0, 0);
+        Frames(1);
     }
 }
 
