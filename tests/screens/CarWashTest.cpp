@@ -7,6 +7,7 @@
 #include "screens/ErasedMaterialMapTool.h"
 #include "screens/ErasedMaterialMapToolTest.h"
 #include "screens/KO_QiCheCaCuUI.h"
+#include "sdk/PlatUtils.h"
 #include "tests/screens/MiniGameWorld.h"
 
 using namespace engine;
@@ -15,7 +16,8 @@ namespace {
 
 class CarWash : public screenstest::MiniGameWorld {
 protected:
-    // A dirt node 5 units in front of the camera: cubes "checkCaChuCube_<n>" with dirt pieces "<n>", the rag.
+    // A dirt node 5 units in front of the camera: cubes "checkCaChuCube_<n>" with dirt pieces "<n>", the rag; the
+    // scrub sound.
     // Cube n sits at (x of its column, 0, 5 + depth).
     struct Spot {
         float x, depth;
@@ -43,7 +45,7 @@ protected:
         tool->zangs = pieces;
         tool->qiCheCaChuAudioSource = {};
         if (withSound) {
-            scrub = Child(dirt, "scrub")->AddComponent<AudioSource>();
+            scrub = GameObject::Create("scrub")->AddComponent<AudioSource>();  // a pooled source, not under the car
             scrub->clip(AudioClip::Create("caCheClip", 1));
             scrub->loop(true);
             tool->qiCheCaChuAudioSource = scrub;
@@ -101,12 +103,32 @@ TEST_F(CarWash, AStillFingerRemovesNothingAfterThePressAndPausesTheScrub) {
     MoveTo(On(0) + Vector2(1, 0));
     EXPECT_FALSE(Cube(0)->activeSelf());
     EXPECT_TRUE(scrub->isPlaying());
-    Seconds(0.6f);
-    EXPECT_FALSE(scrub->isPlaying());  // paused after half a second at rest
+    Seconds(0.4f);
+    EXPECT_TRUE(scrub->isPlaying());  // a short rest keeps it going
+    Seconds(0.2f);
+    EXPECT_FALSE(scrub->isPlaying());  // paused after half a second at rest, where it was
+    EXPECT_TRUE(scrub->isPaused());
+    EXPECT_GT(scrub->time(), 0);
     // The rag sits under the touch point.
     Vector2 at = ScreenOf(rag->transform()->position());
     EXPECT_NEAR(at.x, On(0).x + 1 + tool->inputOffset.x, 0.05f);
     EXPECT_NEAR(at.y, On(0).y + tool->inputOffset.y, 0.05f);
+}
+
+// The quick-game channel cannot resume a paused source: there the rest stops the scrub.
+TEST_F(CarWash, OnTheOppoChannelARestStopsTheScrub) {
+    struct OppoChannel {
+        OppoChannel() { PlatUtils::channel = VellChannel::OppoKyx; }
+        ~OppoChannel() { PlatUtils::channel = VellChannel::None; }
+    } oppo;
+    HandOver({{0, 0}, {1, 0}});
+    Press(On(0));
+    MoveTo(On(0) + Vector2(1, 0));
+    ASSERT_TRUE(scrub->isPlaying());
+    Seconds(0.6f);
+    EXPECT_FALSE(scrub->isPlaying());
+    EXPECT_FALSE(scrub->isPaused());
+    EXPECT_EQ(scrub->time(), 0);
 }
 
 TEST_F(CarWash, LiftingStopsTheScrubAndANewPressWaitsForMovement) {
@@ -132,6 +154,16 @@ TEST_F(CarWash, TheBarCountsHiddenCubesOverAllCubes) {
     EXPECT_EQ(ui->progreessText->text(), "58%");
     EXPECT_NEAR(ui->progreessImg->fillAmount(), 7.0f / 12, 1e-6);
     EXPECT_FALSE(tool->isFinish);
+}
+
+TEST_F(CarWash, TheLastCubeWipedByAMovingFingerStopsTheScrubAndHidesTheRag) {
+    HandOver({{0, 0}, {1, 0}});
+    Press(On(0));
+    MoveTo(On(1));
+    EXPECT_TRUE(tool->isFinish);
+    EXPECT_FALSE(scrub->isPlaying());
+    EXPECT_FALSE(rag->activeSelf());
+    EXPECT_FALSE(dirt->activeSelf());
 }
 
 TEST_F(CarWash, TheLastCubeFinishesOnTheReleaseAndHandsBackASecondLater) {
@@ -190,8 +222,14 @@ TEST_F(CarWash, ATouchOnTheUiWipesNothing) {
     blocker->transform()->position({touch.x, touch.y, 0});
     blocker->AddComponent<Image>();
     Press(On(0));
+    EXPECT_TRUE(ui->tipAni->activeSelf());
     MoveTo(On(0) + Vector2(1, 1));
     EXPECT_TRUE(Cube(0)->activeSelf());
+    // The held finger still hides the hint and carries the rag.
+    EXPECT_FALSE(ui->tipAni->activeSelf());
+    Vector2 at = ScreenOf(rag->transform()->position());
+    EXPECT_NEAR(at.x, touch.x + 1, 0.05f);
+    EXPECT_NEAR(at.y, touch.y + 1, 0.05f);
 }
 
 TEST_F(CarWash, AnEmptyCubeParentFinishesAtOnceAndAGoneRunnerIsNoFault) {
@@ -231,7 +269,38 @@ TEST(PixelEraser, TheEllipseStaysInsideTheTexture) {
     World::Reset();
 }
 
-class PixelWipe : public CarWash {};
+class PixelWipe : public CarWash {
+protected:
+    // The eraser (inactive until the test activates it) over a 4 x 4 dirt surface 5 units in front of the camera,
+    // with a square dirt texture of the given side and an empty check-cube parent.
+    void Build(int side) {
+        Camera::main()->transform()->position(Vector3::zero());
+        Camera::main()->transform()->rotation(Quaternion::identity());
+        ui = root->qiCheCaCuUI.get();
+        host = GameObject::Create("eraser");
+        host->SetActive(false);
+        eraser = host->AddComponent<ErasedMaterialMapToolTest>();
+        surface = GameObject::Create("qiCheWuZhi");
+        surface->transform()->position({0, 0, 5});
+        surface->transform()->localScale({4, 4, 1});
+        surface->AddComponent<MeshFilter>()->sharedMesh(Mesh::NewQuad());
+        surface->AddComponent<MeshCollider>();
+        map = Texture2D::New(side, side, Color::white());
+        eraser->erasedMaterialMap = map;
+        checks = GameObject::Create("checkCubes");
+        eraser->checkCubeObjsPar = checks;
+    }
+    Vector3 At(Vector2 uv) const { return surface->transform()->TransformPoint({uv.x - 0.5f, uv.y - 0.5f, 0}); }
+    // The finger that puts the touch point on the surface at a texture coordinate.
+    Vector2 Finger(Vector2 uv) const { return ScreenOf(At(uv)) - eraser->inputOffset; }
+    uint8_t UploadedAlpha(int x, int y) const { return map->uploaded()[size_t(y) * size_t(map->width()) + size_t(x)].a; }
+
+    GameObject* host = nullptr;
+    GameObject* surface = nullptr;
+    GameObject* checks = nullptr;
+    ErasedMaterialMapToolTest* eraser = nullptr;
+    Texture2D* map = nullptr;
+};
 
 // The wipe game's spawner plays one copy of its template, on its first activation only.
 TEST_F(PixelWipe, TheSpawnerPlaysOneCopyOfItsTemplate) {
@@ -253,22 +322,8 @@ TEST_F(PixelWipe, TheSpawnerPlaysOneCopyOfItsTemplate) {
 }
 
 TEST_F(PixelWipe, StrokesEraseTheDirtTextureClippedAtItsEdgesAndLeavingRestoresIt) {
-    Camera::main()->transform()->position(Vector3::zero());
-    Camera::main()->transform()->rotation(Quaternion::identity());
-    ui = root->qiCheCaCuUI.get();
-    GameObject* host = GameObject::Create("eraser");
-    host->SetActive(false);
-    auto* eraser = host->AddComponent<ErasedMaterialMapToolTest>();
-    GameObject* surface = GameObject::Create("qiCheWuZhi");
-    surface->transform()->position({0, 0, 5});
-    surface->transform()->localScale({4, 4, 1});
-    surface->AddComponent<MeshFilter>()->sharedMesh(Mesh::NewQuad());
-    surface->AddComponent<MeshCollider>();
-    Texture2D* map = Texture2D::New(64, 64, Color::white());
-    eraser->erasedMaterialMap = map;
-    GameObject* checks = GameObject::Create("checkCubes");
+    Build(64);
     Child(checks, "checkCaChuCube_1")->AddComponent<BoxCollider>();
-    eraser->checkCubeObjsPar = checks;
     host->SetActive(true);
     Steps(1);
     // Touch near the top right corner: uv (0.99, 0.99).
@@ -280,6 +335,36 @@ TEST_F(PixelWipe, StrokesEraseTheDirtTextureClippedAtItsEdgesAndLeavingRestoresI
     host->SetActive(false);
     EXPECT_EQ(map->GetPixel(63, 63).a, 1);
     EXPECT_EQ(map->uploaded()[size_t(63) * 64 + 63].a, 255);
+}
+
+// A press erases an ellipse around its pixel; a fast stroke leaves stamps all along its path, not only at its end;
+// the check cubes under the press and under the stroke's end go, and with the last one the dirt hides.
+TEST_F(PixelWipe, AFastStrokeErasesAlongItsPathAndItsCubesFinishTheWipe) {
+    Build(256);
+    map->SetPixel(5, 250, Color::clear());  // written but never applied: the activation applies it
+    GameObject* dirt = GameObject::Create("wuZhi");
+    eraser->erasedObj = dirt;
+    const Vector2 from(0.1f, 0.5f), to(0.9f, 0.5f);
+    for (const Vector2& uv : {from, to}) {
+        GameObject* cube = Child(checks, "checkCaChuCube_1");
+        cube->transform()->position(At(uv) * 0.9f);  // on the ray to the surface, in front of it
+        cube->AddComponent<BoxCollider>()->size(Vector3(0.2f, 0.2f, 0.2f));
+    }
+    host->SetActive(true);
+    EXPECT_EQ(UploadedAlpha(5, 250), 0);
+    Steps(1);
+    Press(Finger(from));
+    EXPECT_EQ(UploadedAlpha(25, 128), 0);  // the press's ellipse, drawn at once
+    EXPECT_EQ(UploadedAlpha(60, 128), 255);
+    EXPECT_FALSE(checks->transform()->GetChild(0)->gameObject()->activeSelf());
+    EXPECT_TRUE(dirt->activeSelf());
+    MoveTo(Finger(to));
+    EXPECT_EQ(UploadedAlpha(128, 140), 0);   // halfway along the stroke
+    EXPECT_EQ(UploadedAlpha(240, 140), 0);   // the stamp at its end
+    EXPECT_EQ(UploadedAlpha(128, 120), 255);  // the stamps rise from the stroke's pixels
+    EXPECT_FALSE(checks->transform()->GetChild(1)->gameObject()->activeSelf());
+    EXPECT_FALSE(dirt->activeSelf());
+    EXPECT_TRUE(eraser->isFinish);
 }
 
 }  // namespace
