@@ -12,6 +12,7 @@
 #include "screens/ScreenCommon.h"
 #include "sdk/VellUtils.h"
 #include "tests/screens/EndLevelWorld.h"
+#include "tests/screens/HeardSounds.h"
 #include "tests/screens/LevelFlowWorld.h"
 
 using namespace engine;
@@ -148,6 +149,58 @@ TEST_F(Boxes, EachBoxPaysADifferentPrizeForOneKeyAndShowsWhatItPaid) {
     EXPECT_EQ(save->CurrMoney(), 5300);
 }
 
+// The first opening places the top bar for the screen's ratio; each opening reads the saved coins and keys.
+TEST_F(Boxes, OpeningPlacesTheTopBarAndShowsTheSavedCounters) {
+    root->screenRatios = 1.777f;
+    save->CurrKey(2);
+    save->CurrMoney(700);
+    box->gameObject()->SetActive(true);
+    EXPECT_NEAR(box->upUIPanel->transform()->localPosition().y, 720, 0.5f);
+    EXPECT_EQ(box->coinText->text(), "700");
+    EXPECT_EQ(box->keyText->text(), "2");
+}
+
+// A new visit deals the prizes in a new order and closes the boxes opened on the last one; a box number beyond the
+// row is refused and spends no key.
+TEST_F(Boxes, EveryVisitDealsANewOrderAndClosesTheOpenedBoxes) {
+    save->CurrKey(2);
+    box->gameObject()->SetActive(true);
+    const std::vector<int32_t> first = box->moneyList;
+    Transform* b = box->boxsPar->transform()->GetChild(0);
+    EXPECT_TRUE(screenstest::Clicks([&] { box->Btn_OpenBox(1); }));
+    Seconds(3.2f);
+    ASSERT_TRUE(b->Find("val")->gameObject()->activeSelf());
+    bool reordered = false;
+    for (int visit = 0; visit < 10; ++visit) {
+        box->gameObject()->SetActive(false);
+        box->gameObject()->SetActive(true);
+        reordered = reordered || box->moneyList != first;
+    }
+    EXPECT_TRUE(reordered);
+    EXPECT_FALSE(b->Find("val")->gameObject()->activeSelf());
+    EXPECT_TRUE(b->Find("boxAni")->gameObject()->activeSelf());
+    EXPECT_TRUE(b->GetComponent<Button>()->interactable());
+    LogCapture capture;
+    box->Btn_OpenBox(7);
+    EXPECT_TRUE(capture.Contains("Btn_OpenBox: no box 7"));
+    EXPECT_EQ(save->CurrKey(), 1);
+    EXPECT_TRUE(box->canClickAddMoney);
+}
+
+// With another coin burst running the box's burst is skipped: the next box can be opened at once, and the counter
+// shows the saved coins.
+TEST_F(Boxes, ABurstAlreadyRunningLeavesTheBoxReadyAtOnce) {
+    save->CurrKey(2);
+    save->CurrMoney(0);
+    box->gameObject()->SetActive(true);
+    root->tipUI->can_Play_Money_Add_FanGun_UI_TweenAni = false;
+    box->Btn_OpenBox(1);
+    Seconds(1.6f);
+    EXPECT_TRUE(box->canClickAddMoney);
+    EXPECT_EQ(box->coinText->text(), std::to_string(box->moneyList[0]));
+    root->tipUI->can_Play_Money_Add_FanGun_UI_TweenAni = true;
+}
+
 // The video gives three keys once a visit: its button goes, the reward tip shows, the key counter reads three more;
 // the next visit offers it again.
 TEST_F(Boxes, TheVideoGivesThreeKeysOnceAVisit) {
@@ -174,7 +227,7 @@ TEST_F(Boxes, BackAddsTheLevelsPiecesAndOpensTheStartScreen) {
     root->gameUI->currLevelAddBox = 4;
     root->mainUI->gameObject()->SetActive(false);
     box->gameObject()->SetActive(true);
-    box->Btn_Back();
+    EXPECT_TRUE(screenstest::Clicks([&] { box->Btn_Back(); }));
     EXPECT_FALSE(box->gameObject()->activeSelf());
     EXPECT_EQ(save->ShouJiPinNum(), 14);
     EXPECT_TRUE(root->mainUI->gameObject()->activeSelf());

@@ -18,4 +18,15 @@ inline bool SoundPlays(const std::string& clip) {
     return false;
 }
 
+// Whether an action plays the button click: the click's source is silenced first, so an earlier click does not count.
+template <class Action>
+bool Clicks(Action&& action) {
+    ProjectStart* root = ProjectStart::Instance.get();
+    engine::AudioSource* click = root && root->audioManager ? root->audioManager->clickAudioSource.get() : nullptr;
+    if (!click) return false;
+    click->Stop();
+    action();
+    return click->isPlaying();
+}
+
 }  // namespace screenstest
