@@ -112,6 +112,11 @@ TEST_F(CannonShot, ShootPaysTheTopCellAndFliesTheGirlOntoTheTrackWithHerShield) 
     EXPECT_NEAR(wheel->localEulerAngles().y, 90, 2);  // a quarter turn a second
 
     player->cameraOffset = Vector3(0, 6, -2);
+    player->transform()->localPosition(player->transform()->localPosition() + Vector3(0, 0.5f, 0));
+    player->transform()->localEulerAngles({0, 30, 0});
+    player->transform()->localScale(Vector3::one() * 2);
+    Animator* girl = player->animator.get();
+    auto plays = [girl](const char* state) { return girl->GetCurrentAnimatorStateInfo(0).IsName(state); };
     screen->Btn_Shoot();
     EXPECT_FALSE(screen->gameObject()->activeSelf());
     EXPECT_TRUE(cannon->transform()->Find("models/tx/tx_baoZha")->gameObject()->activeSelf());
@@ -121,17 +126,26 @@ TEST_F(CannonShot, ShootPaysTheTopCellAndFliesTheGirlOntoTheTrackWithHerShield) 
     EXPECT_EQ(save->CurrMoney(), 1300);
     EXPECT_EQ(root->gameUI->coinText->text(), "1300");
     EXPECT_EQ(Toast(), "+300");
-    // The wheel stopped with the screen.
+    // The wheel stopped with the screen; the HUD's coin counter pulses.
     float angle = wheel->localEulerAngles().y;
-    Seconds(1);
+    Seconds(0.2f);
+    EXPECT_NEAR(root->gameUI->coinPanel->transform()->localScale().x, 1.3f, 0.01f);
+    Seconds(0.8f);
     EXPECT_FLOAT_EQ(wheel->localEulerAngles().y, angle);
+    EXPECT_TRUE(plays("fanGun"));
     // In flight the camera keeps the running offset; she is not yet under control.
     EXPECT_EQ(player->cameraOffset, Vector3(0, 3.2f, -6.3f));
     EXPECT_FALSE(player->canControl);
     EXPECT_FALSE(shield->activeSelf());
-    Seconds(1.2f);  // 0.2 s to the muzzle and 1.8 s of flight
+    Seconds(0.9f);
+    EXPECT_TRUE(plays("fanGunToIdle"));  // 1.667 s into the flight
+    Seconds(0.3f);  // 0.2 s to the muzzle and 1.8 s of flight
     Vector3 landed = player->playerSum->transform()->position();
     EXPECT_NEAR(landed.z, start.z + 40, 0.01f);
+    // Her runner went, turned and grew back to its plain pose on the way.
+    EXPECT_NEAR(Vector3::Distance(player->transform()->localPosition(), Vector3::zero()), 0, 0.01f);
+    EXPECT_NEAR(Vector3::Distance(player->transform()->localEulerAngles(), Vector3::zero()), 0, 0.01f);
+    EXPECT_NEAR(Vector3::Distance(player->transform()->localScale(), Vector3::one()), 0, 0.01f);
     EXPECT_TRUE(shield->activeSelf());
     EXPECT_TRUE(player->canControl);
     EXPECT_TRUE(player->canPlayUpdateAni);
@@ -146,6 +160,23 @@ TEST_F(CannonShot, APrizeThatIsNoNumberPaysNothingAndToastsZero) {
     screen->Btn_Shoot();
     EXPECT_EQ(save->CurrMoney(), 1000);
     EXPECT_EQ(Toast(), "+0");
+}
+
+// A set piece without its shot points pays, says so and lets her run on from where she is.
+TEST_F(CannonShot, ACannonWithoutItsShotPointsLetsHerRunOnAtOnce) {
+    GameObject* cannon = Cannon({{1, "100"}}, player->playerSum->transform()->position());
+    DestroyImmediate(cannon->transform()->Find("models/paoTong/paoTongMode/playerPoint_shoot_3")->gameObject());
+    screen->daPaoSumObj = cannon;
+    screen->gameObject()->SetActive(true);
+    LogCapture capture;
+    screen->Btn_Shoot();
+    EXPECT_TRUE(capture.Contains("the cannon lacks models/paoTong/paoTongMode/playerPoint_shoot_1..3"));
+    EXPECT_EQ(save->CurrMoney(), 1100);
+    EXPECT_TRUE(shield->activeSelf());
+    EXPECT_TRUE(player->canControl);
+    EXPECT_TRUE(player->canPlayUpdateAni);
+    EXPECT_TRUE(root->main_Game_UI->gameObject()->activeSelf());
+    EXPECT_FALSE(root->main_Game_UI->canEnableInit);
 }
 
 TEST_F(CannonShot, ShootWithoutASetPieceLogsAndDoesNothing) {
