@@ -4,6 +4,7 @@
 
 #include "engine/anim/Skeleton.h"
 #include "foundation/KO_SavaManager.h"
+#include "foundation/MyGameManager.h"
 #include "screens/KO_GameUI.h"
 #include "screens/KO_MainUI.h"
 #include "tests/screens/EndLevelWorld.h"
@@ -52,10 +53,35 @@ TEST_F(GameUI, TheCoinPulseRunsOnlyFromRest) {
     hud->PlayCoinPanelAni();
     Seconds(0.1f);
     hud->gameObject()->SetActive(false);
-    ASSERT_GT(panel->localScale().x, 1.0f);
+    const float cut = panel->localScale().x;
+    ASSERT_GT(cut, 1.0f);
+    Seconds(0.1f);
+    EXPECT_FLOAT_EQ(panel->localScale().x, cut);  // the pulse's tweens died with the closing
     hud->canEnableInit = true;
     hud->gameObject()->SetActive(true);
     EXPECT_EQ(panel->localScale(), Vector3::one());
+}
+
+// A level's start shows the saved counters and hides what the last level left shown: the collection panel, the
+// first level's hint (on a later level) and the pest overlays. The first opening shows the texts of the language.
+TEST_F(GameUI, ALevelsStartShowsTheCountersAndHidesWhatTheLastLevelLeftShown) {
+    ASSERT_TRUE(MyGameManager::language == MyLanguage::Chinese || MyGameManager::language == MyLanguage::English);
+    const bool english = MyGameManager::language == MyLanguage::English;
+    root->mainUI->showLevelNum = 2;
+    root->saveManager->CurrMoney(420);
+    for (GameObject* shown : {hud->shouJiPinJunPanel.get(), hud->tipOreapeater.get(), hud->nongYeAni.get(),
+                              hud->laoShus.get(), hud->zhangLangs.get()})
+        shown->SetActive(true);
+    hud->canEnableInit = true;
+    hud->gameObject()->SetActive(true);
+    EXPECT_EQ(hud->coinText->text(), "420");
+    EXPECT_EQ(hud->levelText->text(), "Level 2");
+    for (GameObject* hidden : {hud->shouJiPinJunPanel.get(), hud->tipOreapeater.get(), hud->nongYeAni.get(),
+                               hud->laoShus.get(), hud->zhangLangs.get()})
+        EXPECT_FALSE(hidden->activeSelf()) << hidden->name;
+    ASSERT_FALSE(hud->cnObjs.empty());
+    for (const Ref<GameObject>& cn : hud->cnObjs) EXPECT_EQ(cn->activeSelf(), !english) << cn->name;
+    for (const Ref<GameObject>& en : hud->enObjs) EXPECT_EQ(en->activeSelf(), english) << en->name;
 }
 
 TEST_F(GameUI, PestOverlaysShowOneChildForAShortWhileAndDropCallsMeanwhile) {
