@@ -452,4 +452,46 @@ TEST_F(AdsWorld, TheLevelScreensVideosAskThePhoneToWaitForThem) {
     }
 }
 
+// A level's start reports the level to analytics under its id: the shown counter up to the last level (120), and
+// 9999 - 120 more beyond it.
+class LevelStartReport : public AdsWorld, public ::testing::WithParamInterface<std::pair<int32_t, int32_t>> {};
+
+TEST_P(LevelStartReport, TheHudReportsTheLevelUnderItsId) {
+    const auto [shown, id] = GetParam();
+    StartOn({"EditorOppoMiniGame", RuntimePlatform::WindowsEditor, RunningPlatform::OppoMiniGame, MyLanguage::English,
+             R::Oppo});
+    mainUI->showLevelNum = shown;
+    root->gameUI->gameObject()->SetActive(false);
+    log->Clear();
+    root->gameUI->canEnableInit = true;
+    root->gameUI->gameObject()->SetActive(true);
+    EXPECT_TRUE(log->Contains("GameStart #level=" + std::to_string(id)));
+    EXPECT_TRUE(log->Contains("上报自定义事件:关卡名称-" + std::to_string(id)));
+}
+
+INSTANTIATE_TEST_SUITE_P(Ids, LevelStartReport,
+                         ::testing::Values(std::pair<int32_t, int32_t>{120, 120}, std::pair<int32_t, int32_t>{121, 10000}));
+
+// The HUD's restart shows an interstitial unless its remote switch is off; the level reloads either way.
+class RestartInterstitial : public AdsWorld, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(RestartInterstitial, ShowsUnlessItsSwitchIsOff) {
+    const bool on = GetParam();
+    std::map<std::string, std::string> switches;
+    if (!on) switches["isShowIntersiti_restartGame"] = "false";
+    StartOn({"EditorOppoMiniGame", RuntimePlatform::WindowsEditor, RunningPlatform::OppoMiniGame, MyLanguage::English,
+             R::Oppo},
+            switches);
+    PressPlay();
+    Take();
+    root->gameUI->ResStartGame();
+    const Calls calls = Take();
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "interstitial 0"), on ? 1 : 0);
+    Steps(48);
+    EXPECT_TRUE(mainUI->levelObj);
+}
+
+INSTANTIATE_TEST_SUITE_P(Switch, RestartInterstitial, ::testing::Values(true, false),
+                         [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "On" : "Off"; });
+
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/assets/Assets.h"
 #include "engine/audio/Audio.h"
 #include "engine/platform/Application.h"
 #include "engine/render/Camera.h"
@@ -14,6 +15,7 @@
 #include "home/KO_HomeUI.h"
 #include "screens/KO_Main_GameUI.h"
 #include "sdk/VellUtils.h"
+#include "tests/screens/HeardSounds.h"
 #include "tests/screens/LevelFlowWorld.h"
 
 using namespace engine;
@@ -269,14 +271,31 @@ TEST_F(StartScreen, TheLoadingCurtainCatchesATouchOnPlay) {
     EXPECT_TRUE(playBeneath);
 }
 
+// A restart clicks, silences her steps and a ride's engine at once, and behind the loading screen drops the level,
+// the target panel's girl and the level's template, which loads anew.
 TEST_F(StartScreen, ARestartLoadsTheLevelAgainAndStartsItWithoutTheStartScreen) {
     BootAt(5);
     PressPlay();
     ASSERT_TRUE(root->gameUI->gameObject()->activeSelf());
     Ref<GameObject> first = mainUI->levelObj;
-    root->gameUI->ResStartGame();
+    Ref<GameObject> shownGirl(GameObject::Create("shownGirl"));
+    shownGirl->transform()->SetParent(root->main_Game_UI->showModePar->transform(), false);
+    Ref<GameObject> layout(Resources::Load<GameObject>("Levels/Level_5"));
+    ASSERT_TRUE(layout);
+    LevelCharacter* player = mainUI->levelPlayer.get();
+    ASSERT_TRUE(player->jiaoBuAudioSource);
+    player->jiaoBuAudioSource->Play();
+    player->OtherZaiJuFaDongJiAudioSource = GameObject::Create("rideEngine")->AddComponent<AudioSource>();
+    player->OtherZaiJuFaDongJiAudioSource->clip(AudioClip::Create("engine", 1));
+    player->OtherZaiJuFaDongJiAudioSource->Play();
+    EXPECT_TRUE(screenstest::Clicks([&] { root->gameUI->ResStartGame(); }));
+    EXPECT_FALSE(player->jiaoBuAudioSource->isPlaying());
+    EXPECT_FALSE(player->OtherZaiJuFaDongJiAudioSource->isPlaying());
+    EXPECT_TRUE(shownGirl);
     Steps(48);  // the loading bar's action
     EXPECT_FALSE(first);
+    EXPECT_FALSE(shownGirl);
+    EXPECT_FALSE(layout);
     EXPECT_FALSE(mainUI->gameObject()->activeSelf());
     EXPECT_FALSE(mainUI->isRestartGame);
     EXPECT_FALSE(root->gameUI->gameObject()->activeSelf());
