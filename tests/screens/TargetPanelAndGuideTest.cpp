@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <ostream>
 #include <string>
 
@@ -13,6 +14,8 @@
 #include "screens/KO_GameUI.h"
 #include "screens/KO_GuideUI.h"
 #include "screens/KO_Main_GameUI.h"
+#include "sdk/VellUtils.h"
+#include "tests/screens/HeardSounds.h"
 #include "tests/screens/LevelFlowWorld.h"
 
 using namespace engine;
@@ -244,6 +247,10 @@ TEST_F(TargetPanel, APictureLevelShrinksItsPictureThenShowsTheGirlInTheCorner) {
 class Guide : public LevelFlowWorld {
 protected:
     KO_GuideUI* Tutorial() const { return root->guideUI.get(); }
+    bool Plays(const char* state) const { return Tutorial()->animator->GetCurrentAnimatorStateInfo(0).IsName(state); }
+    bool Wears(const Ref<GameObject>& group, const char* item) const {
+        return group->transform()->Find(item)->gameObject()->activeSelf();
+    }
 };
 
 TEST_F(Guide, ATapClosesOnlyAfterTheFirstPassAndStartsTheLevel) {
@@ -276,7 +283,10 @@ TEST_F(Guide, ATapClosesOnlyAfterTheFirstPassAndStartsTheLevel) {
     EXPECT_TRUE(Tutorial()->upClothing->transform()->Find("upClothing_12")->gameObject()->activeSelf());
     EXPECT_TRUE(Tutorial()->downClothing->transform()->Find("downClothing_20")->gameObject()->activeSelf());
     EXPECT_FALSE(Tutorial()->guide_line_2_right->activeSelf());
+    LogCapture log;
+    VellUtils::directShowLog = true;
     Tutorial()->Btn_Close_FullScreen();
+    EXPECT_TRUE(log.Contains("上报自定义事件:第一关_关闭新手教程"));
     EXPECT_FALSE(Tutorial()->gameObject()->activeSelf());
     EXPECT_FALSE(Tutorial()->guideScne->activeSelf());
     EXPECT_TRUE(root->gameUI->gameObject()->activeSelf());
@@ -295,6 +305,74 @@ TEST_F(Guide, TheRepeatingDemonstrationKeepsOnlyTheTweensOfItsCurrentPass) {
     EXPECT_LE(second, 12u);
 }
 
+// A pass: the girl waits in her idle, runs, swipes to the first gate (which goes, her hair changes), runs, swipes to
+// the second (her outfit changes), runs on and stands in her idle; the camera follows her at its distance. Then the
+// pass starts over: the gates back, the girl at the start in her first look.
+TEST_F(Guide, TheDemonstrationRunsItsPassAndStartsOverInItsFirstLook) {
+    BootAt(1);
+    PressPlay();
+    KO_GuideUI* guide = Tutorial();
+    ASSERT_TRUE(guide->gameObject()->activeSelf());
+    Transform* girl = guide->guide_player->transform();
+    Transform* cam = guide->guideCamera->transform();
+    const float behind = cam->position().z - girl->position().z;
+    ASSERT_GT(std::abs(behind), 1);
+    Seconds(1);
+    EXPECT_TRUE(Plays("Run"));
+    EXPECT_GT(girl->localPosition().z, 0);
+    Seconds(2);  // past the first gate
+    EXPECT_FALSE(guide->guide_line_1_right->activeSelf());
+    EXPECT_NEAR(cam->position().z, girl->position().z + behind, 0.1f);  // a frame behind her run
+    Seconds(5);  // the pass is over, not yet begun again
+    EXPECT_TRUE(Plays("Idle"));
+    EXPECT_TRUE(Wears(guide->upClothing, "upClothing_12"));
+    Seconds(0.9f);  // 8.82 s: the second pass
+    EXPECT_TRUE(guide->guide_line_1_right->activeSelf());
+    EXPECT_TRUE(guide->guide_line_2_right->activeSelf());
+    EXPECT_EQ(girl->localPosition(), Vector3::zero());
+    EXPECT_TRUE(Wears(guide->Hair, "hair_0"));
+    EXPECT_TRUE(Wears(guide->upClothing, "upClothing_0"));
+    EXPECT_TRUE(Wears(guide->downClothing, "downClothing_0"));
+    EXPECT_FALSE(Wears(guide->Hair, "hair_10"));
+}
+
+// Closed mid-pass the demonstration stops where it was (a run, the left swipe, the right swipe); opened again it
+// starts from its first step, its hints hidden.
+TEST_F(Guide, ClosingStopsTheDemonstrationAndOpeningStartsItOver) {
+    BootAt(1);
+    PressPlay();
+    KO_GuideUI* guide = Tutorial();
+    GameObject* screen = guide->gameObject();
+    Transform* girl = guide->guide_player->transform();
+    for (float at : {0.8f, 1.5f, 6.0f}) {
+        SCOPED_TRACE(at);
+        Seconds(at);
+        screen->SetActive(false);
+        const Vector3 stopped = girl->localPosition();
+        ASSERT_GT(stopped.z, 0);
+        Seconds(0.5f);
+        EXPECT_EQ(girl->localPosition(), stopped);
+        screen->SetActive(true);
+        EXPECT_EQ(girl->localPosition(), Vector3::zero());
+        EXPECT_FALSE(guide->slide_left->activeSelf());
+        EXPECT_FALSE(guide->slide_right->activeSelf());
+        EXPECT_TRUE(guide->guide_line_1_right->activeSelf());
+        EXPECT_TRUE(Wears(guide->Hair, "hair_0"));
+    }
+}
+
+// The close button clicks, starts the level and reports the first level's tutorial closed.
+TEST_F(Guide, TheCloseButtonClicksAndReportsTheFirstLevelsTutorialClosed) {
+    BootAt(1);
+    PressPlay();
+    LogCapture log;
+    VellUtils::directShowLog = true;
+    EXPECT_TRUE(screenstest::Clicks([&] { Tutorial()->Btn_Close(); }));
+    EXPECT_TRUE(log.Contains("上报自定义事件:第一关_关闭新手教程"));
+    EXPECT_FALSE(Tutorial()->gameObject()->activeSelf());
+    EXPECT_TRUE(root->gameUI->gameObject()->activeSelf());
+}
+
 TEST_F(Guide, TheAutoPlaySwitchOpensAndClosesItInOneStep) {
     BootAt(1);
     mainUI->isAutoEnterLevel_1 = true;
@@ -310,6 +388,8 @@ TEST_F(Guide, Layout501RunsTheSecondVariantThroughTheRawImage) {
     PressPlay();
     ASSERT_TRUE(Tutorial()->gameObject()->activeSelf());
     EXPECT_TRUE(Tutorial()->targetImgs->transform()->Find("targetImgs_501")->gameObject()->activeSelf());
+    EXPECT_FALSE(Tutorial()->targetImgs->transform()->Find("targetImgs_1")->gameObject()->activeSelf());
+    EXPECT_TRUE(Plays("idle_tiTai"));
     auto* cam = Tutorial()->guideCamera->GetComponent<Camera>();
     ASSERT_NE(cam->targetTexture(), nullptr);
     EXPECT_EQ(static_cast<Texture*>(cam->targetTexture()), Tutorial()->rawImage->texture());
