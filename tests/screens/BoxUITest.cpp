@@ -7,6 +7,7 @@
 #include "home/KO_ShouJiFinishUI.h"
 #include "screens/KO_BoxUI.h"
 #include "screens/KO_GameUI.h"
+#include "screens/KO_HaoPingUI.h"
 #include "screens/KO_MainUI.h"
 #include "screens/KO_TipUI.h"
 #include "screens/ScreenCommon.h"
@@ -232,6 +233,17 @@ TEST_F(Boxes, BackAddsTheLevelsPiecesAndOpensTheStartScreen) {
     EXPECT_EQ(save->ShouJiPinNum(), 14);
     EXPECT_TRUE(root->mainUI->gameObject()->activeSelf());
     EXPECT_FALSE(root->shouJiFinishUI->gameObject()->activeSelf());
+}
+
+// Each of the rating prompt's buttons clicks as it closes the prompt.
+TEST_F(Boxes, TheRatingPromptsButtonsClickAsTheyCloseIt) {
+    GameObject* prompt = root->haoPingUI->gameObject();
+    for (const char* button : {"btn_oneStar", "btn_fiveStar", "btn_close"}) {
+        prompt->SetActive(true);
+        Button* b = prompt->transform()->Find(std::string("panel/") + button)->GetComponent<Button>();
+        EXPECT_TRUE(screenstest::Clicks([&] { b->onClick.Invoke(); })) << button;
+        EXPECT_FALSE(prompt->activeSelf()) << button;
+    }
 }
 
 // The track's gift boxes hand out collection pieces until both collections are complete.
