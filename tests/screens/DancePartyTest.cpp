@@ -10,8 +10,12 @@
 #include "screens/KO_HuDongUI.h"
 #include "screens/KO_MainUI.h"
 #include "screens/KO_ResultUI.h"
+#include "screens/KO_GameUI.h"
+#include "screens/KO_Main_GameUI.h"
 #include "screens/KO_TipUI.h"
+#include "sdk/PlatUtils.h"
 #include "tests/screens/EndLevelWorld.h"
+#include "tests/screens/HeardSounds.h"
 
 using namespace engine;
 
@@ -71,6 +75,77 @@ TEST_F(DanceParty, TapsFillTheBarAndTheMilestonesPayFiveCoinsEachAtMostFifteen) 
         Steps(3);
     }
     EXPECT_EQ(save->CurrMoney(), 15);
+}
+
+// The party opens on the saved counters and the level's number, over the hidden HUD and target panel; the dance
+// source's volume it found is logged; the milestones' coin amounts stay hidden by default.
+TEST_F(DanceParty, AnOpeningShowsTheCountersOverTheHiddenLevelScreens) {
+    root->mainUI->showLevelNum = 14;
+    save->CurrKey(2);
+    save->CurrMoney(40);
+    for (bool* init : {&root->gameUI->canEnableInit, &root->main_Game_UI->canEnableInit}) *init = false;
+    root->gameUI->gameObject()->SetActive(true);
+    root->main_Game_UI->gameObject()->SetActive(true);
+    root->audioManager->huDongUIBgmSource->volume(0.3f);
+    LogCapture log;
+    party->gameObject()->SetActive(true);
+    EXPECT_EQ(party->levelText->text(), "Level 14");
+    EXPECT_EQ(party->keyText->text(), "2");
+    EXPECT_EQ(party->coinText->text(), "40");
+    EXPECT_FALSE(root->gameUI->gameObject()->activeSelf());
+    EXPECT_FALSE(root->main_Game_UI->gameObject()->activeSelf());
+    EXPECT_TRUE(log.Contains("audioSource.volume : 0.3"));
+    Steps(1);
+    ASSERT_FALSE(party->addMoneyValIcons.empty());
+    for (const Ref<GameObject>& icon : party->addMoneyValIcons) EXPECT_FALSE(icon->activeSelf()) << icon->name;
+}
+
+// The quick-game channel plays every song at 0.7.
+TEST_F(DanceParty, OnTheOppoChannelEverySongPlaysAtSevenTenths) {
+    struct OppoChannel {
+        OppoChannel() { PlatUtils::channel = VellChannel::OppoKyx; }
+        ~OppoChannel() { PlatUtils::channel = VellChannel::None; }
+    } oppo;
+    root->mainUI->curLevelSongId = 1;
+    AudioSource* music = root->audioManager->huDongUIBgmSource.get();
+    music->volume(0.3f);
+    party->gameObject()->SetActive(true);
+    EXPECT_FLOAT_EQ(music->volume(), 0.7f);
+}
+
+// A tap hides the hint (until the next party) and launches the first free star from the finger: shown, its tail
+// narrowing on the way, hidden at the marker; launched again, its tail starts wide again. A number key dances that
+// dance at once.
+TEST_F(DanceParty, ATapLaunchesAStarFromTheFingerAndHidesTheHint) {
+    party->gameObject()->SetActive(true);
+    Steps(1);
+    ASSERT_TRUE(party->tipAni->activeSelf());
+    GameObject* star = party->clickStarts.front().get();
+    Transform* tail = star->transform()->Find("weiBa");
+    input->PointerDown({300, 300});
+    Steps(1);
+    EXPECT_FALSE(party->tipAni->activeSelf());
+    EXPECT_TRUE(star->activeSelf());
+    EXPECT_LT(Vector2::Distance({star->transform()->position().x, star->transform()->position().y}, {300, 300}), 100);
+    input->PointerUp();
+    Seconds(1.2f);
+    EXPECT_FALSE(star->activeSelf());
+    EXPECT_NEAR(tail->localScale().y, 0.2f, 1e-3f);
+    input->PointerDown({300, 300});
+    Steps(1);
+    ASSERT_TRUE(star->activeSelf());
+    EXPECT_GT(tail->localScale().y, 0.45f);
+    input->PointerUp();
+    LogCapture log;
+    input->KeyDown(KeyCode::Alpha3);
+    Steps(1);
+    EXPECT_EQ(Dance(), "Dance_3");
+    bool logged = false;
+    for (const LogCapture::Line& line : log.lines()) logged = logged || line.text == "3";
+    EXPECT_TRUE(logged);
+    party->gameObject()->SetActive(false);
+    party->gameObject()->SetActive(true);
+    EXPECT_TRUE(party->tipAni->activeSelf());
 }
 
 // Without taps the bar fills only by the physics step, and the party ends on its song's timer and a 1 s fade.
@@ -171,6 +246,8 @@ TEST_P(DanceMilestone, PaysFiveCoinsFromItsOwnMarker) {
     party->progress = reachedAt[k - 1] - 0.0002f;  // the next physics step reaches it
     Steps(1);
     EXPECT_EQ(save->CurrMoney(), 5 * k);
+    EXPECT_TRUE(screenstest::SoundPlays("huDongUI_jinDu_finish"));
+    EXPECT_TRUE(screenstest::SoundPlays("jinbi"));
     for (int m = 0; m < 3; ++m) {
         EXPECT_EQ(party->moneyNews[static_cast<size_t>(m)]->activeSelf(), m < k) << "sign " << m + 1;
         EXPECT_EQ(party->lights[static_cast<size_t>(m)]->activeSelf(), m < k) << "light " << m + 1;
