@@ -127,6 +127,7 @@ TEST_F(TipUI, ASecondKeyFlyInIsDroppedButTellsItsCallerAtOnce) {
     EXPECT_FALSE(tip->keyImg->activeSelf());
     // Without a dropped action the call is silently dropped.
     tip->ShowAddKeyAni(target, {});
+    EXPECT_EQ(tip->keyImg->transform()->localPosition(), Vector3::zero());  // it flies from its origin again
     tip->ShowAddKeyAni(target, [&] { arrived += 10; });
     Seconds(0.8f);
     EXPECT_EQ(arrived, 1);
@@ -185,8 +186,86 @@ TEST_F(TipUI, TheRewardedVideoTipsGoThroughTheTextTipWhichReplacesARunningOne) {
     Seconds(0.5f);
     ScreenHooks::showCommonTip(false, "failed again");  // the same tip starts again from the origin
     EXPECT_EQ(tip->badTip->transform()->localPosition(), Vector3::zero());
-    Seconds(1.02f);
+    Seconds(0.6f);  // the replaced motion would have ended by now
+    EXPECT_TRUE(tip->badTip->activeSelf());
+    Seconds(0.42f);
     EXPECT_FALSE(tip->badTip->activeSelf());
+    ScreenHooks::showCommonTip(false, "failed");
+    ScreenHooks::showCommonTip(true, "获取成功");
+    EXPECT_FALSE(tip->badTip->activeSelf());
+    EXPECT_TRUE(tip->goodTip->activeSelf());
+}
+
+TEST_F(TipUI, ANamedTipShownAgainRisesAfreshFromTheOrigin) {
+    GameObject* named = Child("tipPanel/tip_huoQuChengGong_cn");
+    tip->ShowTip("tip_huoQuChengGong_cn");
+    Seconds(0.5f);
+    EXPECT_GT(named->transform()->localPosition().y, 0.0f);
+    tip->ShowTip("tip_huoQuChengGong_cn");
+    EXPECT_EQ(named->transform()->localPosition(), Vector3::zero());
+    Seconds(0.7f);  // past the first showing's end
+    EXPECT_TRUE(named->activeSelf());
+    EXPECT_LT(named->transform()->localPosition().y, 300.0f);
+    Seconds(0.32f);
+    EXPECT_FALSE(named->activeSelf());
+}
+
+// A caller may name a tip the overlay does not have; a toast may have been lost from the overlay.
+TEST_F(TipUI, AMissingTipOrToastIsLoggedAndChangesNothing) {
+    tip->ShowTip_AddNum("+5");
+    GameObject* num = Child("tipPanel/tip_num_add");
+    LogCapture log;
+    tip->ShowTip("tip_noSuchTip");
+    EXPECT_TRUE(log.Contains("KO_TipUI: no tip named tip_noSuchTip"));
+    EXPECT_TRUE(num->activeSelf());
+    DestroyImmediate(Child("tipPanel/tip_money_add"));
+    tip->ShowTip_AddMoney(20);
+    EXPECT_TRUE(log.Contains("KO_TipUI: no toast tipPanel/tip_money_add"));
+    EXPECT_EQ(log.Count(LogType::Warning), 2);
+}
+
+// The overlay keeps every motion it starts but the fly-ins and the praise image; losing the overlay freezes them
+// where they are, and a burst stopped this way never finishes.
+class TipUIDeactivated : public TipUI, public ::testing::WithParamInterface<int> {};
+
+TEST_P(TipUIDeactivated, FreezesEveryKeptMotion) {
+    GameObject* panel = root->gameUI->coinPanel.get();
+    root->gameUI->gameObject()->SetActive(true);
+    root->saveManager->CurrMoney(1000);
+    tip->ShowTip("tip_huoQuChengGong_en");
+    ScreenHooks::showCommonTip(true, "ok");
+    int finished = 0;
+    tip->Play_Money_Add_FanGun_UI_TweenAni(tip->centerPoint->transform()->position(), GetParam(), panel,
+                                           [&] { ++finished; });
+    Seconds(0.2f);  // one coin flies to the panel, which pulses; several are still scattering
+    std::vector<Vector3> before;
+    auto snapshot = [&] {
+        std::vector<Vector3> at{Child("tipPanel/tip_huoQuChengGong_en")->transform()->localPosition(),
+                                tip->goodTip->transform()->localPosition(), panel->transform()->localScale()};
+        for (Transform* c : tip->aniMoneys->transform()->children()) at.push_back(c->position());
+        return at;
+    };
+    before = snapshot();
+    const std::string count = PanelText(panel);
+    tip->gameObject()->SetActive(false);
+    Seconds(1.5f);
+    EXPECT_EQ(snapshot(), before);
+    EXPECT_EQ(PanelText(panel), count);
+    EXPECT_EQ(finished, 0);
+    EXPECT_FALSE(tip->can_Play_Money_Add_FanGun_UI_TweenAni);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, TipUIDeactivated, ::testing::Values(100, 500));
+
+// Coins saved while the burst counts (another reward) show when it ends.
+TEST_F(TipUI, TheBurstEndsOnTheCoinsSavedAtItsEnd) {
+    GameObject* panel = root->gameUI->coinPanel.get();
+    root->saveManager->CurrMoney(1000);
+    tip->Play_Money_Add_FanGun_UI_TweenAni({}, 100, panel, {});
+    Seconds(0.5f);
+    root->saveManager->CurrMoney(1200);
+    Seconds(0.6f);
+    EXPECT_EQ(PanelText(panel), "1200");
 }
 
 TEST_F(TipUI, APraiseImageShowsAloneAndDropsCallsUntilItHasShrunkAway) {
@@ -201,8 +280,14 @@ TEST_F(TipUI, APraiseImageShowsAloneAndDropsCallsUntilItHasShrunkAway) {
     Seconds(0.6f);  // grown and held
     EXPECT_FLOAT_EQ(image->color().a, 1.0f);
     EXPECT_EQ(three->transform()->localScale(), Vector3::one());
-    Seconds(0.7f);  // 0.4 + 0.5 + 0.28 s
+    Seconds(0.44f);  // shrinking and dimming
+    EXPECT_TRUE(three->activeSelf());
+    EXPECT_LT(three->transform()->localScale().x, 1.0f);
+    EXPECT_LT(image->color().a, 1.0f);
+    Seconds(0.26f);  // 0.4 + 0.5 + 0.28 s
     EXPECT_FALSE(three->activeSelf());
+    EXPECT_EQ(three->transform()->localScale(), Vector3::one() * 0.5f);
+    EXPECT_NEAR(image->color().a, 100.0f / 255.0f, 1e-6);
     EXPECT_FALSE(tip->isShowingGuLiYuTween);
     tip->ShowGuLiYuAni(5);
     EXPECT_TRUE(Child("guLiYus/Image_5")->activeSelf());
