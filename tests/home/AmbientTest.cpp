@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "engine/audio/Audio.h"
+#include "home/ChongWuZuoQi_HuiLu.h"
+#include "home/KO_HomeUI.h"
 #include "home/KO_ShaYu.h"
 #include "home/XiaoWu_Lu.h"
 #include "home/XiaoWu_Niao.h"
@@ -65,8 +67,27 @@ TEST_F(Ambient, WithTheSoundOnTheyCall) {
     Seconds(4);
     EXPECT_EQ(AudioRecord::Count(AudioRecordEntry::Kind::Play, "luJiaoClip"), 1);  // the deer after 3 s
     Seconds(17);
-    EXPECT_GE(AudioRecord::Count(AudioRecordEntry::Kind::Play, "konLongJiaoClip"), 1);
+    EXPECT_GE(AudioRecord::Count(AudioRecordEntry::Kind::Play, "konLongJiaoClip"), 2);  // at 5 s, then 10 to 15 s on
     EXPECT_GE(AudioRecord::Count(AudioRecordEntry::Kind::Play, "huiLuJiaoClip"), 3);
+}
+
+// Mount 1 nods as it calls and is back to "idle" 1.5 s later; activated again it starts standing.
+TEST_F(Ambient, MountOneNodsWhenItCalls) {
+    save->hasGet_chongWuZuoQi_1_huiLu(1);
+    OpenHome();
+    auto* mount = home->huiLu->GetComponentInChildren<ChongWuZuoQi_HuiLu>();
+    ASSERT_TRUE(mount);
+    auto state = [&] { return mount->animator->GetCurrentAnimatorStateInfo(0).name; };
+    EXPECT_EQ(state(), "idle");
+    Seconds(5.2f);  // the loop's first call
+    EXPECT_EQ(state(), "luDianTou");
+    mount->gameObject()->SetActive(false);
+    mount->gameObject()->SetActive(true);
+    EXPECT_EQ(state(), "idle");
+    Seconds(5.2f);
+    EXPECT_EQ(state(), "luDianTou");
+    Seconds(1.5f);
+    EXPECT_EQ(state(), "idle");
 }
 
 TEST_F(Ambient, TheDeerGoesBackFromP4ToP1WithoutWalking) {
@@ -77,6 +98,8 @@ TEST_F(Ambient, TheDeerGoesBackFromP4ToP1WithoutWalking) {
     GameObject* p4 = House("luPoints/p4");
     EXPECT_EQ(At(Deer()), At(p1));
     ASSERT_TRUE(RunUntilAt(Deer(), p4, 40));
+    // Turned to p3's direction before walking to p4.
+    EXPECT_LT(Quaternion::Angle(Deer()->transform()->rotation(), House("luPoints/p3")->transform()->rotation()), 0.1f);
     while ((At(Deer()) - At(p4)).magnitude() < 1e-3f) Steps(1);
     EXPECT_LT((At(Deer()) - At(p1)).magnitude(), 1e-3f);
     // Its animator has the states it plays.
@@ -152,6 +175,29 @@ TEST_F(Ambient, SharksStartAtTheirSlotsFirstPointAndSwimToTheSecond) {
     // round again.
     EXPECT_TRUE(RunUntilAt(shark, House("shaYus/shuYuPoint/1/p1"), 10));
     EXPECT_TRUE(RunUntilAt(shark, House("shaYus/shuYuPoint/1/p2"), 9));
+}
+
+// The shark of slot 2 lingers 6 to 8 s at its far point, then turns 0.6 s before swimming back; back at its near
+// point it turns to face the far one again while its next wait runs.
+TEST_F(Ambient, TheSharkOfSlotTwoLingersLongAndTurnsBackAtItsNearPoint) {
+    save->HasUpdateShaYu(2);
+    OpenHome();
+    Steps(1);
+    GameObject* shark = House("shaYus/2")->transform()->GetChild(0)->gameObject();
+    GameObject* p1 = House("shaYus/shuYuPoint/2/p1");
+    GameObject* p2 = House("shaYus/shuYuPoint/2/p2");
+    ASSERT_TRUE(RunUntilAt(shark, p2, 9));
+    int frames = 0;
+    while ((At(shark) - At(p2)).magnitude() < 1e-3f && frames < 600) {
+        Steps(1);
+        ++frames;
+    }
+    EXPECT_GE(frames, 6.6f / 0.02f - 1);
+    EXPECT_LE(frames, 8.6f / 0.02f + 1);
+    ASSERT_TRUE(RunUntilAt(shark, p1, 6));
+    Seconds(0.62f);
+    Vector3 toP2 = (At(p2) - At(p1)).normalized();
+    EXPECT_GT(Vector3::Dot(shark->transform()->forward(), toP2), 0.99f);
 }
 
 TEST_F(Ambient, TheBirdFliesBackToItsStartAfterItsThirdPath) {

@@ -78,6 +78,16 @@ TEST_F(Garage, SavedCarsStandInTheirPlacesWithTheirColoursAndOrnaments) {
     for (int n = 3; n <= 11; ++n) EXPECT_FALSE(Marked(n));
 }
 
+TEST_F(Garage, ACarSavedSinceTheLastOpeningStandsMarkedInItsPlace) {
+    OpenHome();
+    ASSERT_FALSE(Marked(1));
+    save->SaveNewCar(3);
+    home->gameObject()->SetActive(false);
+    home->gameObject()->SetActive(true);
+    EXPECT_NE(CarIn(1), nullptr);
+    EXPECT_TRUE(Marked(1));
+}
+
 TEST_F(Garage, AnUnknownSavedIdLeavesItsPlaceEmpty) {
     PlayerPrefs::SetString("KO_GetCars", "12_5_-1_-1_-1_-1_-1_-1_-1_-1_-1");
     OpenHome();
@@ -90,7 +100,9 @@ TEST_F(Garage, ADamagedOrnamentListCostsThatCarItsOrnamentsOnly) {
     save->SaveNewCar(4);
     save->hasGet_chongWuZuoQi_1_huiLu(1);
     PlayerPrefs::SetString("KO_CarSaveShiPins_4", "0_x");
+    LogCapture log;
     OpenHome();
+    EXPECT_TRUE(log.Contains("LoadCarShi: "));
     ASSERT_NE(CarIn(1), nullptr);
     EXPECT_TRUE(ShownOrnaments(CarIn(1)).empty());
     // The rest of the placement went on.
@@ -109,6 +121,7 @@ TEST_F(Garage, ANewCarArrivesInSmoke) {
     EXPECT_FALSE(car->activeSelf());
     EXPECT_TRUE(Marked(1));
     EXPECT_EQ(House(Place(1) + "/txPar")->transform()->childCount(), 1);
+    EXPECT_EQ(AudioRecord::Count(AudioRecordEntry::Kind::Play, "lieKaiClip"), 1);
     EXPECT_FALSE(home->isAutoShowGetNewCar);
     EXPECT_FALSE(home->isAutoShowGetNewCar_level_8_10);
     EXPECT_EQ(home->newCarId, -1);

@@ -96,6 +96,39 @@ TEST_F(HomeScreen, ANewlyWonTurtleArrivesInSmoke) {
     EXPECT_FALSE(smoke->activeSelf());
 }
 
+// Each opening sets the screen up again: the girl in the house, heard from her, the collection group shown, and a
+// turtle whose reveal was under way shown plainly.
+TEST_F(HomeScreen, OpeningAgainSetsTheScreenUpAgain) {
+    save->hasGet_wuGui(1);
+    home->isAutoShow_wuGui = true;
+    OpenHome();
+    GameObject* turtle = home->wuGui->transform()->Find("wuGui")->gameObject();
+    GameObject* smoke = home->wuGui->transform()->Find("tx_smoke")->gameObject();
+    ASSERT_FALSE(turtle->activeSelf());
+    EXPECT_FALSE(House("checkPoints/shouJiPinChongWus")->activeSelf());
+    // As in the garage; the sound player heard instead of her.
+    home->houseDir_ui->SetActive(true);
+    home->houseDir_ui_icon->SetActive(true);
+    home->cheKuDir_ui->SetActive(false);
+    home->cheKuDir_ui_icon->SetActive(false);
+    home->charaMode->GetComponent<AudioListener>()->enabled(false);
+    root->audioManager->GetComponent<AudioListener>()->enabled(true);
+    save->ShouJiPinJinDu(1);
+
+    home->gameObject()->SetActive(false);
+    home->gameObject()->SetActive(true);
+    EXPECT_FALSE(Shown(home->houseDir_ui));
+    EXPECT_FALSE(Shown(home->houseDir_ui_icon));
+    EXPECT_TRUE(Shown(home->cheKuDir_ui));
+    EXPECT_TRUE(Shown(home->cheKuDir_ui_icon));
+    EXPECT_TRUE(home->charaMode->GetComponent<AudioListener>()->enabled());
+    EXPECT_FALSE(root->audioManager->GetComponent<AudioListener>()->enabled());
+    EXPECT_TRUE(House("checkPoints/shouJiPinChongWus")->activeSelf());
+    EXPECT_TRUE(House("checkPoints/shouJiPinChongWus/chongWu_1")->activeSelf());
+    EXPECT_TRUE(turtle->activeSelf());
+    EXPECT_FALSE(smoke->activeSelf());
+}
+
 TEST_F(HomeScreen, AnOwnedTurtleAndBirdShowPlainlyAndUnownedOnesStayOut) {
     save->hasGet_xiaoNiao(1);
     OpenHome();
@@ -156,8 +189,13 @@ TEST_F(HomeScreen, OnTheWeChatMiniGameOpeningAsksForItsBannerAndNativeAds) {
 TEST_F(HomeScreen, BackPressedTwiceReloadsMainOnce) {
     OpenHome();
     Ref<ProjectStart> before = root;
+    AudioSource* click = root->audioManager->clickAudioSource.get();
+    click->Stop();
     home->Btn_Back();
+    EXPECT_TRUE(click->isPlaying());
+    click->Stop();
     home->Btn_Back();
+    EXPECT_FALSE(click->isPlaying());
     EXPECT_EQ(save->hasTipHouseBackBtnTip(), 1);
     Steps(9);
     EXPECT_TRUE(before);  // not before 0.2 s

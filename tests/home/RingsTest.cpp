@@ -89,6 +89,7 @@ TEST_P(Charging, OneStepChargesTheFullAmountAfterTheFirstSecond) {
     }
     EXPECT_EQ(save->HasUpdateShaYu(), c.sharksBefore + 1);
     EXPECT_FALSE(home->canCheckUpdateShaYu);
+    EXPECT_EQ(Plays("lieKaiClip"), 1);  // the shark's puff is heard
     const std::string slot = std::to_string(c.sharksBefore + 1);
     // The shark comes in a puff of smoke at its place's first point.
     GameObject* smoke = SharkSmoke();
@@ -234,6 +235,76 @@ TEST_F(Rings, TheSetUpShowsWhatWasPaid) {
     EXPECT_EQ(Ring("furniture_dianShi_changeMode_5_1500"), nullptr);
 }
 
+// A paid piece's ring is out of the frame the home opens in, before its destruction at the frame's end.
+TEST_F(Rings, APaidRingIsGoneAtOnce) {
+    Paid(1, 800);
+    OpenHome();
+    ASSERT_NE(Ring(kBed), nullptr);
+    EXPECT_FALSE(Ring(kBed)->activeSelf());
+}
+
+TEST_F(Rings, TheSharkRingShowsWhatWasPaidTowardTheNextShark) {
+    save->HasUpdateShaYu(1);
+    save->HasCostShaYu(1250);
+    OpenHome();
+    EXPECT_TRUE(House(Piece(kShark))->activeSelf());
+    EXPECT_EQ(PriceText(kShark), "3750");
+    EXPECT_FLOAT_EQ(Fill(Piece(kShark)), 0.25f);
+    EXPECT_EQ(House("shaYus/1")->transform()->childCount(), 1);
+    EXPECT_EQ(House("shaYus/2")->transform()->childCount(), 0);
+}
+
+// In frames of several physics steps the step that pays a piece off is its ring's last: no later step of the
+// frame charges it again.
+TEST_F(Rings, APieceIsPaidOffOnceInAFrameOfManySteps) {
+    VellUtils::directShowLog = true;  // the SDK's report lines
+    LogCapture log;
+    save->CurrMoney(100);
+    Paid(0, 1992);
+    OpenHome();
+    StandIn(Piece(kWall));
+    for (int frame = 0; frame < 20 && save->CurrMoney() == 100; ++frame) World::RunFrames(1, 0.1f);
+    EXPECT_EQ(save->CurrMoney(), 88);
+    EXPECT_EQ(save->FurnituresCostMoneys()[0], 2004);
+    Seconds(0.5f);
+    EXPECT_EQ(save->HasUpdateFurnitures(), 1);
+    EXPECT_TRUE(log.Contains("上报自定义事件:小屋升级1"));
+}
+
+// The ring sound runs while a piece charges: not in the first second, not without coins, not once she left.
+TEST_F(Rings, APieceRingSoundsWhileItCharges) {
+    save->CurrMoney(1000);
+    OpenHome();
+    AudioSource* sound = home->quanAudio.get();
+    StandIn(Piece(kBed));
+    Seconds(0.5f);
+    EXPECT_FALSE(sound->isPlaying());
+    ASSERT_GT(StandUntilCharged(kBed), 0);
+    EXPECT_TRUE(sound->isPlaying());
+    save->CurrMoney(12);  // one step's worth left
+    Steps(3);
+    EXPECT_EQ(save->CurrMoney(), 0);
+    EXPECT_FALSE(sound->isPlaying());
+    save->CurrMoney(1000);
+    Steps(2);
+    EXPECT_TRUE(sound->isPlaying());
+    StandAside();
+    Steps(1);
+    EXPECT_FALSE(sound->isPlaying());
+}
+
+TEST_F(Rings, ThePayingOffStepStopsTheRingSound) {
+    save->CurrMoney(100);
+    Paid(0, 1980);
+    OpenHome();
+    StandUntilCharged(kWall);
+    EXPECT_TRUE(home->quanAudio->isPlaying());
+    Steps(1);  // the second charge pays it off
+    EXPECT_EQ(save->FurnituresCostMoneys()[0], 2004);
+    Steps(1);
+    EXPECT_FALSE(home->quanAudio->isPlaying());
+}
+
 TEST_F(Rings, TheFreeCoinRingFillsThenOffersItsVideoOnce) {
     VellUtils::openAd = false;  // the reward comes at once
     save->CurrMoney(10);
@@ -255,6 +326,28 @@ TEST_F(Rings, TheFreeCoinRingFillsThenOffersItsVideoOnce) {
     StandAside();
     Steps(2);
     EXPECT_TRUE(home->canCheckFreeMoney);
+}
+
+// The ring sounds while it fills; a watched video pays with its tip, its report, its sound and a coin burst.
+TEST_F(Rings, AWatchedFreeCoinVideoPaysWithItsTipItsSoundAndACoinBurst) {
+    MyGameManager::isTest_Simulate_watchVedioTime = true;
+    VellUtils::directShowLog = true;  // the SDK's report lines
+    LogCapture log;
+    save->CurrMoney(10);
+    OpenHome();
+    StandIn("checkPoints/vedioGetCoin");
+    Seconds(0.5f);
+    EXPECT_TRUE(home->quanAudio->isPlaying());
+    Seconds(1.6f);  // full: the video is asked for
+    EXPECT_FALSE(home->canCheckFreeMoney);
+    EXPECT_FALSE(home->quanAudio->isPlaying());
+    Seconds(3.1f);
+    EXPECT_EQ(save->CurrMoney(), 410);
+    EXPECT_TRUE(root->tipUI->transform()->Find("tipPanel/tip_huoQuChengGong_en")->gameObject()->activeSelf());
+    EXPECT_TRUE(log.Contains("上报自定义事件:小屋视频获取金币"));
+    EXPECT_EQ(Plays("jinbi"), 1);
+    EXPECT_FALSE(root->tipUI->can_Play_Money_Add_FanGun_UI_TweenAni);  // the coins fly to the home's counter
+    EXPECT_EQ(Fill("checkPoints/vedioGetCoin"), 0);
 }
 
 TEST_F(Rings, ARefusedVideoLeavesTheRingFullUntilSheLeaves) {
