@@ -121,6 +121,7 @@ TEST_F(Garage, ANewCarArrivesInSmoke) {
     EXPECT_FALSE(car->activeSelf());
     EXPECT_TRUE(Marked(1));
     EXPECT_EQ(House(Place(1) + "/txPar")->transform()->childCount(), 1);
+    EXPECT_EQ(House(Place(1) + "/txPar")->transform()->GetChild(0)->localScale(), Vector3::one() * 0.6f);
     EXPECT_EQ(AudioRecord::Count(AudioRecordEntry::Kind::Play, "lieKaiClip"), 1);
     EXPECT_FALSE(home->isAutoShowGetNewCar);
     EXPECT_FALSE(home->isAutoShowGetNewCar_level_8_10);
