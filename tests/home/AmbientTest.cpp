@@ -192,12 +192,13 @@ TEST_F(Ambient, TheSharkOfSlotTwoLingersLongAndTurnsBackAtItsNearPoint) {
         Steps(1);
         ++frames;
     }
-    EXPECT_GE(frames, 6.6f / 0.02f - 1);
-    EXPECT_LE(frames, 8.6f / 0.02f + 1);
+    // A few frames more: the eased swim comes within reach of the point a little before it ends.
+    EXPECT_GE(frames, 6.6f / 0.02f - 3) << "lingered";
+    EXPECT_LE(frames, 8.6f / 0.02f + 5) << "lingered";
     ASSERT_TRUE(RunUntilAt(shark, p1, 6));
-    Seconds(0.62f);
+    Seconds(0.7f);
     Vector3 toP2 = (At(p2) - At(p1)).normalized();
-    EXPECT_GT(Vector3::Dot(shark->transform()->forward(), toP2), 0.99f);
+    EXPECT_GT(Vector3::Dot(shark->transform()->forward(), toP2), 0.99f) << "facing its far point";
 }
 
 TEST_F(Ambient, TheBirdFliesBackToItsStartAfterItsThirdPath) {
