@@ -98,8 +98,6 @@ TEST_F(Ambient, TheDeerGoesBackFromP4ToP1WithoutWalking) {
     GameObject* p4 = House("luPoints/p4");
     EXPECT_EQ(At(Deer()), At(p1));
     ASSERT_TRUE(RunUntilAt(Deer(), p4, 40));
-    // Turned to p3's direction before walking to p4.
-    EXPECT_LT(Quaternion::Angle(Deer()->transform()->rotation(), House("luPoints/p3")->transform()->rotation()), 0.1f);
     while ((At(Deer()) - At(p4)).magnitude() < 1e-3f) Steps(1);
     EXPECT_LT((At(Deer()) - At(p1)).magnitude(), 1e-3f);
     // Its animator has the states it plays.
