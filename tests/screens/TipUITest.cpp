@@ -248,7 +248,7 @@ TEST_P(TipUIDeactivated, FreezesEveryKeptMotion) {
     before = snapshot();
     const std::string count = PanelText(panel);
     tip->gameObject()->SetActive(false);
-    Seconds(1.5f);
+    Seconds(1.1f);  // not a whole number of the pulse's 0.3-s loops
     EXPECT_EQ(snapshot(), before);
     EXPECT_EQ(PanelText(panel), count);
     EXPECT_EQ(finished, 0);
