@@ -3,6 +3,7 @@
 #include <cmath>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "engine/anim/Animator.h"
 #include "engine/render/Render.h"
@@ -27,7 +28,140 @@ class TargetPanel : public LevelFlowWorld {
 protected:
     KO_Main_GameUI* Panel() const { return root->main_Game_UI.get(); }
     Transform* Stand() const { return Panel()->showModePar->transform(); }
+    // The panel shown again for the loaded level with its full build, as the start screen shows it.
+    void Rebuild() {
+        Panel()->gameObject()->SetActive(false);
+        Panel()->canEnableInit = true;
+        Panel()->gameObject()->SetActive(true);
+    }
 };
+
+// The shown pieces of each of the girl's slots, as one text.
+std::string LookOf(GameObject* girl) {
+    std::string look;
+    Transform* render = girl->transform()->Find("Render");
+    if (!render) return look;
+    for (Transform* slot : render->children()) {
+        look += slot->gameObject()->name + ":";
+        for (Transform* piece : slot->children())
+            if (piece->gameObject()->activeSelf()) look += piece->gameObject()->name + ",";
+        look += " ";
+    }
+    return look;
+}
+
+// A target girl built as the panel builds hers, dressed in a look and posed (a pose can show a piece).
+std::string DressedLook(const std::string& look, const std::string& pose) {
+    GameObject* holder = GameObject::Create("lookHolder");
+    GameObject* girl = ProjectCommonFun::LoadCharaModeAndInit(holder, LoadCharacterType::LevelTargetMode)[0];
+    ProjectCommonFun::SetCharacterModeView(girl, look, false);
+    ProjectCommonFun::CharacterPlayeAni(girl, pose, 0, false);
+    std::string result = LookOf(girl);
+    DestroyImmediate(holder);
+    return result;
+}
+
+// The copies the build hung on a model, by name.
+std::vector<std::string> CopiesOn(Transform* model) {
+    std::vector<std::string> names;
+    for (Transform* c : model->children())
+        if (c->gameObject()->name.find("(Clone)") != std::string::npos) names.push_back(c->gameObject()->name);
+    return names;
+}
+
+bool OnShowModelLayer(Transform* t) {
+    if (t->gameObject()->layer != 3) return false;
+    for (Transform* c : t->children())
+        if (!OnShowModelLayer(c)) return false;
+    return true;
+}
+
+// What each kind's build shows, over whatever the last level left on the panel.
+struct TargetCase {
+    int32_t layout;
+    bool model;           // the large model panel
+    bool picture;         // the goal picture in the centre
+    const char* title;    // the one title shown; null where none is chosen
+    const char* look;     // the girl's look; null without a girl
+    const char* pose;     // the girl's animation state
+    float scale;          // the girl's size
+    std::vector<std::string> copies;  // what hangs on the girl
+};
+void PrintTo(const TargetCase& c, std::ostream* os) { *os << "layout " << c.layout; }
+
+class TargetOfEachKind : public TargetPanel, public ::testing::WithParamInterface<TargetCase> {};
+
+TEST_P(TargetOfEachKind, ShowsItsPanelsTitleAndModel) {
+    const TargetCase& c = GetParam();
+    BootAt(c.layout);
+    KO_Main_GameUI* p = Panel();
+    const bool scene = c.model || c.picture;
+    // The last level left everything the other way round.
+    p->modelPanel->SetActive(!c.model);
+    p->ImgPanel->SetActive(!c.picture);
+    p->ImgPanel_center->SetActive(!c.picture);
+    p->ImgPanel_side->SetActive(true);
+    p->missionBg_mainUI->SetActive(false);
+    p->modelPanel->transform()->localPosition({427, 453, 0});
+    p->modelPanel->transform()->localScale(Vector3::one() * 0.5f);
+    p->missionBg_gameUI->transform()->localPosition({83, 0, 0});
+    for (Transform* t : p->modePanelTitle->transform()->children()) t->gameObject()->SetActive(true);
+    for (Transform* t : mainUI->showModelPars->transform()->children())
+        t->gameObject()->SetActive(t != Stand());
+    root->ShowModeScene->SetActive(!scene);
+    Rebuild();
+
+    EXPECT_EQ(p->modelPanel->activeSelf(), c.model);
+    EXPECT_EQ(p->ImgPanel->activeSelf(), c.picture);
+    EXPECT_EQ(root->ShowModeScene->activeSelf(), scene);
+    if (c.picture) {
+        EXPECT_TRUE(p->ImgPanel_center->activeSelf());
+        EXPECT_FALSE(p->ImgPanel_side->activeSelf());
+    }
+    if (c.model) {
+        EXPECT_TRUE(p->missionBg_mainUI->activeSelf());
+    }
+    if (scene) {
+        // The large form's places, the picture levels' hidden model panel too.
+        EXPECT_EQ(p->modelPanel->transform()->localPosition(), Vector3::zero());
+        EXPECT_EQ(p->modelPanel->transform()->localScale(), Vector3::one());
+        EXPECT_EQ(p->missionBg_gameUI->transform()->localPosition(), Vector3(0, 138, 0));
+        for (Transform* t : mainUI->showModelPars->transform()->children())
+            EXPECT_EQ(t->gameObject()->activeSelf(), t == Stand()) << t->gameObject()->name;
+    }
+    if (c.title) {
+        for (Transform* t : p->modePanelTitle->transform()->children())
+            EXPECT_EQ(t->gameObject()->activeSelf(), t->gameObject()->name == c.title) << t->gameObject()->name;
+    }
+    if (!scene) {
+        EXPECT_EQ(Stand()->childCount(), 0);
+        return;
+    }
+    ASSERT_EQ(Stand()->childCount(), 1);
+    Transform* model = Stand()->GetChild(0);
+    EXPECT_TRUE(OnShowModelLayer(model));
+    if (!c.look) return;
+    GameObject* girl = model->gameObject();
+    EXPECT_EQ(LookOf(girl), DressedLook(c.look, c.pose));
+    EXPECT_TRUE(girl->GetComponent<Animator>()->GetCurrentAnimatorStateInfo(0).IsName(c.pose))
+        << girl->GetComponent<Animator>()->GetCurrentAnimatorStateInfo(0).name;
+    EXPECT_EQ(girl->transform()->localScale(), Vector3::one() * c.scale);
+    EXPECT_EQ(CopiesOn(girl->transform()), c.copies);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Layouts, TargetOfEachKind,
+    ::testing::Values(TargetCase{5, true, false, "matchClothes", "level_target_5", "Idle", 1, {}},
+                      TargetCase{111, true, false, "matchClothes", "level_target_111", "idle_for_upClothing_38", 1, {}},
+                      TargetCase{120, true, false, "matchClothes", "level_target_120", "Idle", 0.8f, {}},
+                      TargetCase{2, false, false, nullptr, nullptr, nullptr, 1, {}},
+                      TargetCase{4, false, true, nullptr, "level_target_4", "Idle", 1, {}},
+                      TargetCase{6, true, false, "growYourEgg", "0", "Idle", 1, {"model_right_egg_2_20(Clone)"}},
+                      TargetCase{18, true, false, "growYourMoney", "0", "Idle", 1, {"qianTong_1(Clone)"}},
+                      TargetCase{20, true, false, "growYourSnowMan", "level_target_17", "Idle", 1,
+                                 {"xueHua_GunXueQiuLevelMode_300(Clone)", "Snowball(Clone)"}},
+                      TargetCase{7, true, false, "daBanYourChongWu", nullptr, nullptr, 1, {}}),
+    [](const ::testing::TestParamInfo<TargetCase>& info) { return "Layout" + std::to_string(info.param.layout); });
 
 TEST_F(TargetPanel, AClothesRaceTurnsTheGirlThenShrinksIntoTheCorner) {
     BootAt(5);
@@ -200,24 +334,32 @@ INSTANTIATE_TEST_SUITE_P(Layouts, GrownObject,
                              return "Layout" + std::to_string(info.param.layout);
                          });
 
-// A growing level's girl stands on the show-model layer, in the kept won look.
-TEST_F(TargetPanel, AGrowingLevelsGirlWearsTheKeptLookOnTheShowModelLayer) {
-    BootAt(6);
+// A growing level's girl stands on the show-model layer, in the kept won look, posed for it: under the long
+// skirt of that look her legs show bare.
+class KeptLook : public TargetPanel, public ::testing::WithParamInterface<int32_t> {};
+
+TEST_P(KeptLook, AGrowingLevelsGirlWearsTheKeptLookOnTheShowModelLayer) {
+    BootAt(GetParam());
     GameObject* holder = GameObject::Create("wonHolder");
     GameObject* won = ProjectCommonFun::LoadCharaModeAndInit(holder, LoadCharacterType::LevelPlayerMode)[0];
     ASSERT_NE(won, nullptr);
+    ProjectCommonFun::SetCharacterModeView(won, "level_target_4", false);
     MyTool::ShowObjTargetChildObj(won->transform()->Find("Render/Hair")->gameObject(), "hair_14");
     ASSERT_TRUE(GuoGuanLevelPlayerModePar::Instance);
     GuoGuanLevelPlayerModePar::Instance->BirthGuoGuanLevelPlayerMode(won);
-    Panel()->gameObject()->SetActive(false);
-    Panel()->canEnableInit = true;
-    Panel()->gameObject()->SetActive(true);
+    Rebuild();
     ASSERT_EQ(Stand()->childCount(), 1);
     GameObject* girl = Stand()->GetChild(0)->gameObject();
     EXPECT_EQ(girl->layer, 3);
     EXPECT_EQ(girl->transform()->Find("Render/Hair")->gameObject()->layer, 3);
     EXPECT_TRUE(girl->transform()->Find("Render/Hair/hair_14")->gameObject()->activeSelf());
+    EXPECT_TRUE(girl->transform()->Find("Render/downClothing/downClothing_11")->gameObject()->activeSelf());
 }
+
+INSTANTIATE_TEST_SUITE_P(Layouts, KeptLook, ::testing::Values(6, 18),
+                         [](const ::testing::TestParamInfo<int32_t>& info) {
+                             return "Layout" + std::to_string(info.param);
+                         });
 
 TEST_F(TargetPanel, LayoutsWithoutAGrownObjectShowTheGirlAlone) {
     BootAt(5, 122);
