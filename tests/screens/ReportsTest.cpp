@@ -10,7 +10,9 @@
 #include "engine/platform/Application.h"
 #include "engine/platform/NativeBridge.h"
 #include "engine/platform/ScriptedNativeLayer.h"
+#include "engine/audio/Audio.h"
 #include "engine/ui/Ui.h"
+#include "foundation/KO_AudioManager.h"
 #include "foundation/MyGameManager.h"
 #include "screens/KO_GameUI.h"
 #include "screens/KO_BoxUI.h"
@@ -112,7 +114,7 @@ INSTANTIATE_TEST_SUITE_P(Table, CatwalkVerdict,
 
 // ---- the target panel's progress icons ----
 
-// Each icon tells its levels are locked, in the language played; with no language nothing is told.
+// Each icon clicks and tells its levels are locked, in the language played; with no language nothing is told.
 struct LockCase {
     const char* icon;
     MyLanguage language;
@@ -126,8 +128,10 @@ TEST_P(LockTip, TheIconTellsItsLevelsAreLocked) {
     MyGameManager::language = c.language;
     Steps(60);  // whatever tip the start showed has risen away
     ASSERT_EQ(TipShown(root), "");
+    root->audioManager->clickAudioSource->Stop();
     Click(root->main_Game_UI->gameObject(), std::string("showLevelIcons/") + c.icon);
     EXPECT_EQ(TipShown(root), c.tip);
+    EXPECT_TRUE(root->audioManager->clickAudioSource->isPlaying());
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, LockTip,

@@ -370,6 +370,10 @@ TEST_F(TargetPanel, LayoutsWithoutAGrownObjectShowTheGirlAlone) {
 
 TEST_F(TargetPanel, APictureLevelShrinksItsPictureThenShowsTheGirlInTheCorner) {
     BootAt(4);
+    // The last clothes race's large form left its background; the corner's picture of another level stood.
+    Panel()->missionBg_mainUI->SetActive(true);
+    Transform* side = Panel()->ImgPanel_side->transform();
+    side->Find("Level_8")->gameObject()->SetActive(true);
     Transform* center = Panel()->ImgPanel_center->transform();
     EXPECT_TRUE(center->Find("Level_4")->gameObject()->activeSelf());
     EXPECT_FALSE(center->Find("Level_8")->gameObject()->activeSelf());
@@ -384,7 +388,47 @@ TEST_F(TargetPanel, APictureLevelShrinksItsPictureThenShowsTheGirlInTheCorner) {
     EXPECT_EQ(Panel()->modelPanel->transform()->localPosition(), Vector3(427, 453, 0));
     EXPECT_FLOAT_EQ(Panel()->missionBg_gameUI->transform()->localPosition().x, 83);
     EXPECT_NEAR(Stand()->localEulerAngles().y, 180, 0.01);
+    EXPECT_FALSE(Panel()->missionBg_mainUI->activeSelf());
+    // The girl stands for the picture in the corner: no picture there.
+    EXPECT_TRUE(side->gameObject()->activeSelf());
+    for (Transform* t : side->children()) EXPECT_FALSE(t->gameObject()->activeSelf()) << t->gameObject()->name;
 }
+
+// Leaving the panel on its way to the corner stops it where it is, and takes the progress icons away.
+TEST_F(TargetPanel, LeavingOnTheWayToTheCornerStopsItThere) {
+    BootAt(5);
+    ASSERT_TRUE(Panel()->showLevelIcons->activeSelf());
+    Panel()->Btn_TransGameStart();
+    Seconds(0.3f + 0.1f);  // turned, shrinking and moving
+    Transform* model = Panel()->modelPanel->transform();
+    const Vector3 scale = model->localScale();
+    const Vector3 at = model->localPosition();
+    ASSERT_GT(scale.x, 0.5f);
+    Panel()->gameObject()->SetActive(false);
+    EXPECT_FALSE(Panel()->showLevelIcons->activeSelf());
+    EXPECT_FALSE(Panel()->showLevelIcons_progross->activeSelf());
+    EXPECT_TRUE(Panel()->allTweens.empty());
+    Seconds(0.5f);
+    EXPECT_EQ(model->localScale(), scale);
+    EXPECT_EQ(model->localPosition(), at);
+}
+
+// Growing levels hide the panel 0.2 s after the turn: the girl grows her object on the track.
+class GrowingLevel : public TargetPanel, public ::testing::WithParamInterface<int32_t> {};
+
+TEST_P(GrowingLevel, HidesThePanelAfterTheTurn) {
+    BootAt(GetParam());
+    Panel()->Btn_TransGameStart();
+    Seconds(0.3f + 0.1f);
+    EXPECT_TRUE(Panel()->gameObject()->activeSelf());
+    Seconds(0.14f);
+    EXPECT_FALSE(Panel()->gameObject()->activeSelf());
+}
+
+INSTANTIATE_TEST_SUITE_P(Layouts, GrowingLevel, ::testing::Values(6, 18),
+                         [](const ::testing::TestParamInfo<int32_t>& info) {
+                             return "Layout" + std::to_string(info.param);
+                         });
 
 class Guide : public LevelFlowWorld {
 protected:
