@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <string>
 
 #include "engine/audio/Audio.h"
 #include "engine/render/Render.h"
@@ -9,6 +10,7 @@
 #include "foundation/MyGameManager.h"
 #include "foundation/MyTool.h"
 #include "foundation/ProjectCommonFun.h"
+#include "foundation/character/KO_Res_Other.h"
 #include "runner/LevelCharacter.h"
 #include "screens/KO_GameUI.h"
 #include "screens/KO_GuideUI.h"
@@ -55,13 +57,40 @@ TEST_F(Loader, TheStartScreenLoadsAndDressesTheCountersLayout) {
     EXPECT_EQ(mainUI->curSkyBoxId, 4);
     ASSERT_TRUE(RenderSettings::skybox);
     EXPECT_EQ(RenderSettings::skybox->name, "skyBox_mainScene_4");
-    ASSERT_FALSE(mainUI->normalClothesRoads.empty());
-    for (const auto& road : mainUI->normalClothesRoads) EXPECT_EQ(MaterialName(road.get()), "nc_4");
+    // The roads' stretches (the level's and its tutorial scene's), the half road and the track's mesh.
+    std::multiset<std::string> roads;
+    for (const auto& road : mainUI->normalClothesRoads) {
+        EXPECT_EQ(MaterialName(road.get()), "nc_4");
+        roads.insert(road->name);
+    }
+    EXPECT_EQ(roads.count("Track_1_mesh"), 1u);
+    EXPECT_EQ(roads.count("changjing_1"), 2u);
+    EXPECT_EQ(roads.count("halfRoad_1"), 1u);
+    EXPECT_EQ(roads.size(), 4u);
     EXPECT_TRUE(mainUI->door_1_material_blue);
     EXPECT_TRUE(mainUI->door_2_material_green);
     // The curtain opens on the start screen.
     EXPECT_TRUE(root->loadingUI_game->isPlayingAni);
     EXPECT_EQ(GameErrors(capture), 0);
+}
+
+// A load starts from what the last level left: the car light off, no ambient sources of its own, and the shared
+// resources the runners use kept.
+TEST_F(Loader, ALoadStartsCleanOfTheLastLevel) {
+    BootAt(5);
+    KO_Res_Other* shared = root->resOther.get();
+    ASSERT_NE(shared, nullptr);
+    EXPECT_EQ(shared, MyTool::LoadRes<GameObject>("Prefabs/OtherRes", nullptr)->GetComponent<KO_Res_Other>());
+    GameObject* carLight = root->lights->transform()->Find("carLight")->gameObject();
+    carLight->SetActive(true);
+    Ref<GameObject> stale(GameObject::Create("lastLevelsAmbience"));
+    mainUI->otherLevelAudioSource.emplace_back(stale);
+    DestroyImmediate(mainUI->levelObj.get());
+    mainUI->loadRes(nullptr);
+    ASSERT_TRUE(mainUI->levelObj);
+    EXPECT_FALSE(carLight->activeSelf());
+    EXPECT_TRUE(mainUI->otherLevelAudioSource.empty());
+    EXPECT_EQ(root->resOther.get(), shared);
 }
 
 struct CounterCase {

@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+#include <string>
+
 #include "engine/assets/Assets.h"
 #include "engine/audio/Audio.h"
 #include "engine/platform/Application.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
 #include "engine/ui/Ui.h"
+#include "foundation/KO_AudioManager.h"
 #include "foundation/LoadingUI_game.h"
 #include "foundation/MyGameManager.h"
 #include "foundation/ProjectCommonFun.h"
@@ -13,6 +17,7 @@
 #include "screens/KO_GameUI.h"
 #include "screens/KO_GuideUI.h"
 #include "home/KO_HomeUI.h"
+#include "home/KO_ShopUI.h"
 #include "screens/KO_Main_GameUI.h"
 #include "sdk/VellUtils.h"
 #include "tests/screens/HeardSounds.h"
@@ -64,6 +69,84 @@ TEST_F(StartScreen, OnceTheTutorialWasSeenPlayStartsTheLevel) {
     EXPECT_EQ(root->main_Game_UI->modelPanel->transform()->localPosition(), Vector3(427, 453, 0));
 }
 
+// Play on the first level reports the press, clicks, takes the progress icons away and starts the level, the
+// tutorial closed once seen.
+TEST_F(StartScreen, PlayReportsTheFirstLevelsPressClicksAndTakesTheIconsAway) {
+    VellUtils::directShowLog = true;  // the SDK's lines outside the editor too
+    BootAt(1);
+    save->HasWatchLevel_1_Guide(1);
+    root->guideUI->gameObject()->SetActive(true);
+    KO_Main_GameUI* panel = root->main_Game_UI.get();
+    ASSERT_TRUE(panel->showLevelIcons->activeSelf());
+    root->audioManager->clickAudioSource->Stop();
+    LogCapture log;
+    PressPlay();
+    EXPECT_TRUE(log.Contains("上报自定义事件:第一关_点击开始游戏"));
+    EXPECT_TRUE(root->audioManager->clickAudioSource->isPlaying());
+    EXPECT_FALSE(panel->showLevelIcons->activeSelf());
+    EXPECT_FALSE(panel->showLevelIcons_progross->activeSelf());
+    EXPECT_FALSE(root->guideUI->gameObject()->activeSelf());
+    EXPECT_TRUE(root->gameUI->gameObject()->activeSelf());
+}
+
+// Home and Shop each click and report the first level's press, destroy the level and hide its scene, the start
+// screen and the target panel for their own screen.
+struct LeaveCase {
+    const char* name;
+    void (*press)(KO_MainUI*);
+    const char* event;
+    bool home;
+};
+void PrintTo(const LeaveCase& c, std::ostream* os) { *os << c.name; }
+
+class Leaving : public StartScreen, public ::testing::WithParamInterface<LeaveCase> {};
+
+TEST_P(Leaving, TheFirstLevelForItsScreen) {
+    const LeaveCase& c = GetParam();
+    VellUtils::directShowLog = true;
+    BootAt(1);
+    Seconds(1.1f);  // the curtain has opened
+    Ref<GameObject> level = mainUI->levelObj;
+    root->audioManager->clickAudioSource->Stop();
+    LogCapture log;
+    c.press(mainUI);
+    EXPECT_TRUE(root->audioManager->clickAudioSource->isPlaying());
+    EXPECT_TRUE(log.Contains(std::string("上报自定义事件:") + c.event));
+    Steps(48);  // Home's first press goes through the loading screen
+    EXPECT_FALSE(level);
+    EXPECT_FALSE(mainUI->levelObj);
+    EXPECT_FALSE(root->levelScene->activeSelf());
+    EXPECT_FALSE(mainUI->gameObject()->activeSelf());
+    EXPECT_FALSE(root->main_Game_UI->gameObject()->activeSelf());
+    EXPECT_EQ(root->homeUI->gameObject()->activeSelf(), c.home);
+    EXPECT_EQ(root->shopUI->gameObject()->activeSelf(), !c.home);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Buttons, Leaving,
+    ::testing::Values(LeaveCase{"Home", [](KO_MainUI* ui) { ui->Btn_Home(true); }, "第一关_进入小屋", true},
+                      LeaveCase{"Shop", [](KO_MainUI* ui) { ui->Btn_Shop(); }, "第一关_进入商店", false}),
+    [](const ::testing::TestParamInfo<LeaveCase>& info) { return std::string(info.param.name); });
+
+// Help clicks and asks for a video; once it is watched the button hides, the level starts and the helper sprite
+// comes to the player. A tester's simulated video answers 3 s after it is asked for.
+TEST_F(StartScreen, HelpsVideoStartsTheLevelWithTheHelperSprite) {
+    BootAt(10);
+    MyGameManager::isTest_Simulate_watchVedioTime = true;
+    ASSERT_TRUE(Shown(mainUI->btn_GetHelp));
+    root->audioManager->clickAudioSource->Stop();
+    mainUI->Btn_GetHeLP();
+    EXPECT_TRUE(root->audioManager->clickAudioSource->isPlaying());
+    EXPECT_TRUE(Shown(mainUI->btn_GetHelp));
+    EXPECT_TRUE(mainUI->gameObject()->activeSelf());
+    Seconds(3.1f);
+    EXPECT_FALSE(Shown(mainUI->btn_GetHelp));
+    EXPECT_FALSE(mainUI->gameObject()->activeSelf());
+    EXPECT_TRUE(root->gameUI->gameObject()->activeSelf());
+    EXPECT_TRUE(mainUI->levelPlayer->canControl);
+    EXPECT_TRUE(mainUI->levelPlayer->fuZhuJingLingObj);
+}
+
 // Each load shows the shade again, which Play took away, and the counters as saved then.
 TEST_F(StartScreen, EachLoadShowsTheShadeAndTheSavedCounters) {
     BootAt(37);
@@ -100,6 +183,7 @@ struct IconCase {
     const char* kind;
     float x;
     bool node2, node3;
+    bool level8Off;  // the locked node of the road ahead: level 8's, then level 45's
 };
 
 class ProgressIcons : public StartScreen, public ::testing::WithParamInterface<IconCase> {};
@@ -117,13 +201,15 @@ TEST_P(ProgressIcons, LeadToTheCarLevelsThenTheClothesLevels) {
     EXPECT_NEAR(panel->showLevelIcons_valLine->GetComponent<Image>()->fillAmount(), c.x, 1e-3);
     EXPECT_EQ(panel->showLevelIcons_node_2->activeSelf(), c.node2);
     EXPECT_EQ(panel->showLevelIcons_node_3->activeSelf(), c.node3);
+    EXPECT_EQ(panel->showLevelIcons_node_level8_off->activeSelf(), c.level8Off);
+    EXPECT_EQ(panel->showLevelIcons_node_level45_off->activeSelf(), !c.level8Off);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, ProgressIcons,
-                         ::testing::Values(IconCase{7, true, "car", 0.875f, true, true},
-                                           IconCase{8, true, "clothes", 0.178f, false, false},
-                                           IconCase{27, true, "clothes", 0.6f, true, true},
-                                           IconCase{45, false, "", 0, false, false}));
+                         ::testing::Values(IconCase{7, true, "car", 0.875f, true, true, true},
+                                           IconCase{8, true, "clothes", 0.178f, false, false, false},
+                                           IconCase{27, true, "clothes", 0.6f, true, true, false},
+                                           IconCase{45, false, "", 0, false, false, false}));
 
 TEST_F(StartScreen, TheCollectionPanelHidesOnceTwoCollectionsAreDone) {
     BootAt(1);
@@ -135,6 +221,7 @@ TEST_F(StartScreen, TheCollectionPanelHidesOnceTwoCollectionsAreDone) {
 
 TEST_F(StartScreen, APendingRevealShowsTheBadge) {
     BootAt(4);
+    EXPECT_FALSE(mainUI->homeBtnNewNode->activeSelf()) << "nothing to reveal";
     root->homeUI->isAutoShowGetNewCar_level_8_10 = true;
     EXPECT_FALSE(mainUI->CheckAutoEnterXiaoWu());
     EXPECT_TRUE(mainUI->homeBtnNewNode->activeSelf());
