@@ -13,6 +13,8 @@
 #include "engine/platform/Application.h"
 #include "foundation/AssestBundleManager.h"
 #include "foundation/FoundationContent.h"
+#include "foundation/KO_SavaManager.h"
+#include "foundation/LoadingUI_game.h"
 #include "foundation/MyGameManager.h"
 #include "foundation/MyTool.h"
 #include "foundation/ProjectStart.h"
@@ -146,6 +148,25 @@ TEST_F(Bundles, AReloadSkipsEveryDownloadAndLaterBundlesStillCome) {
     ASSERT_TRUE(StepUntil([&] { return done; }));
     ASSERT_TRUE(AssestBundleManager::house_bundle);
     EXPECT_NE(AssestBundleManager::LoadAbRes<GameObject>(AssestBundleManager::house_bundle.get(), "house"), nullptr);
+}
+
+// A level whose bundle is not here yet is downloaded behind the loading screen, opened afresh over the start
+// screen; the level comes once the bundle is in.
+TEST_F(Bundles, ALevelsBundleDownloadsBehindTheLoadingScreen) {
+    BootFromBundles();
+    ASSERT_TRUE(StepUntil(Bound));
+    ProjectStart* root = ProjectStart::Instance.get();
+    KO_MainUI* main = root->mainUI.get();
+    GameObject* curtain = root->loadingUI_game->gameObject();
+    ASSERT_TRUE(StepUntil([&] { return main->levelObj.alive() && !curtain->activeSelf(); }));
+    root->saveManager->CuurrLevel(31);  // the second levels bundle's
+    main->gameObject()->SetActive(false);
+    DestroyImmediate(main->levelObj.get());
+    main->gameObject()->SetActive(true);
+    EXPECT_TRUE(curtain->activeSelf());
+    EXPECT_FALSE(main->levelObj);
+    ASSERT_TRUE(StepUntil([&] { return main->levelObj.alive(); }));
+    EXPECT_EQ(main->levelObj->name, "Level_31(Clone)");
 }
 
 TEST_F(Bundles, OtherBundlesOnDemand) {

@@ -215,7 +215,8 @@ TEST_F(Loader, AMissingLayoutLeavesTheStartScreenUpAndPlayLoadsAgain) {
     LogCapture capture;
     Boot();
     root = ProjectStart::Instance.get();
-    MyGameManager::test_directLoadUseSceneLevel = 1;  // the test scene has no layout 1
+    root->saveManager->CuurrLevel(10);
+    MyGameManager::test_directLoadUseSceneLevel = 10;  // the test scene has no layout 10
     Steps(48);
     mainUI = root->mainUI.get();
     EXPECT_TRUE(capture.Contains("levelRes == null"));
@@ -224,11 +225,17 @@ TEST_F(Loader, AMissingLayoutLeavesTheStartScreenUpAndPlayLoadsAgain) {
     Seconds(2);
     EXPECT_TRUE(mainUI->gameObject()->activeSelf());
     EXPECT_FALSE(root->gameUI->gameObject()->activeSelf());
-    // Play tries again: with the layout there, the level loads and starts.
+    // Play tries again: with the layout there, the level loads, the screen shows what it shows over a level
+    // (its counters and buttons, the level's scene), and the level starts.
     MyGameManager::test_directLoadUseSceneLevel = -1;
     PressPlay();
     ASSERT_TRUE(mainUI->levelObj);
-    EXPECT_TRUE(root->gameUI->gameObject()->activeSelf() || root->guideUI->gameObject()->activeSelf());
+    EXPECT_EQ(mainUI->levelObj->name, "Level_10(Clone)");
+    EXPECT_EQ(mainUI->levelText->text(), "10");
+    EXPECT_TRUE(mainUI->btn_HomeObj->activeSelf());
+    EXPECT_TRUE(mainUI->btn_GetHelp->activeSelf());
+    EXPECT_TRUE(root->levelScene->activeSelf());
+    EXPECT_TRUE(root->gameUI->gameObject()->activeSelf());
 }
 
 }  // namespace
