@@ -25,11 +25,13 @@ protected:
     GameObject* Button(int id) { return shop->btnDances->transform()->Find("btnDance_" + std::to_string(id))->gameObject(); }
     bool Shows(int id, const char* part) { return Button(id)->transform()->Find(part)->gameObject()->activeSelf(); }
     bool TipShown(const char* tip) { return root->tipUI->transform()->Find(std::string("tipPanel/") + tip)->gameObject()->activeSelf(); }
+    static int Plays(const char* clip) { return AudioRecord::Count(AudioRecordEntry::Kind::Play, clip); }
     std::string Dancing() { return shop->animator->GetCurrentAnimatorStateInfo(0).name; }
     KO_ShopUI* shop = nullptr;
 };
 
 TEST_F(Shop, AFreshSaveOwnsAndSelectsTheFirstDance) {
+    root->ShowModeScene->SetActive(false);
     Open();
     EXPECT_TRUE(root->ShowModeScene->activeSelf());
     EXPECT_FALSE(root->levelScene->activeSelf());
@@ -41,6 +43,7 @@ TEST_F(Shop, AFreshSaveOwnsAndSelectsTheFirstDance) {
     EXPECT_EQ(shop->coinText->text(), "1500");
 
     EXPECT_TRUE(Shows(1, "selectKunag"));
+    EXPECT_EQ(shop->lastSelectKunag.get(), Button(1)->transform()->Find("selectKunag")->gameObject());
     EXPECT_FALSE(Shows(1, "mengBan"));
     EXPECT_FALSE(Shows(1, "PriceImg"));
     for (int id = 2; id <= 4; ++id) {
@@ -69,6 +72,7 @@ TEST_F(Shop, ExactCoinsBuyADanceAndLeaveNone) {
     EXPECT_TRUE(Shows(2, "selectKunag"));
     EXPECT_FALSE(Shows(1, "selectKunag"));
     EXPECT_FALSE(Shows(2, "mengBan"));
+    EXPECT_FALSE(Shows(2, "PriceImg"));
     EXPECT_EQ(shop->coinText->text(), "0");
     EXPECT_EQ(Dancing(), "Dance_2");
     // Back to the first, owned: selected for free.
@@ -89,7 +93,9 @@ TEST_F(Shop, TooFewCoinsOnlyTellSo) {
 TEST_F(Shop, PressingTheSelectedDanceOnlyClicks) {
     Open();
     const std::string owned = save->OwnDancesStr();
+    AudioRecord::Clear();
     shop->Btn_Dance(Button(1));
+    EXPECT_EQ(Plays("clickClip"), 1);
     EXPECT_EQ(save->OwnDancesStr(), owned);
     EXPECT_FALSE(TipShown("tip_gouMaiChengGong_en"));
 }
@@ -113,14 +119,31 @@ TEST_F(Shop, AVideoUnlocksALaterDance) {
     EXPECT_FALSE(Shows(5, "vedioIcons"));
 }
 
+// The video icons follow the language, and an owned dance hides both of them.
+TEST_F(Shop, InChineseTheVideoDancesShowTheChineseIconUntilOwned) {
+    VellUtils::openAd = false;
+    MyGameManager::language = MyLanguage::Chinese;
+    Open();
+    EXPECT_TRUE(Shows(5, "vedioIcons/cn"));
+    EXPECT_FALSE(Shows(5, "vedioIcons/en"));
+    shop->Btn_Dance(Button(5));
+    EXPECT_TRUE(TipShown("tip_huoQuChengGong_cn"));
+    EXPECT_FALSE(Shows(5, "vedioIcons/cn"));
+    EXPECT_FALSE(Shows(5, "vedioIcons/en"));
+    EXPECT_TRUE(Shows(6, "vedioIcons/cn"));
+}
+
 TEST_F(Shop, TheCoinVideoPressedTwiceGivesOneReward) {
     MyGameManager::isTest_Simulate_watchVedioTime = true;
     save->CurrMoney(0);
     Open();
+    AudioRecord::Clear();
     shop->Btn_VedioGetMoney();
     shop->Btn_VedioGetMoney();
+    EXPECT_EQ(Plays("clickClip"), 1);
     Seconds(3.1f);
     EXPECT_EQ(save->CurrMoney(), 400);
+    EXPECT_EQ(Plays("jinbi"), 1);
     EXPECT_TRUE(TipShown("tip_huoQuChengGong_en"));
     EXPECT_FALSE(shop->canClickBtnVedioGetMoney);  // until the coins have flown
     Seconds(3);
@@ -148,7 +171,9 @@ TEST_F(Shop, TheStandTurnsAtAHundredDegreesASecond) {
 
 TEST_F(Shop, BackReturnsToTheStartScreenBehindTheLoadingScreen) {
     Open();
+    AudioRecord::Clear();
     shop->Btn_Back();
+    EXPECT_EQ(Plays("clickClip"), 1);
     EXPECT_TRUE(root->loadingUI_game->gameObject()->activeSelf());
     EXPECT_TRUE(shop->gameObject()->activeSelf());
     Seconds(1);

@@ -39,6 +39,7 @@ TEST_P(CollectionComplete, EmptiesTheCountAdvancesTheStageAndShowsItsAnimal) {
     const StageCase& c = GetParam();
     root->saveManager->ShouJiPinNum(20);
     root->saveManager->ShouJiPinJinDu(c.storedStage);
+    root->ShowModeScene->SetActive(false);
     screen->gameObject()->SetActive(true);
 
     EXPECT_EQ(root->saveManager->ShouJiPinNum(), 0);
