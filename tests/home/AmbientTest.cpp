@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 
 #include "engine/audio/Audio.h"
 #include "home/ChongWuZuoQi_HuiLu.h"
@@ -39,6 +40,17 @@ protected:
         }
         return false;
     }
+    // Steps until done() holds (at most `seconds`); true when it did.
+    bool RunUntil(const std::function<bool()>& done, float seconds) {
+        for (int i = 0; i < static_cast<int>(seconds / 0.02f); ++i) {
+            if (done()) return true;
+            Steps(1);
+        }
+        return done();
+    }
+    static int Plays(const char* clip) { return AudioRecord::Count(AudioRecordEntry::Kind::Play, clip); }
+    static std::string State(const Ref<Animator>& animator) { return animator->GetCurrentAnimatorStateInfo(0).name; }
+    GameObject* Bird() { return home->xiaoNiao->transform()->Find("Bird")->gameObject(); }
     GameObject* Deer() { return House("checkPoints/shouJiPinChongWus/chongWu_2")->transform()->Find("lu")->gameObject(); }
     GameObject* Turtle() { return home->wuGui->transform()->Find("wuGui")->gameObject(); }
 };
@@ -66,7 +78,11 @@ TEST_F(Ambient, WithTheSoundOnTheyCall) {
     EXPECT_EQ(AudioRecord::Count(AudioRecordEntry::Kind::Play, "huiLuJiaoClip"), 1);  // mount 1 calls at once
     Seconds(4);
     EXPECT_EQ(AudioRecord::Count(AudioRecordEntry::Kind::Play, "luJiaoClip"), 1);  // the deer after 3 s
+    EXPECT_EQ(Plays("niaoJiaoClip"), 1);  // the bird after 3 s too
     Seconds(17);
+    // Again and again: the deer every 5 to 10 s, the bird every 6 to 8 s.
+    EXPECT_GE(Plays("luJiaoClip"), 2);
+    EXPECT_GE(Plays("niaoJiaoClip"), 3);
     EXPECT_GE(AudioRecord::Count(AudioRecordEntry::Kind::Play, "konLongJiaoClip"), 2);  // at 5 s, then 10 to 15 s on
     EXPECT_GE(AudioRecord::Count(AudioRecordEntry::Kind::Play, "huiLuJiaoClip"), 3);
 }
@@ -105,19 +121,45 @@ TEST_F(Ambient, TheDeerGoesBackFromP4ToP1WithoutWalking) {
     for (const auto& line : log.lines()) EXPECT_NE(line.type, LogType::Warning) << line.text;
 }
 
-// The deer's hoof sound runs only while it walks.
-TEST_F(Ambient, TheDeersRunSoundStopsWhenItStops) {
+// The deer runs, with its hoof sound, only while it walks: to p2 and, after its turn, to p4.
+TEST_F(Ambient, TheDeerRunsOnlyWhileItWalks) {
     save->ShouJiPinJinDu(2);
     OpenHome();
     auto* deer = Deer()->GetComponent<XiaoWu_Lu>();
     ASSERT_TRUE(deer->runSource);
     EXPECT_FALSE(deer->runSource->isPlaying());
-    GameObject* p2 = House("luPoints/p2");
-    for (int i = 0; i < 13 * 50 && !deer->runSource->isPlaying(); ++i) Steps(1);
-    EXPECT_TRUE(deer->runSource->isPlaying()) << "walking to p2";
-    ASSERT_TRUE(RunUntilAt(Deer(), p2, 2));
-    Steps(1);
-    EXPECT_FALSE(deer->runSource->isPlaying()) << "standing at p2";
+    for (const char* point : {"luPoints/p2", "luPoints/p4"}) {
+        // At most 12 s of waiting before the first walk, 8 s and a 0.3 s turn before the second.
+        ASSERT_TRUE(RunUntil([&] { return deer->runSource->isPlaying(); }, 13)) << "walking to " << point;
+        EXPECT_EQ(State(deer->animator), "run") << "walking to " << point;
+        ASSERT_TRUE(RunUntilAt(Deer(), House(point), 2));
+        Steps(1);
+        EXPECT_FALSE(deer->runSource->isPlaying()) << "standing at " << point;
+        EXPECT_EQ(State(deer->animator), "idle") << "standing at " << point;
+    }
+}
+
+// Switched off, the deer falls silent and stops where it is; switched on again, it starts its round afresh,
+// standing at p1.
+TEST_F(Ambient, TheDeerSwitchedOffStopsAndStartsAgainAtP1) {
+    save->ShouJiPinJinDu(2);
+    OpenHome();
+    auto* deer = Deer()->GetComponent<XiaoWu_Lu>();
+    Seconds(3.2f);
+    ASSERT_TRUE(deer->niaoJiaoSource->isPlaying());  // its first call
+    deer->enabled(false);
+    EXPECT_FALSE(deer->niaoJiaoSource->isPlaying());
+    deer->enabled(true);
+    ASSERT_TRUE(RunUntil([&] { return deer->runSource->isPlaying(); }, 13));  // on its way to p2
+    Steps(10);
+    deer->enabled(false);
+    const Vector3 stopped = At(Deer());
+    Seconds(2);
+    EXPECT_EQ(At(Deer()), stopped);
+    deer->enabled(true);
+    EXPECT_LT((At(Deer()) - At(House("luPoints/p1"))).magnitude(), 1e-3f);
+    EXPECT_FALSE(deer->runSource->isPlaying());
+    EXPECT_EQ(State(deer->animator), "idle");
 }
 
 TEST_F(Ambient, TheTurtleSwitchedOffDuringItsLastTurnStartsNoNewRound) {
@@ -135,6 +177,29 @@ TEST_F(Ambient, TheTurtleSwitchedOffDuringItsLastTurnStartsNoNewRound) {
     EXPECT_LT((At(Turtle()) - At(p5)).magnitude(), 1e-3f);
     Turtle()->SetActive(true);  // a new round starts from p1
     EXPECT_LT((At(Turtle()) - At(House("wuGuiPoints/p1"))).magnitude(), 1e-3f);
+    EXPECT_EQ(turtle->pathPoints.size(), 5u);  // bound afresh, not appended to
+}
+
+// The turtle plays "move" only while it crawls, through its round and into the next.
+TEST_F(Ambient, TheTurtleMovesOnlyWhileItCrawls) {
+    save->hasGet_wuGui(1);
+    OpenHome();
+    auto* turtle = Turtle()->GetComponent<XiaoWu_WuGui>();
+    // At most 9 s of waiting and a 0.6 s turn before each crawl.
+    auto leaves = [&](const char* point) {
+        return RunUntil([&] { return (At(Turtle()) - At(House(point))).magnitude() > 1e-3f; }, 10);
+    };
+    EXPECT_EQ(State(turtle->animator), "idle");
+    ASSERT_TRUE(leaves("wuGuiPoints/p1"));
+    EXPECT_EQ(State(turtle->animator), "move");
+    // The 4 s crawl eases in near its end: it is over when the turtle stands.
+    ASSERT_TRUE(RunUntil([&] { return State(turtle->animator) == "idle"; }, 4.1f));
+    EXPECT_LT((At(Turtle()) - At(House("wuGuiPoints/p3"))).magnitude(), 1e-4f);
+    ASSERT_TRUE(leaves("wuGuiPoints/p3"));
+    EXPECT_EQ(State(turtle->animator), "move");
+    ASSERT_TRUE(RunUntilAt(Turtle(), House("wuGuiPoints/p5"), 4.1f));
+    ASSERT_TRUE(RunUntilAt(Turtle(), House("wuGuiPoints/p1"), 1));  // the turn back, then at p1 at once
+    EXPECT_EQ(State(turtle->animator), "idle");
 }
 
 struct LingerCase {
@@ -202,9 +267,10 @@ TEST_F(Ambient, TheSharkOfSlotTwoLingersLongAndTurnsBackAtItsNearPoint) {
 TEST_F(Ambient, TheBirdFliesBackToItsStartAfterItsThirdPath) {
     save->hasGet_xiaoNiao(1);
     OpenHome();
-    GameObject* bird = home->xiaoNiao->transform()->Find("Bird")->gameObject();
+    GameObject* bird = Bird();
     auto* flight = bird->GetComponent<XiaoWu_Niao>();
     GameObject* start = flight->start_point.get();
+    EXPECT_LT((At(bird) - At(start)).magnitude(), 1e-3f);  // it starts there
     // Three waits of at most 9 s and the paths' 5, 1 and 3 s.
     ASSERT_TRUE(RunUntilAt(bird, flight->pathPoints_3.back().get(), 37));
     const float away = (At(bird) - At(start)).magnitude();
@@ -214,6 +280,27 @@ TEST_F(Ambient, TheBirdFliesBackToItsStartAfterItsThirdPath) {
     EXPECT_LT(left, 0.95f * away);
     Seconds(0.3f);
     EXPECT_LT((At(bird) - At(start)).magnitude(), 1e-3f);
+    // And flies its round again: at most 9 s of waiting and the first path's 5 s.
+    EXPECT_TRUE(RunUntilAt(bird, flight->pathPoints_1.back().get(), 14.1f));
+}
+
+// Switched off, the bird falls silent and its flight and calls stop; switched on again, it beats its wings again.
+TEST_F(Ambient, TheBirdSwitchedOffFallsSilent) {
+    save->hasGet_xiaoNiao(1);
+    OpenHome();
+    auto* bird = Bird()->GetComponent<XiaoWu_Niao>();
+    Seconds(0.2f);
+    ASSERT_TRUE(bird->zhiBangSource->isPlaying());
+    bird->enabled(false);
+    EXPECT_FALSE(bird->zhiBangSource->isPlaying());
+    Seconds(4);
+    EXPECT_EQ(Plays("niaoJiaoClip"), 0);  // the call it had coming is cancelled
+    bird->enabled(true);
+    EXPECT_EQ(Plays("zhiBangClip"), 2);
+    Seconds(3.2f);
+    ASSERT_TRUE(bird->niaoJiaoSource->isPlaying());
+    bird->enabled(false);
+    EXPECT_FALSE(bird->niaoJiaoSource->isPlaying());
 }
 
 }  // namespace
