@@ -6,6 +6,7 @@
 #include "engine/physics/Physics.h"
 #include "screens/ErasedMaterialMapTool.h"
 #include "screens/ErasedMaterialMapToolTest.h"
+#include "screens/KO_MainUI.h"
 #include "screens/KO_QiCheCaCuUI.h"
 #include "sdk/PlatUtils.h"
 #include "tests/screens/MiniGameWorld.h"
@@ -208,6 +209,25 @@ TEST_F(CarWash, EveryOpeningSwingsTheHintFromTheLeft) {
     EXPECT_NEAR(hint->localPosition().x, 150, 1);
     Seconds(1.5f);
     EXPECT_NEAR(hint->localPosition().x, -150, 1);
+}
+
+// Opened, the screen shows the level and the saved coins and keys, an empty bar and the hint, whatever an earlier
+// wash left.
+TEST_F(CarWash, OpeningShowsTheCountersAnEmptyBarAndTheHint) {
+    root->mainUI->showLevelNum = 9;
+    save->CurrMoney(321);
+    save->CurrKey(1);
+    KO_QiCheCaCuUI* screen = root->qiCheCaCuUI.get();
+    screen->progreessImg->fillAmount(0.5f);
+    screen->progreessText->text("50%");
+    screen->tipAni->SetActive(false);
+    HandOver({{0, 0}});
+    EXPECT_EQ(ui->levelText->text(), "Level 9");
+    EXPECT_EQ(ui->coinText->text(), "321");
+    EXPECT_EQ(ui->keyText->text(), "1");
+    EXPECT_EQ(ui->progreessImg->fillAmount(), 0);
+    EXPECT_EQ(ui->progreessText->text(), "0%");
+    EXPECT_TRUE(ui->tipAni->activeSelf());
 }
 
 TEST_F(CarWash, ATouchOnTheUiWipesNothing) {

@@ -86,11 +86,14 @@ TEST_F(Spotlight, FartherAwayTheCircleLiesBeyondItsStart) {
     EXPECT_NEAR(tip->quan->transform()->localPosition().x, start.x - (end.x - start.x), 1e-2);
 }
 
+// Without the target the overlay hides at once; the circle is back at its start for the next showing.
 TEST_F(Spotlight, ALayoutWithoutTheTargetHidesTheOverlay) {
     DestroyImmediate(target);
+    tip->quan->transform()->localPosition({400, -300, 0});
     tip->gameObject()->SetActive(true);
     Steps(1);
     EXPECT_FALSE(tip->gameObject()->activeSelf());
+    EXPECT_EQ(tip->quan->transform()->localPosition(), tip->quanStartPos);
 }
 
 }  // namespace

@@ -3,8 +3,13 @@
 #include "engine/anim/Skeleton.h"
 #include "engine/platform/Application.h"
 #include "engine/physics/Physics2D.h"
+#include "engine/input/Input.h"
+#include "engine/render/Screen.h"
 #include "engine/prefs/PlayerPrefs.h"
+#include "foundation/KO_AudioManager.h"
 #include "foundation/MyGameManager.h"
+#include "foundation/MyTool.h"
+#include "foundation/character/GuoGuanLevelPlayerModePar.h"
 #include "runner/LevelCharacter.h"
 #include "home/KO_ShouJiFinishUI.h"
 #include "screens/KO_BoxUI.h"
@@ -22,6 +27,7 @@
 
 using namespace engine;
 using screenstest::LevelFlowWorld;
+using screenstest::SoundPlays;
 
 namespace {
 
@@ -49,9 +55,19 @@ TEST_F(Result, AWinAdvancesTheCounterKeepsTheLookAndShowsTheWinPanel) {
     // The editor plays the Android channel, where the report goes out as the result opens.
     Application::platform(RuntimePlatform::WindowsEditor);
     MyGameManager::testPlatform = RunningPlatform::Android_Home;
+    save->CurrMoney(345);
+    save->CurrKey(2);
+    result = root->levelResultUI.get();
+    result->failPanel->SetActive(true);  // as a lost showing left it
+    ASSERT_TRUE(GuoGuanLevelPlayerModePar::Instance);
+    EXPECT_FALSE(GuoGuanLevelPlayerModePar::Instance->GetGuoGuanLevelPlayerMode());
     LogCapture log;
     End(true, 85);
     EXPECT_TRUE(log.Contains("GameWin #level=5")) << "the level just played is reported won";
+    EXPECT_TRUE(SoundPlays("shengli"));
+    EXPECT_EQ(result->coinText->text(), "345");
+    EXPECT_EQ(result->keyText->text(), "2");
+    EXPECT_TRUE(GuoGuanLevelPlayerModePar::Instance->GetGuoGuanLevelPlayerMode()) << "her look is kept for the next level";
     EXPECT_FALSE(log.Contains("GameFail"));
     EXPECT_FALSE(root->gameUI->gameObject()->activeSelf());
     EXPECT_FALSE(root->main_Game_UI->gameObject()->activeSelf());
@@ -74,9 +90,12 @@ TEST_F(Result, ALossKeepsTheCounter) {
     PressPlay();
     Application::platform(RuntimePlatform::WindowsEditor);
     MyGameManager::testPlatform = RunningPlatform::Android_Home;
+    result = root->levelResultUI.get();
+    result->winPanel->SetActive(true);  // as a won showing left it
     LogCapture log;
     End(false, 40);
     EXPECT_TRUE(log.Contains("GameFail #level=5")) << "the level just played is reported lost";
+    EXPECT_TRUE(SoundPlays("shibai"));
     EXPECT_FALSE(log.Contains("GameWin"));
     EXPECT_FALSE(result->winPanel->activeSelf());
     EXPECT_TRUE(result->failPanel->activeSelf());
@@ -113,9 +132,11 @@ TEST_P(CarReward, ANewCarGoesToTheGarageAndOnlyANewOneSetsAFlag) {
     BootAt(c.shown, 2);
     PressPlay();
     DriveCar(c.carName);
+    mainUI->levelPlayer->currCarColor = 3;
     End(true, 100);
     std::vector<int32_t> garage = save->cheKuCars();
     EXPECT_EQ(std::count(garage.begin(), garage.end(), 2) == 1, c.garaged);
+    EXPECT_EQ(save->getCarColor(2), c.garaged ? 3 : -1);
     EXPECT_EQ(root->homeUI->isAutoShowGetNewCar, c.newCarFlag);
     EXPECT_EQ(root->homeUI->isAutoShowGetNewCar_level_8_10, c.badgeFlag);
     if (c.garaged) {
@@ -176,6 +197,11 @@ TEST_F(Result, OpeningShowsEveryCellAtItsOwnSize) {
     for (int i = 0; i < 60 && !swollen(); ++i) Steps(1);
     ASSERT_TRUE(swollen());
     result->gameObject()->SetActive(false);
+    // Closed, nothing moves on.
+    const Vector3 pointer = result->point->transform()->localPosition();
+    Seconds(0.6f);
+    EXPECT_EQ(result->point->transform()->localPosition(), pointer);
+    EXPECT_TRUE(swollen());
     End(false, 40);
     for (const auto& cell : result->xNums) EXPECT_EQ(cell->transform()->localScale(), Vector3::one()) << cell->name;
 }
@@ -239,6 +265,99 @@ TEST_F(Result, ContinueOpensTheBoxesWithThreeKeysAndTheCollectionWhenItIsFull) {
     EXPECT_FALSE(mainUI->gameObject()->activeSelf());
 }
 
+// The video button stops the pointer where it is while the video plays; the cell it stopped on shrinks back. A reward
+// asked for in an earlier showing of the screen is not paid in a later one.
+TEST_F(Result, TheVideoButtonStopsThePointerAndALateRewardIsDropped) {
+    BootAt(5);
+    PressPlay();
+    VellUtils::openAd = true;
+    MyGameManager::isTest_Simulate_watchVedioTime = true;
+    const int32_t coins = save->CurrMoney();
+    End(true, 80);
+    GameObject* cell = nullptr;
+    for (int i = 0; i < 60 && !cell; ++i) {
+        Steps(1);
+        for (const auto& c : result->xNums)
+            if (c->transform()->localScale().x > 1.2f) cell = c.get();
+    }
+    ASSERT_TRUE(cell);
+    AudioSource* click = root->audioManager->clickAudioSource.get();
+    click->Stop();
+    result->Btn_VedioGetCoin();
+    EXPECT_TRUE(click->isPlaying());
+    const Vector3 pointer = result->point->transform()->localPosition();
+    Seconds(1.5f);
+    EXPECT_EQ(result->point->transform()->localPosition(), pointer);
+    EXPECT_NEAR(cell->transform()->localScale().x, 1, 1e-3f);
+    result->gameObject()->SetActive(false);
+    result->gameObject()->SetActive(true);
+    Seconds(2);
+    MyGameManager::isTest_Simulate_watchVedioTime = false;
+    EXPECT_EQ(save->CurrMoney(), coins);
+    EXPECT_TRUE(result->gameObject()->activeSelf());
+}
+
+// The K key writes the bottom panel's height to the log on a desktop, a developer aid for the panel's placing.
+TEST_F(Result, TheKKeyLogsTheBottomPanelsHeight) {
+    BootAt(5);
+    PressPlay();
+    Application::platform(RuntimePlatform::WindowsEditor);
+    End(false, 40);
+    auto input = std::make_shared<ScriptedInput>();
+    Input::SetSource(input);
+    LogCapture log;
+    Steps(5);
+    EXPECT_FALSE(log.Contains("downPanel localPosition.y:"));
+    input->KeyPress(KeyCode::K);
+    Steps(2);
+    EXPECT_TRUE(log.Contains("downPanel localPosition.y: " +
+                             MyTool::FormatGeneral7(result->downPanel->transform()->localPosition().y)));
+}
+
+// The top and bottom panels sit where the screen's ratio puts them.
+struct PanelsCase {
+    int width, height;
+    float up, down;
+};
+
+class ResultPanels : public Result, public ::testing::WithParamInterface<PanelsCase> {
+protected:
+    void TearDown() override {
+        Screen::SetSize(1080, 2400);
+        Result::TearDown();
+    }
+};
+
+TEST_P(ResultPanels, ArePlacedForTheScreenRatio) {
+    const PanelsCase& c = GetParam();
+    Screen::SetSize(c.width, c.height);
+    BootAt(5);
+    PressPlay();
+    End(false, 40);
+    EXPECT_NEAR(result->upUIPanel->transform()->localPosition().y, c.up, 0.5f);
+    EXPECT_NEAR(result->downPanel->transform()->localPosition().y, c.down, 0.5f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, ResultPanels,
+                         ::testing::Values(PanelsCase{1080, 2400, 850, -712}, PanelsCase{1080, 1920, 720, -605}));
+
+// The texts show in the game's language only, and the video button's multipliers are the language's.
+class ResultLanguage : public Result, public ::testing::WithParamInterface<MyLanguage> {};
+
+TEST_P(ResultLanguage, ShowsTheTextsInTheGamesLanguage) {
+    MyGameManager::mandatoryLanguage = GetParam();
+    BootAt(5);
+    PressPlay();
+    End(false, 40);
+    const bool chinese = GetParam() == MyLanguage::Chinese;
+    ASSERT_FALSE(result->cnObjs.empty());
+    for (const auto& label : result->cnObjs) EXPECT_EQ(label->activeSelf(), chinese) << label->name;
+    for (const auto& label : result->enObjs) EXPECT_EQ(label->activeSelf(), !chinese) << label->name;
+    EXPECT_EQ(result->showBtnNumsPar, chinese ? result->btnNumsPar_cn : result->btnNumsPar_en);
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, ResultLanguage, ::testing::Values(MyLanguage::Chinese, MyLanguage::English));
+
 TEST(LevelAds, TheAnalyticsIdJumpsPastTheLastLevel) {
     EXPECT_EQ(levelads::AnalyticsLevelId(1, 120), 1);
     EXPECT_EQ(levelads::AnalyticsLevelId(120, 120), 120);
@@ -277,7 +396,10 @@ TEST_F(Result, AGarageListTooLongCostsTheCarNotTheResult) {
     engine::PlayerPrefs::SetString("KO_GetCars", twelve);
     PressPlay();
     DriveCar("car_2_motuo_1(Clone)");
+    LogCapture log;
     End(true, 100);
+    EXPECT_EQ(log.Count(LogType::Error), 1);
+    EXPECT_TRUE(log.Contains("GrantCar: "));
     EXPECT_TRUE(result->downPanel->activeSelf());
     EXPECT_EQ(save->CuurrLevel(), 13);
     EXPECT_FALSE(root->homeUI->isAutoShowGetNewCar);
@@ -290,7 +412,10 @@ TEST_F(Result, AColourListTooShortStillGaragesTheCar) {
     engine::PlayerPrefs::SetString("KO_GetCarsColors", "3");
     PressPlay();
     DriveCar("car_2_motuo_1(Clone)");
+    LogCapture log;
     End(true, 100);
+    EXPECT_EQ(log.Count(LogType::Error), 1);
+    EXPECT_TRUE(log.Contains("GrantCar: "));
     std::vector<int32_t> garage = save->cheKuCars();
     EXPECT_EQ(garage[0], 2);
     EXPECT_TRUE(root->homeUI->isAutoShowGetNewCar);
@@ -428,6 +553,11 @@ TEST_P(ResultPays, TheCoinsOfTheButtonPressedAndTheNextLevel) {
     root->gameUI->currLevelAddBox = 0;
     const int32_t coins = save->CurrMoney();
     const Ref<GameObject> played = mainUI->levelObj;
+    // A model the show-model scene holds goes with the level.
+    ASSERT_TRUE(root->main_Game_UI->showModePar);
+    GameObject* shown = GameObject::Create("shownModel");
+    shown->transform()->SetParent(root->main_Game_UI->showModePar->transform(), false);
+    const Ref<GameObject> shownModel(shown);
     End(c.win, 60);
     Steps(1);
     if (c.multiplier > 0) {
@@ -436,13 +566,16 @@ TEST_P(ResultPays, TheCoinsOfTheButtonPressedAndTheNextLevel) {
         for (int i = 0; i < 100 && !face->gameObject()->activeSelf(); ++i) Steps(1);
         ASSERT_TRUE(face->gameObject()->activeSelf());
     }
+    AudioSource* click = root->audioManager->clickAudioSource.get();
+    click->Stop();
     if (c.video) {
         result->Btn_VedioGetCoin();
     } else {
         result->Btn_noThanks();
     }
+    EXPECT_TRUE(click->isPlaying());
     EXPECT_EQ(save->CurrMoney(), coins + c.paid);
-    EXPECT_TRUE(screenstest::SoundPlays("jinbi"));
+    EXPECT_TRUE(SoundPlays("jinbi"));
     EXPECT_FALSE(result->downPanel->activeSelf());
     EXPECT_EQ(TipShown(root), c.video ? screens::LanguageTip("tip_huoQuChengGong_cn", "tip_huoQuChengGong_en") : "");
     Seconds(1.6f);  // the coin burst (its scatter and flight), then the loading screen's bar
@@ -453,6 +586,7 @@ TEST_P(ResultPays, TheCoinsOfTheButtonPressedAndTheNextLevel) {
     ASSERT_TRUE(mainUI->levelObj);
     EXPECT_EQ(mainUI->levelObj->name, c.win ? "Level_6(Clone)" : "Level_5(Clone)");
     EXPECT_FALSE(played) << "the level played is gone from the scene";
+    EXPECT_FALSE(shownModel);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, ResultPays,

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "engine/audio/Audio.h"
+#include "engine/anim/Anim.h"
 #include "engine/render/Render.h"
+#include "foundation/KO_AudioManager.h"
 #include "runner/LevelCharacter.h"
 #include "screens/KO_GameUI.h"
 #include "screens/KO_Main_GameUI.h"
@@ -39,6 +41,12 @@ protected:
         LevelFlowWorld::TearDown();
     }
     bool ResultOpen() const { return root->levelResultUI->gameObject()->activeSelf(); }
+    // The click sound, stopped before a button is pressed.
+    AudioSource* Click() const {
+        AudioSource* click = root->audioManager->clickAudioSource.get();
+        click->Stop();
+        return click;
+    }
 
     LevelCharacter* player = nullptr;
     KO_ReviveUI* revive = nullptr;
@@ -46,7 +54,9 @@ protected:
 
 TEST_F(Revive, TheVideoPutsHerBackOnTheRun) {
     Start(3);
+    AudioSource* click = Click();
     revive->Btn_Vedio_Revive();
+    EXPECT_TRUE(click->isPlaying());
     EXPECT_FALSE(revive->gameObject()->activeSelf());
     EXPECT_EQ(player->playerSum->transform()->localScale(), Vector3::one());
     EXPECT_TRUE(player->canControl);
@@ -63,10 +73,12 @@ TEST_P(ReviveCar, TheVideoRestoresTheCarAndItsEngineOnlyWithSound) {
     ASSERT_TRUE(player->carMode && player->faDongJiAudioSource);
     save->IsOpenSound(soundOn);
     player->zaiJuHP = 0;
+    LogCapture log;
     revive->Btn_Vedio_Revive();
     EXPECT_TRUE(player->canControl);
     EXPECT_EQ(player->zaiJuHP, player->zaiJuFullHP);
     EXPECT_EQ(player->faDongJiAudioSource->isPlaying(), soundOn);
+    EXPECT_EQ(log.Contains("PlayShiPin_11_YinXiang"), soundOn) << "the loudspeaker ornament's music is asked for";
 }
 
 INSTANTIATE_TEST_SUITE_P(SoundSwitch, ReviveCar, ::testing::Bool());
@@ -102,7 +114,14 @@ TEST_F(Revive, SkippingAnotherLevelDancesAndOpensTheResultOnceTheCameraArrives) 
     Start(3);
     Transform* point = player->transform()->Find("points/fuHuoSkipLevelCamPoint");
     ASSERT_TRUE(point);
+    player->transform()->localPosition({0.8f, 0, 0});  // off the middle of the road
+    save->CurrDance(4);
+    AudioSource* click = Click();
     revive->Btn_Vedio_SkipLevel();
+    EXPECT_TRUE(click->isPlaying());
+    EXPECT_EQ(player->transform()->localPosition(), Vector3::zero());
+    Steps(1);
+    EXPECT_TRUE(player->animator->GetCurrentAnimatorStateInfo(0).IsName("Dance_4"));
     EXPECT_FALSE(revive->gameObject()->activeSelf());
     EXPECT_FALSE(root->gameUI->gameObject()->activeSelf());
     EXPECT_FALSE(root->main_Game_UI->gameObject()->activeSelf());
@@ -116,11 +135,25 @@ TEST_F(Revive, SkippingAnotherLevelDancesAndOpensTheResultOnceTheCameraArrives) 
     EXPECT_TRUE(root->levelResultUI->isWin);
     EXPECT_EQ(root->matchUI->playerSumScore, 100);
     EXPECT_LT(Vector3::Distance(Camera::main()->transform()->position(), point->position()), 0.01f);
+    EXPECT_LT(Quaternion::Angle(Camera::main()->transform()->rotation(), point->rotation()), 0.5f);
+}
+
+// Without the runner there is no dance to show: the skip opens the won result at once.
+TEST_F(Revive, SkippingWithoutTheRunnerOpensTheWonResultAtOnce) {
+    Start(3);
+    mainUI->levelPlayer = nullptr;
+    revive->Btn_Vedio_SkipLevel();
+    EXPECT_FALSE(revive->gameObject()->activeSelf());
+    EXPECT_TRUE(ResultOpen());
+    EXPECT_TRUE(root->levelResultUI->isWin);
+    EXPECT_EQ(root->matchUI->playerSumScore, 100);
 }
 
 TEST_F(Revive, GivingUpShowsTheFailResultWithScoreZero) {
     Start(3);
+    AudioSource* click = Click();
     revive->Btn_NoThanks();
+    EXPECT_TRUE(click->isPlaying());
     EXPECT_FALSE(revive->gameObject()->activeSelf());
     EXPECT_FALSE(root->gameUI->gameObject()->activeSelf());
     EXPECT_EQ(root->matchUI->playerSumScore, 0);
