@@ -211,20 +211,21 @@ TEST_F(CarWash, EveryOpeningSwingsTheHintFromTheLeft) {
     EXPECT_NEAR(hint->localPosition().x, -150, 1);
 }
 
-// Opened, the screen shows the level and the saved coins and keys, an empty bar and the hint, whatever an earlier
-// wash left.
+// Opened, the screen shows the level and the saved coins and keys, and from the moment it opens an empty bar and the
+// hint, whatever an earlier wash left.
 TEST_F(CarWash, OpeningShowsTheCountersAnEmptyBarAndTheHint) {
     root->mainUI->showLevelNum = 9;
     save->CurrMoney(321);
     save->CurrKey(1);
-    KO_QiCheCaCuUI* screen = root->qiCheCaCuUI.get();
-    screen->progreessImg->fillAmount(0.5f);
-    screen->progreessText->text("50%");
-    screen->tipAni->SetActive(false);
     HandOver({{0, 0}});
     EXPECT_EQ(ui->levelText->text(), "Level 9");
     EXPECT_EQ(ui->coinText->text(), "321");
     EXPECT_EQ(ui->keyText->text(), "1");
+    ui->gameObject()->SetActive(false);
+    ui->progreessImg->fillAmount(0.5f);
+    ui->progreessText->text("50%");
+    ui->tipAni->SetActive(false);
+    ui->gameObject()->SetActive(true);
     EXPECT_EQ(ui->progreessImg->fillAmount(), 0);
     EXPECT_EQ(ui->progreessText->text(), "0%");
     EXPECT_TRUE(ui->tipAni->activeSelf());

@@ -83,6 +83,8 @@ TEST_F(Catwalk, EachBoardRisesWithItsNumberAndFliesItIntoTheTotal) {
     root->mainUI->currLocalLevelNum = 0;
     root->mainUI->levelPlayer->camFollowPos = false;
     save->CuurrLevel(7);
+    save->CurrDance(5);
+    for (Transform* plate : match->aiNames->transform()->children()) plate->gameObject()->SetActive(true);
     for (const Ref<GameObject>& board : match->paiZis) {
         board->SetActive(true);
         board->transform()->position(board->transform()->position() + Vector3(0, 500, 0));
@@ -149,6 +151,7 @@ TEST_F(Catwalk, EachBoardRisesWithItsNumberAndFliesItIntoTheTotal) {
     EXPECT_TRUE(log.Contains("aiSumScore: 50"));
     EXPECT_TRUE(log.Contains("CompareEnd: True"));
     EXPECT_EQ(UiAnimation(match->playerLightSkeletonObj.get()), "animation1");
+    EXPECT_TRUE(Plays(root->mainUI->levelPlayer.get(), "Dance_5"));
     Seconds(0.5f);
     EXPECT_EQ(UiAnimation(match->playerLightSkeletonObj.get()), "animation2");
     EXPECT_TRUE(match->playerLightSkeletonObj->GetComponent<UISkeletonPlayer>()->startingLoop);
