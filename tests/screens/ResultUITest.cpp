@@ -257,11 +257,16 @@ TEST_F(Result, ContinueOpensTheBoxesWithThreeKeysAndTheCollectionWhenItIsFull) {
     save->CurrKey(2);
     save->ShouJiPinNum(18);
     root->gameUI->currLevelAddBox = 5;
+    // The level's target model on the stand of the show-model scene, which the collection screen shows.
+    GameObject* model = GameObject::Create("level_target_5");
+    model->transform()->SetParent(root->main_Game_UI->showModePar->transform(), false);
+    const Ref<GameObject> target(model);
     result->gameObject()->SetActive(true);
     result->Continue();
     Steps(48);
     // 18 + 5 is stored as 20, which opens the collection-complete screen (it empties the count itself).
     EXPECT_TRUE(root->shouJiFinishUI->gameObject()->activeSelf());
+    EXPECT_FALSE(target) << "the last level's model has left the stand";
     EXPECT_FALSE(mainUI->gameObject()->activeSelf());
 }
 
@@ -553,11 +558,6 @@ TEST_P(ResultPays, TheCoinsOfTheButtonPressedAndTheNextLevel) {
     root->gameUI->currLevelAddBox = 0;
     const int32_t coins = save->CurrMoney();
     const Ref<GameObject> played = mainUI->levelObj;
-    // A model the show-model scene holds goes with the level.
-    ASSERT_TRUE(root->main_Game_UI->showModePar);
-    GameObject* shown = GameObject::Create("shownModel");
-    shown->transform()->SetParent(root->main_Game_UI->showModePar->transform(), false);
-    const Ref<GameObject> shownModel(shown);
     End(c.win, 60);
     Steps(1);
     if (c.multiplier > 0) {
@@ -586,7 +586,6 @@ TEST_P(ResultPays, TheCoinsOfTheButtonPressedAndTheNextLevel) {
     ASSERT_TRUE(mainUI->levelObj);
     EXPECT_EQ(mainUI->levelObj->name, c.win ? "Level_6(Clone)" : "Level_5(Clone)");
     EXPECT_FALSE(played) << "the level played is gone from the scene";
-    EXPECT_FALSE(shownModel);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, ResultPays,
