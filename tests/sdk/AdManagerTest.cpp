@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <ostream>
 
 #include <string>
@@ -26,12 +27,17 @@ protected:
                                    [&log, name](const std::string& m) { log.push_back(name + " fail " + m); });
     }
     void Report(const std::string& json) { VellUtils::instance->rewardVideoAdCallBack(json); }
+    static long Lines(const LogCapture& log, const std::string& text) {
+        return std::count_if(log.lines().begin(), log.lines().end(),
+                             [&](const LogCapture::Line& l) { return l.text == text; });
+    }
 };
 
 struct GraceCase {
     const char* grace;
     int secondsAfterLaunch;
     bool shown;
+    const char* graceUsed;  // as the check logs it
 };
 void PrintTo(const GraceCase& c, std::ostream* os) { *os << "grace " << c.grace << " at " << c.secondsAfterLaunch << " s"; }
 
@@ -42,26 +48,35 @@ TEST_P(GraceTest, AdsWaitWholeSecondsAfterLaunch) {
     const GraceCase& c = GetParam();
     LaunchAndroid(std::string(R"({"first_show_ad_time":)") + c.grace + "}");
     AdvanceClock(c.secondsAfterLaunch + 0.9);  // whole seconds count: the fraction is dropped
+    VellUtils::directShowLog = true;
+    LogCapture log;
     Ads().showBannerAd(2);
     Ads().showIntersitialVideoAd();
     EXPECT_EQ(Calls("showBanner"), c.shown ? 1u : 0u);
     EXPECT_EQ(Calls("showFullScreenVideo"), c.shown ? 1u : 0u);
+    EXPECT_EQ(Lines(log, std::string("[VellCommon]:验证当前广告显示时间：#showAdTime=") + c.graceUsed +
+                             " #interval=" + std::to_string(c.secondsAfterLaunch)),
+              2);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, GraceTest,
-                         ::testing::Values(GraceCase{"30", 10, false}, GraceCase{"30", 29, false},
-                                           GraceCase{"30", 30, true}, GraceCase{"30.5", 30, false},
-                                           GraceCase{"30.5", 31, true}, GraceCase{"0", 0, true},
-                                           GraceCase{"-5", 0, true}));
+                         ::testing::Values(GraceCase{"30", 10, false, "30"}, GraceCase{"30", 29, false, "30"},
+                                           GraceCase{"30", 30, true, "30"}, GraceCase{"30.5", 30, false, "30.5"},
+                                           GraceCase{"30.5", 31, true, "30.5"}, GraceCase{"0", 0, true, "0"},
+                                           GraceCase{"-5", 0, true, "0"}));
 
 TEST_F(AdManagerTest, TheSpacingClockRestartsOnlyWhenTheGatePasses) {
     LaunchAndroid(R"({"interstitial_show_interval_time":30})");
+    VellUtils::directShowLog = true;
+    LogCapture log;
     Ads().showIntersititialAd(0);  // the first one after launch always passes
     AdvanceClock(20);
     Ads().showIntersititialAd(0);
     AdvanceClock(11);
     Ads().showIntersititialAd(0);  // 31 s after the first
     EXPECT_EQ(Calls("showInterstitial"), 2u);
+    EXPECT_TRUE(log.Contains("[VellCommon]:验证当前插屏广告显示时间：#showAdTime=30 #interval=20"));
+    EXPECT_TRUE(log.Contains("[VellCommon]:验证当前插屏广告显示时间：#showAdTime=30 #interval=31"));
     for (const auto& call : native->CallsTo("showInterstitial")) EXPECT_TRUE(call.args.empty());
 }
 
@@ -82,7 +97,10 @@ TEST_F(AdManagerTest, ALocationSwitchedOffStillRestartsTheSpacingClock) {
 
 TEST_F(AdManagerTest, ADelayedInterstitialArrivesLaterWithoutBeingGatedAgain) {
     LaunchAndroid(R"({"interstitial_delay_show_time":2,"interstitial_show_interval_time":30})");
+    VellUtils::directShowLog = true;
+    LogCapture log;
     Ads().showIntersititialAd(0);
+    EXPECT_TRUE(log.Contains("[VellCommon]:延迟：2秒，展示插屏广告 #location=0"));
     Frames(19, 0.1f);
     EXPECT_EQ(Calls("showInterstitial"), 0u);
     Frames(2, 0.1f);
@@ -91,8 +109,11 @@ TEST_F(AdManagerTest, ADelayedInterstitialArrivesLaterWithoutBeingGatedAgain) {
 
 TEST_F(AdManagerTest, ARewardReportEndsTheStoredRequestOnce) {
     LaunchAndroid("{}");
+    VellUtils::directShowLog = true;
+    LogCapture lines;
     std::vector<std::string> log;
     Ads().showReardVideoAd(Request(log, "a"), true);
+    EXPECT_TRUE(lines.Contains("[VellCommon]:展示激励视频广告"));
     ASSERT_EQ(Calls("showVideoV2"), 1u);
     EXPECT_EQ(native->CallsTo("showVideoV2")[0].args, NativeArgs{NativeArg::Bool(true)});
     Report(R"({"code":1,"msg":"ok"})");
@@ -107,6 +128,10 @@ TEST_F(AdManagerTest, ARewardReportEndsTheStoredRequestOnce) {
     Report("not a json object");
     EXPECT_EQ(log, (std::vector<std::string>{"a ok", "b fail closed early", "c ok", "d fail no fill", "e fail "}));
     EXPECT_FALSE(Ads().rewardVideoCallBackObj);
+    // Each report is logged as read, the second one of a pair too.
+    EXPECT_EQ(Lines(lines, "[VellCommon]:rewardVideoAdCallBack #code=1 #msg=ok"), 2);
+    EXPECT_EQ(Lines(lines, "[VellCommon]:rewardVideoAdCallBack #code=1 #msg="), 1);   // a code as a text of digits
+    EXPECT_EQ(Lines(lines, "[VellCommon]:rewardVideoAdCallBack #code=-1 #msg="), 1);  // not an object
 }
 
 TEST_F(AdManagerTest, AVideoStartedInsideARewardKeepsItsOwnRequest) {
@@ -152,6 +177,7 @@ TEST_F(AdManagerTest, InTheEditorTheIconSkipsTheGatesAndAnswersNone) {
     VellUtils::directShowLog = true;
     LogCapture log;
     VellAdManager manager;  // made before any start-up: not ready, no icon key
+    EXPECT_TRUE(log.Contains("[VellCommon]:VellAdManager init!"));
     VellAdParame placement;
     EXPECT_EQ(manager.showNativeIconAd(placement), nullptr);
     EXPECT_TRUE(log.Contains("原生悬浮ICON预制体不存在！"));  // the simulated agent was reached
@@ -195,23 +221,56 @@ TEST_F(AdManagerTest, TheBannerAvoidingButtonOnTheWechatChannel) {
     VellUtils::directShowLog = true;
     LogCapture log;
     GameObject* button = GameObject::Create("Btn");
+    const std::string banner = "[VellCommon]:展示Banner广告 #location=2";
     Ads().ShowMoveBtnBanner(2, button);  // the first request: banner hidden, shown after the delay
     EXPECT_FLOAT_EQ(button->transform()->localPosition().y, 0);
+    EXPECT_TRUE(log.Contains("[VellCommon]:moveBtnBannerRequestCount: 1"));
     EXPECT_TRUE(log.Contains("[VellCommon]:隐藏Banner广告"));
+    EXPECT_TRUE(log.Contains("[VellCommon]:触发移动Banner的按钮策略！"));
+    EXPECT_EQ(Lines(log, banner), 0);
     Frames(11, 0.1f);
     EXPECT_TRUE(Ads().isMoveBtnBanner);
+    EXPECT_TRUE(log.Contains("[VellCommon]:达到延迟出发展示Banner广告"));
+    EXPECT_EQ(Lines(log, banner), 1);
     const JsonValue data = JsonValue::Parse(R"({"height":200})");
     Ads().adShowListener(1, 3, &data);
     EXPECT_FLOAT_EQ(button->transform()->localPosition().y, 210);
+    EXPECT_FALSE(log.Contains("Banner按钮被直接移动上去了"));
     Ads().ShowMoveBtnBanner(2, button);  // with the interval at -1 only the first request waits
     EXPECT_FLOAT_EQ(button->transform()->localPosition().y, 430);
     EXPECT_FALSE(Ads().isMoveBtnBanner);
+    EXPECT_TRUE(log.Contains("[VellCommon]:Banner按钮被直接移动上去了"));
+    EXPECT_EQ(Lines(log, banner), 2);
     // An interval from the server at the top of its range wraps around in the step, as on the platform.
     VellUtils::configJsonData = JsonValue::Parse(R"({"move_btn_banner_delay_time":1,"move_btn_banner_start_count":0,
                                                     "move_btn_banner_max_count":2,
                                                     "move_btn_banner_show_interval":2147483647})");
     Ads().ShowMoveBtnBanner(2, button);
     EXPECT_EQ(Ads().moveBtnBannerRequestCount, 3);
+}
+
+// On a channel with no agent every request stops at the manager, custom ads too, without touching an agent.
+TEST_F(AdManagerTest, OnAChannelWithoutAnAgentRequestsGoNowhere) {
+    UsePlatform(RuntimePlatform::LinuxPlayer);
+    PlatUtils::channel = VellChannel::Wechat;
+    VellUtils::commonIsInit = true;
+    VellUtils::configJsonData = JsonValue::Parse("{}");
+    VellUtils::adManager = std::make_shared<VellAdManager>();
+    ASSERT_FALSE(Ads().adAgent);
+    VellUtils::directShowLog = true;
+    LogCapture log;
+    Ads().showCustomAd(VellAdParame(3, false));
+    Ads().hideCustomAd(3);
+    Ads().showBannerAd(3);
+    Ads().hideBannerAd();
+    Ads().showIntersititialAd(0);
+    Ads().showIntersitialVideoAd();
+    Ads().hideNativeIcon();
+    EXPECT_TRUE(log.Contains("[VellCommon]:显示原生模版广告: 3"));
+    EXPECT_TRUE(log.Contains("[VellCommon]:隐藏原生模版广告: 3"));
+    EXPECT_TRUE(log.Contains("[VellCommon]:展示插屏视频广告"));
+    EXPECT_TRUE(log.Contains("[VellCommon]:隐藏原生悬浮ICON广告"));
+    EXPECT_EQ(log.Count(LogType::Error), 0);
 }
 
 TEST_F(AdManagerTest, BannerAndInterstitialComponentsAskOnActivation) {

@@ -25,6 +25,10 @@ protected:
         Transform* t = widget->transform()->Find(path);
         return t ? t->gameObject() : nullptr;
     }
+    static long Lines(const LogCapture& log, const std::string& text) {
+        return std::count_if(log.lines().begin(), log.lines().end(),
+                             [&](const LogCapture::Line& l) { return l.text == text; });
+    }
 };
 
 TEST_F(DebugAgentTest, ABannerIsReplacedOnItsTimerUntilHidden) {
@@ -47,10 +51,13 @@ TEST_F(DebugAgentTest, ABannerIsReplacedOnItsTimerUntilHidden) {
 }
 
 TEST_F(DebugAgentTest, ThePeriodicInterstitialNeedsTheLocationSwitches) {
+    const std::string periodic = "[VellCommon]:定时调用插屏广告！";
     UseConfig(R"({"interval_time_show_cp":30})");
     LaunchWithContent();
+    LogCapture log;
     Frames(310, 0.1f);
     EXPECT_EQ(CountUnderCanvas("NativeIntersititial(Clone)"), 0);
+    EXPECT_EQ(Lines(log, periodic), 0);
     World::Reset();
     VellUtils::ResetStatics();
     UseConfig(R"({"interval_time_show_cp":30.5,"ad_location_configs":[]})");
@@ -59,6 +66,30 @@ TEST_F(DebugAgentTest, ThePeriodicInterstitialNeedsTheLocationSwitches) {
     EXPECT_EQ(CountUnderCanvas("NativeIntersititial(Clone)"), 0);
     Frames(10, 0.1f);
     EXPECT_EQ(CountUnderCanvas("NativeIntersititial(Clone)"), 1);
+    EXPECT_EQ(Lines(log, periodic), 1);
+}
+
+// A location switched off for banners takes the shown banner away with its refresh; one switched off for
+// interstitials drops the request; other locations keep both.
+TEST_F(DebugAgentTest, ALocationSwitchedOffHidesTheBannerAndDropsTheInterstitial) {
+    UseConfig(R"({"banner_refresh_time":10,
+                  "ad_location_configs":[{"location":2,"show_banner_ad":false,"show_intersitial_ad":false}]})");
+    LaunchWithContent();
+    LogCapture log;
+    Ads().showBannerAd(1);
+    EXPECT_TRUE(log.Contains("[VellCommon]:服务器Banner 配置：#refreshBannerTime:10"));
+    EXPECT_EQ(CountUnderCanvas("NativeBanner(Clone)"), 1);
+    Ads().showBannerAd(2);
+    EXPECT_EQ(Lines(log, "[VellCommon]:当前位置不显示Banner！"), 1);
+    Frames(1);
+    EXPECT_EQ(CountUnderCanvas("NativeBanner(Clone)"), 0);
+    Frames(200, 0.1f);
+    EXPECT_EQ(CountUnderCanvas("NativeBanner(Clone)"), 0);
+    Ads().showIntersititialAd(2);
+    EXPECT_FALSE(VellUtils::nativeIntersititial);
+    EXPECT_EQ(Lines(log, "[VellCommon]:当前位置不显示插屏！"), 1);
+    Ads().showIntersititialAd(1);
+    EXPECT_TRUE(VellUtils::nativeIntersititial);
 }
 
 struct ScaleCase {
@@ -120,15 +151,21 @@ TEST_F(DebugAgentTest, WidgetButtonsCloseOrOnlyLog) {
 }
 
 TEST_F(DebugAgentTest, TheIconIsPlacedByItsRecordAndRefreshed) {
-    UseConfig(R"({"native_icon_refresh_time":5})");
+    UseConfig(R"({"native_icon_refresh_time":2})");
     LaunchWithContent();
+    LogCapture log;
     VellAdParame placement(nullptr, -1, 700, 0, -1);
     Ads().showNativeIconAd(placement);
     GameObject* icon = VellUtils::nativeIcon.get();
     ASSERT_NE(icon, nullptr);
     EXPECT_EQ(placement.parent.get(), GameObject::Find("Canvas")->transform());
-    Frames(151, 0.1f);  // 15 s: a refresh time of 5 is held at 15
+    EXPECT_TRUE(log.Contains("[VellCommon]:服务器原生悬浮ICON 配置：#native_icon_refresh_time=2"));
+    EXPECT_TRUE(log.Contains("[VellCommon]:悬浮ICON必须大于3秒，当前默认为15秒刷新"));
+    Frames(149, 0.1f);  // a refresh time of 3 or less is held at 15 s
+    EXPECT_EQ(VellUtils::nativeIcon.get(), icon);
+    Frames(2, 0.1f);
     EXPECT_NE(VellUtils::nativeIcon.get(), icon);
+    EXPECT_EQ(Lines(log, "[VellCommon]:定时15秒刷新ICON！"), 1);
     EXPECT_EQ(CountUnderCanvas("NativeIcon(Clone)"), 1);
     Ads().hideNativeIcon();
     Frames(1);
@@ -190,6 +227,11 @@ TEST_F(DebugAgentTest, ARewardedVideoSucceedsWithinTheCall) {
     EXPECT_EQ(granted, 1);
     EXPECT_FALSE(Ads().rewardVideoCallBackObj);
     Ads().showIntersitialVideoAd();  // does nothing here
+    // An agent with no manager to end the request through grants it itself.
+    VellAdAgentDebug bare;
+    const RewardVideoCallBack request([&] { ++granted; }, nullptr);
+    bare.showReardVideo(&request, false);
+    EXPECT_EQ(granted, 2);
 }
 
 TEST_F(DebugAgentTest, ToastsStackAndEachVanishesThreeSecondsLater) {

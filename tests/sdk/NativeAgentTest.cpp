@@ -32,6 +32,10 @@ protected:
                R"(,"parent":null,"left":-1.0,"top":-1.0,"right":-1.0,"bottom":-1.0,"scale":1.0,"winSizeWidth":)" +
                std::to_string(w) + R"(,"winSizeHeight":)" + std::to_string(h) + "}";
     }
+    static long Lines(const LogCapture& log, const std::string& text) {
+        return std::count_if(log.lines().begin(), log.lines().end(),
+                             [&](const LogCapture::Line& l) { return l.text == text; });
+    }
 };
 
 TEST_F(NativeAgentTest, ThePlacementRecordIsAWireFormat) {
@@ -50,10 +54,14 @@ TEST_F(NativeAgentTest, ThePlacementRecordIsAWireFormat) {
 
 TEST_F(NativeAgentTest, ABannerRefreshesOnItsTimerUntilReplacedOrHidden) {
     LaunchAndroid(R"({"banner_refresh_time":30})");
+    VellUtils::directShowLog = true;
+    LogCapture log;
     Ads().showBannerAd(2);
+    EXPECT_TRUE(log.Contains("[VellCommon]:服务器Banner 配置：#refreshBannerTime30"));
     Frames(300, 0.1f);  // 30 s
     Frames(300, 0.1f);  // 60 s
     EXPECT_EQ(BannerJson(), (std::vector<std::string>{Banner(2, false), Banner(2, true), Banner(2, true)}));
+    EXPECT_EQ(Lines(log, "[VellCommon]:定时30秒刷新Banner！"), 2);
     Ads().showBannerAd(3);  // stops the location 2 timer
     Frames(300, 0.1f);
     EXPECT_EQ(BannerJson().back(), Banner(3, true));
@@ -73,11 +81,14 @@ TEST_F(NativeAgentTest, WithoutARefreshTimeABannerIsShownOnce) {
 }
 
 TEST_F(NativeAgentTest, PerLocationSwitchesHideOrDrop) {
+    VellUtils::directShowLog = true;
+    LogCapture log;
     LaunchAndroid(R"({"ad_location_configs":[{"location":"2","show_banner_ad":"FALSE","show_intersitial_ad":true},
                                              {"location":4,"show_banner_ad":true},
                                              {"location":5,"show_banner_ad":true,"show_intersitial_ad":false}]})");
-    LogCapture log;
-    VellUtils::directShowLog = true;
+    // The switches as read, in the ordinary log; an entry short of a key is skipped with a warning naming it.
+    EXPECT_TRUE(log.Contains(R"(ad_location_configs:[{"location":"2","show_banner_ad":"FALSE")"));
+    EXPECT_TRUE(log.Contains(R"([VellCommon]:ad_location_configs entry skipped: {"location":4,"show_banner_ad":true})"));
     Ads().showBannerAd(2);
     EXPECT_TRUE(log.Contains("当前位置不显示Banner！"));
     log.Clear();
@@ -96,6 +107,7 @@ TEST_F(NativeAgentTest, PerLocationSwitchesHideOrDrop) {
 struct IconCase {
     const char* refresh;
     float period;
+    bool held;  // a refresh time of 3 or less is held at 15 s
 };
 void PrintTo(const IconCase& c, std::ostream* os) { *os << "refresh " << c.refresh; }
 
@@ -103,24 +115,32 @@ void PrintTo(const IconCase& c, std::ostream* os) { *os << "refresh " << c.refre
 class IconRefreshTest : public NativeAgentTest, public ::testing::WithParamInterface<IconCase> {};
 
 TEST_P(IconRefreshTest, IconsRefreshNoFasterThanEveryFourSeconds) {
-    LaunchAndroid(std::string(R"({"native_icon_refresh_time":)") + GetParam().refresh + "}");
+    const IconCase& c = GetParam();
+    LaunchAndroid(std::string(R"({"native_icon_refresh_time":)") + c.refresh + "}");
+    VellUtils::directShowLog = true;
+    LogCapture log;
     Screen::SetSize(720, 1280);
     VellAdParame placement(nullptr, -1, 700, 0, -1);
     Ads().showNativeIconAd(placement);
     EXPECT_EQ(placement.winSizeWidth, 720);
+    EXPECT_TRUE(log.Contains(std::string("[VellCommon]:服务器原生悬浮ICON 配置：#native_icon_refresh_time=") + c.refresh));
+    EXPECT_EQ(log.Contains("[VellCommon]:悬浮ICON必须大于3秒，当前默认为15秒刷新"), c.held);
     const int frames = static_cast<int>(GetParam().period * 10);
     Frames(frames - 1, 0.1f);
     EXPECT_EQ(native->CallsTo("showNativeIcon").size(), 1u);
     Frames(1, 0.1f);
     ASSERT_EQ(native->CallsTo("showNativeIcon").size(), 2u);
     EXPECT_EQ(native->CallsTo("showNativeIcon")[1].args, native->CallsTo("showNativeIcon")[0].args);
+    EXPECT_EQ(Lines(log, "[VellCommon]:定时" + std::to_string(static_cast<int>(c.period)) + "秒刷新ICON！"), 1);
     Ads().hideNativeIcon();
+    EXPECT_TRUE(log.Contains("[VellCommon]:隐藏原生悬浮ICON广告"));
     Frames(frames * 2, 0.1f);
     EXPECT_EQ(native->CallsTo("showNativeIcon").size(), 2u);
     EXPECT_EQ(native->CallsTo("hideNativeIcon").size(), 1u);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, IconRefreshTest, ::testing::Values(IconCase{"2", 15}, IconCase{"20", 20}));
+INSTANTIATE_TEST_SUITE_P(Table, IconRefreshTest,
+                         ::testing::Values(IconCase{"2", 15, true}, IconCase{"20", 20, false}));
 
 // A new icon stops the earlier icon's refresh: only the new placement is sent again, once per period from its own
 // showing, and a hide ends it.
@@ -144,11 +164,17 @@ TEST_F(NativeAgentTest, ANewIconRestartsTheRefresh) {
 }
 
 TEST_F(NativeAgentTest, ThePeriodicInterstitialPassesEveryGate) {
+    VellUtils::directShowLog = true;
+    LogCapture log;
     LaunchAndroid(R"({"interval_time_show_cp":60,"first_show_ad_time":90})");
+    EXPECT_TRUE(log.Contains("ad_location_configs:no value"));  // without switches it still starts
+    const std::string periodic = "[VellCommon]:定时调用插屏广告！";
     Frames(605, 0.1f);  // just past 60 s: inside the grace
     EXPECT_EQ(native->CallsTo("showInterstitial").size(), 0u);
+    EXPECT_EQ(Lines(log, periodic), 1);
     Frames(600, 0.1f);  // just past 120 s
     EXPECT_EQ(native->CallsTo("showInterstitial").size(), 1u);
+    EXPECT_EQ(Lines(log, periodic), 2);
 }
 
 TEST_F(NativeAgentTest, ASilencedPeriodicLocationStillRestartsTheSpacingClock) {
@@ -170,6 +196,23 @@ TEST_F(NativeAgentTest, WithoutTheNativeClassTheAgentLogsAndDrops) {
     Ads().showIntersitialVideoAd();
     EXPECT_TRUE(native->calls().empty());
     EXPECT_GE(log.Count(LogType::Error), 2);
+}
+
+// An opening of the native class that fails leaves the agent without a handle, also one opened before; each call
+// is then an error line naming the method, written on a phone too, and nothing reaches the native side.
+TEST_F(NativeAgentTest, AnAgentWhoseClassCannotBeOpenedKeepsNoHandle) {
+    LaunchAndroid("{}");
+    native->SetClasses({"some.other.Class"});
+    LogCapture log;
+    Ads().adAgent->init();
+    EXPECT_TRUE(log.Contains("erro JNI类没有找到！"));
+    log.Clear();
+    Ads().showIntersitialVideoAd();
+    EXPECT_TRUE(native->CallsTo("showFullScreenVideo").empty());
+    ASSERT_EQ(log.Count(LogType::Error), 1);
+    const auto error = std::find_if(log.lines().begin(), log.lines().end(),
+                                    [](const LogCapture::Line& line) { return line.type == LogType::Error; });
+    EXPECT_EQ(error->text, "[VellCommon]:JNI Call Error: no native class for showFullScreenVideo");
 }
 
 // A call the native side fails is an error line, written on a phone too, and the game goes on.

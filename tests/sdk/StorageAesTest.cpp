@@ -121,6 +121,9 @@ TEST_F(VellAESUtilsTest, EmptyInputsAndMissingSettingsRaise) {
     EXPECT_EQ(message([] { VellAESUtils::AESDecrypt(VellAESUtils::Bytes(16, 1), ""); }), "密钥不得为空");
     VellAESUtils::Clear();
     EXPECT_EQ(message([] { VellAESUtils::AESEncrypt(std::string("x")); }), "密钥不得为空");
+    // The IV and salt are forgotten too: a password of the caller's own finds nothing to run with.
+    EXPECT_EQ(message([] { VellAESUtils::Encrypt(VellAESUtils::Bytes(16, 1), "p"); }),
+              "AES IV and salt are not configured");
     EXPECT_FALSE(VellAESUtils::Configure("p", "c2hvcnQ=", Salt()));  // an IV of 5 bytes
     EXPECT_FALSE(VellAESUtils::IsConfigured());
 }
