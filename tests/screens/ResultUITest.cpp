@@ -46,6 +46,17 @@ protected:
         car->transform()->SetParent(mainUI->levelObj->transform(), false);
         mainUI->levelPlayer->carMode = car;
     }
+    // Level 5 won with a score of 80, the tester's videos on (each answers 3 s after it is asked for); the coins
+    // saved before the result opens.
+    int32_t WinWithSimulatedVideos() {
+        BootAt(5);
+        PressPlay();
+        VellUtils::openAd = true;
+        MyGameManager::isTest_Simulate_watchVedioTime = true;
+        const int32_t coins = save->CurrMoney();
+        End(true, 80);
+        return coins;
+    }
     KO_ResultUI* result = nullptr;
 };
 
@@ -226,12 +237,7 @@ TEST_F(Result, NoThanksPaysTheFixedCoinsAndContinuesToTheNextLevel) {
 // and goes on to the next level; the reward that comes late neither pays again nor goes on a second time, which
 // would take the next level away.
 TEST_F(Result, AVideoRewardThatComesAfterNoThanksIsDropped) {
-    BootAt(5);
-    PressPlay();
-    VellUtils::openAd = true;
-    MyGameManager::isTest_Simulate_watchVedioTime = true;
-    const int32_t coins = save->CurrMoney();
-    End(true, 80);
+    const int32_t coins = WinWithSimulatedVideos();
     result->Btn_VedioGetCoin();
     result->Btn_noThanks();
     Seconds(4);
@@ -273,12 +279,7 @@ TEST_F(Result, ContinueOpensTheBoxesWithThreeKeysAndTheCollectionWhenItIsFull) {
 // The video button stops the pointer where it is while the video plays; the cell it stopped on shrinks back. A reward
 // asked for in an earlier showing of the screen is not paid in a later one.
 TEST_F(Result, TheVideoButtonStopsThePointerAndALateRewardIsDropped) {
-    BootAt(5);
-    PressPlay();
-    VellUtils::openAd = true;
-    MyGameManager::isTest_Simulate_watchVedioTime = true;
-    const int32_t coins = save->CurrMoney();
-    End(true, 80);
+    const int32_t coins = WinWithSimulatedVideos();
     GameObject* cell = nullptr;
     for (int i = 0; i < 60 && !cell; ++i) {
         Steps(1);
