@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <ostream>
 
 #include <string>
@@ -11,6 +12,7 @@
 #include "sdk/VellConfig.h"
 #include "sdk/VellGameAnalytics.h"
 #include "sdk/VellLocalStorage.h"
+#include "sdk/VellTool.h"
 #include "sdk/VellUtils.h"
 #include "tests/sdk/SdkTestSupport.h"
 
@@ -183,6 +185,34 @@ TEST_F(AnalyticsTest, TheQuickGameChannelsNameThemselvesWithTheirSectionsVersion
         EXPECT_EQ(keys.back(), c.appId ? "kyx_app_id" : "app_version") << c.name;
     }
     PlatUtils::channel = VellChannel::None;
+}
+
+// A platform tool that has no device information to give.
+class NoDeviceInfoTool : public VellToolDebug {
+public:
+    void getDeviceInfo(JsonValue&, DeviceInfoCallBack callBack) override { callBack(false, "no device"); }
+};
+
+// Without device information, from a missing tool or one that refuses, the login is not sent; it answers as a
+// failed login, once, so the SDK still becomes ready.
+TEST_F(AnalyticsTest, ALoginWithoutDeviceInformationIsNotSentAndAnswersAsFailed) {
+    UsePlatform(RuntimePlatform::LinuxPlayer);
+    VellUtils::directShowLog = true;
+    for (const bool withTool : {false, true}) {
+        SCOPED_TRACE(withTool ? "the tool refuses" : "no tool");
+        VellUtils::vellTool = withTool ? std::make_shared<NoDeviceInfoTool>() : nullptr;
+        LogCapture log;
+        int answers = 0;
+        bool answeredOk = true;
+        VellGameAnalytics::login([&](bool ok, const std::string&) {
+            ++answers;
+            answeredOk = ok;
+        });
+        EXPECT_TRUE(log.Contains("[VellCommon]:[DornAnalytics] --- 获取设备信息失败"));
+        EXPECT_FALSE(log.Contains("connect:"));
+        EXPECT_EQ(answers, 1);
+        EXPECT_FALSE(answeredOk);
+    }
 }
 
 TEST_F(AnalyticsTest, TheEditorsCommonFieldsNameTheTestChannel) {
