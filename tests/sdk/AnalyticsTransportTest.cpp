@@ -150,7 +150,11 @@ TEST_F(TransportTest, LevelAndNamedEventDocuments) {
     server->Reply("as/login/v2", 200, R"({"code":0,"data":{"uid":5}})");
     server->Reply("ae/glevel", 200, R"({"code":0})");
     server->Reply("ae/event", 200, R"({"code":0})");
+    VellUtils::directShowLog = true;
+    LogCapture log;
     LaunchAndLogin();
+    EXPECT_TRUE(log.Contains("[DornAnalytics] --- 调用登录接口"));
+    EXPECT_TRUE(log.Contains("[DornAnalytics] --- 获取设备信息完成！微信获取设备信息完成"));
     const int64_t made = now;
     VellGameAnalytics::GameStart(3);
     VellGameAnalytics::GameWin(4, false);
@@ -161,6 +165,20 @@ TEST_F(TransportTest, LevelAndNamedEventDocuments) {
     VellGameAnalytics::EventWithNameAndJsonValue("look", JsonValue::Parse(R"({"a":1,"b":"x"})"));
     ASSERT_TRUE(WaitForPosts("ae/glevel", 3));
     ASSERT_TRUE(WaitForPosts("ae/event", 4));
+    // Each report is named as it is made, and each answer is logged.
+    for (const char* line : {"GameStart #level=3", "GameWin #level=4", "GameFail #level=5", "上报自定义事件:open",
+                             "上报带字符串参数自定义事件:#name=pick #value=hat_2",
+                             "上报带数字参数自定义事件:#name=coins #value=2.5",
+                             R"(上报带JSON对象参数自定义事件:#name=look #value={"a":1,"b":"x"})"})
+        EXPECT_TRUE(log.Contains(std::string("[VellCommon]:") + line)) << line;
+    const auto answers = [&](const std::string& text) {
+        int n = 0;
+        for (const auto& line : log.lines()) n += line.text == "[VellCommon]:[DornAnalytics] --- " + text;
+        return n;
+    };
+    EXPECT_TRUE(StepUntil([&] {
+        return answers(R"(上报关卡事件成功:{"code":0})") == 3 && answers(R"(上报自定义事件成功:{"code":0})") == 4;
+    }));
 
     std::vector<JsonValue> levels;
     for (const auto& p : server->postsTo("ae/glevel")) levels.push_back(Document(p));
@@ -210,6 +228,8 @@ protected:
 
 TEST_F(BatchTest, TheTimerSendsTheQueueAsOneTextField) {
     server->Reply("ae/ad", 200, R"({"code":0})");
+    VellUtils::directShowLog = true;
+    LogCapture log;
     VellGameAnalytics::EventAd(DornAdType::BANNER, DornAdStatus::SHOW_SUCCESS);
     Queue(2);
     Frames(101, 0.1f);  // the 10-second batch timer
@@ -225,6 +245,8 @@ TEST_F(BatchTest, TheTimerSendsTheQueueAsOneTextField) {
     EXPECT_EQ(events[1].Keys(), (std::vector<std::string>{"ad_type", "ad_status", "ad_id", "ad_info", "time"}));
     EXPECT_EQ(events[1]["ad_info"].ToJson(), R"({"adId":"unit-0"})");
     EXPECT_TRUE(VellGameAnalytics::eventAdList.empty());
+    EXPECT_TRUE(log.Contains("[DornAnalytics] --- 上报广告事件队列成功!"));
+    EXPECT_FALSE(log.Contains("上报广告事件队列失败"));
 }
 
 TEST_F(BatchTest, EventsQueuedWhileABatchIsInFlightStay) {
@@ -241,10 +263,14 @@ TEST_F(BatchTest, EventsQueuedWhileABatchIsInFlightStay) {
 
 TEST_F(BatchTest, AFailedBatchKeepsEveryEventForTheNext) {
     server->Reply("ae/ad", 200, R"({"code":1})");
+    VellUtils::directShowLog = true;
+    LogCapture log;
     Queue(3);
     VellGameAnalytics::processEventAdQueue();
     ASSERT_TRUE(WaitIdle());
     EXPECT_EQ(VellGameAnalytics::eventAdList.size(), 3u);
+    EXPECT_TRUE(log.Contains("[DornAnalytics] --- 上报广告事件队列失败！"));
+    EXPECT_FALSE(log.Contains("上报广告事件队列成功"));
     Queue(2);
     server->Reply("ae/ad", 200, "not json");
     VellGameAnalytics::processEventAdQueue();
@@ -311,8 +337,14 @@ TEST_F(TransportTest, WithoutAServerAddressNothingIsPostedAndTheSdkIsReady) {
     VellSettings s;
     s.configText = sdktest::ConfigText("{}");
     VellUtils::ApplySettings(s);
+    VellUtils::directShowLog = true;
+    LogCapture log;
     Launch();
     EXPECT_TRUE(VellUtils::commonIsInit);
+    // A report still goes through connect, which fails it at once without a request.
+    VellGameAnalytics::GameStart(2);
+    EXPECT_TRUE(log.Contains("[DornAnalytics] --- 上报关卡事件失败:analytics server address is not set"));
+    EXPECT_EQ(Http::PendingCount(), 0u);
     EXPECT_TRUE(server->posts().empty());
 }
 

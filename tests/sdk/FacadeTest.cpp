@@ -43,6 +43,7 @@ TEST_F(FacadeTest, InTheEditorTheSdkIsReadyBeforeLaunchReturns) {
     EXPECT_NE(dynamic_cast<VellToolDebug*>(VellUtils::vellTool.get()), nullptr);
     EXPECT_NE(GameObject::Find("VellUtilsPar_Instance"), nullptr);
     EXPECT_TRUE(log.Contains("[VellCommon]:维尔广告组件， 版本：1.1.2 init"));
+    EXPECT_TRUE(log.Contains("[VellCommon]:本地配置文件：{}"));
     EXPECT_TRUE(log.Contains("[VellCommon]:当前平台为：编辑器"));
     EXPECT_TRUE(log.Contains("测试模式拉取配置成功"));
     EXPECT_TRUE(log.Contains("[VellCommon]:组件初始化成功！"));
@@ -89,7 +90,10 @@ TEST_F(FacadeTest, WithoutAnAnalyticsAddressTheDesktopSdkIsReadyWithoutALogin) {
 TEST_F(FacadeTest, OnAndroidTheNativeToolMakesTheSdkReadyAtOnce) {
     UsePlatform(RuntimePlatform::Android);
     native->SetResult("getLocalConfig", R"({"app_id":"a","channel":"c"})");
+    VellUtils::directShowLog = true;
+    LogCapture log;
     Launch();
+    EXPECT_TRUE(log.Contains("[VellCommon]:当前平台为：Android"));
     EXPECT_TRUE(VellUtils::commonIsInit);
     EXPECT_NE(dynamic_cast<VellToolNativeAndroid*>(VellUtils::vellTool.get()), nullptr);
     bool ran = false;
@@ -160,6 +164,39 @@ TEST_F(FacadeTest, AFailedConfigurationKeepsTheSimulatedToolOffTheQuickGameChann
     }
 }
 
+// On a quick-game channel a valid configuration names the channel and makes no platform tool, so nothing makes the
+// SDK ready and routines are dropped with a line.
+TEST_F(FacadeTest, OnTheQuickGameChannelsAValidConfigurationMakesNoTool) {
+    struct Case {
+        VellChannel channel;
+        const char* section;
+        const char* line;
+    };
+    for (const Case c : {Case{VellChannel::Wechat, "wechat", "当前平台为：微信小游戏"},
+                         Case{VellChannel::OppoKyx, "oppo", "当前平台为：Oppo快游戏"}}) {
+        SCOPED_TRACE(c.section);
+        SdkTest::TearDown();
+        SdkTest::SetUp();
+        PlatUtils::channel = c.channel;
+        VellSettings s;
+        s.configText = R"({"other":{"dorn_app_id":"app-1"},")" + std::string(c.section) +
+                       R"(":{"app_id":"k","banner_configs":[],"version":"1","reward_video_pos_id":"r",)"
+                       R"("interstitial_configs":[]}})";
+        VellUtils::ApplySettings(s);
+        LogCapture log;
+        Launch();
+        bool ran = false;
+        VellUtils::registerServerInitEvent([&] { ran = true; });
+        PlatUtils::channel = VellChannel::None;
+        EXPECT_FALSE(log.Contains("本地配置验证失败"));
+        EXPECT_TRUE(log.Contains(std::string("[VellCommon]:") + c.line));
+        EXPECT_FALSE(VellUtils::vellTool);
+        EXPECT_FALSE(VellUtils::commonIsInit);
+        EXPECT_TRUE(log.Contains("组件未完成基础初始化，不执行回调监听"));
+        EXPECT_FALSE(ran);
+    }
+}
+
 TEST_F(FacadeTest, QueuedRoutinesRunOnceInOrderAfterTheSdksOwnListener) {
     UsePendingLogin();
     LogCapture log;
@@ -170,12 +207,17 @@ TEST_F(FacadeTest, QueuedRoutinesRunOnceInOrderAfterTheSdksOwnListener) {
         order.push_back(log.Contains("组件配置初始化完成") ? "a after own" : "a before own");
     });
     VellUtils::registerServerInitEvent([] { throw std::runtime_error("routine boom"); });
+    VellUtils::registerServerInitEvent([] { throw 7; });  // not a std::exception
     VellUtils::registerServerInitEvent([&] { order.push_back("c"); });
     ASSERT_TRUE(StepUntil([] { return VellUtils::commonIsInit; }));
     EXPECT_TRUE(log.Contains("测试模式拉取配置失败"));
     // A failing routine is logged; the ones after it still run.
     EXPECT_EQ(order, (std::vector<std::string>{"a after own", "c"}));
     EXPECT_TRUE(log.Contains("routine boom"));
+    int unnamed = 0;
+    for (const auto& line : log.lines())
+        unnamed += line.text == "[VellCommon]:就绪回调执行异常！" && line.type == LogType::Error;
+    EXPECT_EQ(unnamed, 1);
     Frames(3);
     VellUtils::registerServerInitEvent([&] { order.push_back("late"); });
     EXPECT_EQ(order.size(), 3u);
@@ -276,11 +318,20 @@ TEST_F(FacadeTest, ServicesGoThroughThePlatformTool) {
     UsePlatform(RuntimePlatform::Android);
     native->SetResult("getLocalConfig", R"({"vell_game_real_name":0})");
     Launch();
+    VellUtils::directShowLog = true;
+    LogCapture log;
     VellUtils::Vibrate(1000);
     VellUtils::Vibrate(int64_t(1) << 40);  // held at the longest the tool takes
     VellUtils::exitGame();
     VellUtils::GoToAppShopGoodReview();
     VellUtils::showVellRealNameAuthPanel();
+    VellUtils::vellTool->jumpMoreGame();  // the corner widgets' clicks
+    VellUtils::vellTool->jumpPravicy();
+    for (const char* line : {"震动:1000毫秒", "震动:2147483647毫秒", "调用退出游戏功能", "展示好评弹窗",
+                             "调用原生实名制认证弹窗", "点击了更多游戏挂件", "点击了隐私协议挂件"})
+        EXPECT_TRUE(log.Contains(std::string("[VellCommon]:") + line)) << line;
+    EXPECT_EQ(native->CallsTo("showNativeMoreGame").size(), 1u);
+    EXPECT_EQ(native->CallsTo("showPrivacyAgreement").size(), 1u);
     ASSERT_EQ(native->CallsTo("vibrateToTime").size(), 2u);
     EXPECT_EQ(native->CallsTo("vibrateToTime")[0].args, NativeArgs{NativeArg::Int(1000)});
     EXPECT_EQ(native->CallsTo("vibrateToTime")[1].args, NativeArgs{NativeArg::Int(2147483647)});
@@ -346,6 +397,96 @@ TEST_F(FacadeTest, NativeMessagesReachTheKeptFacade) {
     EXPECT_TRUE(log.Contains(R"([VellCommon]:rewardVideoAdCallBack result：{"code":1,"msg":"ok"})"));
 }
 
+// A reset forgets the run: its manager and configuration go, and a routine still waiting for readiness or for the
+// privacy panel's close does not run in the next run.
+TEST_F(FacadeTest, AResetLeavesNothingOfTheRunToTheNext) {
+    VellSettings failing;
+    failing.configText = R"({"test":{}})";  // no app id: never ready, routines wait
+    VellUtils::ApplySettings(failing);
+    Launch();
+    ASSERT_FALSE(VellUtils::commonIsInit);
+    bool staleReady = false, staleClose = false;
+    VellUtils::registerServerInitEvent([&] { staleReady = true; });
+    VellUtils::registerPrivacyPanelCloseEvent([&] { staleClose = true; });
+    VellUtils::ResetStatics();
+    EXPECT_FALSE(VellUtils::adManager);
+    EXPECT_FALSE(VellUtils::config);
+    World::Reset();
+    UseConfig("{}");
+    Launch();
+    ASSERT_TRUE(VellUtils::commonIsInit);
+    VellUtils::emitPrivacyEvent();
+    EXPECT_FALSE(staleReady);
+    EXPECT_FALSE(staleClose);
+}
+
+// The privacy corner button shows only once the SDK is ready and "is_privacy" is on; each refusal says why.
+TEST_F(FacadeTest, ThePrivacyButtonShowsOnlyWhenReadyAndSwitchedOn) {
+    struct Case {
+        bool ready;
+        const char* section;
+        bool shown;
+    };
+    for (const Case c : {Case{false, R"({"is_privacy":true})", false}, Case{true, R"({"is_privacy":true})", true},
+                         Case{true, R"({"is_privacy":false})", false}}) {
+        SCOPED_TRACE(std::string(c.section) + (c.ready ? " ready" : " not launched"));
+        SdkTest::TearDown();
+        SdkTest::SetUp();
+        UseConfig(c.section);
+        if (c.ready) Launch();
+        LogCapture log;
+        EXPECT_EQ(VellUtils::isShowPrivacyWidget(), c.shown);
+        EXPECT_EQ(log.Contains("[VellCommon]:组件未初始化成功！"), !c.ready);
+        EXPECT_EQ(log.Contains("[VellCommon]:warn:用户协议挂件组件不显示！"), c.ready && !c.shown);
+    }
+}
+
+// Start-up without the SDK's scene root, or without the facade's child under it, says so and starts nothing.
+TEST_F(FacadeTest, LaunchingWithoutTheSceneObjectsStartsNothing) {
+    for (const bool withRoot : {false, true}) {
+        SCOPED_TRACE(withRoot ? "a root without its child" : "no root");
+        SdkTest::TearDown();
+        SdkTest::SetUp();
+        if (withRoot) GameObject::Create("VellUtilsPar");
+        LogCapture log;
+        VellUtils::LaunchAdCompent();
+        EXPECT_EQ(log.Count(LogType::Error), 1);
+        EXPECT_TRUE(log.Contains("[VellCommon]:VellUtilsPar/VellUtils not found in the scene"));
+        EXPECT_FALSE(VellUtils::instance);
+        EXPECT_FALSE(VellUtils::commonIsInit);
+    }
+}
+
+// The native tool started without a facade cannot make the SDK ready; the failure is an error, so a phone writes it.
+TEST_F(FacadeTest, TheNativeToolStartedWithoutAFacadeWritesAnError) {
+    UsePlatform(RuntimePlatform::Android);
+    LogCapture log;
+    VellToolNativeAndroid().init(JsonValue::Object());
+    EXPECT_FALSE(VellUtils::commonIsInit);
+    ASSERT_EQ(log.Count(LogType::Error), 1);
+    EXPECT_EQ(log.lines().back().text, "[VellCommon]:erro 初始化安卓端工具类异常！ #msg=no facade");
+}
+
+// Without a running facade (none yet, or the inactive one of the ads-off mode) a request fails at once.
+TEST_F(FacadeTest, RequestsWithoutARunningFacadeFailAtOnce) {
+    for (const bool adsOff : {false, true}) {
+        SCOPED_TRACE(adsOff ? "ads off" : "not launched");
+        SdkTest::TearDown();
+        SdkTest::SetUp();
+        if (adsOff) {
+            VellUtils::openAd = false;
+            Launch();
+            ASSERT_TRUE(VellUtils::instance);
+        }
+        std::vector<std::string> errors;
+        const HttpRequestCallBack callBack({}, [&](const std::string& e) { errors.push_back(e); });
+        VellUtils::sendPostRequest("http://127.0.0.1:1/x", {{"data", "{}"}}, callBack);
+        VellUtils::sendGetRequest("http://127.0.0.1:1/x", callBack);
+        EXPECT_EQ(errors, (std::vector<std::string>{"SDK object is not running", "SDK object is not running"}));
+        EXPECT_EQ(Http::PendingCount(), 0u);
+    }
+}
+
 // A reset SDK is a fresh one: until it is launched again there is no platform tool to reach.
 TEST_F(FacadeTest, AResetSdkHasNoToolUntilItIsLaunchedAgain) {
     LaunchAndroid("{}");
@@ -372,6 +513,12 @@ TEST_F(FacadeTest, UuidsAre32LowerCaseHexDigits) {
     EXPECT_EQ(a.size(), 32u);
     EXPECT_EQ(a.find_first_not_of("0123456789abcdef"), std::string::npos);
     EXPECT_NE(a, b);
+    // The device id takes nothing from the game's seeded random numbers.
+    Random::InitState(42);
+    const int expected = Random::Range(0, 1 << 30);
+    Random::InitState(42);
+    (void)VellUtils::agenerteUUID();
+    EXPECT_EQ(Random::Range(0, 1 << 30), expected);
     EXPECT_EQ(VellUtils::ConvertDateTimeToLong(), now);
     EXPECT_GT(VellUtils::GetSystemTotalMemorySize(), 0.0f);
 }
