@@ -136,13 +136,16 @@ TEST_F(Bundles, AReloadSkipsEveryDownloadAndLaterBundlesStillCome) {
     // The start screen fetches the first level's bundle.
     ASSERT_TRUE(StepUntil([] { return AssestBundleManager::levels_bundle_1.alive(); }));
     size_t before = server->requested().size();
+    std::vector<std::string> listed = ProjectStart::Instance->abManager->allBundleNames;
+    ASSERT_FALSE(listed.empty());
     World::LoadScene("Main");
     Steps(2);
     ASSERT_FALSE(Bound());
     Steps(47);
     EXPECT_TRUE(Bound());
     EXPECT_EQ(server->requested().size(), before);
-    // The manifest's list outlives the component that fetched it.
+    // The manifest's list outlives the component that fetched it: the new one holds it from the start.
+    EXPECT_EQ(ProjectStart::Instance->abManager->allBundleNames, listed);
     bool done = false;
     ProjectStart::Instance->abManager->LoadOtherBundle("house_bundle", [&] { done = true; });
     ASSERT_TRUE(StepUntil([&] { return done; }));
@@ -245,9 +248,33 @@ TEST_F(Bundles, AFailedDownloadStoresNothingAndStillEndsInTheCallback) {
     EXPECT_FALSE(Bound());
 }
 
+TEST_F(Bundles, AMissingManifestIsLoggedAndEndsInTheCallback) {
+    // A folder with the first bundles but not the manifest bundle.
+    fs::path folder = foundationtest::TempPath("unlisted");
+    fs::path dir = folder / foundationcontent::kDesktopBundleFolder;
+    std::error_code ec;
+    fs::create_directories(dir, ec);
+    fs::path src = BundleFolder() / foundationcontent::kDesktopBundleFolder;
+    for (const char* b : {"scene_root", "prefab_bundle"})
+        fs::copy_file(src / b, dir / b, fs::copy_options::overwrite_existing, ec);
+    server = std::make_unique<BundleServer>(folder);
+    MyGameManager::bundleServerAddress = server->address();
+    LogCapture capture;
+    auto* manager = GameObject::Create("abManager")->AddComponent<AssestBundleManager>();
+    bool done = false;
+    manager->Init([&] { done = true; });
+    ASSERT_TRUE(StepUntil([&] { return done; }));
+    EXPECT_TRUE(capture.Contains("AssestBundleManager: the manifest bundle win64 could not be read"));
+    EXPECT_EQ(server->requested(), std::vector<std::string>{"win64"});
+    EXPECT_TRUE(manager->allBundleNames.empty());
+    EXPECT_FALSE(AssestBundleManager::scene_root);
+}
+
 TEST_F(Bundles, WithoutAServerNothingIsAskedFor) {
+    // An earlier run's server is forgotten by the build's settings.
+    MyGameManager::bundleServerAddress = server->address();
+    MyGameManager::ResetToBuildDefaults();
     MyGameManager::loadAssestMode = LoadAssestMode::AssestBundle_Remote;
-    MyGameManager::bundleServerAddress.clear();
     LogCapture capture;
     ASSERT_TRUE(BootMain({}));  // empty URL: back to the built-in resources...
     EXPECT_EQ(MyGameManager::loadAssestMode, LoadAssestMode::Resource);

@@ -220,6 +220,8 @@ TEST_F(SavedState, OrnamentsAreSavedFromTheHolderOfTheCarModel) {
 TEST_F(SavedState, ANonNumberOrnamentItemIsAFormatError) {
     PlayerPrefs::SetString("KO_CarSaveShiPins_2", "0_1_x");
     EXPECT_THROW(save->GetCarSavaShiPins(2), FormatError);
+    PlayerPrefs::SetString("KO_CarSaveShiPins_2", "0_x_1");  // not only the last item counts
+    EXPECT_THROW(save->GetCarSavaShiPins(2), FormatError);
     PlayerPrefs::SetString("KO_CarSaveShiPins_2", "0_ 1_-1");
     EXPECT_EQ(save->GetCarSavaShiPins(2), (std::vector<int32_t>{0, 1, -1}));
 }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "engine/platform/Application.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
@@ -43,6 +45,7 @@ TEST_F(Loading, TheActionRunsOnceOnThe47thStepAndTheBarHolds) {
         ran = true;
     });
     EXPECT_EQ(ui->curProgress, 0.0f);
+    EXPECT_EQ(ui->progressValImg->fillAmount(), 0.0f);  // the start-up's opening had filled it
     EXPECT_EQ(ui->progrossText->text(), "0%");
     EXPECT_EQ(StepsUntil(ran), 47);
     Steps(20);
@@ -90,6 +93,7 @@ TEST_F(Loading, TheEndAnimationOpensTheCurtainThenHidesTheScreen) {
     // The start screen has begun to open the curtain of start-up: close it again.
     ProjectCommonFun::OpenLoadingUI(LoadingUiName::Game, nullptr);
     Vector3 upStart = ui->bg_up->transform()->localPosition();
+    Vector3 downStart = ui->bg_down->transform()->localPosition();
     // Closed, each curtain covers its half of the screen: they meet in the middle.
     auto edge = [](GameObject* curtain, float side) {
         auto* rect = dynamic_cast<RectTransform*>(curtain->transform());
@@ -104,11 +108,13 @@ TEST_F(Loading, TheEndAnimationOpensTheCurtainThenHidesTheScreen) {
     EXPECT_TRUE(ui->allLoopBgTweens.empty());
     World::RunFrames(10, 0.05f);
     EXPECT_TRUE(ui->gameObject()->activeSelf());
-    EXPECT_NE(ui->bg_up->transform()->localPosition().y, upStart.y);
+    // Half way, each curtain is on its way off the screen, towards its end marker.
+    EXPECT_GT(ui->bg_up->transform()->localPosition().y, upStart.y);
+    EXPECT_LT(ui->bg_down->transform()->localPosition().y, downStart.y);
     World::RunFrames(12, 0.05f);
     EXPECT_FALSE(ui->gameObject()->activeSelf());
     EXPECT_FALSE(ui->isPlayingAni);
-    EXPECT_EQ(ui->bg_up->transform()->localPosition().y, ui->bg_up_endLocalPos.y);
+    EXPECT_EQ(ui->bg_up->transform()->localPosition().y, ui->bg_up_endLocalPosPoint->transform()->localPosition().y);
     EXPECT_TRUE(ui->allTweens.empty());
     // Closed: a second close does nothing; opening puts the curtains back.
     ProjectCommonFun::HideLoadingUI();
@@ -116,6 +122,21 @@ TEST_F(Loading, TheEndAnimationOpensTheCurtainThenHidesTheScreen) {
     ProjectCommonFun::OpenLoadingUI(LoadingUiName::Game, nullptr);
     EXPECT_EQ(ui->bg_up->transform()->localPosition(), upStart);
     EXPECT_TRUE(ui->clickBgDang->activeSelf());
+    EXPECT_TRUE(ui->startShowPanel->activeSelf());
+}
+
+// Opened again half way through its end animation, the screen starts afresh: both curtains closed, and stay so.
+TEST_F(Loading, OpeningDuringTheEndAnimationStopsTheCurtains) {
+    ProjectCommonFun::OpenLoadingUI(LoadingUiName::Game, nullptr);
+    Vector3 upStart = ui->bg_up->transform()->localPosition();
+    Vector3 downStart = ui->bg_down->transform()->localPosition();
+    ProjectCommonFun::HideLoadingUI();
+    World::RunFrames(10, 0.05f);
+    ProjectCommonFun::OpenLoadingUI(LoadingUiName::Game, nullptr);
+    World::RunFrames(20, 0.05f);
+    EXPECT_TRUE(ui->gameObject()->activeSelf());
+    EXPECT_EQ(ui->bg_up->transform()->localPosition(), upStart);
+    EXPECT_EQ(ui->bg_down->transform()->localPosition(), downStart);
 }
 
 TEST_F(Loading, ThresholdReachedDuringTheEndAnimationStillRunsTheAction) {
@@ -194,6 +215,61 @@ TEST_F(Loading, TheBackgroundTilesDriftDownTheirCycle) {
     const std::pair<GameObject*, Vector3> places[] = {{ui->p1.get(), p1}, {ui->d1.get(), p1}, {ui->p2.get(), p2},
                                                       {ui->d2.get(), p2}, {ui->p3.get(), p3}, {ui->d3.get(), p3}};
     for (const auto& [tile, at] : places) EXPECT_EQ(tile->transform()->position(), at) << tile->name;
+    // Only the new cycle moves them: 35 s on, p2 is 70% down its first leg and p3 down its own.
+    World::RunFrames(350, 0.1f);
+    EXPECT_NEAR(ui->p2->transform()->position().y, p2.y + 0.7f * (p1.y - p2.y), 1.0f);
+    EXPECT_NEAR(ui->p3->transform()->position().y, p3.y + 0.7f * (p2.y - p3.y), 1.0f);
+}
+
+// The places are the content's, a screen apart and rising; the d column drifts with the p one; each tile starts
+// its cycle again from P3, and the end animation stops them all.
+TEST_F(Loading, TheTilesCycleAgainAndStopForTheEndAnimation) {
+    ProjectCommonFun::OpenLoadingUI(LoadingUiName::Game, nullptr);
+    Vector3 p1 = ui->p1_start_worldPos, p2 = ui->p2_start_worldPos, p3 = ui->p3_start_worldPos;
+    EXPECT_GT(p2.y, p1.y);
+    EXPECT_FLOAT_EQ(p3.y - p2.y, p2.y - p1.y);
+    World::RunFrames(250, 0.1f);
+    EXPECT_NEAR(ui->d3->transform()->position().y, (p2.y + p3.y) / 2, 1.0f);
+    // At 125 s p3 is on its second cycle, half way from P3 to P2; p2 half way down its leg to P1.
+    World::RunFrames(1000, 0.1f);
+    EXPECT_NEAR(ui->p3->transform()->position().y, (p2.y + p3.y) / 2, 1.0f);
+    EXPECT_NEAR(ui->d3->transform()->position().y, (p2.y + p3.y) / 2, 1.0f);
+    EXPECT_NEAR(ui->p2->transform()->position().y, (p1.y + p2.y) / 2, 1.0f);
+    ProjectCommonFun::HideLoadingUI();
+    std::vector<Vector3> at;
+    GameObject* moving[] = {ui->p2.get(), ui->p3.get(), ui->d2.get(), ui->d3.get()};
+    for (GameObject* tile : moving) at.push_back(tile->transform()->position());
+    World::RunFrames(10, 0.05f);
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(moving[i]->transform()->position(), at[i]) << moving[i]->name;
+}
+
+// Each platform's age and health notices on both loading screens, whatever they showed before.
+TEST_F(Loading, EachPlatformShowsItsOwnNoticesOnBothScreens) {
+    GameObject* start = Find("StartCanvas/LoadingUI_start");
+    ASSERT_NE(start, nullptr);
+    auto* bar = start->GetComponent<LoadingUI_start>();
+    struct Row {
+        RunningPlatform platform;
+        bool age, health;
+    };
+    const Row rows[] = {{RunningPlatform::Android_Home, false, false},
+                        {RunningPlatform::Android_Overseas, false, false},
+                        {RunningPlatform::WeChatMiniGame, true, false},
+                        {RunningPlatform::OppoMiniGame, true, true}};
+    Application::platform(RuntimePlatform::WindowsEditor);
+    for (const Row& r : rows) {
+        MyGameManager::testPlatform = r.platform;
+        for (auto* notices : {&ui->nianLing, &bar->nianLing}) (*notices)->SetActive(!r.age);
+        for (auto* notices : {&ui->jianKangXinXi_oppo, &bar->jianKangXinXi_oppo}) (*notices)->SetActive(!r.health);
+        ProjectCommonFun::OpenLoadingUI(LoadingUiName::Game, nullptr);
+        start->SetActive(false);
+        start->SetActive(true);
+        const int row = static_cast<int>(&r - rows);
+        EXPECT_EQ(ui->nianLing->activeSelf(), r.age) << row;
+        EXPECT_EQ(ui->jianKangXinXi_oppo->activeSelf(), r.health) << row;
+        EXPECT_EQ(bar->nianLing->activeSelf(), r.age) << row;
+        EXPECT_EQ(bar->jianKangXinXi_oppo->activeSelf(), r.health) << row;
+    }
 }
 
 // The simpler start-up bar lies inactive in "Main" (nothing opens it); activated, it logs, empties its bar, shows

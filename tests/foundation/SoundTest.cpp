@@ -37,10 +37,11 @@ protected:
 };
 
 TEST_F(Sound, NothingPlaysWhileTheSwitchIsOff) {
+    audio->PlayGameBgm();  // the music was on when the switch went off
+    ASSERT_TRUE(audio->gameBgmAudioSource->isPlaying());
     save->IsOpenSound(false);
     EXPECT_EQ(audio->PlaySound(shortClip, false, 1, 1), nullptr);
     EXPECT_TRUE(audio->soundAudioSources.empty());
-    audio->gameBgmAudioSource->Play();
     audio->PlayGameBgm();
     EXPECT_FALSE(audio->gameBgmAudioSource->isPlaying());
     audio->PlayClickUISound();
@@ -152,6 +153,8 @@ TEST_F(Sound, OwnSourcesFollowTheSwitchWhenTheirObjectIsActivated) {
     second->Play();
     prop->SetActive(false);
     save->IsOpenSound(false);
+    // Sources that start by themselves on activation are stopped too.
+    for (AudioSource* s : {single, first, second}) s->playOnAwake(true);
     prop->SetActive(true);
     EXPECT_FALSE(single->isPlaying());
     EXPECT_FALSE(first->isPlaying());

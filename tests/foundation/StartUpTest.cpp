@@ -55,10 +55,13 @@ TEST_F(StartUp, RunsItsStepsAndBindsTheSceneRootOnThe47thFixedStep) {
 
     auto* layer = Camera::main()->GetComponent<PostProcessLayer>();
     ASSERT_NE(layer, nullptr);
-    EXPECT_EQ(layer->volumeLayer, LayerMask::GetMask("PostProcessing"));
     EXPECT_EQ(layer->volumeTrigger.get(), Camera::main()->transform());
     EXPECT_TRUE(layer->stopNaNPropagation);
-    EXPECT_NE(Find("SceneOthers/GlobalVolume(Clone)"), nullptr);
+    GameObject* volume = Find("SceneOthers/GlobalVolume(Clone)");
+    ASSERT_NE(volume, nullptr);
+    // The camera's layer sees the volume's named layer, and only it.
+    EXPECT_EQ(LayerMask::LayerToName(volume->layer), "PostProcessing");
+    EXPECT_EQ(layer->volumeLayer, 1 << volume->layer);
 
     Steps(30);  // the bar holds at the threshold; the action ran once
     EXPECT_EQ(loading->curProgress, 0.7f);
