@@ -43,8 +43,10 @@ TEST_F(ConfigTest, TypedGettersConvertTheTextForm) {
     LogCapture log;
     EXPECT_TRUE(VellUtils::getConfigBooleanValue("word", true));
     EXPECT_EQ(VellUtils::getConfigIntValue("frac", 7), 7);
+    EXPECT_FLOAT_EQ(VellUtils::getConfigFloatValue("word", 1.5f), 1.5f);
     EXPECT_TRUE(log.Contains("[VellCommon]:配置字段: word 的值无法读取，返回本地默认值: True"));
     EXPECT_TRUE(log.Contains("[VellCommon]:配置字段: frac 的值无法读取，返回本地默认值: 7"));
+    EXPECT_TRUE(log.Contains("[VellCommon]:配置字段: word 的值无法读取，返回本地默认值: 1.5"));
     // Absent keys answer the default.
     EXPECT_EQ(VellUtils::getConfigIntValue("native_icon_refresh_time", -1), -1);
     EXPECT_FLOAT_EQ(VellUtils::getConfigFloatValue("first_show_ad_time", 0), 0);
@@ -63,6 +65,9 @@ TEST_F(ConfigTest, GettersLogWhatTheyAnswer) {
     VellUtils::getConfigStrValue("isShowMakeup", "false");
     VellUtils::getConfigIntValue("banner_refresh_time", -1);
     VellUtils::getConfigIntValue("absent", -1);
+    VellUtils::getConfigFloatValue("absentFloat", 0);
+    VellUtils::getConfigBooleanValue("absentSwitch", false);
+    VellUtils::getConfigJsonArryValue("absentList");
     VellUtils::getConfigBooleanValue("t", false);
     VellUtils::getConfigFloatValue("f", 0);
     VellUtils::getConfigJsonArryValue("a");
@@ -72,6 +77,9 @@ TEST_F(ConfigTest, GettersLogWhatTheyAnswer) {
     EXPECT_TRUE(log.Contains("[VellCommon]:服务器包含字段: a，返回值: JSON array"));
     EXPECT_TRUE(log.Contains("[VellCommon]:服务器包含字段: banner_refresh_time，返回值: 30"));
     EXPECT_TRUE(log.Contains("[VellCommon]:配置中没有absent参数！"));
+    EXPECT_TRUE(log.Contains("[VellCommon]:配置中没有absentFloat参数！"));
+    EXPECT_TRUE(log.Contains("[VellCommon]:配置中没有absentSwitch参数！"));
+    EXPECT_TRUE(log.Contains("[VellCommon]:配置中没有absentList参数！"));
     EXPECT_TRUE(log.Contains("[VellCommon]:服务器包含字段: t，返回值: True"));
 }
 
@@ -126,19 +134,22 @@ TEST_F(ConfigTest, TheResourceGivesTheTestSectionAndTheAppId) {
 
 TEST_F(ConfigTest, AResourceWithoutAppIdOrSectionGivesNoConfiguration) {
     struct Case {
-        const char* text;
+        const char* text;  // none: no configuration resource at all
         const char* log;
     };
-    for (const Case c : {Case{R"({"test":{}})", "dorn_app_id 未配置！组件不执行初始化！"},
+    for (const Case c : {Case{nullptr, "[VellCommon]:configuration resource VellConfig/configs not found"},
+                         Case{R"({"test":{}})", "dorn_app_id 未配置！组件不执行初始化！"},
                          Case{R"({"other":{},"test":{}})", "dorn_app_id 未配置！组件不执行初始化！"},
                          Case{R"({"other":{"dorn_app_id":"a"}})", ""}, Case{"not json", "not JSON"}}) {
+        const std::string name = c.text ? c.text : "no resource";
+        if (!c.text) UseContent({});
         VellSettings s;
-        s.configText = c.text;
+        if (c.text) s.configText = c.text;
         VellUtils::ApplySettings(s);
         LogCapture log;
-        EXPECT_TRUE(VellUtils::loadConfig().IsEmpty()) << c.text;
+        EXPECT_TRUE(VellUtils::loadConfig().IsEmpty()) << name;
         if (*c.log) {
-            EXPECT_TRUE(log.Contains(c.log)) << c.text;
+            EXPECT_TRUE(log.Contains(c.log)) << name;
         }
     }
 }
@@ -154,12 +165,23 @@ TEST_F(ConfigTest, SettingsComeFromOtherAndTheCommandLineWins) {
     EXPECT_EQ(VellUtils::settings().privacyImgPath.value_or(""), "http://img/");
     EXPECT_EQ(VellUtils::settings().companySubject.value_or(""), "Given");
     EXPECT_FALSE(VellUtils::settings().companyContact.has_value());
+    // Without given values the panel's company lines come from the resource.
+    VellSettings none;
+    none.configText = R"({"other":{"dorn_app_id":"a","company_subject":"Maker","company_contact":"m@example.invalid"}})";
+    VellUtils::ApplySettings(none);
+    VellUtils::loadConfig();
+    EXPECT_EQ(VellUtils::settings().companySubject.value_or(""), "Maker");
+    EXPECT_EQ(VellUtils::settings().companyContact.value_or(""), "m@example.invalid");
 }
 
 TEST_F(ConfigTest, OnAndroidTheNativeTextIsTheWholeConfiguration) {
     UsePlatform(RuntimePlatform::Android);
     native->SetResult("getLocalConfig", R"({"app_id":"x1","version":"2.0","channel":"huawei","is_privacy":true})");
+    VellUtils::directShowLog = true;
+    LogCapture log;
     const JsonValue live = VellUtils::loadConfig();
+    EXPECT_TRUE(log.Contains(
+        R"([VellCommon]:获取到原生端服务器配置:{"app_id":"x1","version":"2.0","channel":"huawei","is_privacy":true})"));
     ASSERT_TRUE(live.IsObject());
     EXPECT_TRUE(VellUtils::config->init_local_config(live));
     EXPECT_EQ(VellUtils::config->androidConfig.appId, "x1");
@@ -197,10 +219,17 @@ TEST_F(ConfigTest, AReplacementMustBeAnObjectThatPassesValidation) {
     EXPECT_FALSE(VellUtils::replaceConfig(JsonValue::Parse("\"text\"")));
     EXPECT_EQ(VellUtils::getConfigIntValue("first_show_ad_time", -1), 0);
     PlatUtils::channel = VellChannel::Wechat;
+    LogCapture log;
     EXPECT_FALSE(VellUtils::replaceConfig(JsonValue::Parse(R"({"first_show_ad_time":60})")));
+    EXPECT_TRUE(log.Contains("[VellCommon]:登录返回的app_data验证失败，保留当前配置"));
     PlatUtils::channel = VellChannel::None;
     EXPECT_TRUE(VellUtils::replaceConfig(JsonValue::Parse(R"({"first_show_ad_time":60})")));
     EXPECT_EQ(VellUtils::getConfigIntValue("first_show_ad_time", -1), 60);
+    // A login that answers before any configuration was loaded makes one.
+    VellUtils::config = nullptr;
+    EXPECT_TRUE(VellUtils::replaceConfig(JsonValue::Parse(R"({"first_show_ad_time":30})")));
+    ASSERT_NE(VellUtils::config, nullptr);
+    EXPECT_EQ(VellUtils::getConfigIntValue("first_show_ad_time", -1), 30);
 }
 
 }  // namespace

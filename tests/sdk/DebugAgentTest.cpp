@@ -8,6 +8,7 @@
 #include "engine/platform/Platform.h"
 #include "engine/render/Screen.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Register.h"
 #include "sdk/VellAdAgentDebug.h"
 #include "sdk/VellAdManager.h"
 #include "sdk/VellUtils.h"
@@ -134,7 +135,11 @@ TEST_F(DebugAgentTest, ABannerOnAWorldSpaceCanvasScalesWithTheCanvas) {
 TEST_F(DebugAgentTest, WidgetButtonsCloseOrOnlyLog) {
     LaunchWithContent();
     LogCapture log;
-    Ads().showIntersititialAd(0);
+    VellUtils::createNativeIntersitial();
+    Ads().showIntersititialAd(0);  // replaces the first
+    Frames(1);
+    EXPECT_EQ(CountUnderCanvas("NativeIntersititial(Clone)"), 1);
+    EXPECT_TRUE(log.Contains("[VellCommon]:[createNativeIntersitial]"));
     GameObject* ad = VellUtils::nativeIntersititial.get();
     Press(Child(ad, "BtnDownLoad"));
     Frames(1);
@@ -145,9 +150,21 @@ TEST_F(DebugAgentTest, WidgetButtonsCloseOrOnlyLog) {
     Frames(1);
     EXPECT_FALSE(VellUtils::nativeIntersititial);
     Ads().showBannerAd(1);
+    EXPECT_TRUE(log.Contains("[VellCommon]:[createNativeBanner]"));
     Press(Child(VellUtils::nativeBanner.get(), "BtnDownLoad"));
     EXPECT_TRUE(log.Contains("NativeBanner btnName >>>BtnDownLoad"));
     EXPECT_TRUE(log.Contains("点击了原生Banner广告"));
+    VellAdParame placement(nullptr, -1, 700, 0, -1);
+    Ads().showNativeIconAd(placement);
+    GameObject* icon = VellUtils::nativeIcon.get();
+    Press(Child(icon, "BtnDownLoad"));
+    Frames(1);
+    EXPECT_TRUE(VellUtils::nativeIcon);
+    EXPECT_TRUE(log.Contains("NativeIcon btnName >>>BtnDownLoad"));
+    EXPECT_TRUE(log.Contains("点击了原生悬浮ICON广告"));
+    Press(Child(icon, "BtnClose"));
+    Frames(1);
+    EXPECT_FALSE(VellUtils::nativeIcon);
 }
 
 TEST_F(DebugAgentTest, TheIconIsPlacedByItsRecordAndRefreshed) {
@@ -235,6 +252,8 @@ TEST_F(DebugAgentTest, ARewardedVideoSucceedsWithinTheCall) {
 }
 
 TEST_F(DebugAgentTest, ToastsStackAndEachVanishesThreeSecondsLater) {
+    RegisterUiTypes();  // the engine's start-up does it, for the font asset
+    UseContent({{"Fonts/SIMHEI.asset.json", R"({"type":"Font","name":"SIMHEI","fields":{"fontNames":["SimHei"]}})"}});
     LaunchWithContent();
     VellUtils::showMsg("first");
     Frames(10, 0.1f);
@@ -247,10 +266,21 @@ TEST_F(DebugAgentTest, ToastsStackAndEachVanishesThreeSecondsLater) {
     EXPECT_EQ(text->text(), "first");
     EXPECT_EQ(text->fontSize(), 45);
     EXPECT_EQ(text->alignment(), TextAnchor::MiddleCenter);
+    ASSERT_NE(text->font(), nullptr);
+    EXPECT_EQ(text->font()->name, "SIMHEI");
     Frames(21, 0.1f);
     EXPECT_EQ(CountUnderCanvas("VellToast"), 1);
     Frames(10, 0.1f);
     EXPECT_EQ(CountUnderCanvas("VellToast"), 0);
+}
+
+TEST_F(DebugAgentTest, AToastWithoutACanvasIsOnlyWarned) {
+    Launch();
+    VellUtils::directShowLog = true;
+    LogCapture log;
+    VellUtils::showMsg("first");
+    EXPECT_TRUE(log.Contains("[VellCommon]:showMsg: no Canvas"));
+    EXPECT_FALSE(GameObject::Find("VellToast"));
 }
 
 // Without its template a widget is logged and not made; a widget that refreshes keeps its refresh.
@@ -268,7 +298,7 @@ class MissingTemplateTest : public DebugAgentTest, public ::testing::WithParamIn
 
 TEST_P(MissingTemplateTest, IsLoggedAndTheRefreshGoesOn) {
     const MissingCase& c = GetParam();
-    UseConfig(R"({"banner_refresh_time":10,"native_icon_refresh_time":20})");
+    UseConfig(R"({"banner_refresh_time":10,"native_icon_refresh_time":20,"is_privacy":true})");
     LaunchWithContent();
     (*VellUtils::instance).*c.prefab = nullptr;
     VellUtils::directShowLog = true;
@@ -296,6 +326,12 @@ INSTANTIATE_TEST_SUITE_P(
                                       VellAdParame placement(nullptr, -1, 700, 0, -1);
                                       ads.showNativeIconAd(placement);
                                   },
-                                  "原生悬浮ICON预制体不存在！", &VellAdAgentDebug::refreshIconTimer}));
+                                  "原生悬浮ICON预制体不存在！", &VellAdAgentDebug::refreshIconTimer},
+                      MissingCase{"PrivacyPanel", &VellUtils::privacyPanelPrefab, &VellUtils::privacyPanel,
+                                  [](VellAdManager&) { VellUtils::showPrivacyPanel(false); }, "隐私协议弹窗预制体不存在！",
+                                  nullptr},
+                      MissingCase{"PrivacyWidget", &VellUtils::privacyWidgetPrefab, &VellUtils::privacyWidget,
+                                  [](VellAdManager&) { VellUtils::showPrivacyWidget(VellAdParame(nullptr, 0, 180, -1, -1)); },
+                                  "erro , 隐私协议挂件预制体不存在！", nullptr}));
 
 }  // namespace

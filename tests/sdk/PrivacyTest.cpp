@@ -107,8 +107,10 @@ TEST_F(PrivacyTest, ThePagesLayTheContentOut) {
     Screen::SetSize(2340, 1080);
     Pages("h_", {1000, 1000, 1000, 500});
     LaunchWithContent();
+    LogCapture log;
     VellUtils::showPrivacyPanel(false);
     Frames(1);
+    EXPECT_TRUE(log.Contains("[VellCommon]:VellUtils.checkConfigHashKey(company) == false"));
     Press(Find("MainPanel/linkDesc"));
     ASSERT_TRUE(StepUntil([this] { return Completed(); }));
     Transform* content = Content();
@@ -133,13 +135,36 @@ TEST_F(PrivacyTest, ThePagesLayTheContentOut) {
     EXPECT_EQ(server->getCount("privacy/h_1.png"), 1);
 }
 
+TEST_F(PrivacyTest, PagesStayHiddenUntilEveryPageHasEnded) {
+    Screen::SetSize(2340, 1080);
+    Pages("h_", {100, 100, 100, 0});
+    server->Hang("privacy/h_4.png");
+    LaunchWithContent();
+    VellUtils::showPrivacyPanel(true);
+    ASSERT_TRUE(StepUntil([this] { return Panel() && Panel()->imageLoadedCount == 3; }));
+    Frames(2);
+    EXPECT_FALSE(Completed());
+    int pages = 0;
+    for (Transform* child : Content()->children()) {
+        if (child->gameObject()->name != "ChildNode") continue;
+        ++pages;
+        EXPECT_FALSE(child->gameObject()->activeSelf());
+    }
+    EXPECT_EQ(pages, 4);
+}
+
 TEST_F(PrivacyTest, APageThatFailsEndsItsWaitAndThePanelStillCompletes) {
     Screen::SetSize(2340, 1080);
     Pages("h_", {100, 0, 100, 100});  // page 2 answers 404
     LaunchWithContent();
+    LogCapture log;
     VellUtils::showPrivacyPanel(true);
     ASSERT_TRUE(StepUntil([this] { return Completed(); }));
     EXPECT_EQ(Panel()->imageLoadedCount, 3);
+    const std::string second = server->base() + "privacy/h_2.png";
+    EXPECT_TRUE(log.Contains("[VellCommon]:GetRequest #url=" + second));
+    EXPECT_TRUE(log.Contains("[VellCommon]:GetRequest #url=" + second + " #erro:"));
+    EXPECT_FALSE(log.Contains("h_1.png #erro:"));
     Frames(1);
     int pages = 0;
     for (Transform* child : Content()->children()) pages += child->gameObject()->name == "ChildNode";
@@ -190,10 +215,11 @@ TEST_F(PrivacyTest, APageFolderOfPlainHttpToAnotherHostIsNotAsked) {
         EXPECT_EQ(Http::PendingCount(), 0u);
         ASSERT_TRUE(StepUntil([this] { return Completed(); }));
         EXPECT_EQ(Panel()->imageLoadedCount, 0);
+        int warnings = 0;
+        for (const auto& line : log.lines())
+            warnings += line.text.find("privacy pages off: the address ") != std::string::npos;
+        EXPECT_EQ(warnings, 1) << "opened " << open + 1 << " times";
     }
-    int warnings = 0;
-    for (const auto& line : log.lines()) warnings += line.text.find("privacy pages off: the address ") != std::string::npos;
-    EXPECT_EQ(warnings, 1);
     EXPECT_TRUE(log.Contains("[VellCommon]:privacy pages off: the address "
                              "http://pages.example.invalid/file/privacy/kyx/privacyImg/p_ is plain http to a host other "
                              "than this machine"));
@@ -202,8 +228,12 @@ TEST_F(PrivacyTest, APageFolderOfPlainHttpToAnotherHostIsNotAsked) {
 TEST_F(PrivacyTest, TheCompanyFromTheConfigurationReplacesTheSettings) {
     UseSettings(R"({"company":{"subject":"Maker Ltd","contact":"mail: m@example.invalid"}})");
     LaunchWithContent();
+    LogCapture log;
     VellUtils::showPrivacyPanel(false);
     Frames(1);
+    EXPECT_TRUE(log.Contains("[VellCommon]:VellUtils.checkConfigHashKey(company) == true"));
+    EXPECT_TRUE(log.Contains("[VellCommon]:subject subjectMaker Ltd"));
+    EXPECT_TRUE(log.Contains("[VellCommon]:subject contactmail: m@example.invalid"));
     EXPECT_EQ(Panel()->subject, "Maker Ltd 生效时间: 2021/11/1");
     EXPECT_EQ(Panel()->email, "mail: m@example.invalid");
     EXPECT_EQ(Find("ContentPanel/SubjectView/subject")->GetComponent<Text>()->text(), "Maker Ltd 生效时间: 2021/11/1");
@@ -236,6 +266,45 @@ TEST_F(PrivacyTest, ConsentClosesThePanelAndRunsTheListenersOnce) {
     EXPECT_EQ(closed, 2);
 }
 
+// A panel opened again replaces the first, at the canvas centre and its own size whatever the template's.
+TEST_F(PrivacyTest, APanelOpenedAgainReplacesTheFirstAtTheCanvasCentre) {
+    LaunchWithContent();
+    Transform* made = VellUtils::instance->privacyPanelPrefab->transform();
+    made->localScale({0.5f, 0.5f, 0.5f});
+    made->localPosition({10, 20, 0});
+    VellUtils::showPrivacyPanel(true);
+    VellUtils::showPrivacyPanel(true);
+    Frames(1);
+    EXPECT_EQ(CountUnderCanvas("PrivacyPanel(Clone)"), 1);
+    EXPECT_EQ(VellUtils::privacyPanel->transform()->localScale(), Vector3::one());
+    EXPECT_EQ(VellUtils::privacyPanel->transform()->localPosition(), Vector3::zero());
+}
+
+// Consent stored by an earlier run: opening the panel at start-up runs the waiting listeners instead.
+TEST_F(PrivacyTest, WithConsentStoredTheStartUpPanelRunsTheListenersInstead) {
+    LaunchWithContent();
+    int closed = 0;
+    VellUtils::registerPrivacyPanelCloseEvent([&] { ++closed; });
+    VellLocalStorage::setIntItem("st_key_privacy_panel", 1);
+    LogCapture log;
+    VellUtils::showPrivacyPanel(false);
+    EXPECT_EQ(closed, 1);
+    EXPECT_FALSE(VellUtils::privacyPanel);
+    EXPECT_TRUE(log.Contains("[VellCommon]:隐私弹窗关闭！ "));
+    VellUtils::showPrivacyPanel(false);
+    EXPECT_EQ(closed, 1);
+}
+
+TEST_F(PrivacyTest, OnAndroidThePrivacyButtonOpensTheNativeAgreement) {
+    UsePlatform(RuntimePlatform::Android);
+    native->SetResult("getLocalConfig", R"({"app_id":"a"})");
+    LaunchWithContent();
+    Press(vellcontent::BuildPrivacyWidget(true));
+    Frames(1);
+    EXPECT_EQ(native->CallCount("showPrivacyAgreement"), 1);
+    EXPECT_FALSE(VellUtils::privacyPanel);
+}
+
 TEST_F(PrivacyTest, RefusingTwiceLeavesTheGame) {
     LaunchWithContent();
     LogCapture log;
@@ -249,11 +318,25 @@ TEST_F(PrivacyTest, RefusingTwiceLeavesTheGame) {
     EXPECT_TRUE(log.Contains("调用退出游戏功能"));
 }
 
+// The agreement's own refusal button asks again as the question's does.
+TEST_F(PrivacyTest, RefusingFromTheAgreementHidesItAndAsksAgain) {
+    LaunchWithContent();
+    VellUtils::showPrivacyPanel(false);
+    Frames(1);
+    Press(Find("MainPanel/linkDesc"));
+    ASSERT_TRUE(StepUntil([this] { return Completed(); }));
+    Press(Content()->Find("BtnView/BtnCancel")->gameObject());
+    EXPECT_FALSE(Find("ContentPanel")->activeSelf());
+    EXPECT_FALSE(Find("MainPanel")->activeSelf());
+    EXPECT_TRUE(Find("CheckPanel")->activeSelf());
+}
+
 TEST_F(PrivacyTest, ClosingTheAgreementReturnsToTheQuestionOrClosesAWidgetPanel) {
     LaunchWithContent();
     VellUtils::showPrivacyPanel(false);
     Frames(1);
     Press(Find("MainPanel/linkDesc"));
+    EXPECT_FALSE(Find("MainPanel")->activeSelf());
     EXPECT_TRUE(Find("ContentPanel")->activeSelf());
     Press(Find("ContentPanel/BtnCloseContent"));
     EXPECT_TRUE(Find("MainPanel")->activeSelf());
@@ -338,6 +421,7 @@ TEST_F(PrivacyTest, CornerButtonsFollowTheirSwitches) {
     VellUtils::hidePrivacyWidget();
     Frames(1);
     EXPECT_EQ(screen->transform()->childCount(), 0);
+    EXPECT_TRUE(log.Contains("[VellCommon]:隐藏隐私协议挂件！"));
 }
 
 TEST_F(PrivacyTest, TheMoreGamesButtonOpensThePlatformPageUntilItIsHidden) {
@@ -353,6 +437,7 @@ TEST_F(PrivacyTest, TheMoreGamesButtonOpensThePlatformPageUntilItIsHidden) {
     Ref<GameObject> widget = VellUtils::moreGamesWidget;
     VellUtils::hideMoreGamesWidget();
     Frames(1);
+    EXPECT_TRUE(log.Contains("[VellCommon]:warn:隐藏更多游戏挂件！"));
     EXPECT_FALSE(widget);
     EXPECT_FALSE(VellUtils::moreGamesWidget);
 }

@@ -1,8 +1,13 @@
 #include "tests/sdk/SdkTestSupport.h"
 
 #include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <thread>
 
+#include <unistd.h>
+
+#include "engine/assets/Resources.h"
 #include "engine/net/Http.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/render/Screen.h"
@@ -39,6 +44,10 @@ void SdkTest::SetUp() {
 }
 
 void SdkTest::TearDown() {
+    if (previousContentRoot) {
+        Resources::SetContentRoot(*previousContentRoot);
+        std::filesystem::remove_all(contentDir);
+    }
     World::Reset();
     VellUtils::ResetStatics();
     NativeBridge::Reset();
@@ -60,6 +69,20 @@ void SdkTest::UseConfig(const std::string& testSection, const std::string& appId
     VellSettings settings;
     settings.configText = ConfigText(testSection, appId);
     VellUtils::ApplySettings(settings);
+}
+
+void SdkTest::UseContent(const std::map<std::string, std::string>& files) {
+    namespace fs = std::filesystem;
+    if (!previousContentRoot) previousContentRoot = Resources::contentRoot();
+    contentDir = (fs::temp_directory_path() / ("runway_sdk_content_" + std::to_string(getpid()))).string();
+    fs::remove_all(contentDir);
+    fs::create_directories(contentDir);
+    for (const auto& [path, text] : files) {
+        const fs::path file = fs::path(contentDir) / path;
+        fs::create_directories(file.parent_path());
+        std::ofstream(file, std::ios::binary) << text;
+    }
+    Resources::SetContentRoot(contentDir);
 }
 
 GameObject* SdkTest::MakeVellUtilsPar() {

@@ -5,7 +5,9 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/core/Core.h"
@@ -26,6 +28,8 @@ protected:
     void UsePlatform(engine::RuntimePlatform platform);
     // The configuration resource's "test" section (a JSON object text).
     void UseConfig(const std::string& testSection, const std::string& appId = "app-1");
+    // A content folder of its own holding only these files (path under the folder, text); put back after the test.
+    void UseContent(const std::map<std::string, std::string>& files);
     // The scene root "VellUtilsPar" with its inactive child "VellUtils".
     engine::GameObject* MakeVellUtilsPar();
     // A scene root and LaunchAdCompent.
@@ -45,6 +49,8 @@ protected:
     bool StepUntil(const std::function<bool()>& condition, double seconds = 5.0);
 
     std::shared_ptr<engine::ScriptedNativeLayer> native;
+    std::optional<std::string> previousContentRoot;
+    std::string contentDir;
     int64_t now = 1'700'000'000'000;
 };
 
