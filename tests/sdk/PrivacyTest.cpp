@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <ostream>
 
 #include <memory>
@@ -161,9 +162,14 @@ TEST_F(PrivacyTest, APageThatFailsEndsItsWaitAndThePanelStillCompletes) {
     VellUtils::showPrivacyPanel(true);
     ASSERT_TRUE(StepUntil([this] { return Completed(); }));
     EXPECT_EQ(Panel()->imageLoadedCount, 3);
-    const std::string second = server->base() + "privacy/h_2.png";
-    EXPECT_TRUE(log.Contains("[VellCommon]:GetRequest #url=" + second));
-    EXPECT_TRUE(log.Contains("[VellCommon]:GetRequest #url=" + second + " #erro:"));
+    // Each request is written as it starts; only the failed one again with its error.
+    const auto wrote = [&log](const std::string& text) {
+        return std::any_of(log.lines().begin(), log.lines().end(), [&](const LogCapture::Line& l) { return l.text == text; });
+    };
+    const std::string request = "[VellCommon]:GetRequest #url=" + server->base() + "privacy/h_";
+    EXPECT_TRUE(wrote(request + "1.png"));
+    EXPECT_TRUE(wrote(request + "2.png"));
+    EXPECT_TRUE(log.Contains(request + "2.png #erro:"));
     EXPECT_FALSE(log.Contains("h_1.png #erro:"));
     Frames(1);
     int pages = 0;
