@@ -180,6 +180,14 @@ TEST_F(DeveloperPanel, FrameRateEverySecond) {
 
 class HoldToOpen : public GameWorld {};
 
+TEST_F(HoldToOpen, ThePanelNamesTheAndroidPlayer) {
+    Application::platform(RuntimePlatform::Android);
+    MyGameManager::test_isOpenTestUI = true;
+    Boot();
+    Steps(48);
+    EXPECT_EQ(ProjectStart::Instance->testUI->platmText->text(), "安卓");
+}
+
 TEST_F(HoldToOpen, TenSecondsOpenThePanelForTheRestOfTheProcess) {
     Boot();
     Steps(48);
@@ -223,8 +231,11 @@ TEST_F(HoldToOpen, TheFrameRateDisplayCountsUnscaledFrames) {
     FpsUI* fps = ProjectStart::Instance->fpsUI.get();
     fps->timer = 0;
     fps->frameCount = 0;
+    const std::string before = fps->text->text();
     Time::timeScale = 0;  // game time stands still; the display goes on
-    World::RunFrames(8, 0.125f);
+    World::RunFrames(7, 0.125f);
+    EXPECT_EQ(fps->text->text(), before);  // written only once a whole period has passed
+    World::Step(0.125f);
     Time::timeScale = 1;
     EXPECT_EQ(fps->text->text(), "帧数:8");
 }

@@ -85,7 +85,9 @@ INSTANTIATE_TEST_SUITE_P(Table, Rounding,
                                            RoundCase{0.5f, 0, "1", 1.0f},
                                            RoundCase{2.5f, 0, "3", 3.0f},
                                            RoundCase{0.000123456f, 3, "0.000", 0.0f},
-                                           RoundCase{12.0f, 1, "12.0", 12.0f}));
+                                           RoundCase{12.0f, 1, "12.0", 12.0f},
+                                           RoundCase{INFINITY, 3, "Infinity", INFINITY},
+                                           RoundCase{-INFINITY, 0, "-Infinity", -INFINITY}));
 
 TEST(MyToolKxb, EachStepIsRoundedToThreeDecimals) {
     std::vector<float> kb = MyTool::GetFun_kxb(1.777f, 10, 2.165f, 12);
@@ -168,6 +170,8 @@ TEST_F(MyToolFrames, RelativePositionsAndBehind) {
     b->transform()->position(Vector3(4, 5, 0));
     EXPECT_FALSE(MyTool::IsBehindOnOtherObj(c, b));
     EXPECT_EQ(MyTool::GetPointForward(a->transform(), 2), Vector3(3, 0, 1));
+    EXPECT_THROW(MyTool::GetPointForward(nullptr, 2), NullReferenceError);
+    EXPECT_THROW(MyTool::GetPointBehind(nullptr, 2), NullReferenceError);
     EXPECT_EQ(MyTool::GetPointBehind(a->transform(), 2), Vector3(-1, 0, 1));
     a->transform()->localScale(Vector3(2, 2, 2));
     EXPECT_EQ(MyTool::getObjChildLocalPosToWorldPos(a, Vector3(0, 0, 1)), Vector3(3, 0, 1));
@@ -182,6 +186,7 @@ TEST_F(MyToolFrames, InspectorAnglesAreSignedWholeDegrees) {
     EXPECT_EQ(e.x, -20);
     EXPECT_EQ(e.y, -160);
     EXPECT_EQ(e.z, 10);
+    EXPECT_THROW(MyTool::GetInspectorRotaAngle(nullptr), NullReferenceError);
 }
 
 }  // namespace

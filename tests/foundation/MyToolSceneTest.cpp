@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+#include <utility>
+
 #include "engine/core/Core.h"
 #include "foundation/MyGameManager.h"
 #include "foundation/MyTool.h"
@@ -55,18 +59,68 @@ TEST_F(SceneHelpers, SeveralNamesAndCandidates) {
     GameObject* a = Child(p, "a", false);
     GameObject* b = Child(p, "b");
     GameObject* c = Child(p, "c", false);
+    p->SetActive(false);
     MyTool::ShowObjTargetChildObjs(p, {"a", "c"});
+    EXPECT_TRUE(p->activeSelf());
     EXPECT_TRUE(a->activeSelf());
     EXPECT_FALSE(b->activeSelf());
     EXPECT_TRUE(c->activeSelf());
     // Only candidates change: "c" is not one and keeps its state.
+    p->SetActive(false);
     MyTool::ShowTargetChildInCandidates(p, {"a", "b"}, "b");
+    EXPECT_TRUE(p->activeSelf());
     EXPECT_FALSE(a->activeSelf());
     EXPECT_TRUE(b->activeSelf());
     EXPECT_TRUE(c->activeSelf());
     p->SetActive(false);
     MyTool::ShowTargetChildInCandidates(p, {}, "b");  // an empty list does nothing, not even the parent
     EXPECT_FALSE(p->activeSelf());
+}
+
+TEST_F(SceneHelpers, ShowOrHideEveryChild) {
+    GameObject* p = GameObject::Create("p");
+    GameObject* a = Child(p, "a");
+    GameObject* b = Child(p, "b", false);
+    GameObject* deep = Child(a, "deep", false);
+    p->SetActive(false);
+    MyTool::ShowParObjAndHideAllSonObj(p);
+    EXPECT_TRUE(p->activeSelf());
+    EXPECT_FALSE(a->activeSelf());
+    EXPECT_FALSE(b->activeSelf());
+    MyTool::ShowObjAllChildObj(p);
+    EXPECT_TRUE(a->activeSelf());
+    EXPECT_TRUE(b->activeSelf());
+    EXPECT_FALSE(deep->activeSelf());  // direct children only
+    MyTool::HideObjAllChildObj(p);
+    EXPECT_FALSE(a->activeSelf());
+    EXPECT_FALSE(b->activeSelf());
+}
+
+// The helpers that must be given their object fail as a null dereference would, naming themselves.
+TEST_F(SceneHelpers, AMissingObjectRaisesTheNullError) {
+    GameObject* some = GameObject::Create("some");
+    std::vector<GameObject*> list;
+    const std::pair<const char*, std::function<void()>> helpers[] = {
+        {"ShowParObjAndHideAllSonObj", [] { MyTool::ShowParObjAndHideAllSonObj(nullptr); }},
+        {"GetChildObj", [] { MyTool::GetChildObj(nullptr, "a"); }},
+        {"GetObjAllChild", [&] { MyTool::GetObjAllChild(nullptr, list); }},
+        {"FindObjAllChildWhoNameContainTarStr", [&] { MyTool::FindObjAllChildWhoNameContainTarStr(nullptr, "a", list); }},
+        {"FoundCloneObjTargetSonObj", [&] { MyTool::FoundCloneObjTargetSonObj(some, nullptr, some); }},
+        {"SetObjCompareActiveTargetObj", [&] { MyTool::SetObjCompareActiveTargetObj(nullptr, some); }},
+        {"SetObjCompareActiveTargetObj", [&] { MyTool::SetObjCompareActiveTargetObj(some, nullptr); }},
+        {"ChangeObjAllChildLayer", [] { MyTool::ChangeObjAllChildLayer(nullptr, 3); }},
+    };
+    for (const auto& [name, call] : helpers) {
+        SCOPED_TRACE(name);
+        try {
+            call();
+            ADD_FAILURE() << "no error";
+        } catch (const NullReferenceError& e) {
+            EXPECT_NE(std::string(e.what()).find(name), std::string::npos) << e.what();
+        }
+    }
+    EXPECT_TRUE(list.empty());
+    EXPECT_TRUE(some->activeSelf());
 }
 
 TEST_F(SceneHelpers, ActivityQueriesLookAtDirectChildren) {
@@ -178,6 +232,7 @@ TEST_F(SceneHelpers, LayersTransformsAndDestruction) {
 
 TEST_F(SceneHelpers, LanguageGroups) {
     std::vector<Ref<GameObject>> cn{GameObject::Create("cn")}, en{GameObject::Create("en")};
+    en[0]->SetActive(false);
     MyGameManager::language = MyLanguage::English;
     MyTool::ShowLanguageObjs(cn, en);
     EXPECT_FALSE(cn[0]->activeSelf());

@@ -82,8 +82,12 @@ TEST_F(Tweens, IntegerCountEndsOnItsEndValueBeforeTheFinish) {
 TEST_F(Tweens, FloatAndVectorTweensAreLinear) {
     std::vector<float> floats;
     Vector3 last;
-    MyTool::TweenFloatNum(0, 10, 1.0f, [&](float v) { floats.push_back(v); }, {});
-    MyTool::TweenVector3(Vector3(0, 0, 0), Vector3(2, 4, 6), 1.0f, [&](Vector3 v) { last = v; }, {});
+    TweenList list;
+    Tween f = MyTool::TweenFloatNum(0, 10, 1.0f, [&](float v) { floats.push_back(v); }, {}, &list);
+    Tween v3 = MyTool::TweenVector3(Vector3(0, 0, 0), Vector3(2, 4, 6), 1.0f, [&](Vector3 v) { last = v; }, {}, &list);
+    ASSERT_EQ(list.size(), 2u);
+    EXPECT_TRUE(list[0] == f);
+    EXPECT_TRUE(list[1] == v3);
     World::RunFrames(5, kFrame);
     ASSERT_GE(floats.size(), 2u);
     // Equal frames give equal steps.
@@ -97,7 +101,10 @@ TEST_F(Tweens, FloatAndVectorTweensAreLinear) {
 TEST_F(Tweens, FixedUpdateTweensStepOnTheFixedClock) {
     int steps = 0, frames = 0;
     bool done = false;
-    MyTool::TweenFixedUpdate([&] { ++steps; }, 0.1f, nullptr, [&] { done = true; });
+    TweenList list;
+    Tween fixed = MyTool::TweenFixedUpdate([&] { ++steps; }, 0.1f, &list, [&] { done = true; });
+    ASSERT_EQ(list.size(), 1u);
+    EXPECT_TRUE(list[0] == fixed);
     MyTool::TweenUpdate([&] { ++frames; }, 10.0f);
     World::RunFrames(2, 0.1f);  // each frame holds five fixed steps
     EXPECT_TRUE(done);
@@ -198,6 +205,7 @@ TEST_F(Tweens, AMissingObjectRaisesTheNullErrorInEveryHelper) {
         {"TweenLocalScale", [](TweenList* l) { MyTool::TweenLocalScale(nullptr, Vector3::one(), 1, l); }},
         {"TweenWalkMove_World", [](TweenList* l) { MyTool::TweenWalkMove_World(nullptr, Vector3(), Vector3(), 1, l); }},
         {"TweenWalkMove_Local", [](TweenList* l) { MyTool::TweenWalkMove_Local(nullptr, Vector3(), Vector3(), 1, l); }},
+        {"SetObjAndAllChildsIsStatic", [](TweenList*) { MyTool::SetObjAndAllChildsIsStatic(nullptr); }},
     };
     for (const auto& [name, call] : helpers) {
         SCOPED_TRACE(name);
@@ -259,6 +267,7 @@ TEST_F(Tweens, WorldPathKeepsTheObjectUprightAndReportsItsEnd) {
 TEST_F(Tweens, TheNotNormalPathPausesAtWaypointNMinusOne) {
     GameObject* obj = GameObject::Create("girl");
     obj->transform()->position(Vector3(0, 0, 0));
+    obj->transform()->eulerAngles(Vector3(20, 0, 10));  // a tilt the heading lock keeps until the end
     std::vector<int> seen;
     bool done = false;
     TweenList list;
@@ -311,7 +320,10 @@ TEST_F(Tweens, EachPathMoveFollowsItsSpaceModeResolutionAndLock) {
         SCOPED_TRACE(c.name);
         GameObject* obj = underParent("walker");
         GameObject* twin = underParent("twin");
-        c.move(obj, path, 2.0f, {}, {}, nullptr, Ease::Linear);
+        TweenList list;
+        Tween moved = c.move(obj, path, 2.0f, {}, {}, &list, Ease::Linear);
+        ASSERT_EQ(list.size(), 1u);
+        EXPECT_TRUE(list[0] == moved);
         Transform* t = twin->transform();
         Tween expected = c.local ? tw::DOLocalPath(t, path, 2.0f, PathType::CatmullRom, c.mode, c.resolution)
                                  : tw::DOPath(t, path, 2.0f, PathType::CatmullRom, c.mode, c.resolution);

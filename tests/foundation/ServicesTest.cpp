@@ -182,9 +182,15 @@ TEST_F(Services, UiLookAtPointsTheUpAxisAlongTheShortenedPosition) {
     Vector3 up = go->transform()->up();
     EXPECT_NEAR(up.x, std::sqrt(0.5f), 1e-4);
     EXPECT_NEAR(up.y, std::sqrt(0.5f), 1e-4);
-    go->transform()->localPosition(Vector3(0, -200, 0));  // not below 0 after moving: -1
+    go->transform()->localPosition(Vector3(100, -200, 0));  // not below 0 after moving: -1
     MyTool::SetUIObjLookAt(go);
-    EXPECT_NEAR(go->transform()->up().y, -1, 1e-4);
+    up = go->transform()->up();
+    EXPECT_NEAR(up.x, 100 / std::sqrt(10001.0f), 1e-4);
+    EXPECT_NEAR(up.y, -1 / std::sqrt(10001.0f), 1e-4);
+    go->transform()->localPosition(Vector3(100, 0, 0));  // on the axis: not moved
+    MyTool::SetUIObjLookAt(go);
+    EXPECT_NEAR(go->transform()->up().x, 1, 1e-6);
+    EXPECT_NEAR(go->transform()->up().y, 0, 1e-6);
 }
 
 TEST_F(Services, TestSceneComponents) {

@@ -136,14 +136,19 @@ TEST_F(StartUp, TestSwitchesGoThroughTheSetters) {
     PlayerPrefs::SetString("KO_GetCars", "4_-1_-1_-1_-1_-1_-1_-1_-1_-1_-1");
     MyGameManager::test_setKey = -1;
     MyGameManager::test_setShouJiPinJinDu = 25;
-    MyGameManager::test_setShouJiPinJinDuSum = 5;
+    MyGameManager::test_setShouJiPinJinDuSum = 1;
     MyGameManager::isTest_Own_AllXiaoWuChongWus = true;
     MyGameManager::isTest_Own_AllCar = true;
     Boot();
     World::Step(0.02f);
     KO_SavaManager* s = ProjectStart::Instance->saveManager.get();
     EXPECT_EQ(s->ShouJiPinNum(), 20);
-    EXPECT_EQ(s->ShouJiPinJinDu(), 2);
+    EXPECT_EQ(s->ShouJiPinJinDu(), 2);  // the pets switch comes after the stage switch
+    EXPECT_EQ(s->hasGet_wuGui(), 1);
+    EXPECT_EQ(s->hasGet_xiaoNiao(), 1);
+    EXPECT_EQ(s->hasGet_chongWuZuoQi_1_huiLu(), 1);
+    EXPECT_EQ(s->hasGet_chongWuZuoQi_2_konLong(), 1);
+    EXPECT_EQ(s->hasGet_chongWuZuoQi_3_lang(), 1);
     EXPECT_EQ(s->hasGet_chongWuZuoQi_4_niu(), 1);
     EXPECT_EQ(s->hasGet_chongWuZuoQi_5_ma(), 0);  // mounts 5 and 6 stay as they are
     EXPECT_EQ(s->hasGet_xueRen(), 1);

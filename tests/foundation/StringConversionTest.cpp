@@ -84,6 +84,9 @@ TEST(ParseFloat, ReadsTheInvariantSymbolsAndOverflow) {
     EXPECT_TRUE(std::isnan(v));
     EXPECT_TRUE(StringConversion::TryParseFloat("1e39", v));
     EXPECT_TRUE(std::isinf(v));
+    // Out of range without an exponent: the digits' magnitude decides.
+    EXPECT_TRUE(StringConversion::TryParseFloat("-1" + std::string(39, '0'), v));
+    EXPECT_TRUE(std::isinf(v) && v < 0);
     double d;
     EXPECT_TRUE(StringConversion::TryParseDouble("0.1", d));
     EXPECT_EQ(d, 0.1);
@@ -103,6 +106,19 @@ TEST(ParseDecimal, TakesGroupsAndATrailingSign) {
     // 2^96 does not fit.
     EXPECT_FALSE(StringConversion::TryParseDecimal("79228162514264337593543950336", d));
     EXPECT_TRUE(StringConversion::TryParseDecimal("79228162514264337593543950335", d));
+}
+
+TEST(ParseDecimal, EqualValuesMayDifferInScale) {
+    auto parse = [](const char* text) {
+        Decimal d;
+        EXPECT_TRUE(StringConversion::TryParseDecimal(text, d)) << text;
+        return d;
+    };
+    EXPECT_TRUE(parse("1.50") == parse("1.5"));
+    EXPECT_TRUE(parse("-0.0") == parse("0"));
+    EXPECT_FALSE(parse("1.5") == parse("2.5"));
+    EXPECT_FALSE(parse("1.5") == parse("-1.5"));
+    EXPECT_FALSE(parse("10") == parse("1"));
 }
 
 // At the edge of the 96-bit magnitude, rounding the first dropped digit may need one place less; a value that
@@ -161,6 +177,11 @@ TEST(ParseDateTime, MatchesThePatternExactly) {
     EXPECT_EQ(d, DateTime::FromParts(2024, 1, 31, 10, 20, 30));
     ASSERT_TRUE(StringConversion::TryParseDateTime("10:20:30.125", "HH:mm:ss.fff", d));
     EXPECT_EQ(d.Millisecond(), 125);
+    // A backslash takes the next pattern character literally; a pattern ending in one matches nothing.
+    ASSERT_TRUE(StringConversion::TryParseDateTime("10h20", "HH\\hmm", d));
+    EXPECT_EQ(d.Hour(), 10);
+    EXPECT_EQ(d.Minute(), 20);
+    EXPECT_FALSE(StringConversion::TryParseDateTime("10:20", "HH:mm\\", d));
 }
 
 // "yy" takes exactly two digits, "y" one or two; a field too long for any value fails instead of overflowing.

@@ -83,12 +83,14 @@ TEST_F(Effects, ImagesFadeToTheirAlphaAndBackForEver) {
     EXPECT_NEAR(sprite->color().a, 0.5f, 1e-4);
     World::RunFrames(5, 0.1f);
     EXPECT_NEAR(image->color().a, 1.0f, 1e-4);
+    EXPECT_NEAR(sprite->color().a, 1.0f, 1e-4);
     World::RunFrames(2, 0.1f);
-    float kept = image->color().a;
+    float kept = image->color().a, keptSprite = sprite->color().a;
     go->SetActive(false);
     EXPECT_TRUE(effect->allTweens.empty());
     World::RunFrames(3, 0.1f);
     EXPECT_EQ(image->color().a, kept);
+    EXPECT_EQ(sprite->color().a, keptSprite);
     go->SetActive(true);
     EXPECT_EQ(image->color().a, 1.0f);
     EXPECT_EQ(sprite->color().a, 1.0f);
@@ -161,6 +163,22 @@ TEST_F(Effects, GlintRunsUpAndDownBetweenItsBrightnesses) {
     EXPECT_EQ(own->GetColor("_EmissionColor"), last);
 }
 
+TEST_F(Effects, StartingTheGlintAgainRestartsItsSingleRoutine) {
+    GameObject* go = Inactive("car");
+    go->AddComponent<SkinnedMeshRenderer>()->sharedMaterials({Material::New("body")});
+    auto* glint = go->AddComponent<Tarve_Glinting>();
+    glint->rate = 2;
+    glint->_autoStart = true;
+    go->SetActive(true);
+    World::RunFrames(10, 0.02f);
+    glint->StartGlinting();
+    // From dark again, at one step a frame: half brightness 0.5 s later.
+    World::RunFrames(25, 0.02f);
+    float h, s, v;
+    ColorUtility::RGBToHSV(glint->_materials[0]->GetColor("_EmissionColor"), h, s, v);
+    EXPECT_NEAR(v, 0.5f, 0.03f);
+}
+
 TEST_F(Effects, GlintWithoutMaterialsOnlyRaisesItsFlag) {
     GameObject* go = GameObject::Create("bare");
     auto* glint = go->AddComponent<Tarve_Glinting>();
@@ -206,6 +224,7 @@ TEST_F(Effects, LocksKeepTheWorldPoseWhileTheParentMoves) {
     parent->transform()->eulerAngles(Vector3(0, 90, 0));
     World::Step(0.02f);
     EXPECT_EQ(locked->transform()->position(), Vector3(0, 1, 0));
+    EXPECT_LT(Quaternion::Angle(locked->transform()->rotation(), Quaternion::identity()), 1e-3f);
     EXPECT_EQ(angle->transform()->rotation(), Quaternion::identity());
     EXPECT_EQ(angle->transform()->position(), Vector3(5, 0, 0));  // its position follows the parent
 }

@@ -85,6 +85,7 @@ TEST_F(Animals, HouseViewShowsTheSavedSkinAndTheMountsOrnaments) {
         // The level view hides them again.
         CharacterModelService::SetChongWuZuoQiView(m, "default_level_use");
         EXPECT_THAT(ShownOrnaments(m), IsEmpty()) << c.mount;
+        EXPECT_THAT(ShownChildren(At(m, "colliders")), ElementsAre("Colliders_LevelUse")) << c.mount;
     }
 }
 

@@ -93,6 +93,12 @@ TEST_F(CarriedLook, ReloadsOfMainKeepTheFirstHolderAndItsLook) {
     ASSERT_TRUE(World::LoadSceneNow("Main"));
     holder = GuoGuanLevelPlayerModePar::Instance.get();
     ASSERT_NE(holder, nullptr);
+    // Kept from its start, before it holds any look.
+    Ref<GameObject> first(holder->gameObject());
+    ASSERT_TRUE(World::LoadSceneNow("Main"));
+    World::Step(0.02f);
+    ASSERT_TRUE(first);
+    EXPECT_EQ(GuoGuanLevelPlayerModePar::Instance.get(), holder);
     Win("level_target_5");
     GameObject* kept = holder->GetGuoGuanLevelPlayerMode();
 
@@ -108,6 +114,8 @@ TEST_F(CarriedLook, ReloadsOfMainKeepTheFirstHolderAndItsLook) {
 TEST_F(CarriedLook, FlowersStackAndTheSmellRemovesOne) {
     GameObject* model = BuildModel();
     model->layer = 3;
+    model->transform()->eulerAngles(Vector3(0, 90, 0));
+    model->transform()->localScale(Vector3(2, 2, 2));
     CharacterModelService::ShowCharacterTx(model, "xianHuaTx");
     CharacterModelService::ShowCharacterTx(model, "xianHuaTx");
     auto count = [&](const std::string& name) {
@@ -120,6 +128,7 @@ TEST_F(CarriedLook, FlowersStackAndTheSmellRemovesOne) {
     ASSERT_NE(fx, nullptr);
     EXPECT_EQ(fx->layer, 3);
     EXPECT_EQ(fx->transform()->position(), At(model, "nodes")->transform()->position());
+    EXPECT_EQ(fx->transform()->localRotation(), Quaternion::identity());
     EXPECT_EQ(fx->transform()->localScale(), Vector3::one());
 
     CharacterModelService::ShowCharacterTx(model, "chouYouTx");

@@ -203,22 +203,40 @@ TEST_F(Cars, OneGarageTemplatePerCarId) {
 }
 
 TEST_F(Cars, DisplayCarTakesTheShownPartsOfItsTemplate) {
+    // Under a scaled stand, so that the shown parts' kept world scale differs from their local one.
+    GameObject* stand = GameObject::Create("stand");
+    stand->transform()->localScale({2, 2, 2});
     GameObject* display = GameObject::Create("car_6_paoChe_1");
+    display->transform()->SetParent(stand->transform(), false);
     display->transform()->position({3, 4, 5});
+    display->transform()->eulerAngles({0, 30, 10});
     display->transform()->localScale({2, 2, 2});
     display->AddComponent<AutoMakeCarPrefab>();
     World::Step(0.02f);
     World::Step(0.02f);
     EXPECT_EQ(display->transform()->position(), Vector3::zero());
+    EXPECT_LT(Quaternion::Angle(display->transform()->rotation(), Quaternion::identity()), 1e-3f);
     EXPECT_EQ(display->transform()->localScale(), Vector3::one());
     ASSERT_EQ(display->transform()->childCount(), 1);
     GameObject* shown = display->transform()->GetChild(0)->gameObject();
     EXPECT_EQ(shown->name, "addObjs");
     EXPECT_EQ(shown->transform()->localPosition(), Vector3::zero());
+    EXPECT_EQ(shown->transform()->localScale(), Vector3::one());
     EXPECT_EQ(display->GetComponent<AutoMakeCarPrefab>(), nullptr);
     int clones = 0;
     for (GameObject* r : World::roots()) clones += r->name == "car_6_paoChe_1(Clone)";
     EXPECT_EQ(clones, 0);
+}
+
+TEST_F(Cars, ADisplayCarWithoutATemplateLogsAndRemovesItself) {
+    GameObject* display = GameObject::Create("car_99_none_1");
+    display->AddComponent<AutoMakeCarPrefab>();
+    LogCapture capture;
+    World::Step(0.02f);
+    World::Step(0.02f);
+    EXPECT_TRUE(capture.Contains("资源加载错误！！！"));
+    EXPECT_EQ(display->GetComponent<AutoMakeCarPrefab>(), nullptr);
+    EXPECT_EQ(display->transform()->childCount(), 0);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 
 #include "engine/anim/Animator.h"
+#include "engine/anim/AnimatorController.h"
 #include "engine/render/Renderer.h"
 #include "foundation/character/AutoLoadCharaModeRes.h"
 #include "foundation/character/BonePhysics.h"
@@ -74,6 +75,75 @@ INSTANTIATE_TEST_SUITE_P(Roles, FullRoles,
                          ::testing::Values(LoadCharacterType::LevelPlayerMode, LoadCharacterType::LevelAiMode,
                                            LoadCharacterType::LevelTargetMode));
 
+// The build sets up the model and its rigs itself: templates changed for one test (off pose, hidden, without a
+// controller, with other children shown) and put back afterwards, as the templates stay loaded between tests.
+class StrayTemplates {
+public:
+    StrayTemplates() {
+        model_ = Template("Prefabs/playerMode");
+        model_->transform()->localPosition(Vector3(1, 2, 3));
+        model_->transform()->localEulerAngles(Vector3(10, 20, 30));
+        model_->transform()->localScale(Vector3(2, 2, 2));
+        model_->SetActive(false);
+        modelController_ = model_->GetComponent<Animator>()->runtimeAnimatorController();
+        model_->GetComponent<Animator>()->runtimeAnimatorController(nullptr);
+        controller_ = Resources::Load<AnimatorController>("Prefabs/OtherRes/myCharacterAniControl");
+        controller_->layers[0].defaultState = "Run";
+        for (const char* rig : {"Prefabs/OtherRes/longSkirt", "Prefabs/OtherRes/OtherDownBodys", "Prefabs/OtherRes/cloak"}) {
+            GameObject* tpl = Template(rig);
+            tpl->transform()->localScale(Vector3(2, 2, 2));
+            for (Transform* c : tpl->transform()->children()) c->gameObject()->SetActive(c->GetSiblingIndex() % 2 == 1);
+            rigs_.push_back(tpl);
+        }
+    }
+    ~StrayTemplates() {
+        model_->transform()->localPosition(Vector3::zero());
+        model_->transform()->localEulerAngles(Vector3::zero());
+        model_->transform()->localScale(Vector3::one());
+        model_->SetActive(true);
+        model_->GetComponent<Animator>()->runtimeAnimatorController(modelController_);
+        controller_->layers[0].defaultState = "Idle";
+        for (GameObject* tpl : rigs_) {
+            tpl->transform()->localScale(Vector3::one());
+            for (Transform* c : tpl->transform()->children())
+                c->gameObject()->SetActive(c->gameObject()->name == "Bone_downClothing_7");
+        }
+    }
+
+private:
+    static GameObject* Template(const char* path) {
+        GameObject* tpl = Resources::Load<GameObject>(path);
+        EXPECT_NE(tpl, nullptr) << path;
+        return tpl;
+    }
+    GameObject* model_ = nullptr;
+    AnimatorController* controller_ = nullptr;
+    AnimatorController* modelController_ = nullptr;
+    std::vector<GameObject*> rigs_;
+};
+
+TEST_F(ModelBuild, TheBuildPosesShowsAndAnimatesWhateverTheTemplatesHold) {
+    GameObject* par = GameObject::Create("characterModePar");
+    std::vector<GameObject*> built;
+    {
+        StrayTemplates stray;
+        built = CharacterModelService::LoadCharaModeAndInit(par, LoadCharacterType::LevelPlayerMode);
+    }
+    ASSERT_EQ(built.size(), 5u);
+    GameObject* model = built[0];
+    ExpectLocal(model, {0, 0, 0}, {0, 0, 0}, "model");
+    EXPECT_EQ(model->transform()->localScale(), Vector3::one());
+    EXPECT_TRUE(model->activeSelf());
+    Animator* animator = model->GetComponent<Animator>();
+    ASSERT_NE(animator->runtimeAnimatorController(), nullptr);
+    EXPECT_EQ(animator->GetCurrentAnimatorStateInfo(0).name, "Idle");
+    EXPECT_EQ(built[2]->transform()->localScale(), Vector3::one());
+    EXPECT_THAT(ShownChildren(built[2]), ElementsAre("Bone_downClothing_7"));
+    EXPECT_TRUE(ShownChildren(built[3]).empty());
+    EXPECT_EQ(built[4]->transform()->localScale(), Vector3::one());
+    EXPECT_TRUE(ShownChildren(built[4]).empty());
+}
+
 TEST_F(ModelBuild, DefaultClothesRoleIsTheBareTemplate) {
     GameObject* par = GameObject::Create("showModelPar");
     std::vector<GameObject*> built = CharacterModelService::LoadCharaModeAndInit(par, LoadCharacterType::OnlyHasDefaultClother);
@@ -117,6 +187,7 @@ TEST_F(ModelBuild, ModelsOfOneLevelShareTheSourceButNotTheMaterials) {
     GameObject* rival = BuildModel(MakeRunner(false));
     GameObject* a = At(player, "Render/upClothing/upClothing_12");
     GameObject* b = At(rival, "Render/upClothing/upClothing_12");
+    Smr(a)->shadowCastingMode(ShadowCastingMode::Off);  // a filled piece casts shadows whatever it was
     a->SetActive(true);
     b->SetActive(true);
 
