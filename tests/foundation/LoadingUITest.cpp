@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/platform/Application.h"
+#include "engine/render/Render.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "foundation/LoadingUI_game.h"
@@ -324,6 +325,30 @@ TEST_F(Loading, TheStartBarLiesInactiveAndFillsWhenActivated) {
     EXPECT_TRUE(shown("suoMiKeBo"));
     EXPECT_FALSE(shown("fenGuLuoTa"));
     EXPECT_FALSE(logos->activeSelf());
+}
+
+// What the frame shows of the screen (points in screen pixels from the bottom left, clear of the logos, notices
+// and texts): the closed curtain over the tiles, the bar's fill over its track, the age notice; the tiles between
+// the curtains as they open; the game once the screen is gone.
+TEST_F(Loading, TheFrameShowsTheCurtainTheBarAndThenTheTiles) {
+    ProjectCommonFun::OpenLoadingUI(LoadingUiName::Game, nullptr);
+    Steps(50);  // the bar holds at 70 %
+    Texture2D* closed = ScreenCapture::CaptureScreenshotAsTexture();
+    const Color upper = closed->GetPixel(1000, 1800), lower = closed->GetPixel(1000, 600);
+    EXPECT_EQ(upper, lower) << "both halves of the curtain";
+    // The bar spans x 140 to 940 at y 500: filled to 700, its track beyond.
+    const Color fill = closed->GetPixel(300, 500), track = closed->GetPixel(900, 500);
+    EXPECT_NE(fill, track);
+    EXPECT_NE(track, lower);
+    EXPECT_NE(closed->GetPixel(140, 2200), upper) << "the age notice";
+
+    ProjectCommonFun::HideLoadingUI();
+    World::RunFrames(12, 0.05f);
+    const Color opening = ScreenCapture::CaptureScreenshotAsTexture()->GetPixel(1000, 1800);
+    EXPECT_NE(opening, upper) << "the curtain has moved off the tiles";
+    World::RunFrames(12, 0.05f);
+    ASSERT_FALSE(ui->gameObject()->activeSelf());
+    EXPECT_NE(ScreenCapture::CaptureScreenshotAsTexture()->GetPixel(1000, 1800), opening) << "the tiles went with the screen";
 }
 
 }  // namespace
