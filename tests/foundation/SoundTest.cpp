@@ -100,13 +100,15 @@ TEST_F(Sound, VolumeAndPitchAreLeftAloneOnTheOppoChannel) {
     EXPECT_EQ(a->pitch(), 1.0f);
 }
 
-TEST_F(Sound, MusicPlaysAtATenthAndFadesOutOverASecond) {
+TEST_F(Sound, MusicPlaysAtATenthLoopsAndFadesOutOverASecond) {
     audio->PlayGameBgm();
     AudioSource* music = audio->gameBgmAudioSource.get();
     ASSERT_NE(music->clip(), nullptr);
     EXPECT_EQ(music->clip()->name, "bgm");
     EXPECT_TRUE(music->isPlaying());
     EXPECT_EQ(music->volume(), 0.1f);
+    World::RunFrames(100, 1.0f);  // past the clip's 96 s
+    EXPECT_TRUE(music->isPlaying());
     audio->StopGameBgm();
     World::RunFrames(25, 0.02f);
     EXPECT_TRUE(music->isPlaying());
@@ -124,6 +126,8 @@ TEST_F(Sound, TheMusicStopsAtOnceOnTheOppoChannel) {
 }
 
 TEST_F(Sound, TheClickPlaysWithTheSwitchOn) {
+    // The scene's sources wait to be played: nothing sounded as "Main" loaded.
+    EXPECT_FALSE(audio->clickAudioSource->isPlaying());
     audio->PlaySound_Click_1();
     EXPECT_TRUE(audio->clickAudioSource->isPlaying());
 }
