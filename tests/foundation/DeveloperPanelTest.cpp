@@ -3,6 +3,7 @@
 #include "engine/input/Input.h"
 #include "engine/platform/Application.h"
 #include "engine/prefs/PlayerPrefs.h"
+#include "engine/render/Render.h"
 #include "engine/ui/Ui.h"
 #include "foundation/KO_SavaManager.h"
 #include "foundation/MyGameManager.h"
@@ -100,10 +101,18 @@ TEST_F(DeveloperPanel, SetLevelStoresTheClampedNumberAndReloads) {
 }
 
 TEST_F(DeveloperPanel, ExpandCollapseAndErase) {
+    // A point of the body clear of its controls (just inside its lower right corner), as the frame shows it.
+    auto corners = dynamic_cast<RectTransform*>(panel->content->transform())->GetWorldCorners();
+    auto bodyPixel = [&] {
+        return ScreenCapture::CaptureScreenshotAsTexture()->GetPixel(static_cast<int>(corners[3].x) - 10,
+                                                                     static_cast<int>(corners[3].y) + 10);
+    };
+    const Color open = bodyPixel();
     panel->Btn_zhanKaiShouQi();
     EXPECT_FALSE(panel->isOpen);
     EXPECT_FALSE(panel->content->activeSelf());
     EXPECT_EQ(panel->zhanKaiText->text(), "展开");
+    EXPECT_NE(bodyPixel(), open) << "the body's backdrop goes with it";
     panel->Btn_zhanKaiShouQi();
     EXPECT_TRUE(panel->content->activeSelf());
     EXPECT_EQ(panel->zhanKaiText->text(), "收起");
@@ -122,6 +131,27 @@ TEST_F(DeveloperPanel, ButtonsCallTheirHandlersByName) {
     ASSERT_NE(button, nullptr);
     button->gameObject()->GetComponent<Button>()->onClick.Invoke();
     EXPECT_EQ(Field(), "2");
+}
+
+// A tester's taps: the level field takes only digits, and the plus button counts on from what was typed.
+TEST_F(DeveloperPanel, TapsTypeALevelAndCountOn) {
+    auto input = std::make_shared<ScriptedInput>();
+    Input::SetSource(input);
+    auto tap = [&](const char* path) {
+        Transform* target = panel->transform()->Find(path);
+        ASSERT_NE(target, nullptr) << path;
+        input->PointerDown(RectTransformUtility::WorldToScreenPoint(nullptr, target->position()));
+        Steps(2);
+        input->PointerUp();
+        Steps(2);
+    };
+    SetField("");
+    tap("content/inputField_SetLevel");
+    ASSERT_TRUE(panel->inputField_SetLevel->isFocused());
+    panel->inputField_SetLevel->Type("2a5");
+    EXPECT_EQ(Field(), "25");
+    tap("content/btn_addLevelNum");
+    EXPECT_EQ(Field(), "26");
 }
 
 TEST_F(DeveloperPanel, SpeedToggleReturnsExactlyToTheOriginSpeed) {
