@@ -347,4 +347,16 @@ TEST_F(Bundles, BundlesAreStoredByTheirOwnNames) {
     EXPECT_EQ(AssestBundleManager::ManifestBundleName(), "webGl");
 }
 
+// A bundle folder that cannot be made (a file stands in its way) is the one error: nothing is packed.
+TEST(BundleFolderWriter, AFolderThatCannotBeMadeIsTheOneError) {
+    fs::path file = foundationtest::TempPath("not-a-folder");
+    std::error_code ec;
+    fs::create_directories(file.parent_path(), ec);
+    std::ofstream(file) << "x";
+    std::vector<std::string> errors = foundationcontent::WriteBundleFolder(foundationtest::ContentDir(), file.string());
+    ASSERT_EQ(errors.size(), 1u);
+    const std::string folder = (file / foundationcontent::kDesktopBundleFolder).string();
+    EXPECT_EQ(errors[0].rfind("cannot create " + folder + ": ", 0), 0u) << errors[0];
+}
+
 }  // namespace
