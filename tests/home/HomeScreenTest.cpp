@@ -20,6 +20,10 @@ protected:
 };
 
 TEST_F(HomeScreen, OpensTheHouseAroundTheGirlHeardFromHer) {
+    // Until the home opens, its light is off: the level is lit without it.
+    Transform* houseLight = GameObject::Find("Lights")->transform()->Find("houseLight");
+    ASSERT_NE(houseLight, nullptr);
+    EXPECT_FALSE(houseLight->gameObject()->activeSelf());
     OpenHome();
     ASSERT_TRUE(home->house);
     EXPECT_EQ(home->house->transform()->parent(), home->houseModePar->transform());
