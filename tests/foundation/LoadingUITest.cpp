@@ -348,7 +348,8 @@ TEST_F(Loading, TheFrameShowsTheCurtainTheBarAndThenTheTiles) {
     EXPECT_NE(opening, upper) << "the curtain has moved off the tiles";
     World::RunFrames(12, 0.05f);
     ASSERT_FALSE(ui->gameObject()->activeSelf());
-    EXPECT_NE(ScreenCapture::CaptureScreenshotAsTexture()->GetPixel(1000, 1800), opening) << "the tiles went with the screen";
+    EXPECT_NE(ScreenCapture::CaptureScreenshotAsTexture()->GetPixel(1000, 1800), opening)
+        << "the tiles went with the screen";
 }
 
 }  // namespace
