@@ -92,10 +92,16 @@ void PaintUi(Texture2D& frame, float scale) {
     GL::PushMatrix();
     GL::LoadPixelMatrix(0, static_cast<float>(frame.width()), 0, static_cast<float>(frame.height()));
     auto tinted = std::make_unique<Texture2D>(1, 1);
-    for (const ui_detail::DrawnCanvas& drawn : ui_detail::Drawn()) {
-        Canvas* root = drawn.canvas.get();
-        if (!root || root->renderMode() != RenderMode::ScreenSpaceOverlay) continue;
-        for (const ui_detail::DrawnGraphic& d : drawn.graphics) {
+    // Bottom first, as the hit test ranks overlay canvases: the lower sorting order, then the earlier enabled.
+    std::vector<const ui_detail::DrawnCanvas*> overlays;
+    for (const ui_detail::DrawnCanvas& drawn : ui_detail::Drawn())
+        if (Canvas* root = drawn.canvas.get(); root && root->renderMode() == RenderMode::ScreenSpaceOverlay)
+            overlays.push_back(&drawn);
+    std::stable_sort(overlays.begin(), overlays.end(), [](const auto* a, const auto* b) {
+        return a->canvas->sortingOrder() < b->canvas->sortingOrder();
+    });
+    for (const ui_detail::DrawnCanvas* drawn : overlays) {
+        for (const ui_detail::DrawnGraphic& d : drawn->graphics) {
             Graphic* g = d.graphic.get();
             if (!g || g->destroyRequested()) continue;
             RectTransform* r = g->rectTransform();

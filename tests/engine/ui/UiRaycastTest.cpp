@@ -113,5 +113,23 @@ TEST_F(UiTest, ScreenCapturePaintsTexturesUpright) {
     EXPECT_EQ(shot->GetPixel(20, 10), Color::black());  // no camera: a black frame
 }
 
+// Overlay canvases are painted as the hit test ranks them: the higher sorting order on top, whatever was made
+// first; at one sorting order the later enabled on top.
+TEST_F(UiTest, ScreenCapturePaintsOverlayCanvasesAsTheHitTestRanksThem) {
+    Screen::SetSize(40, 20);
+    MakeEventSystem();
+    Canvas* front = MakeCanvas("front", 100);
+    Image* curtain = MakeImage("curtain", front->transform(), {0, 0}, {40, 20});
+    curtain->color(Color::red());
+    Canvas* back = MakeCanvas("back");
+    Image* dim = MakeImage("dim", back->transform(), {0, 0}, {40, 20});
+    dim->color(Color::green());
+    EXPECT_EQ(ScreenCapture::CaptureScreenshotAsTexture()->GetPixel(20, 10), Color::red());
+    EXPECT_EQ(EventSystem::current()->RaycastAll(Vector2(20, 10))[0].gameObject.get(), curtain->gameObject());
+    back->sortingOrder(100);
+    EXPECT_EQ(ScreenCapture::CaptureScreenshotAsTexture()->GetPixel(20, 10), Color::green());
+    EXPECT_EQ(EventSystem::current()->RaycastAll(Vector2(20, 10))[0].gameObject.get(), dim->gameObject());
+}
+
 }  // namespace
 }  // namespace uitest
