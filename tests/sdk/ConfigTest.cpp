@@ -6,6 +6,7 @@
 #include "engine/platform/Platform.h"
 #include "sdk/PlatUtils.h"
 #include "sdk/VellConfig.h"
+#include "sdk/VellContent.h"
 #include "sdk/VellUtils.h"
 #include "tests/sdk/SdkTestSupport.h"
 
@@ -230,6 +231,54 @@ TEST_F(ConfigTest, AReplacementMustBeAnObjectThatPassesValidation) {
     EXPECT_TRUE(VellUtils::replaceConfig(JsonValue::Parse(R"({"first_show_ad_time":30})")));
     ASSERT_NE(VellUtils::config, nullptr);
     EXPECT_EQ(VellUtils::getConfigIntValue("first_show_ad_time", -1), 30);
+}
+
+}  // namespace
+
+namespace {
+
+using ShippedConfigTest = sdktest::SdkTest;
+
+// The resource the build ships: the game's analytics id, the settings' keys left empty, no secret, and a "test"
+// section with every key the SDK and the game read ("company" comes from the settings).
+TEST_F(ShippedConfigTest, CarriesEveryKeyReadAndNoSecret) {
+    const JsonValue doc = JsonValue::Parse(vellcontent::BuildConfigText());
+    const JsonValue other = doc["other"];
+    EXPECT_FALSE(other["dorn_app_id"].Text().empty());
+    for (const char* key : {"main_url", "privacy_img_path", "company_subject", "company_contact"}) {
+        EXPECT_TRUE(other.ContainsKey(key)) << key;
+        EXPECT_EQ(other[key].Text(), "") << key;
+    }
+    for (const char* key : {"aes_password", "aes_iv", "aes_salt"}) EXPECT_FALSE(other.ContainsKey(key)) << key;
+
+    const JsonValue test = doc["test"];
+    for (const char* key :
+         {"show_log_to_console", "is_privacy", "is_more_game", "vell_game_real_name", "show_good_review_interval",
+          "ad_location_configs", "interval_time_show_cp", "banner_refresh_time", "native_icon_refresh_time",
+          "first_show_ad_time", "interstitial_show_interval_time", "interstitial_delay_show_time",
+          "move_btn_banner_show_interval", "move_btn_banner_start_count", "move_btn_banner_max_count",
+          "move_btn_banner_delay_time", "auto_video_interval", "auto_video_show_type", "auto_video_type",
+          "showGirlTip", "showMakeup", "showVedioGetTargetClothes", "isShowIntersititial_houseUI",
+          "isShowIntersititial_shopUI", "isShowIntersiti_restartGame", "isShowBanner_gameUI",
+          "isShowBanner_huDongUI", "isShowBanner_jieSuanUI", "isShowBanner_matchUI", "autoFinishMakeup",
+          "showDanceMoneyVal", "minEnterHouseLevel", "isDirectEndLevel", "rightDoorColor", "isAutoEnterLevel_1",
+          "isUseNiBaRen", "isOpenAdPoint_Level_5", "isOpenLevelGuide", "isAutoEnterHouse"})
+        EXPECT_TRUE(test.ContainsKey(key)) << key;
+    // Every per-location entry carries its three keys.
+    const JsonValue locations = test["ad_location_configs"];
+    ASSERT_GT(locations.Count(), 0);
+    for (int i = 0; i < locations.Count(); ++i)
+        for (const char* key : {"location", "show_banner_ad", "show_intersitial_ad"})
+            EXPECT_TRUE(locations[i].ContainsKey(key)) << i << " " << key;
+}
+
+TEST_F(ShippedConfigTest, StartsTheSdkOnTheDesktop) {
+    UsePlatform(RuntimePlatform::WindowsPlayer);
+    VellSettings settings;
+    settings.configText = vellcontent::BuildConfigText();
+    VellUtils::ApplySettings(settings);
+    Launch();
+    EXPECT_TRUE(VellUtils::checkCommonIsInit());
 }
 
 }  // namespace

@@ -1,10 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <map>
+#include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 #include "engine/crypto/Crypto.h"
 #include "engine/prefs/PlayerPrefs.h"
+#include "engine/prefs/PrefsStore.h"
 #include "sdk/PlatUtils.h"
 #include "sdk/VellAESUtils.h"
 #include "sdk/VellLocalStorage.h"
@@ -52,6 +57,47 @@ TEST_F(VellLocalStorageTest, EraseAllSavedDataResetsTheSdkEntries) {
     EXPECT_EQ(VellLocalStorage::getIntItem("levelComplateCount", 0), 0);
     EXPECT_EQ(VellLocalStorage::getStringItem("can_show_good_review", ""), "");
     EXPECT_EQ(VellLocalStorage::getIntItem("st_key_uid", -1), -1);
+}
+
+// A store that keeps writes back until it is flushed, as a store over a slow disk may: "disk" is what a crash
+// would leave.
+class WriteBackStore final : public engine::PrefsStore {
+public:
+    explicit WriteBackStore(std::map<std::string, engine::PrefsValue, std::less<>>* disk) : disk_(disk) {}
+    std::optional<engine::PrefsValue> Get(std::string_view key) override {
+        if (auto it = pending_.find(key); it != pending_.end()) return it->second;
+        if (auto it = disk_->find(key); it != disk_->end()) return it->second;
+        return std::nullopt;
+    }
+    bool Set(std::string_view key, const engine::PrefsValue& value) override {
+        pending_[std::string(key)] = value;
+        return true;
+    }
+    bool Has(std::string_view key) override { return Get(key).has_value(); }
+    bool Delete(std::string_view) override { return true; }
+    bool DeleteAll() override { return true; }
+    bool Flush() override {
+        for (auto& [key, value] : pending_) (*disk_)[key] = value;
+        pending_.clear();
+        return true;
+    }
+    bool IsPersistent() const override { return true; }
+
+private:
+    std::map<std::string, engine::PrefsValue, std::less<>>* disk_;
+    std::map<std::string, engine::PrefsValue, std::less<>> pending_;
+};
+
+TEST_F(VellLocalStorageTest, EveryWriteIsSavedAtOnce) {
+    std::map<std::string, engine::PrefsValue, std::less<>> disk;
+    engine::PlayerPrefs::UseStore(std::make_unique<WriteBackStore>(&disk));
+    VellLocalStorage::setIntItem("st_key_uid", 42);
+    EXPECT_EQ(disk.count("st_key_uid"), 1u);
+    VellLocalStorage::setStringItem("st_key_uuid", "abc");
+    EXPECT_EQ(disk.count("st_key_uuid"), 1u);
+    VellLocalStorage::setFloatItem("f", 0.25f);
+    EXPECT_EQ(disk.count("f"), 1u);
+    engine::PlayerPrefs::UseMemory();
 }
 
 class VellAESUtilsTest : public ::testing::Test {

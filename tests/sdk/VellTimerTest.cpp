@@ -134,6 +134,53 @@ TEST_F(VellTimerTest, ClearTimersAndUnknownTags) {
     EXPECT_EQ(runs, 1);
 }
 
+TEST_F(VellTimerTest, ATimerSetAfterAnActionClearsEveryTimerStillStepsInThatPass) {
+    VellTimer::SetInterval(0.1f, [] {}, -1);
+    VellTimer::SetInterval(0.1f, [this] {
+        VellTimer::ClearTimers();
+        VellTimer::SetTimeout(0, [this] { firings.push_back(pass); });
+    }, 1);
+    Step(1, 0.1f);
+    EXPECT_EQ(firings, std::vector<int>{1});
+}
+
+TEST_F(VellTimerTest, AResetRunForgetsTheKeysOfPendingLateActions) {
+    VellTimer::CallerLate(5, "refresh", [] {});
+    VellTimer::ResetStatics();
+    int runs = 0;
+    VellTimer::CallerLate(0.1f, "refresh", [&] { ++runs; });
+    Step(1, 0.1f);
+    EXPECT_EQ(runs, 1);
+}
+
+// Tells, at its own update, whether the timer has fired yet; made before the timer object, it updates first.
+class FiredWatcher : public Behaviour {
+    RW_COMPONENT(FiredWatcher, Behaviour)
+    const bool* fired = nullptr;
+    bool sawFired = false;
+    void Update() override { sawFired = *fired; }
+};
+
+TEST_F(VellTimerTest, TheFirstPassComesAsTheTimerObjectStartsBeforeTheFramesUpdates) {
+    bool fired = false;
+    auto* watcher = GameObject::Create("Watcher")->AddComponent<FiredWatcher>();
+    watcher->fired = &fired;
+    VellTimer::SetTimeout(0, [&] { fired = true; });
+    Step(1, 0.1f);
+    EXPECT_TRUE(watcher->sawFired);
+}
+
+TEST_F(VellTimerTest, AfterTheWorldIsResetTheNextTimerMakesANewTimerObject) {
+    VellTimer::SetTimeout(0, [] {});
+    Step(1, 0.1f);
+    World::Reset();
+    int runs = 0;
+    VellTimer::SetTimeout(0, [&] { ++runs; });
+    Step(1, 0.1f);
+    EXPECT_EQ(runs, 1);
+    EXPECT_NE(GameObject::Find("TimerNode"), nullptr);
+}
+
 TEST_F(VellTimerTest, TimersSurviveASceneReload) {
     World::SetSceneLoader([](const std::string&) { return true; });
     int runs = 0;
