@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <ostream>
 
 #include <memory>
@@ -11,8 +12,14 @@
 #include "engine/net/Http.h"
 #include "engine/platform/Platform.h"
 #include "engine/render/Png.h"
+#include "engine/render/ScreenCapture.h"
+#include "engine/render/Texture.h"
 #include "engine/render/Screen.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/UiBuild.h"
 #include "sdk/VellAdParame.h"
 #include "sdk/VellLocalStorage.h"
 #include "sdk/VellContent.h"
@@ -125,6 +132,10 @@ TEST_F(PrivacyTest, ThePagesLayTheContentOut) {
         EXPECT_NE(child->gameObject()->GetComponent<RawImage>()->texture(), nullptr);
     }
     EXPECT_EQ(pages, 4);
+    // Scrolled as far as it goes, the agreement's end meets the scroll view's bottom edge.
+    auto* view = dynamic_cast<RectTransform*>(Find("ContentPanel/ContentScoView")->transform());
+    view->gameObject()->GetComponent<ScrollRect>()->ScrollBy({0, 100000});
+    EXPECT_NEAR(dynamic_cast<RectTransform*>(content)->GetWorldCorners()[0].y, view->GetWorldCorners()[0].y, 0.05f);
     EXPECT_EQ(content->GetChild(content->childCount() - 1)->gameObject()->name, "lastObjBu");
     EXPECT_EQ(content->Find("SubjectView")->gameObject()->activeSelf(), true);
     EXPECT_EQ(content->Find("BtnView")->gameObject()->activeSelf(), true);
@@ -344,6 +355,9 @@ TEST_F(PrivacyTest, ClosingTheAgreementReturnsToTheQuestionOrClosesAWidgetPanel)
     Press(Find("MainPanel/linkDesc"));
     EXPECT_FALSE(Find("MainPanel")->activeSelf());
     EXPECT_TRUE(Find("ContentPanel")->activeSelf());
+    // Until the pages have arrived neither the company lines nor the consent buttons show.
+    EXPECT_FALSE(Find("ContentPanel/SubjectView")->activeSelf());
+    EXPECT_FALSE(Find("ContentPanel/BtnView")->activeSelf());
     Press(Find("ContentPanel/BtnCloseContent"));
     EXPECT_TRUE(Find("MainPanel")->activeSelf());
     EXPECT_FALSE(Find("ContentPanel")->activeSelf());
@@ -352,6 +366,10 @@ TEST_F(PrivacyTest, ClosingTheAgreementReturnsToTheQuestionOrClosesAWidgetPanel)
     Frames(1);
     EXPECT_FALSE(Find("MainPanel")->activeSelf());
     EXPECT_TRUE(Find("ContentPanel")->activeSelf());
+    // Opened from the corner button, the pages end with the company lines and no consent buttons.
+    ASSERT_TRUE(StepUntil([this] { return Completed(); }));
+    EXPECT_TRUE(Find("ContentPanel/ContentScoView/Viewport/Content/SubjectView")->activeSelf());
+    EXPECT_FALSE(Find("ContentPanel/BtnView")->activeSelf());
     Press(Find("ContentPanel/BtnCloseContent"));
     Frames(1);
     EXPECT_FALSE(VellUtils::privacyPanel);
@@ -402,6 +420,120 @@ TEST_F(PlacementTest, WithoutAParentTheCanvasIsWrittenBack) {
     VellUtils::setNodeTransform(widget, placement);
     EXPECT_EQ(placement.parent.get(), GameObject::Find("Canvas")->transform());
     EXPECT_EQ(widget->transform()->parent(), placement.parent.get());
+}
+
+// The game's own canvas beneath the SDK's, a button over the whole screen that counts its clicks.
+class UnderGameTest : public PrivacyTest {
+protected:
+    void SetUp() override {
+        PrivacyTest::SetUp();
+        MakeGameCanvas(Color::red());
+        LaunchWithContent();
+    }
+    void MakeGameCanvas(Color color) {
+        GameObject* canvas = GameObject::Create("GameCanvas");
+        canvas->AddComponent<RectTransform>();
+        canvas->AddComponent<Canvas>();
+        GameObject* under = uibuild::Node("Under", canvas, true, {4000, 4000});
+        uibuild::AddImage(under, color, true);
+        under->AddComponent<Button>()->onClick.AddListener([this] { ++gameClicks; });
+    }
+    // A press and release at a point of the screen, in pixels.
+    static void Tap(Vector2 at) {
+        EventSystem::ProcessPointer(true, at);
+        EventSystem::ProcessPointer(false, at);
+    }
+    static Color PixelAt(int x, int y) { return ScreenCapture::CaptureScreenshotAsTexture()->GetPixel(x, y); }
+    static bool Near(Color a, Color b) {
+        const float tolerance = 2.0f / 255;
+        return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance;
+    }
+    int gameClicks = 0;
+};
+
+TEST_F(UnderGameTest, EachStepOfThePanelIsDrawnOverTheDimmedGameAndTakesEveryTouch) {
+    Tap({20, 20});
+    ASSERT_EQ(gameClicks, 1);
+    VellUtils::showPrivacyPanel(false);
+    Frames(1);
+    Tap({20, 20});
+    Tap({540, 1200});
+    EXPECT_EQ(gameClicks, 1);
+    const Color dimmedGame(0.4f, 0, 0, 1);
+    EXPECT_TRUE(Near(PixelAt(20, 20), dimmedGame));
+    EXPECT_TRUE(Near(PixelAt(540, 1200), Color::white())) << "the question's card";
+    Press(Find("MainPanel/BtnCancel"));
+    Frames(1);
+    EXPECT_TRUE(Near(PixelAt(540, 1200), Color::white())) << "the are-you-sure card";
+    EXPECT_TRUE(Near(PixelAt(20, 20), dimmedGame));
+    VellUtils::showPrivacyPanel(false);
+    Frames(1);
+    Press(Find("MainPanel/linkDesc"));
+    Frames(1);
+    // The agreement covers the whole screen: a white frame round a light grey scroll view.
+    EXPECT_TRUE(Near(PixelAt(20, 20), Color::white()));
+    EXPECT_TRUE(Near(PixelAt(540, 1200), Color(0.95f, 0.95f, 0.95f, 1)));
+    Tap({540, 1200});
+    EXPECT_EQ(gameClicks, 1);
+    // A canvas of the game's made after the SDK's stays beneath it too.
+    MakeGameCanvas(Color::blue());
+    Frames(1);
+    Tap({20, 20});
+    EXPECT_EQ(gameClicks, 1);
+}
+
+struct DrawnCase {
+    const char* widget;
+    GameObject* (*build)(bool inWorld);
+    Vector2 probe;  // from the widget's centre, where none of its buttons stands
+    Color color;    // over the game's red
+};
+void PrintTo(const DrawnCase& c, std::ostream* os) { *os << c.widget; }
+
+class DrawnWidgetTest : public UnderGameTest, public ::testing::WithParamInterface<DrawnCase> {};
+
+TEST_P(DrawnWidgetTest, EachWidgetIsDrawnOnItsOwnBackground) {
+    const DrawnCase& c = GetParam();
+    GameObject* widget = c.build(true);
+    widget->transform()->SetParent(GameObject::Find("Canvas")->transform(), false);
+    widget->transform()->localPosition(Vector3::zero());
+    Frames(1);
+    EXPECT_TRUE(Near(PixelAt(540 + static_cast<int>(c.probe.x), 1200 + static_cast<int>(c.probe.y)), c.color));
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, DrawnWidgetTest,
+                         ::testing::Values(DrawnCase{"privacy button", vellcontent::BuildPrivacyWidget, {0, 0},
+                                                     Color(0.2f, 0.6f, 0.95f, 1)},
+                                           DrawnCase{"more-games button", vellcontent::BuildMoreGamesWidget, {0, 0},
+                                                     Color(0.2f, 0.6f, 0.95f, 1)},
+                                           // Grey at 90 %: a tenth of the game shows through.
+                                           DrawnCase{"simulated banner", vellcontent::BuildNativeBanner, {300, 0},
+                                                     Color(0.37f, 0.27f, 0.27f, 1)},
+                                           DrawnCase{"cross-promotion icon", vellcontent::BuildRecommentIcon, {0, -100},
+                                                     Color(1, 0.85f, 0.3f, 1)}));
+
+TEST_F(PrivacyTest, TheWidgetsButtonsShowTheirLabels) {
+    struct Case {
+        GameObject* (*build)(bool inWorld);
+        const char* button;
+        const char* label;  // null: a picture button without a text
+    };
+    for (const Case& c : {Case{vellcontent::BuildPrivacyPanel, "MainPanel/BtnOK", "同意"},
+                          Case{vellcontent::BuildPrivacyPanel, "CheckPanel/BtnCancel", "退出游戏"},
+                          Case{vellcontent::BuildNativeBanner, "BtnClose", "X"},
+                          Case{vellcontent::BuildRecommentIcon, "backGround/BtnDownLoad", nullptr}}) {
+        Transform* button = c.build(true)->transform()->Find(c.button);
+        ASSERT_NE(button, nullptr) << c.button;
+        Transform* text = button->Find("Text");
+        if (!c.label) {
+            EXPECT_EQ(text, nullptr) << c.button;
+            continue;
+        }
+        ASSERT_NE(text, nullptr) << c.button;
+        auto* shown = text->gameObject()->GetComponent<Text>();
+        ASSERT_NE(shown, nullptr) << c.button;
+        EXPECT_EQ(shown->text(), c.label);
+    }
 }
 
 TEST_F(PrivacyTest, CornerButtonsFollowTheirSwitches) {
