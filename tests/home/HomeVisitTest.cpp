@@ -1,8 +1,12 @@
 // The autoplayer's home visit, played through the start screen's Home button as `runway play --home` plays it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
 
 #include "app/HomeVisit.h"
 #include "engine/core/Time.h"
@@ -49,11 +53,30 @@ protected:
             if (KO_HomeUI* h = ProjectStart::Instance->homeUI.get(); h && h->house)
                 if (Transform* wall = h->house->transform()->Find("cheKuWalls/cheKuSideWall_old"))
                     if (auto* r = wall->gameObject()->GetComponent<MeshRenderer>(); r && r->sharedMaterial())
-                        wallSeenThrough = wallSeenThrough || r->sharedMaterial()->name == "touMing_oldWall_material_1";
+                        if (r->sharedMaterial()->name == "touMing_oldWall_material_1" && !wallSeenThrough) {
+                            wallSeenThrough = true;
+                            wallSeenAt = Time::time;
+                        }
+        }
+        return report;
+    }
+    // Once a visit is over, with the start screen back: the Shop button, then the shop visit until it tells its
+    // line (none when the start screen does not want the shop).
+    std::optional<std::string> Shop(const std::function<void()>& each = {}) {
+        std::optional<std::string> report;
+        visit.onReport = [&report](const std::string& line) { report = line; };
+        if (!visit.WantsShop()) return report;
+        visit.GoingShopping();
+        Tap(ProjectStart::Instance->mainUI->btn_ShopObj.get());
+        for (int frame = 0; frame < 3000 && !report; ++frame) {
+            visit.Drive(*input);
+            World::Step(1.0f / 60);
+            if (each) each();
         }
         return report;
     }
     bool wallSeenThrough = false;
+    float wallSeenAt = 0;  // the game time she first stood behind the wall
 };
 
 int32_t FurniturePaid(KO_SavaManager* state) {
@@ -82,6 +105,8 @@ TEST_P(HomeVisitDeclining, GoesHomePaysIntoARingVisitsTheGarageAndComesBack) {
         << *report;
     EXPECT_EQ(visit.TakeVideoCounts(), (declines == 0 ? std::pair{1, 0} : std::pair{0, 1}));
     EXPECT_TRUE(wallSeenThrough) << "she walked behind the garage's side wall";
+    // Without the aside she presses Back there: the start screen is loaded again in a moment.
+    EXPECT_LT(Time::time - wallSeenAt, 3);
     Steps(60);
     EXPECT_TRUE(ProjectStart::Instance->mainUI->gameObject()->activeInHierarchy());
     EXPECT_TRUE(ProjectStart::Instance->mainUI->levelObj);
@@ -93,17 +118,51 @@ INSTANTIATE_TEST_SUITE_P(TakingOrDecliningTheVideo, HomeVisitDeclining, ::testin
 // As an aside she stays a while behind the garage's side wall before Back (the animals go their rounds).
 TEST_F(HomeVisitRun, StaysAWhileByTheGarageAsAnAside) {
     visit.Choose(3, 0, 1);
-    std::optional<float> behindTheWall;
-    const std::optional<std::string> report = Visit([&] {
-        if (wallSeenThrough && !behindTheWall) behindTheWall = Time::time;
-    });
+    const std::optional<std::string> report = Visit();
     ASSERT_TRUE(report) << "the visit did not end";
     EXPECT_NE(report->find(", walked into the garage and along its cars, stayed a while watching the animals, back "
                            "to the start screen"),
               std::string::npos)
         << *report;
-    ASSERT_TRUE(behindTheWall);
-    EXPECT_GT(Time::time - *behindTheWall, 25);
+    ASSERT_TRUE(wallSeenThrough);
+    EXPECT_GT(Time::time - wallSeenAt, 25);
+}
+
+// The next level's visit tells only what it did itself: with every ring paid since, there is no ring to pay (not
+// the one the last visit paid into), and its free-coin video is told once.
+TEST_F(HomeVisitRun, TheNextLevelsVisitTellsOnlyItsOwnSteps) {
+    visit.Choose(3, 1);
+    ASSERT_TRUE(Visit()) << "the first visit did not end";
+    Steps(60);
+    KO_SavaManager* state = ProjectStart::Instance->saveManager.get();
+    const int32_t prices[] = {2000, 800, 1000, 1200, 600, 1500};
+    for (int32_t i = 0; i < 6; ++i) state->SetFurnituresCostMoneys(i, prices[i]);
+    state->CurrMoney(0);
+    state->CuurrLevel(3);
+    const std::optional<std::string> report = Visit();
+    ASSERT_TRUE(report) << "the second visit did not end";
+    EXPECT_EQ(*report, "home visit before level 1 (counter 3): no ring to pay, left the free-coin video, walked into the "
+                       "garage and along its cars, back to the start screen");
+}
+
+// A visit that cannot go on (she is held where she stands, short of the first ring) is cut short after a minute:
+// the finger comes up and Back takes her to the start screen.
+TEST_F(HomeVisitRun, AVisitThatCannotGoOnIsCutShortByBack) {
+    visit.Choose(3, 1);
+    std::optional<Vector3> held;
+    const std::optional<std::string> report = Visit([&] {
+        ProjectStart* now = ProjectStart::Instance.get();
+        KO_HomeUI* home = now ? now->homeUI.get() : nullptr;
+        if (!home || !home->gameObject()->activeInHierarchy()) return;
+        Transform* girl = now->homeScene->GetComponentInChildren<HomeCharacter>(true)->player->transform();
+        if (!held) held = girl->position();
+        girl->position(*held);
+    });
+    ASSERT_TRUE(report) << "the visit did not end";
+    EXPECT_EQ(report->rfind("home visit before level 1 (counter 2): paid 0 coins into furniture_", 0), 0u) << *report;
+    EXPECT_EQ(FurniturePaid(ProjectStart::Instance->saveManager.get()), 0);
+    Steps(60);
+    EXPECT_TRUE(ProjectStart::Instance->mainUI->gameObject()->activeInHierarchy());
 }
 
 // With every coin paid into the furniture and a free-coin video that fails, she stands in the ring with nothing to
@@ -133,11 +192,21 @@ TEST_P(HomeOpenedByTheGame, IsVisitedOrLeftAndTheStartScreenComesBack) {
     save->hasGet_wuGui(1);
     root->homeUI->isAutoShow_wuGui = true;
     root->mainUI->Btn_Home(false);  // as the start screen does with a reveal pending and the switch on
+    // Whether the turtle stood revealed, her smoke gone, on the last frame the home was up.
+    bool revealedAtBack = false;
     for (int frame = 0; frame < 8000 && !report; ++frame) {
         visit.Drive(*input);
         World::Step(1.0f / 60);
+        KO_HomeUI* now = ProjectStart::Instance ? ProjectStart::Instance->homeUI.get() : nullptr;
+        if (now && now->gameObject()->activeInHierarchy() && now->wuGui) {
+            Transform* model = now->wuGui->transform()->Find("wuGui");
+            Transform* smoke = now->wuGui->transform()->Find("tx_smoke");
+            revealedAtBack = model && model->gameObject()->activeInHierarchy() &&
+                             !(smoke && smoke->gameObject()->activeInHierarchy());
+        }
     }
     ASSERT_TRUE(report) << "the home was never left";
+    EXPECT_TRUE(revealedAtBack) << "Back came before the reveal had played";
     EXPECT_EQ(report->rfind(visits ? "home opened by the game and visited before level 1 (counter 2): paid "
                                    : "home opened by the game before level 1 (counter 2): left it after its reveal",
                             0),
@@ -174,17 +243,10 @@ TEST_F(HomeVisitRun, BuysADanceInTheShopAndComesBack) {
     visit.Choose(3, 0);
     ASSERT_TRUE(Visit());
     Steps(60);
-    std::optional<std::string> report;
-    visit.onReport = [&report](const std::string& line) { report = line; };
-    ASSERT_TRUE(visit.WantsShop());
-    visit.GoingShopping();
     KO_SavaManager* state = ProjectStart::Instance->saveManager.get();
     const int32_t coins = state->CurrMoney();
-    Tap(ProjectStart::Instance->mainUI->btn_ShopObj.get());
-    for (int frame = 0; frame < 3000 && !report; ++frame) {
-        visit.Drive(*input);
-        World::Step(1.0f / 60);
-    }
+    ASSERT_TRUE(visit.WantsShop());
+    const std::optional<std::string> report = Shop();
     ASSERT_TRUE(report) << "the shop visit did not end";
     EXPECT_EQ(*report, "shop visit before level 1 (counter 2): bought dance 2 for 300 coins, took the coin video, back to the start "
                        "screen");
@@ -197,32 +259,87 @@ TEST_F(HomeVisitRun, BuysADanceInTheShopAndComesBack) {
     EXPECT_FALSE(visit.WantsShop());  // nothing left to get
 }
 
-// A shop visit with its aside: a coin dance dearer than her coins pressed first, whose tip says so; she then buys
-// the dance her coins pay for.
-TEST_F(HomeVisitRun, PressesADanceTooDearInTheShopAsAnAside) {
+// Where the coins buy no dance, the shop's video dance is the one to get: she takes its video and owns the dance,
+// says no to it, or takes a video that fails and gets nothing; each offer is counted as taken, declined or failed.
+struct VideoDanceCase {
+    const char* name;
+    float declines;
+    bool videosFail;
+    const char* line;
+    std::pair<int32_t, int32_t> takenAndDeclined;
+    int32_t failed;
+};
+void PrintTo(const VideoDanceCase& c, std::ostream* os) { *os << c.name; }
+
+class ShopVideoDance : public HomeVisitRun, public ::testing::WithParamInterface<VideoDanceCase> {};
+
+TEST_P(ShopVideoDance, IsTakenLeftOrGivesNothing) {
+    const VideoDanceCase& c = GetParam();
+    visit.Choose(3, c.declines);
+    ASSERT_TRUE(Visit());
+    Steps(60);
+    visit.TakeVideoCounts();
+    visit.TakeFailedCount();
+    MyGameManager::isTest_Simulate_watchVedioTime = c.videosFail;
+    MyGameManager::isTest_watchVedioFail = c.videosFail;
+    ProjectStart::Instance->saveManager->CurrMoney(0);
+    const std::optional<std::string> report = Shop();
+    ASSERT_TRUE(report) << "the shop visit did not end";
+    EXPECT_EQ(*report, "shop visit before level 1 (counter 2): " + std::string(c.line) + ", back to the start screen");
+    EXPECT_EQ(visit.TakeVideoCounts(), c.takenAndDeclined);
+    EXPECT_EQ(visit.TakeFailedCount(), c.failed);
+    const std::vector<int32_t> owned = ProjectStart::Instance->saveManager->OwnDancesList();
+    EXPECT_EQ(std::count(owned.begin(), owned.end(), 5), c.declines == 0 && !c.videosFail ? 1 : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    TakenDeclinedOrFailed, ShopVideoDance,
+    ::testing::Values(VideoDanceCase{"taken", 0, false, "took the video of dance 5, took the coin video", {2, 0}, 0},
+                      VideoDanceCase{"declined", 1, false, "left the video of dance 5, left the coin video", {0, 2}, 0},
+                      VideoDanceCase{"failed", 0, true, "the video of dance 5 gave nothing, the coin video gave nothing",
+                                     {0, 0}, 2}),
+    [](const ::testing::TestParamInfo<VideoDanceCase>& info) { return std::string(info.param.name); });
+
+// A shop visit with its aside, a dance pressed first: a coin dance dearer than her coins, whose tip says so, or one
+// she owns and does not dance now; she then buys the dance her coins pay for, and dances it.
+struct AsideCase {
+    const char* name;
+    const char* owned;
+    int32_t dancing, coins;
+    const char* line;
+    int32_t bought;
+};
+void PrintTo(const AsideCase& c, std::ostream* os) { *os << c.name; }
+
+class ShopAside : public HomeVisitRun, public ::testing::WithParamInterface<AsideCase> {};
+
+TEST_P(ShopAside, PressesADanceFirst) {
+    const AsideCase& c = GetParam();
     visit.Choose(3, 1, 1);
     ASSERT_TRUE(Visit());
     Steps(60);
-    std::optional<std::string> report;
-    visit.onReport = [&report](const std::string& line) { report = line; };
     KO_SavaManager* state = ProjectStart::Instance->saveManager.get();
-    state->CurrMoney(400);  // dance 2 costs 300, dance 3 600
-    ASSERT_TRUE(visit.WantsShop());
-    visit.GoingShopping();
-    Tap(ProjectStart::Instance->mainUI->btn_ShopObj.get());
+    state->OwnDancesStr(c.owned);
+    state->CurrDance(c.dancing);
+    state->CurrMoney(c.coins);
     bool tooDearTip = false;
-    for (int frame = 0; frame < 3000 && !report; ++frame) {
-        visit.Drive(*input);
-        World::Step(1.0f / 60);
+    const std::optional<std::string> report = Shop([&] {
         if (Transform* tip = ProjectStart::Instance->tipUI->transform()->Find("tipPanel/tip_shuEBuZu_en"))
             tooDearTip = tooDearTip || tip->gameObject()->activeInHierarchy();
-    }
+    });
     ASSERT_TRUE(report) << "the shop visit did not end";
-    EXPECT_EQ(*report, "shop visit before level 1 (counter 2): pressed dance 3, too dear, bought dance 2 for 300 coins, left the coin "
-                       "video, back to the start screen");
-    EXPECT_TRUE(tooDearTip);
-    EXPECT_EQ(state->CurrDance(), 2);
+    EXPECT_EQ(*report, "shop visit before level 1 (counter 2): " + std::string(c.line) +
+                           ", left the coin video, back to the start screen");
+    EXPECT_EQ(tooDearTip, c.coins < 600);
+    EXPECT_EQ(state->CurrDance(), c.bought);
 }
+
+// Dance 2 costs 300 coins, dance 3 600.
+INSTANTIATE_TEST_SUITE_P(
+    TooDearOrOwned, ShopAside,
+    ::testing::Values(AsideCase{"tooDear", "1", 1, 400, "pressed dance 3, too dear, bought dance 2 for 300 coins", 2},
+                      AsideCase{"owned", "1_2", 2, 100000, "chose dance 1, which she owns, bought dance 3 for 600 coins", 3}),
+    [](const ::testing::TestParamInfo<AsideCase>& info) { return std::string(info.param.name); });
 
 TEST_F(HomeVisitRun, StaysAwayWhenNotAskedForAndOnTheFirstLevel) {
     EXPECT_FALSE(visit.WantsHome());  // not asked for
