@@ -3,6 +3,9 @@
 // that names what it refuses.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <array>
 #include <cstdio>
@@ -103,6 +106,41 @@ TEST(Output, TheStatusLineShowsOnATerminalOnlyAndIsClearedAtTheEnd) {
     const Outcome quiet = OnATerminal({"play", "-q", "--levels", "2", "--save", (dir.path / "save").string()}, dir.path);
     ASSERT_EQ(quiet.status, 0) << quiet.err;
     EXPECT_FALSE(Has(quiet.err, "playing:")) << quiet.err;
+
+    // With -v the game's lines go to the terminal too, and the status line stays below them: drawn again after
+    // each line, it is cleared before the next.
+    const Outcome verbose = OnATerminal({"play", "-v", "--levels", "2", "--save", (dir.path / "fresh").string()}, dir.path);
+    ASSERT_EQ(verbose.status, 0) << verbose.err.substr(0, 2000);
+    const size_t first = verbose.err.find(clear + "playing: ");
+    const size_t last = verbose.err.rfind(clear + "playing: ");
+    ASSERT_NE(first, std::string::npos);
+    int lines = 0;
+    for (size_t end = verbose.err.find('\n', first); end < last; end = verbose.err.find('\n', end + 1)) {
+        ++lines;
+        ASSERT_EQ(verbose.err.compare(end + 1, clear.size() + 9, clear + "playing: "), 0)
+            << "no status line after line " << lines << ":\n" << verbose.err.substr(end > 300 ? end - 300 : 0, 600);
+    }
+    EXPECT_GT(lines, 20);
+}
+
+// Each line reaches the output as it is printed, so one who reads a run's output file or pipe while it plays sees
+// each level's line once the level is over: held still after its second level, the run has written the first's.
+TEST(Output, TheLinesReachTheOutputFileAsTheRunGoes) {
+    TempDir dir;
+    const fs::path trace = dir.path / "trace.txt";
+    Child run({"play", "--levels", "1000", "--save", (dir.path / "save").string(), "--trace", trace.string()}, dir.path);
+    bool second = false;
+    for (int i = 0; i < 60000 && !second && !run.Ended(); ++i) {
+        second = Has(ReadFile(trace), " R level 2: ");
+        if (!second) usleep(1000);
+    }
+    run.Kill(SIGSTOP);
+    const std::string out = ReadFile(dir.path / "stdout.txt");
+    run.Kill(SIGKILL);
+    run.Wait();
+    ASSERT_TRUE(second);
+    EXPECT_EQ(out.rfind("start screen up at frame ", 0), 0u) << out;
+    EXPECT_TRUE(Has(out, "\nlevel 1: counter 1, ")) << out;
 }
 
 TEST(Output, TheCommandLineNamesWhatItRefusesAndHelpListsTheExitStatuses) {
@@ -115,6 +153,7 @@ TEST(Output, TheCommandLineNamesWhatItRefusesAndHelpListsTheExitStatuses) {
         {{"plya", "--levels", "2"}, "runway: unknown command 'plya'; try 'runway play'\n"},
         {{"play", "extra"}, "runway: unexpected argument 'extra'; the options are listed by 'runway play --help'\n"},
         {{"play", "-n", "2", "3"}, "runway: unexpected argument '3'; "},
+        {{"play", "play"}, "runway: unexpected argument 'play'; "},
         {{}, "runway: a command is required; try 'runway play'"},
     };
     for (const Case& c : cases) {
@@ -137,7 +176,12 @@ TEST(Output, TheCommandLineNamesWhatItRefusesAndHelpListsTheExitStatuses) {
             if (found != std::string::npos) at = found;
         }
     }
-    EXPECT_TRUE(Has(Runway({"play", "--help"}, dir.path).out, "-v,--verbose"));
+    // The play command's help gives each option's default.
+    const std::string help = Runway({"play", "--help"}, dir.path).out;
+    EXPECT_TRUE(Has(help, "-v,--verbose")) << help;
+    for (const char* option : {"Levels to play (default: 3)", "(default: 1)", "(default: desktop)", "0 to 1 (default: 0.1)",
+                               "0 to 1 (default: 0.3)", "0 to 1 (default: 0.2)", "(default: Main)"})
+        EXPECT_TRUE(Has(help, option)) << option << "\n" << help;
 }
 
 // The fenced block that follows the first place `after` stands in a document, a line each.

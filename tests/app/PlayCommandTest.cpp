@@ -113,6 +113,33 @@ TEST(PlayCommand, RefusedOptionsSayWhatIsExpectedAndLeaveTheTraceAlone) {
     }
 }
 
+// A trace file that cannot be written is refused with status 2: one in a missing folder or a folder itself before
+// anything is made, and one the save folder takes (the same name) once that folder has been made.
+TEST(PlayCommand, ATraceFileThatCannotBeWrittenIsRefused) {
+    TempDir dir;
+    const fs::path save = dir.path / "save";
+    struct Case {
+        const char* name;
+        fs::path trace;
+        bool beforeTheSave;
+    } cases[] = {
+        {"in a missing folder", dir.path / "missing" / "trace.txt", true},
+        {"a folder", dir.path, true},
+        {"the save folder's own name", save, false},
+    };
+    for (const auto& c : cases) {
+        fs::remove_all(save);
+        Outcome r = Runway({"play", "--save", save.string(), "--trace", c.trace.string()}, dir.path);
+        EXPECT_EQ(r.status, 2) << c.name;
+        EXPECT_TRUE(Has(r.err, "runway: cannot write the trace file " + c.trace.string() + "\n")) << c.name << "\n" << r.err;
+        EXPECT_EQ(r.out, "") << c.name;
+        if (c.beforeTheSave) {
+            EXPECT_FALSE(fs::exists(save)) << c.name;
+        }
+    }
+    EXPECT_FALSE(fs::exists(dir.path / "missing"));
+}
+
 TEST(PlayCommand, AnExplicitSaveFolderThatCannotBeUsedIsAnErrorBeforePlay) {
     TempDir dir;
     const fs::path file = dir.path / "a-file";
@@ -267,6 +294,24 @@ TEST(PlayCommand, ConfigValuesReachTheGamesSwitches) {
     }
 }
 
+// The SDK's ad clock moves with the game's seconds, not with this machine's: with a periodic interstitial every
+// 20 s and the shipped spacing of 30 s, the SDK finds 20 s and then 40 s since the last one it showed, shows every
+// second call, and the autoplayer closes each (the editor identity logs the SDK's checks).
+TEST(PlayCommand, TheSdksAdClockMovesWithTheGamesSeconds) {
+    TempDir dir;
+    const fs::path trace = dir.path / "trace.txt";
+    Outcome r = Runway({"play", "-q", "--levels", "1", "--platform", "editor", "--config", "interval_time_show_cp=20",
+                        "--save", (dir.path / "save").string(), "--trace", trace.string()},
+                       dir.path);
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::string t = ReadFile(trace);
+    for (const char* interval : {"#interval=20\n", "#interval=40\n"})
+        EXPECT_TRUE(Has(t, std::string(" I [VellCommon]:验证当前插屏广告显示时间：#showAdTime=30 ") + interval)) << interval;
+    int closed = 0;
+    for (const std::string& line : Lines(t)) closed += Has(line, " I [VellCommon]:NativeIntersititialAd btnName >>>BtnClose");
+    EXPECT_GE(closed, 2) << t;
+}
+
 // With its switch on, the start screen presses Play by itself on the first level: the run starts there.
 TEST(PlayCommand, AStartScreenThatGoesStraightIntoLevel1StartsTheRun) {
     TempDir dir;
@@ -280,12 +325,13 @@ TEST(PlayCommand, AStartScreenThatGoesStraightIntoLevel1StartsTheRun) {
 
 // On Android the SDK talks to its native layer, which runway stands in for: the configuration validates (the ad
 // agent logs the shipped locations 0 to 6, each allowing banners and interstitials), the SDK is ready, videos are
-// granted, the rating prompt opens after the third win, and no call fails.
+// granted, the rating prompt opens after the third win (seed 2 gives it five stars, which open the store's review
+// page), and no call fails.
 TEST(PlayCommand, AnAndroidRunPlaysItsAdsThroughTheNativeLayer) {
     TempDir dir;
     const fs::path trace = dir.path / "trace.txt";
-    Outcome r = Runway({"play", "-q", "--levels", "3", "--platform", "android", "--declines", "0", "--save",
-                        (dir.path / "save").string(), "--trace", trace.string()},
+    Outcome r = Runway({"play", "-q", "--levels", "3", "--seed", "2", "--platform", "android", "--declines", "0",
+                        "--save", (dir.path / "save").string(), "--trace", trace.string()},
                        dir.path);
     ASSERT_EQ(r.status, 0) << r.err;
     const std::string t = ReadFile(trace);
@@ -296,6 +342,8 @@ TEST(PlayCommand, AnAndroidRunPlaysItsAdsThroughTheNativeLayer) {
     EXPECT_TRUE(Has(t, " I ad_location_configs:[" + locations + "]\n")) << t;
     EXPECT_TRUE(Has(t, " R sdk ready: yes")) << t;
     EXPECT_TRUE(Has(t, " R screen haoPingUI")) << t;
+    EXPECT_TRUE(Has(r.out, "rated five stars")) << r.out;
+    EXPECT_TRUE(Has(t, " I runway: the store's review page opened\n")) << t;
     EXPECT_FALSE(Has(t, "JNI Call Error")) << t;
     EXPECT_FALSE(Has(t, " E ")) << t;
     EXPECT_FALSE(Has(r.out, "videos: 0 taken")) << r.out;
@@ -362,6 +410,14 @@ TEST(PlayCommand, AStartScreenThatCannotComeUpEndsTheRunAtOnceWithStatus1) {
         EXPECT_GT(last, 0) << c.name;
         EXPECT_LT(last, 200) << c.name << ": the run went on after the failure was final";
     }
+    // A scene that cannot be read at all is named with the folder it was looked for in.
+    const fs::path broken = dir.path / "broken-content";
+    fs::create_directories(broken);
+    std::ofstream(broken / "Main.scene.json") << "not a scene";
+    Outcome r = Runway({"play", "--save", (dir.path / "save").string(), "--content", broken.string()}, dir.path);
+    EXPECT_EQ(r.status, 1) << r.err;
+    EXPECT_TRUE(Has(r.err, "runway: the scene \"Main\" could not be loaded from " + broken.string() + "\n")) << r.err;
+    EXPECT_EQ(r.out, "");
 }
 
 // The analytics address is taken with or without its trailing slash, and a loopback analytics or bundle server

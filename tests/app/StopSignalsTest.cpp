@@ -2,18 +2,34 @@
 // level in play as interrupted, prints the summary and the saved state, exits 130 or 143, and leaves a save that
 // the next run goes on from.
 #include <gtest/gtest.h>
+#include <httplib.h>
 #include <signal.h>
 
+#include <atomic>
+#include <chrono>
+#include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "tests/app/RunwayProcess.h"
 
 using namespace runwaytest;
+using namespace std::chrono_literals;
 
 namespace {
 
 bool Starts(const std::string& line, const std::string& start) { return line.rfind(start, 0) == 0; }
+
+// Waits until `done` holds (true), or the run has ended or a minute has passed (false).
+bool Until(Child& run, const std::function<bool()>& done) {
+    for (int i = 0; i < 60000; ++i) {
+        if (done()) return true;
+        if (run.Ended()) return false;
+        std::this_thread::sleep_for(1ms);
+    }
+    return false;
+}
 
 TEST(StopSignals, ARunStoppedByASignalEndsCleanlyAndTheNextRunGoesOn) {
     struct Case {
@@ -79,6 +95,51 @@ TEST(StopSignals, ARunStoppedByASignalEndsCleanlyAndTheNextRunGoesOn) {
         EXPECT_EQ(next.status, 0) << next.err;
         EXPECT_TRUE(Has(next.out, "level 1: counter " + std::to_string(level) + ",")) << next.out;
     }
+}
+
+// A second signal while the first is still being acted on ends runway at once, by that signal: no summary, no
+// last line. The run is held (SIGSTOP) while both arrive, so that each reaches it before it goes on.
+TEST(StopSignals, ASecondSignalEndsTheRunAtOnce) {
+    TempDir dir;
+    const fs::path trace = dir.path / "trace.txt";
+    Child run({"play", "--levels", "1000", "--save", (dir.path / "save").string(), "--trace", trace.string()},
+              dir.path);
+    ASSERT_TRUE(Until(run, [&] { return Has(ReadFile(trace), " R level 1: "); }));
+    for (int signal : {SIGSTOP, SIGINT, SIGTERM, SIGCONT}) run.Kill(signal);
+    const bool ended = Until(run, [] { return false; }) || run.Ended();
+    if (!ended) run.Kill(SIGKILL);
+    const Outcome r = run.Wait();
+    ASSERT_TRUE(ended) << "the second signal did not end it";
+    EXPECT_TRUE(r.killedBy == SIGINT || r.killedBy == SIGTERM) << r.status;
+    EXPECT_FALSE(Has(r.out, "levels played")) << r.out;
+}
+
+// A signal before the start screen is up (its scene bundle is still on its way from a slow server) stops the
+// start-up: status 130, a line that says so, nothing played.
+TEST(StopSignals, ASignalBeforeTheStartScreenStopsTheStartUp) {
+    TempDir dir;
+    httplib::Server server;
+    std::atomic<bool> asked{false}, release{false};
+    server.Get(".*", [&](const httplib::Request&, httplib::Response& res) {
+        asked = true;
+        for (int i = 0; i < 10000 && !release; ++i) std::this_thread::sleep_for(1ms);
+        res.status = 404;
+    });
+    const int port = server.bind_to_any_port("127.0.0.1");
+    std::thread thread([&] { server.listen_after_bind(); });
+    Child run({"play", "--save", (dir.path / "save").string(), "--bundles", "http://127.0.0.1:" + std::to_string(port)},
+              dir.path);
+    const bool waiting = Until(run, [&] { return asked.load(); });
+    run.Kill(SIGINT);
+    const Outcome r = run.Wait();
+    release = true;
+    server.stop();
+    thread.join();
+    ASSERT_TRUE(waiting) << r.err;
+    EXPECT_EQ(r.status, 130) << r.err;
+    EXPECT_EQ(r.killedBy, 0);
+    EXPECT_TRUE(Has(r.err, "runway: stopped by SIGINT before the start screen came up\n")) << r.err;
+    EXPECT_EQ(r.out, "");
 }
 
 }  // namespace
