@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <thread>
@@ -115,9 +116,12 @@ TEST(StopSignals, ASecondSignalEndsTheRunAtOnce) {
 }
 
 // A signal before the start screen is up (its scene bundle is still on its way from a slow server) stops the
-// start-up: status 130, a line that says so, nothing played.
+// start-up: status 130, a line that says so, nothing played. By then the trace already holds the lines said before
+// it was opened (the default save folder's fallback to memory).
 TEST(StopSignals, ASignalBeforeTheStartScreenStopsTheStartUp) {
     TempDir dir;
+    std::ofstream(dir.path / "a-file") << "x";
+    const fs::path trace = dir.path / "trace.txt";
     httplib::Server server;
     std::atomic<bool> asked{false}, release{false};
     server.Get(".*", [&](const httplib::Request&, httplib::Response& res) {
@@ -127,9 +131,10 @@ TEST(StopSignals, ASignalBeforeTheStartScreenStopsTheStartUp) {
     });
     const int port = server.bind_to_any_port("127.0.0.1");
     std::thread thread([&] { server.listen_after_bind(); });
-    Child run({"play", "--save", (dir.path / "save").string(), "--bundles", "http://127.0.0.1:" + std::to_string(port)},
-              dir.path);
+    Child run({"play", "--trace", trace.string(), "--bundles", "http://127.0.0.1:" + std::to_string(port)}, dir.path,
+              {"XDG_DATA_HOME=" + (dir.path / "a-file").string()});
     const bool waiting = Until(run, [&] { return asked.load(); });
+    const std::string early = ReadFile(trace);
     run.Kill(SIGINT);
     const Outcome r = run.Wait();
     release = true;
@@ -140,6 +145,7 @@ TEST(StopSignals, ASignalBeforeTheStartScreenStopsTheStartUp) {
     EXPECT_EQ(r.killedBy, 0);
     EXPECT_TRUE(Has(r.err, "runway: stopped by SIGINT before the start screen came up\n")) << r.err;
     EXPECT_EQ(r.out, "");
+    EXPECT_EQ(early.rfind("0 W runway: cannot keep the saved state in ", 0), 0u) << early;
 }
 
 }  // namespace
