@@ -1,6 +1,6 @@
 // Ctrl-C typed on the terminal and SIGTERM during a long run: the run stops after the frame in hand, tells the
 // level in play as interrupted, prints the summary and the saved state, exits 130 or 143, and leaves a save that
-// the next run goes on from.
+// the next run goes on from. A signal during the start-up stops it too; a second signal ends runway at once.
 #include <gtest/gtest.h>
 #include <httplib.h>
 #include <signal.h>
