@@ -170,6 +170,7 @@ void HomeVisit::Going() {
     ring_.clear();
     done_.clear();
     lingered_ = false;
+    walkedAlong_ = false;
     coinsBefore_ = save->CurrMoney();
     paidAtStart_ = FurniturePaid();
     sharksAtStart_ = save->HasUpdateShaYu();
@@ -286,7 +287,8 @@ bool HomeVisit::Drive(ScriptedInput& input) {
                            (ring_.empty() ? std::string("no ring to pay")
                                           : "paid " + std::to_string(paid) + " coins into " + ring_);
         for (const std::string& what : done_) line += ", " + what;
-        Report(line + ", walked into the garage and along its cars, " +
+        // A visit the minute ran out on did not get along the cars: say so rather than what it would have done.
+        Report(line + (walkedAlong_ ? ", walked into the garage and along its cars, " : ", out of time on the way, ") +
                (lingered_ ? "stayed a while watching the animals, " : "") + "back to the start screen");
     }
     return step_ != Step::Left;
@@ -381,6 +383,7 @@ bool HomeVisit::DriveHome(ScriptedInput& input, KO_HomeUI* home) {
             Transform* wall =
                 home->house->transform()->Find("cheKuWalls/cheKuSideWall_old/cheKu_sideWall_1_Trigger_old");
             if (!wall || WalkTo(input, wall->position(), 0.5f)) {
+                walkedAlong_ = true;
                 // As an aside she stays a while before she goes, and the deer and the birds go their rounds.
                 if (lingers_.Chance(asideShare_)) {
                     Lift(input);

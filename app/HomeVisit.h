@@ -79,6 +79,7 @@ private:
     // The aside of staying a while by the garage at the end of a visit, on a stream of its own.
     Chooser lingers_{0, 8};
     bool lingered_ = false;
+    bool walkedAlong_ = false;  // reached the garage's side wall before Back
     float asideShare_ = 0;
     bool asideDecided_ = false;
     int32_t visitedCounter_ = 0;

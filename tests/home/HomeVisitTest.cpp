@@ -160,6 +160,8 @@ TEST_F(HomeVisitRun, AVisitThatCannotGoOnIsCutShortByBack) {
     });
     ASSERT_TRUE(report) << "the visit did not end";
     EXPECT_EQ(report->rfind("home visit before level 1 (counter 2): paid 0 coins into furniture_", 0), 0u) << *report;
+    EXPECT_NE(report->find(", out of time on the way, back to the start screen"), std::string::npos) << *report;
+    EXPECT_EQ(report->find("along its cars"), std::string::npos) << *report;
     EXPECT_EQ(FurniturePaid(ProjectStart::Instance->saveManager.get()), 0);
     Steps(60);
     EXPECT_TRUE(ProjectStart::Instance->mainUI->gameObject()->activeInHierarchy());
