@@ -218,7 +218,8 @@ TEST_F(AutoPlayerChoices, TheLockedIconAndTheRestartAreAsidesOfTheSeed) {
     }
 }
 
-// With no key left and the key video declined, a box pressed tells that keys are short; then back.
+// With no key left and the key video declined, a box pressed tells that keys are short (in the line of the level
+// that follows); then back.
 TEST_F(AutoPlayerChoices, ABoxPressedWithoutAKeyTellsKeysAreShort) {
     BootAt(2);
     root->saveManager->CurrKey(0);
@@ -235,6 +236,10 @@ TEST_F(AutoPlayerChoices, ABoxPressedWithoutAKeyTellsKeysAreShort) {
     Input::SetSource(nullptr);
     EXPECT_FALSE(root->boxUI->gameObject()->activeInHierarchy()) << "the box screen was not left";
     EXPECT_EQ(tips.count("tip_shuEBuZu_en"), 1u);
+    // Pressed between levels, the aside is told in the line of the level that follows.
+    const std::optional<LevelReport> next = PlayLevel(player);
+    ASSERT_TRUE(next);
+    EXPECT_TRUE(Told(*next, "pressed a box without a key")) << LevelLine(1, *next);
 }
 
 // After a level won with three keys, the reward boxes: a key a box, each opened to its prize before the next press;

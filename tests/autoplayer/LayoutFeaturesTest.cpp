@@ -10,9 +10,11 @@
 #include "foundation/ProjectStart.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
+#include "engine/physics/Collider.h"
 #include "runner/LevelCharacter.h"
 #include "runner/props/NiBaRen.h"
 #include "screens/ErasedMaterialMapTool.h"
+#include "screens/KO_GameUI.h"
 #include "screens/KO_MainUI.h"
 #include "screens/KO_QiCheCaCuUI.h"
 #include "tests/autoplayer/OneLayout.h"
@@ -225,5 +227,39 @@ const Played kPlayed[] = {
      }},
 };
 INSTANTIATE_TEST_SUITE_P(Layouts, LayoutFeatures, ::testing::ValuesIn(kPlayed));
+
+class LevelEnd : public autoplayertest::OneLayout {};
+
+// A finish whose platform never takes her (its triggers gone) leads to no end-of-level screen: 30 s after she reached
+// it the level is over for the autoplayer (no longer under way), reached and without a result, its time counted to
+// the finish.
+TEST_F(LevelEnd, AFinishThatLeadsToNoScreenEndsTheLevelAfter30Seconds) {
+    float reachedAt = -1, levelStart = -1;
+    bool underWay = false;
+    std::optional<LevelReport> done = Play(2, {}, [&](GameObject*) {
+        underWay = player->Unfinished().has_value();
+        KO_MainUI* main = ProjectStart::Instance->mainUI.get();
+        if (levelStart < 0 && ProjectStart::Instance->gameUI->gameObject()->activeInHierarchy()) levelStart = Time::time;
+        for (GameObject* platform : {main->endLeiTai_1.get(), main->endLeiTai_2.get()})
+            if (platform)
+                for (Collider* c : platform->GetComponentsInChildren<Collider>(true))
+                    if (c->gameObject()->name.starts_with("endJump_leiTai_trigger") ||
+                        c->gameObject()->name == "carEndTrigger")
+                        c->gameObject()->SetActive(false);
+        LevelCharacter* girl = main->levelPlayer.get();
+        GameObject* finish = main->CurLeiTai();
+        if (reachedAt < 0 && girl && girl->player && finish &&
+            girl->player->transform()->position().z >= finish->transform()->position().z - 0.5f)
+            reachedAt = Time::time;
+    });
+    ASSERT_TRUE(done) << "the level never ended";
+    ASSERT_GT(reachedAt, 0) << "she never reached the finish";
+    EXPECT_TRUE(done->reachedFinish);
+    EXPECT_FALSE(done->ended);
+    EXPECT_FALSE(underWay) << "the level is still under way once it is over";
+    EXPECT_NEAR(Time::time - reachedAt, 30, 0.1f);
+    EXPECT_NEAR(done->seconds, reachedAt - levelStart, 0.1f);
+    EXPECT_TRUE(LevelLine(1, *done).find(", finish reached, no result, ") != std::string::npos) << LevelLine(1, *done);
+}
 
 }  // namespace

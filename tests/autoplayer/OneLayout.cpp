@@ -39,15 +39,17 @@ std::optional<LevelReport> OneLayout::Play(int32_t layout, const std::function<v
         ADD_FAILURE() << "layout " << layout << " was not loaded";
         return std::nullopt;
     }
-    AutoPlayer player(seed, choices);
-    Input::SetSource(player.input());
+    AutoPlayer autoPlayer(seed, choices);
+    player = &autoPlayer;
+    Input::SetSource(autoPlayer.input());
     std::optional<LevelReport> done;
     while (!done && Time::time < 400) {
         World::Step(0.02f);
-        done = player.Tick();
+        done = autoPlayer.Tick();
         if (onFrame && root->mainUI->levelObj.get() == level) onFrame(level);
     }
     Input::SetSource(nullptr);
+    player = nullptr;
     return done;
 }
 

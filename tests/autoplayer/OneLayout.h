@@ -28,6 +28,8 @@ protected:
                                     autoplay::Choices choices = {0, 0, 0}, uint64_t seed = 2);
     // The level built for the layout (set by Play before the first frame of play).
     engine::GameObject* level = nullptr;
+    // The autoplayer while Play plays (for what onFrame asks of it), null before and after.
+    const AutoPlayer* player = nullptr;
 };
 
 }  // namespace autoplayertest
