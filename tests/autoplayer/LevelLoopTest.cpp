@@ -79,6 +79,10 @@ TEST_F(LevelLoop, TwoLevelsFromAFreshSaveAndASecondRunGoesOn) {
     EXPECT_EQ(seen.levels[1].layout, 2);
     EXPECT_EQ(seen.levels[1].levelType, static_cast<int32_t>(LevelType::carLevel));
     EXPECT_EQ(seen.screens, (std::set<std::string>{"catwalk", "dance party", "result", "boxes"}));
+    // Every offer is taken, on each showing of its screen: the first result's coin video, then the boxes' key video
+    // and the second result's coin video.
+    EXPECT_EQ(seen.levels[0].videosTaken, 1) << LevelLine(1, seen.levels[0]);
+    EXPECT_EQ(seen.levels[1].videosTaken, 2) << LevelLine(2, seen.levels[1]);
     // The keys opened boxes (and the video gave three more for three more boxes).
     EXPECT_EQ(root->saveManager->CurrKey(), 0);
     const int32_t coins = root->saveManager->CurrMoney();
