@@ -105,4 +105,24 @@ TEST_F(LevelLoop, TwoLevelsFromAFreshSaveAndASecondRunGoesOn) {
     EXPECT_TRUE(seen.levels[0].ended);
 }
 
+// The start screen up with its Play gone: the autoplayer looks at it every frame, presses nothing and nothing it
+// shows changes, so the game time it has stood there counts as time without progress.
+TEST_F(LevelLoop, AScreenThatStaysUpWithNothingToPressIsNoProgress) {
+    Boot();
+    Steps(48);
+    ProjectStart* root = ProjectStart::Instance.get();
+    root->mainUI->btn_StartObj->SetActive(false);
+    AutoPlayer player(3, {0, 0, 0, 0});
+    Input::SetSource(player.input());
+    const float start = Time::time;
+    for (int frame = 0; frame < 500; ++frame) {
+        World::Step(0.02f);
+        player.Tick();
+    }
+    Input::SetSource(nullptr);
+    EXPECT_TRUE(root->mainUI->gameObject()->activeInHierarchy());
+    EXPECT_FALSE(player.Unfinished()) << "a level started";
+    EXPECT_GT(player.idleSeconds(), Time::time - start - 1) << "the start screen counted as moving on";
+}
+
 }  // namespace
