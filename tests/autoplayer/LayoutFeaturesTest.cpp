@@ -10,13 +10,16 @@
 #include "foundation/ProjectStart.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
+#include "engine/json/Json.h"
 #include "engine/physics/Collider.h"
 #include "runner/LevelCharacter.h"
 #include "runner/props/NiBaRen.h"
 #include "screens/ErasedMaterialMapTool.h"
 #include "screens/KO_GameUI.h"
+#include "screens/KO_HuaZhuangUI.h"
 #include "screens/KO_MainUI.h"
 #include "screens/KO_QiCheCaCuUI.h"
+#include "sdk/VellUtils.h"
 #include "tests/autoplayer/OneLayout.h"
 
 using namespace engine;
@@ -261,5 +264,61 @@ TEST_F(LevelEnd, AFinishThatLeadsToNoScreenEndsTheLevelAfter30Seconds) {
     EXPECT_NEAR(done->seconds, reachedAt - levelStart, 0.1f);
     EXPECT_TRUE(LevelLine(1, *done).find(", finish reached, no result, ") != std::string::npos) << LevelLine(1, *done);
 }
+
+// Active objects below go (go included) that `counts` picks.
+int ActiveBelow(GameObject* go, const std::function<bool(GameObject*)>& counts) {
+    if (!go || !go->activeInHierarchy()) return 0;
+    int n = counts(go) ? 1 : 0;
+    for (Transform* c : go->transform()->children()) n += ActiveBelow(c->gameObject(), counts);
+    return n;
+}
+
+class MiniGameProgress : public autoplayertest::OneLayout, public ::testing::WithParamInterface<bool> {};
+
+// A mini game moves on inside its screen, which stays up: each check point the brush fills, each spot the rag rubs
+// away and the game's end are progress on the frame they happen, so a slow make-up or wash is never taken for a
+// stuck game. The make-up of layout 17 (its switch on) and the car wash of layout 44.
+TEST_P(MiniGameProgress, EachStepInsideTheScreenMovesOn) {
+    const bool makeup = GetParam();
+    struct Step {
+        int left = -1;
+        bool finished = false;
+    };
+    Step last;
+    int steps = 0, unseen = 0;
+    std::optional<LevelReport> done = Play(
+        makeup ? 17 : 44,
+        [&] { if (makeup) VellUtils::configJsonData.Set("showMakeup", JsonValue("true")); },
+        [&](GameObject*) {
+            ProjectStart* root = ProjectStart::Instance.get();
+            Step now;
+            if (makeup) {
+                KO_HuaZhuangUI* ui = root->huaZhuangUI.get();
+                if (!ui->gameObject()->activeInHierarchy()) return;
+                now.left = ActiveBelow(ui->HuazhuangtaiSunObj.get(),
+                                       [](GameObject* go) { return go->CompareTag("huaZhuangCheckCollider"); });
+                now.finished = ui->isFinishi;
+            } else {
+                KO_QiCheCaCuUI* ui = root->qiCheCaCuUI.get();
+                ErasedMaterialMapTool* tool = ui->erasedMaterialMapTool.get();
+                if (!tool || !ui->gameObject()->activeInHierarchy()) return;
+                now.left = ActiveBelow(tool->checkCubeObjsPar.get(), [](GameObject* go) {
+                    return go->name.find("checkCaChuCube_") != std::string::npos;
+                });
+                now.finished = tool->isFinish;
+            }
+            if (last.left >= 0 && (now.left != last.left || now.finished != last.finished)) {
+                ++steps;
+                if (player->idleSeconds() > 0) ++unseen;
+            }
+            last = now;
+        });
+    ASSERT_TRUE(done) << "the level never ended";
+    EXPECT_TRUE(last.finished) << "the mini game never finished";
+    EXPECT_GT(steps, 2);
+    EXPECT_EQ(unseen, 0) << "of " << steps << " steps";
+}
+
+INSTANTIATE_TEST_SUITE_P(MakeupAndCarWash, MiniGameProgress, ::testing::Bool());
 
 }  // namespace
