@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <optional>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/AutoPlayer.h"
@@ -9,6 +12,7 @@
 #include "engine/prefs/PlayerPrefs.h"
 #include "foundation/KO_SavaManager.h"
 #include "foundation/ProjectStart.h"
+#include "home/HomeCharacter.h"
 #include "runner/LevelCharacter.h"
 #include "screens/KO_BoxUI.h"
 #include "screens/KO_GameUI.h"
@@ -17,6 +21,7 @@
 #include "screens/KO_Main_GameUI.h"
 #include "screens/KO_MatchUI.h"
 #include "screens/KO_ResultUI.h"
+#include "screens/ScreenCommon.h"
 #include "tests/foundation/GameWorld.h"
 
 using namespace engine;
@@ -123,6 +128,49 @@ TEST_F(LevelLoop, AScreenThatStaysUpWithNothingToPressIsNoProgress) {
     EXPECT_TRUE(root->mainUI->gameObject()->activeInHierarchy());
     EXPECT_FALSE(player.Unfinished()) << "a level started";
     EXPECT_GT(player.idleSeconds(), Time::time - start - 1) << "the start screen counted as moving on";
+}
+
+// In the home the girl walking is what moves on (the screen stays up): every tenth of a unit she goes across or
+// along the floor is progress on the frame she gets there, so a long walk is never taken for a stuck visit.
+TEST_F(LevelLoop, TheGirlWalkingInTheHomeIsProgress) {
+    Boot();
+    ProjectStart* root = ProjectStart::Instance.get();
+    root->saveManager->HasWatchLevel_1_Guide(1);
+    root->saveManager->CuurrLevel(2);
+    root->saveManager->CurrMoney(3000);
+    Steps(48);
+    AutoPlayer player(3, {0, 0, 0, 0});
+    player.homeVisit().enabled = true;
+    player.homeVisit().nextLevel = 2;
+    Input::SetSource(player.input());
+    std::pair<int, int> at;
+    bool there = false;  // she stood somewhere in the home at the last frame
+    int steps = 0, unseen = 0;
+    const float end = Time::time + 300;
+    while (!player.Unfinished() && Time::time < end) {
+        World::Step(0.02f);
+        player.Tick();
+        const Component* home = screens::AsComponent(root->homeUI);
+        HomeCharacter* girl = home && home->gameObject()->activeInHierarchy() && root->homeScene
+                                  ? root->homeScene->GetComponentInChildren<HomeCharacter>()
+                                  : nullptr;
+        if (!girl || !girl->player) {
+            there = false;
+            continue;
+        }
+        const Vector3 p = girl->player->transform()->position();
+        const std::pair<int, int> cell(static_cast<int>(std::floor(p.x / 0.1f)), static_cast<int>(std::floor(p.z / 0.1f)));
+        if (there && cell != at) {
+            ++steps;
+            if (player.idleSeconds() > 0) ++unseen;
+        }
+        at = cell;
+        there = true;
+    }
+    Input::SetSource(nullptr);
+    EXPECT_TRUE(player.Unfinished()) << "the level after the visit never started";
+    EXPECT_GT(steps, 20);
+    EXPECT_EQ(unseen, 0) << "of " << steps << " steps";
 }
 
 }  // namespace
