@@ -22,6 +22,7 @@
 #include "screens/KO_MatchUI.h"
 #include "screens/KO_ResultUI.h"
 #include "screens/ScreenCommon.h"
+#include "sdk/VellUtils.h"
 #include "tests/foundation/GameWorld.h"
 
 using namespace engine;
@@ -111,7 +112,7 @@ TEST_F(LevelLoop, TwoLevelsFromAFreshSaveAndASecondRunGoesOn) {
 }
 
 // The start screen up with its Play gone: the autoplayer looks at it every frame, presses nothing and nothing it
-// shows changes, so the game time it has stood there counts as time without progress.
+// shows changes, so the game time it has stood there counts as time without progress; an ad over it does not.
 TEST_F(LevelLoop, AScreenThatStaysUpWithNothingToPressIsNoProgress) {
     Boot();
     Steps(48);
@@ -124,10 +125,20 @@ TEST_F(LevelLoop, AScreenThatStaysUpWithNothingToPressIsNoProgress) {
         World::Step(0.02f);
         player.Tick();
     }
-    Input::SetSource(nullptr);
     EXPECT_TRUE(root->mainUI->gameObject()->activeInHierarchy());
     EXPECT_FALSE(player.Unfinished()) << "a level started";
     EXPECT_GT(player.idleSeconds(), Time::time - start - 1) << "the start screen counted as moving on";
+    // A simulated interstitial that comes up over it is, on the frame it shows; the autoplayer closes it.
+    ASSERT_TRUE(VellUtils::createNativeIntersitial());
+    World::Step(0.02f);
+    player.Tick();
+    EXPECT_EQ(player.idleSeconds(), 0) << "the interstitial coming up was not progress";
+    for (int frame = 0; frame < 500 && VellUtils::nativeIntersititial; ++frame) {
+        World::Step(0.02f);
+        player.Tick();
+    }
+    Input::SetSource(nullptr);
+    EXPECT_FALSE(VellUtils::nativeIntersititial) << "the interstitial was not closed";
 }
 
 // In the home the girl walking is what moves on (the screen stays up): every tenth of a unit she goes across or
