@@ -95,6 +95,16 @@ TEST(Output, TheStatusLineShowsOnATerminalOnlyAndIsClearedAtTheEnd) {
     EXPECT_FALSE(Has(tty.out, "playing:")) << tty.out;
     EXPECT_FALSE(Has(ReadFile(trace), "playing:"));
     EXPECT_EQ(CountStarting(tty.out, "level "), 2) << tty.out;
+    // A run that stops clears it before it says why, and it is not drawn again.
+    const Outcome stopped =
+        OnATerminal({"play", "--levels", "2", "--max-frames", "500", "--save", (dir.path / "stopped").string()},
+                    dir.path);
+    ASSERT_EQ(stopped.status, 1) << stopped.err;
+    const size_t why = stopped.err.find("runway: stopped after 500 frames");
+    ASSERT_NE(why, std::string::npos) << stopped.err;
+    EXPECT_TRUE(Has(stopped.err.substr(0, why), "playing: 0 of 2 levels")) << stopped.err;
+    EXPECT_EQ(stopped.err.substr(why - clear.size(), clear.size()), clear) << stopped.err;
+    EXPECT_FALSE(Has(stopped.err.substr(why), "playing:")) << stopped.err;
 
     // Into files, and on a terminal for a single level or a quiet run, there is none.
     const Outcome files = Runway(args, dir.path);

@@ -488,11 +488,17 @@ TEST(PlayCommand, ARunThatPlaysFewerLevelsThanAskedSaysWhatStoppedItAndExits1) {
     EXPECT_FALSE(Has(r.out + r.err, "max-frames")) << r.out;
     EXPECT_TRUE(Has(r.out, "levels played: 0 of 1 requested")) << r.out;
 
-    r = Runway({"play", "--levels", "2", "--max-frames", "3000", "--save", (dir.path / "fresh").string()}, dir.path);
+    r = Runway({"play", "--levels", "2", "--max-frames", "4000", "--save", (dir.path / "fresh").string()}, dir.path);
     EXPECT_EQ(r.status, 1) << r.err;
-    EXPECT_TRUE(Has(r.err, "runway: stopped after 3000 frames, in the level of counter 1, with ")) << r.err;
+    EXPECT_TRUE(Has(r.err, "runway: stopped after 4000 frames, in the level of counter 1, with ")) << r.err;
     EXPECT_TRUE(Has(r.err, ": the limit --max-frames set\n")) << r.err;
     EXPECT_TRUE(Has(r.out, "levels played: 0 of 2 requested")) << r.out;
+    // The level it stopped in is told as far as it went (on the catwalk, after its retry video), its coins, its game
+    // time and its video counted in the line and the summary.
+    EXPECT_TRUE(Has(r.out, ", finish reached, no result, coins 1514 in all (+14), keys 0, 54.2 s of game time; videos 1 "
+                           "taken, 0 failed, 0 declined\n"))
+        << r.out;
+    EXPECT_TRUE(Has(r.out, "\nvideos: 1 taken, 0 failed, 0 declined\n")) << r.out;
 }
 
 // Every level played, but not as asked: game errors in play (a prefab bundle that is missing) or a saved state
