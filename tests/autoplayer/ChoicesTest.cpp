@@ -351,8 +351,14 @@ TEST_F(AutoPlayerChoices, TheDesktopsKeysAreAsidesTheGameAnswers) {
         LogCapture capture;
         BootAt(2);
         AutoPlayer player(seed, {0, 0, 0, 1});
-        std::optional<LevelReport> r = PlayLevel(player);
+        // Pressed and let go, as a person taps a key: held at most the frame it went down.
+        const KeyCode key = c.kind == 0   ? KeyCode::C
+                            : c.kind == 1 ? KeyCode::K
+                                          : static_cast<KeyCode>(static_cast<int>(KeyCode::Alpha0) + digit);
+        int framesDown = 0;
+        std::optional<LevelReport> r = PlayLevel(player, [&] { framesDown += Input::GetKey(key); });
         ASSERT_TRUE(r);
+        EXPECT_LE(framesDown, 1);
         const std::string told = c.kind == 2 ? c.told + std::to_string(digit) : c.told;
         EXPECT_TRUE(Told(*r, told)) << LevelLine(1, *r);
         if (c.kind == 2)
