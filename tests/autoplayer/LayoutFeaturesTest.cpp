@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <memory>
@@ -271,6 +272,50 @@ int ActiveBelow(GameObject* go, const std::function<bool(GameObject*)>& counts) 
     int n = counts(go) ? 1 : 0;
     for (Transform* c : go->transform()->children()) n += ActiveBelow(c->gameObject(), counts);
     return n;
+}
+
+// She steers with the finger held: a drag of a few pixels a frame at most (15, twice that when two land in one frame), the finger kept on the screen (brought
+// back to the middle, near an edge, without that counting as a drag), and each row she passes is progress on the
+// frame she passes it. With no wrong gate wanted she takes every gate of layout 3 right; layout 15 leads the
+// finger to the screen's edge more than once.
+TEST_F(LevelEnd, SheSteersByShortDragsAndEveryRowPassedIsProgress) {
+    for (const int32_t layout : {3, 15}) {
+        SCOPED_TRACE(layout);
+        int passed = 0, unseen = 0;
+        float widestDrag = 0, left = 1080, right = 0;
+        std::optional<LevelReport> done = Play(
+            layout, {},
+            [&](GameObject* built) {
+                LevelCharacter* girl = ProjectStart::Instance->mainUI->levelPlayer.get();
+                GameObject* line = At(built, "GameTools/GameTools_1/playerLine");
+                if (!girl || !girl->player || !line || !player->Unfinished()) return;
+                if (Input::GetMouseButton(0)) {
+                    widestDrag = std::max(widestDrag, std::fabs(Input::mousePositionDelta().x));
+                    left = std::min(left, Input::mousePosition().x);
+                    right = std::max(right, Input::mousePosition().x);
+                }
+                int behind = 0;
+                for (Transform* row : line->transform()->children())
+                    behind += row->position().z < girl->player->transform()->position().z - 0.3f;
+                if (behind > passed) {
+                    if (player->idleSeconds() > 0) ++unseen;
+                    passed = behind;
+                }
+            },
+            {0, 0, 0, 0});
+        ASSERT_TRUE(done) << "the level never ended";
+        EXPECT_GT(passed, 5);
+        EXPECT_EQ(unseen, 0) << "of " << passed << " rows";
+        EXPECT_LE(widestDrag, 30);  // two frames' drags may land in one
+        EXPECT_GE(left, 0);
+        EXPECT_LE(right, 1080);
+        EXPECT_GT(done->gatesTaken, 5);
+        if (layout == 3) {
+            EXPECT_EQ(done->gatesRight, done->gatesTaken) << LevelLine(1, *done);
+        }
+        World::Reset();
+        foundationtest::ResetGameStatics();
+    }
 }
 
 class MiniGameProgress : public autoplayertest::OneLayout, public ::testing::WithParamInterface<bool> {};
