@@ -16,6 +16,7 @@
 #include "runner/LevelCharacter.h"
 #include "runner/props/NiBaRen.h"
 #include "screens/ErasedMaterialMapTool.h"
+#include "screens/KO_DaPaoUI.h"
 #include "screens/KO_GameUI.h"
 #include "screens/KO_HuaZhuangUI.h"
 #include "screens/KO_MainUI.h"
@@ -232,12 +233,12 @@ const Played kPlayed[] = {
 };
 INSTANTIATE_TEST_SUITE_P(Layouts, LayoutFeatures, ::testing::ValuesIn(kPlayed));
 
-class LevelEnd : public autoplayertest::OneLayout {};
+class OneLevel : public autoplayertest::OneLayout {};
 
 // A finish whose platform never takes her (its triggers gone) leads to no end-of-level screen: 30 s after she reached
 // it the level is over for the autoplayer (no longer under way), reached and without a result, its time counted to
 // the finish.
-TEST_F(LevelEnd, AFinishThatLeadsToNoScreenEndsTheLevelAfter30Seconds) {
+TEST_F(OneLevel, AFinishThatLeadsToNoScreenEndsTheLevelAfter30Seconds) {
     float reachedAt = -1, levelStart = -1;
     bool underWay = false;
     std::optional<LevelReport> done = Play(2, {}, [&](GameObject*) {
@@ -278,7 +279,7 @@ int ActiveBelow(GameObject* go, const std::function<bool(GameObject*)>& counts) 
 // back to the middle, near an edge, without that counting as a drag), and each row she passes is progress on the
 // frame she passes it. With no wrong gate wanted she takes every gate of layout 3 right; layout 15 leads the
 // finger to the screen's edge more than once.
-TEST_F(LevelEnd, SheSteersByShortDragsAndEveryRowPassedIsProgress) {
+TEST_F(OneLevel, SheSteersByShortDragsAndEveryRowPassedIsProgress) {
     for (const int32_t layout : {3, 15}) {
         SCOPED_TRACE(layout);
         int passed = 0, unseen = 0;
@@ -316,6 +317,22 @@ TEST_F(LevelEnd, SheSteersByShortDragsAndEveryRowPassedIsProgress) {
         World::Reset();
         foundationtest::ResetGameStatics();
     }
+}
+
+// The cannon of layout 15 is shot as a person shoots it: once its screen has settled a second, not before, and
+// not long after.
+TEST_F(OneLevel, TheCannonIsShotOnceItsScreenHasSettled) {
+    float shownAt = -1, shotAt = -1;
+    std::optional<LevelReport> done = Play(15, {}, [&](GameObject*) {
+        const bool up = ProjectStart::Instance->daPaoUI->gameObject()->activeInHierarchy();
+        if (up && shownAt < 0) shownAt = Time::time;
+        if (!up && shownAt >= 0 && shotAt < 0) shotAt = Time::time;
+    });
+    ASSERT_TRUE(done) << "the level never ended";
+    ASSERT_GE(shownAt, 0) << "no cannon";
+    ASSERT_GE(shotAt, 0) << "the cannon was never shot";
+    EXPECT_GE(shotAt - shownAt, 1.0f);
+    EXPECT_LT(shotAt - shownAt, 1.5f);
 }
 
 class MiniGameProgress : public autoplayertest::OneLayout, public ::testing::WithParamInterface<bool> {};
