@@ -93,7 +93,14 @@ TEST_F(AutoPlayerChoices, HazardsAndOffersOnTheTrackAndTheReviveScreen) {
         bool shielded = false;
         const int32_t coins = root->saveManager->CurrMoney();
         int32_t coinsAtResult = -1;
+        // A hazard run into is progress on the frame she meets it.
+        int32_t hazardsSeen = 0;
+        bool metAsProgress = true;
         const std::optional<LevelReport> r = PlayLevel(player, [&] {
+            if (const std::optional<LevelReport> now = player.Unfinished(); now && now->hazardsMet > hazardsSeen) {
+                hazardsSeen = now->hazardsMet;
+                metAsProgress = metAsProgress && player.idleSeconds() == 0;
+            }
             if (LevelCharacter* girl = root->mainUI->levelPlayer.get(); girl && girl->hasHuDun) shielded = true;
             if (coinsAtResult < 0 && root->levelResultUI->gameObject()->activeInHierarchy())
                 coinsAtResult = root->saveManager->CurrMoney();
@@ -104,6 +111,7 @@ TEST_F(AutoPlayerChoices, HazardsAndOffersOnTheTrackAndTheReviveScreen) {
         EXPECT_EQ(reviveSeen, c.revive);
         // The bomb that knocks her out is run into once, whether she gives up or a video revives her on the spot.
         EXPECT_EQ(r->hazardsMet, c.revive ? 1 : 0);
+        EXPECT_TRUE(metAsProgress);
         if (c.shielded >= 0) {
             EXPECT_EQ(shielded, c.shielded == 1);
         }

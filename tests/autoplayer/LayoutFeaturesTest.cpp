@@ -235,14 +235,16 @@ INSTANTIATE_TEST_SUITE_P(Layouts, LayoutFeatures, ::testing::ValuesIn(kPlayed));
 
 class OneLevel : public autoplayertest::OneLayout {};
 
-// A finish whose platform never takes her (its triggers gone) leads to no end-of-level screen: 30 s after she reached
-// it the level is over for the autoplayer (no longer under way), reached and without a result, its time counted to
-// the finish.
+// A finish whose platform never takes her (its triggers gone) leads to no end-of-level screen: reaching it is
+// progress, and 30 s after she reached it, with nothing moving on since, the level is over for the autoplayer (no
+// longer under way), reached and without a result, its time counted to the finish.
 TEST_F(OneLevel, AFinishThatLeadsToNoScreenEndsTheLevelAfter30Seconds) {
     float reachedAt = -1, levelStart = -1;
     bool underWay = false;
+    float idle = 0;
     std::optional<LevelReport> done = Play(2, {}, [&](GameObject*) {
         underWay = player->Unfinished().has_value();
+        idle = player->idleSeconds();
         KO_MainUI* main = ProjectStart::Instance->mainUI.get();
         if (levelStart < 0 && ProjectStart::Instance->gameUI->gameObject()->activeInHierarchy()) levelStart = Time::time;
         for (GameObject* platform : {main->endLeiTai_1.get(), main->endLeiTai_2.get()})
@@ -263,6 +265,7 @@ TEST_F(OneLevel, AFinishThatLeadsToNoScreenEndsTheLevelAfter30Seconds) {
     EXPECT_FALSE(done->ended);
     EXPECT_FALSE(underWay) << "the level is still under way once it is over";
     EXPECT_NEAR(Time::time - reachedAt, 30, 0.1f);
+    EXPECT_NEAR(idle, 30, 0.05f) << "reaching the finish was no progress";
     EXPECT_NEAR(done->seconds, reachedAt - levelStart, 0.1f);
     EXPECT_TRUE(LevelLine(1, *done).find(", finish reached, no result, ") != std::string::npos) << LevelLine(1, *done);
 }
