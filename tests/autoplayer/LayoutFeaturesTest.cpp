@@ -246,7 +246,8 @@ TEST_F(OneLevel, AFinishThatLeadsToNoScreenEndsTheLevelAfter30Seconds) {
         underWay = player->Unfinished().has_value();
         idle = player->idleSeconds();
         KO_MainUI* main = ProjectStart::Instance->mainUI.get();
-        if (levelStart < 0 && ProjectStart::Instance->gameUI->gameObject()->activeInHierarchy()) levelStart = Time::time;
+        if (levelStart < 0 && ProjectStart::Instance->gameUI->gameObject()->activeInHierarchy())
+            levelStart = Time::time;
         for (GameObject* platform : {main->endLeiTai_1.get(), main->endLeiTai_2.get()})
             if (platform)
                 for (Collider* c : platform->GetComponentsInChildren<Collider>(true))
@@ -278,10 +279,11 @@ int ActiveBelow(GameObject* go, const std::function<bool(GameObject*)>& counts) 
     return n;
 }
 
-// She steers with the finger held: a drag of a few pixels a frame at most (15, twice that when two land in one frame), the finger kept on the screen (brought
-// back to the middle, near an edge, without that counting as a drag), and each row she passes is progress on the
-// frame she passes it. With no wrong gate wanted she takes every gate of layout 3 right; layout 15 leads the
-// finger to the screen's edge more than once.
+// She steers with the finger held: a drag of a few pixels a frame at most (15, twice that when two land in one
+// frame), the finger kept on the screen (brought back to the middle, near an edge, without that counting as a
+// drag), and each row she passes is progress on the frame she passes it. With no wrong gate wanted she takes every
+// gate of layout 3 right; layout 15 (its cannon flies her over rows) leads the finger to the screen's edge more
+// than once.
 TEST_F(OneLevel, SheSteersByShortDragsAndEveryRowPassedIsProgress) {
     for (const int32_t layout : {3, 15}) {
         SCOPED_TRACE(layout);

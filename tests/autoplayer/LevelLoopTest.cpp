@@ -170,7 +170,8 @@ TEST_F(LevelLoop, TheGirlWalkingInTheHomeIsProgress) {
             continue;
         }
         const Vector3 p = girl->player->transform()->position();
-        const std::pair<int, int> cell(static_cast<int>(std::floor(p.x / 0.1f)), static_cast<int>(std::floor(p.z / 0.1f)));
+        const std::pair<int, int> cell(static_cast<int>(std::floor(p.x / 0.1f)),
+                                       static_cast<int>(std::floor(p.z / 0.1f)));
         if (there && cell != at) {
             ++steps;
             if (player.idleSeconds() > 0) ++unseen;
