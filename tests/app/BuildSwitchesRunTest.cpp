@@ -93,14 +93,28 @@ TEST(BuildSwitchesRun, AHazardThatEndsTheLevelIsCountedInItsLineAndTheSummary) {
     EXPECT_TRUE(Has(r.out, "\nran into 1 hazard, did the make-up 0 times\n")) << r.out;
 }
 
-// With the developer panel up, seed 23's first level is finished at once from its quick-finish button: the girl
-// goes from the start to the finish past every gate row.
+// The frame of the trace's first line that holds `part` (-1: none).
+int FrameOf(const std::string& trace, const std::string& part) {
+    for (const std::string& line : Lines(trace))
+        if (Has(line, part)) return std::stoi(line);
+    return -1;
+}
+
+// With the developer panel up, seed 23's first level is finished at once from its quick-finish button, pressed as
+// a tester presses it a few seconds into the level (3 s): the girl goes from there to the finish past every gate
+// row.
 TEST(BuildSwitchesRun, TheDeveloperPanelsQuickFinishEndsTheLevel) {
     TempDir dir;
     const Played r = PlayOne(dir, {"--seed", "23", "--build", "test_isOpenTestUI=true"});
     ExpectPlayedCleanly(r);
     EXPECT_TRUE(Has(r.outcome.out, "finished the level at once on the developer panel")) << r.outcome.out;
     EXPECT_TRUE(Has(r.outcome.out, "gates 0/9 right")) << r.outcome.out;
+    const int hud = FrameOf(r.trace, " R screen gameUI");
+    const int finish = FrameOf(r.trace, " R trigger endJump_leiTai_trigger");
+    ASSERT_GE(hud, 0);
+    ASSERT_GE(finish, 0);
+    EXPECT_GE(finish - hud, 3 * 60) << "the finish came before the press was due";
+    EXPECT_LT(finish - hud, 4 * 60) << "the finish came long after the press";
 }
 
 }  // namespace
