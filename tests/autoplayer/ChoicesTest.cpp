@@ -7,11 +7,13 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <utility>
 
 #include "app/AutoPlayer.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Ui.h"
 #include "foundation/KO_SavaManager.h"
+#include "foundation/MyGameManager.h"
 #include "foundation/ProjectStart.h"
 #include "runner/LevelCharacter.h"
 #include "screens/KO_BoxUI.h"
@@ -195,11 +197,13 @@ std::string TipShown(ProjectStart* root) {
 }
 
 // The asides, with every place taken or none: on the start screen the locked car levels' icon, which tells they are
-// locked; after the first wrong gate the HUD's restart, which plays the level again from its start in one line.
+// locked; after the first wrong gate the HUD's restart, which plays the level again from its start in one line,
+// unless a tester's developer panel lies over it.
 TEST_F(AutoPlayerChoices, TheLockedIconAndTheRestartAreAsidesOfTheSeed) {
-    for (const float asides : {0.0f, 1.0f}) {
-        SCOPED_TRACE(asides);
+    for (const auto& [asides, panel] : {std::pair{0.0f, false}, std::pair{1.0f, false}, std::pair{1.0f, true}}) {
+        SCOPED_TRACE(testing::Message() << asides << (panel ? ", the developer panel up" : ""));
         LogCapture capture;
+        MyGameManager::test_isOpenTestUI = panel;
         BootAt(2);
         AutoPlayer player(5, {1, 1, 0, asides});  // every gate wrong
         std::set<std::string> tips;
@@ -216,8 +220,8 @@ TEST_F(AutoPlayerChoices, TheLockedIconAndTheRestartAreAsidesOfTheSeed) {
         const bool taken = asides == 1;
         EXPECT_EQ(Told(*r, "pressed the locked car levels' icon"), taken) << LevelLine(1, *r);
         EXPECT_EQ(tips.count("tip_lockCarlevel_en") > 0, taken);
-        EXPECT_EQ(Told(*r, "restarted the level"), taken);
-        EXPECT_EQ(starts, taken ? 2 : 1) << "the level's starts";
+        EXPECT_EQ(Told(*r, "restarted the level"), taken && !panel);
+        EXPECT_EQ(starts, taken && !panel ? 2 : 1) << "the level's starts";
         EXPECT_EQ(r->counter, 2);
         EXPECT_TRUE(r->ended);
         EXPECT_EQ(GameErrors(capture), 0);
