@@ -1,12 +1,14 @@
 // `runway play` as its user meets it: refused options, save folders, a folder held by another run, start-ups
 // that cannot reach the start screen, and what the trace holds.
 #include <gtest/gtest.h>
+
 #include <httplib.h>
 #include <sqlite3.h>
 #include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -352,8 +354,16 @@ TEST(PlayCommand, AnAndroidRunPlaysItsAdsThroughTheNativeLayer) {
 // Serves a copy of the build's bundle tree, with the scene root's bundle removed or altered.
 class BundleServer {
 public:
-    BundleServer(const fs::path& folder) {
+    // `failOnce`: the first request for a file of that name is answered 500, the later ones as the others.
+    BundleServer(const fs::path& folder, const std::string& failOnce = "") {
         server_.set_mount_point("/", folder.string());
+        if (!failOnce.empty())
+            server_.set_pre_routing_handler([this, failOnce](const httplib::Request& req, httplib::Response& res) {
+                if (!req.path.ends_with("/" + failOnce) || failed_.exchange(true))
+                    return httplib::Server::HandlerResponse::Unhandled;
+                res.status = 500;
+                return httplib::Server::HandlerResponse::Handled;
+            });
         port_ = server_.bind_to_any_port("127.0.0.1");
         thread_ = std::thread([this] { server_.listen_after_bind(); });
         for (int i = 0; i < 5000 && !server_.is_running(); ++i) std::this_thread::sleep_for(1ms);
@@ -368,6 +378,7 @@ private:
     httplib::Server server_;
     std::thread thread_;
     int port_ = 0;
+    std::atomic<bool> failed_{false};
 };
 
 TEST(PlayCommand, AStartScreenThatCannotComeUpEndsTheRunAtOnceWithStatus1) {
@@ -468,6 +479,23 @@ struct ServedBundles {
     fs::path folder;
     std::unique_ptr<BundleServer> server;
 };
+
+// A level bundle whose first download fails is asked for again as the start screen's Play is pressed, and the
+// level plays once it has come.
+TEST(PlayCommand, ALevelBundleThatFailsOnceIsFetchedAgainAndPlayed) {
+    TempDir dir;
+    const fs::path served = dir.path / "served";
+    fs::copy(fs::path(RUNWAY_BINARY_DIR) / "content" / "bundles", served, fs::copy_options::recursive);
+    BundleServer server(served, "levels_bundle_1");
+    const Outcome r = Runway({"play", "--levels", "1", "--save", (dir.path / "save").string(), "--bundles",
+                              server.address()},
+                             dir.path);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(Has(r.err, "[error] AssetBundle download failed: ")) << r.err;
+    EXPECT_FALSE(Has(r.err, "could not be loaded")) << r.err;
+    EXPECT_TRUE(Has(r.out, "\nlevel 1: counter 1, layout 1, ")) << r.out;
+    EXPECT_TRUE(Has(r.out, "levels played: 1 of 1 requested")) << r.out;
+}
 
 // A save at counter 6, where the start screen offers the home.
 void SaveAtCounter6(const fs::path& folder) { SeedSave(folder, {{"KO_CurrLevel", engine::PrefsValue(int32_t{6})}}); }
