@@ -57,6 +57,8 @@ TEST(Soak, ManyLevelsInOneProcessLogNoComplaintAndHoldTheirMemory) {
     // The sanitizers hold freed memory back on purpose; only the release build's figure means anything. Each layout's
     // files stay cached from its first load, about 2 MB over the layouts a run this long meets for the first time.
     EXPECT_LE(last - early, std::max(early * 0.10, 2.5)) << "memory grew with the levels played";
+    // The first figure is read after the first tenth, before the later layouts' files are cached.
+    EXPECT_LT(early, last) << "both figures read at the same point of the run";
 #endif
 }
 
