@@ -161,7 +161,9 @@ TEST_F(LevelLoop, TheGirlWalkingInTheHomeIsProgress) {
     while (!player.Unfinished() && Time::time < end) {
         World::Step(0.02f);
         player.Tick();
-        const Component* home = screens::AsComponent(root->homeUI);
+        // Back from the home loads "Main" again, with a new global root.
+        root = ProjectStart::Instance.get();
+        const Component* home = root ? screens::AsComponent(root->homeUI) : nullptr;
         HomeCharacter* girl = home && home->gameObject()->activeInHierarchy() && root->homeScene
                                   ? root->homeScene->GetComponentInChildren<HomeCharacter>()
                                   : nullptr;
