@@ -569,10 +569,20 @@ TEST_F(Makeup, TheAutoplayerBrushesTheMakeUpThroughThePointer) {
     ui->autoFinishMakeup = false;  // it confirms too
     autoplay::MiniGamePlayer hands;
     int frames = 0;
+    // The brush on the face moves every frame it is down: for a far check point it comes off at once and goes
+    // down again there, it does not rest on the face first.
+    int still = 0;
+    bool wasDown = false;
+    Vector2 was;
     for (; frames < 400 && ui->gameObject()->activeSelf(); ++frames) {
         EXPECT_TRUE(hands.Drive(*input));
         Steps(1);
+        const Vector2 at(Input::mousePosition());
+        if (wasDown && Input::GetMouseButton(0) && at == was) ++still;
+        wasDown = Input::GetMouseButton(0);
+        was = at;
     }
+    EXPECT_EQ(still, 0);
     EXPECT_FALSE(ui->gameObject()->activeSelf());
     EXPECT_EQ(ui->hasCheckColliders, 15);
     EXPECT_GT(Painted(ui->renderTextures[0].get()), 0);
