@@ -4,6 +4,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <mutex>
 #include <thread>
 
@@ -84,6 +85,17 @@ private:
     mutable std::mutex mutex_;
     std::vector<std::string> requests_;
 };
+
+// A bundle folder of its own holding only the named files of the built bundles.
+fs::path PartOfTheBundles(const char* name, std::initializer_list<const char*> files) {
+    fs::path folder = foundationtest::TempPath(name);
+    fs::path dir = folder / foundationcontent::kDesktopBundleFolder;
+    std::error_code ec;
+    fs::create_directories(dir, ec);
+    fs::path src = BundleFolder() / foundationcontent::kDesktopBundleFolder;
+    for (const char* b : files) fs::copy_file(src / b, dir / b, fs::copy_options::overwrite_existing, ec);
+    return folder;
+}
 
 class Bundles : public GameWorld {
 protected:
@@ -214,12 +226,8 @@ TEST_F(Bundles, ResourceLookupsByMode) {
 
 TEST_F(Bundles, TheManifestsOrderIsTheDownloadOrder) {
     // A folder whose manifest lists prefab_bundle before scene_root.
-    fs::path folder = foundationtest::TempPath("reordered");
+    fs::path folder = PartOfTheBundles("reordered", {"scene_root", "prefab_bundle"});
     fs::path dir = folder / foundationcontent::kDesktopBundleFolder;
-    std::error_code ec;
-    fs::create_directories(dir, ec);
-    fs::path src = BundleFolder() / foundationcontent::kDesktopBundleFolder;
-    for (const char* b : {"scene_root", "prefab_bundle"}) fs::copy_file(src / b, dir / b, fs::copy_options::overwrite_existing, ec);
     ASSERT_TRUE(WriteManifestBundle("win64", {(dir / "prefab_bundle").string(), (dir / "scene_root").string()},
                                     (dir / "win64").string())
                     .ok);
@@ -232,12 +240,7 @@ TEST_F(Bundles, TheManifestsOrderIsTheDownloadOrder) {
 
 TEST_F(Bundles, AFailedDownloadStoresNothingAndStillEndsInTheCallback) {
     // A folder without the scene root's bundle file.
-    fs::path folder = foundationtest::TempPath("broken");
-    fs::path dir = folder / foundationcontent::kDesktopBundleFolder;
-    std::error_code ec;
-    fs::create_directories(dir, ec);
-    fs::path src = BundleFolder() / foundationcontent::kDesktopBundleFolder;
-    for (const char* b : {"win64", "prefab_bundle"}) fs::copy_file(src / b, dir / b, fs::copy_options::overwrite_existing, ec);
+    fs::path folder = PartOfTheBundles("broken", {"win64", "prefab_bundle"});
     server = std::make_unique<BundleServer>(folder);
     LogCapture capture;
     BootFromBundles();
@@ -250,13 +253,7 @@ TEST_F(Bundles, AFailedDownloadStoresNothingAndStillEndsInTheCallback) {
 
 TEST_F(Bundles, AMissingManifestIsLoggedAndEndsInTheCallback) {
     // A folder with the first bundles but not the manifest bundle.
-    fs::path folder = foundationtest::TempPath("unlisted");
-    fs::path dir = folder / foundationcontent::kDesktopBundleFolder;
-    std::error_code ec;
-    fs::create_directories(dir, ec);
-    fs::path src = BundleFolder() / foundationcontent::kDesktopBundleFolder;
-    for (const char* b : {"scene_root", "prefab_bundle"})
-        fs::copy_file(src / b, dir / b, fs::copy_options::overwrite_existing, ec);
+    fs::path folder = PartOfTheBundles("unlisted", {"scene_root", "prefab_bundle"});
     server = std::make_unique<BundleServer>(folder);
     MyGameManager::bundleServerAddress = server->address();
     LogCapture capture;
