@@ -8,6 +8,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/render/Renderer.h"
 #include "foundation/KO_SavaManager.h"
+#include "foundation/ProjectCommonFun.h"
 #include "foundation/ProjectStart.h"
 #include "tests/runner/CarWorld.h"
 
@@ -82,6 +83,10 @@ TEST_F(CarGateIds, APaintGateColoursTheCarOrTheRideSheIsOn) {
         GameObject* part = At(r->zuoQiMode.get(), path);
         return Color32(part->GetComponent<MeshRenderer>()->sharedMaterial()->GetColor("_BaseColor"));
     };
+    // The level starts the car in a colour drawn from four, 5 among them: start it in 2 so the paint shows.
+    r->currCarColor = 2;
+    ProjectCommonFun::SetCarColor(r->carMode.get(), 2);
+    ASSERT_NE(colourOf("addObjs/mainCarBody/carBodyBase"), Color32(63, 173, 70, 255));
     Take("door_right_penQi_5_0");
     EXPECT_EQ(r->currCarColor, 5);
     EXPECT_EQ(colourOf("addObjs/mainCarBody/carBodyBase"), Color32(63, 173, 70, 255));
