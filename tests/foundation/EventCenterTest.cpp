@@ -159,6 +159,7 @@ TEST_F(EventBus, AThrowingListenerIsLoggedAndTheOthersRun) {
 
 TEST(MyEventManagerTest, TheFirstRegistrationOfANameStays) {
     static std::string ran;
+    ran.clear();  // the registry is the process's: a repeated run finds the first registration still there
     MyEventManager::AddFun("go", [] { ran += "first"; });
     MyEventManager::AddFun("go", [] { ran += "second"; });
     MyEventManager::DoFun("go");
