@@ -157,10 +157,13 @@ TEST_F(CarOrnaments, TheLoudspeakerPulsesWhileItPlaysAndRestsWhenStopped) {
     r->StopShiPin_11_YinXiang();
     EXPECT_FALSE(notes->activeSelf());
     EXPECT_EQ(model->localScale(), Vector3::one());
-    Seconds(0.2f);
-    EXPECT_EQ(model->localScale(), Vector3::one()) << "no pulse left running";
+    // Sampled over most of a pulse: a pulse left running passes through 1 too, but not at every sample.
+    for (int i = 0; i < 6; ++i) {
+        Seconds(0.05f);
+        EXPECT_EQ(model->localScale(), Vector3::one()) << "no pulse left running, " << (i + 1) * 0.05f << " s after";
+    }
     EXPECT_FALSE(log.Contains("音响停止播放音乐"));
-    Seconds(0.85f);
+    Seconds(0.75f);
     EXPECT_TRUE(log.Contains("音响停止播放音乐"));
     EXPECT_FALSE(speaker->isPlaying());
     r->PlayShiPin_11_YinXiang();
