@@ -109,8 +109,10 @@ protected:
         server.reset();
         GameWorld::TearDown();
     }
-    // Fixed-step frames, with real time passing for the local server, until the condition holds.
-    static bool StepUntil(const std::function<bool()>& condition, double seconds = 10) {
+    // Fixed-step frames, with real time passing for the local server, until the condition holds. The bound is
+    // past the transport's own timeout, so a request that is slow to answer on a loaded machine still ends the
+    // game's way, not the test's.
+    static bool StepUntil(const std::function<bool()>& condition, double seconds = Http::kDefaultTimeoutSeconds + 10) {
         auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
         while (std::chrono::steady_clock::now() < deadline) {
             World::Step(0.02f);
@@ -121,6 +123,12 @@ protected:
     }
     void BootFromBundles() { Boot(BootSettings{server->address()}); }
     static bool Bound() { return ProjectStart::Instance && ProjectStart::Instance->mainUI; }
+    // What was logged, for a failure's message.
+    static std::string Logged(const LogCapture& capture) {
+        std::string all;
+        for (const LogCapture::Line& line : capture.lines()) all += line.text + "\n";
+        return all;
+    }
 };
 
 TEST_F(Bundles, TheGameStartsFromBundlesServedLocally) {
@@ -260,9 +268,9 @@ TEST_F(Bundles, AMissingManifestIsLoggedAndEndsInTheCallback) {
     auto* manager = GameObject::Create("abManager")->AddComponent<AssestBundleManager>();
     bool done = false;
     manager->Init([&] { done = true; });
-    ASSERT_TRUE(StepUntil([&] { return done; }));
-    EXPECT_TRUE(capture.Contains("AssestBundleManager: the manifest bundle win64 could not be read"));
-    EXPECT_EQ(server->requested(), std::vector<std::string>{"win64"});
+    ASSERT_TRUE(StepUntil([&] { return done; })) << Logged(capture);
+    EXPECT_TRUE(capture.Contains("AssestBundleManager: the manifest bundle win64 could not be read")) << Logged(capture);
+    EXPECT_EQ(server->requested(), std::vector<std::string>{"win64"}) << Logged(capture);
     EXPECT_TRUE(manager->allBundleNames.empty());
     EXPECT_FALSE(AssestBundleManager::scene_root);
 }
