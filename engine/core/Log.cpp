@@ -41,6 +41,11 @@ bool LogCapture::Contains(const std::string& f) const {
         if (l.text.find(f) != std::string::npos) return true;
     return false;
 }
+int LogCapture::CountExact(const std::string& text) const {
+    int n = 0;
+    for (const auto& l : lines_) n += l.text == text;
+    return n;
+}
 int LogCapture::Count(LogType type) const {
     int n = 0;
     for (const auto& l : lines_) n += l.type == type;

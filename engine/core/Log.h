@@ -33,6 +33,8 @@ public:
     };
     const std::vector<Line>& lines() const { return lines_; }
     bool Contains(const std::string& fragment) const;
+    // How many lines are exactly this text.
+    int CountExact(const std::string& text) const;
     int Count(LogType type) const;
     void Clear() { lines_.clear(); }
 

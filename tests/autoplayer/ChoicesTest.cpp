@@ -374,8 +374,7 @@ TEST_F(AutoPlayerChoices, TheDesktopsKeysAreAsidesTheGameAnswers) {
         const std::string told = c.kind == 2 ? c.told + std::to_string(digit) : c.told;
         EXPECT_TRUE(Told(*r, told)) << LevelLine(1, *r);
         if (c.kind == 2)
-            EXPECT_TRUE(std::any_of(capture.lines().begin(), capture.lines().end(),
-                                    [&](const LogCapture::Line& l) { return l.text == std::to_string(digit); }));
+            EXPECT_GT(capture.CountExact(std::to_string(digit)), 0);
         else
             EXPECT_TRUE(capture.Contains(c.answer));
         EXPECT_TRUE(r->ended);

@@ -103,11 +103,7 @@ TEST_F(CarChange, ABigCarMakesTheNewCarBigBeforeTheWheelsAreCarriedOver) {
     EXPECT_FALSE(r->isCarChangeing);
     EXPECT_NEAR(FirstWheel()->transform()->lossyScale().x, 2.0f, 1e-4f);
     // The wheel step logs the old wheels' size, and the end of the change calls on the loudspeaker.
-    auto logged = [&log](const std::string& text) {
-        for (const LogCapture::Line& line : log.lines())
-            if (line.text == text) return true;
-        return false;
-    };
+    auto logged = [&log](const std::string& text) { return log.CountExact(text) > 0; };
     EXPECT_TRUE(logged("ChangeCheLun .............."));
     EXPECT_TRUE(logged("ChangeCheLun .............. lastCarMode_carCheLun_localScale_x1.5"));
     EXPECT_TRUE(logged("PlayShiPin_11_YinXiang"));

@@ -212,9 +212,7 @@ TEST_F(CarOrnaments, ABounceAsksWhileOneRunsIsDropped) {
     Seconds(0.12f);
     EXPECT_FALSE(r->isCarBodyZhenDongingOnEquic);
     EXPECT_NEAR(body->localScale().x, 1, 1e-4);
-    int bounces = 0;
-    for (const LogCapture::Line& line : log.lines()) bounces += line.text == "CarBodyZhenDongOnEquic";
-    EXPECT_EQ(bounces, 1);
+    EXPECT_EQ(log.CountExact("CarBodyZhenDongOnEquic"), 1);
 }
 
 // The copy flies up from the car's start point facing back, shown even when the ornament it copies had to be

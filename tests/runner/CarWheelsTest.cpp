@@ -75,7 +75,7 @@ protected:
         return n;
     }
     static bool Logged(const LogCapture& log, const std::string& line) {
-        return std::any_of(log.lines().begin(), log.lines().end(), [&](const LogCapture::Line& l) { return l.text == line; });
+        return log.CountExact(line) > 0;
     }
     LevelCharacter* r = nullptr;
     int finished = 0;

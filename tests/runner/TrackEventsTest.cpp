@@ -48,11 +48,6 @@ protected:
             if (tx && tx->activeSelf()) return true;
         return false;
     }
-    static int LinesEqual(const LogCapture& log, const std::string& text) {
-        int n = 0;
-        for (const LogCapture::Line& line : log.lines()) n += line.text == text;
-        return n;
-    }
 };
 
 struct DebounceCase {
@@ -119,7 +114,7 @@ TEST_F(Events, InAClothesRaceTheThighsGetThinnerDownToHalf) {
         LogCapture log;
         Touch(player, Obstacle("zhangAiWus_chuiZi_1_notCloseCollider", 2 + i));
         scales.push_back(player->leftThigh->transform()->localScale().x);
-        halfLines.push_back(LinesEqual(log, "animator.Play(\"daTuiXiaoTui_scale_1\", 4);"));
+        halfLines.push_back(log.CountExact("animator.Play(\"daTuiXiaoTui_scale_1\", 4);"));
         EXPECT_TRUE(BodyBreakShown(player)) << i;
         EXPECT_NE(PlayingSound("cuowu"), nullptr) << i;
     }
@@ -147,7 +142,7 @@ TEST_P(ObstacleCost, TheBarrelAndTheSnowballPayForWhatTheyHit) {
     LogCapture log;
     Touch(player, Obstacle(c.name));
     EXPECT_EQ(player->jianQianMode_curMoney, 1000 - c.cost);
-    EXPECT_EQ(LinesEqual(log, c.refresh + std::to_string(1000 - c.cost)), 1);
+    EXPECT_EQ(log.CountExact(c.refresh + std::to_string(1000 - c.cost)), 1);
     EXPECT_TRUE(BodyBreakShown(player));
     EXPECT_NE(PlayingSound("cuowu"), nullptr);
 }
@@ -511,7 +506,7 @@ TEST_F(Events, TheMudManSlotsBombMuddiesTheClothesAndGoesUp) {
     EXPECT_TRUE(mudMan->GetComponent<NiBaRen>()->canChase);
     LogCapture log;
     Touch(player, At(mudMan, "niBaTool_2_error"));
-    EXPECT_EQ(LinesEqual(log, "niBaTool_2_error"), 1);
+    EXPECT_EQ(log.CountExact("niBaTool_2_error"), 1);
     EXPECT_NE(PlayingSound("nibaBaoZha"), nullptr);
     EXPECT_TRUE(player->clotherIsZhanNi);
     EXPECT_FALSE(At(slot, "niBaRen")->activeSelf());

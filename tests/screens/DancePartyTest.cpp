@@ -140,9 +140,7 @@ TEST_F(DanceParty, ATapLaunchesAStarFromTheFingerAndHidesTheHint) {
     input->KeyDown(KeyCode::Alpha3);
     Steps(1);
     EXPECT_EQ(Dance(), "Dance_3");
-    bool logged = false;
-    for (const LogCapture::Line& line : log.lines()) logged = logged || line.text == "3";
-    EXPECT_TRUE(logged);
+    EXPECT_GT(log.CountExact("3"), 0);
     party->gameObject()->SetActive(false);
     party->gameObject()->SetActive(true);
     EXPECT_TRUE(party->tipAni->activeSelf());

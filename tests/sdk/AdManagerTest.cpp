@@ -27,10 +27,6 @@ protected:
                                    [&log, name](const std::string& m) { log.push_back(name + " fail " + m); });
     }
     void Report(const std::string& json) { VellUtils::instance->rewardVideoAdCallBack(json); }
-    static long Lines(const LogCapture& log, const std::string& text) {
-        return std::count_if(log.lines().begin(), log.lines().end(),
-                             [&](const LogCapture::Line& l) { return l.text == text; });
-    }
 };
 
 struct GraceCase {
@@ -54,7 +50,7 @@ TEST_P(GraceTest, AdsWaitWholeSecondsAfterLaunch) {
     Ads().showIntersitialVideoAd();
     EXPECT_EQ(Calls("showBanner"), c.shown ? 1u : 0u);
     EXPECT_EQ(Calls("showFullScreenVideo"), c.shown ? 1u : 0u);
-    EXPECT_EQ(Lines(log, std::string("[VellCommon]:验证当前广告显示时间：#showAdTime=") + c.graceUsed +
+    EXPECT_EQ(log.CountExact(std::string("[VellCommon]:验证当前广告显示时间：#showAdTime=") + c.graceUsed +
                              " #interval=" + std::to_string(c.secondsAfterLaunch)),
               2);
 }
@@ -129,9 +125,9 @@ TEST_F(AdManagerTest, ARewardReportEndsTheStoredRequestOnce) {
     EXPECT_EQ(log, (std::vector<std::string>{"a ok", "b fail closed early", "c ok", "d fail no fill", "e fail "}));
     EXPECT_FALSE(Ads().rewardVideoCallBackObj);
     // Each report is logged as read, the second one of a pair too.
-    EXPECT_EQ(Lines(lines, "[VellCommon]:rewardVideoAdCallBack #code=1 #msg=ok"), 2);
-    EXPECT_EQ(Lines(lines, "[VellCommon]:rewardVideoAdCallBack #code=1 #msg="), 1);   // a code as a text of digits
-    EXPECT_EQ(Lines(lines, "[VellCommon]:rewardVideoAdCallBack #code=-1 #msg="), 1);  // not an object
+    EXPECT_EQ(lines.CountExact("[VellCommon]:rewardVideoAdCallBack #code=1 #msg=ok"), 2);
+    EXPECT_EQ(lines.CountExact("[VellCommon]:rewardVideoAdCallBack #code=1 #msg="), 1);   // a code as a text of digits
+    EXPECT_EQ(lines.CountExact("[VellCommon]:rewardVideoAdCallBack #code=-1 #msg="), 1);  // not an object
 }
 
 TEST_F(AdManagerTest, AVideoStartedInsideARewardKeepsItsOwnRequest) {
@@ -227,11 +223,11 @@ TEST_F(AdManagerTest, TheBannerAvoidingButtonOnTheWechatChannel) {
     EXPECT_TRUE(log.Contains("[VellCommon]:moveBtnBannerRequestCount: 1"));
     EXPECT_TRUE(log.Contains("[VellCommon]:隐藏Banner广告"));
     EXPECT_TRUE(log.Contains("[VellCommon]:触发移动Banner的按钮策略！"));
-    EXPECT_EQ(Lines(log, banner), 0);
+    EXPECT_EQ(log.CountExact(banner), 0);
     Frames(11, 0.1f);
     EXPECT_TRUE(Ads().isMoveBtnBanner);
     EXPECT_TRUE(log.Contains("[VellCommon]:达到延迟出发展示Banner广告"));
-    EXPECT_EQ(Lines(log, banner), 1);
+    EXPECT_EQ(log.CountExact(banner), 1);
     const JsonValue data = JsonValue::Parse(R"({"height":200})");
     Ads().adShowListener(1, 3, &data);
     EXPECT_FLOAT_EQ(button->transform()->localPosition().y, 210);
@@ -240,7 +236,7 @@ TEST_F(AdManagerTest, TheBannerAvoidingButtonOnTheWechatChannel) {
     EXPECT_FLOAT_EQ(button->transform()->localPosition().y, 430);
     EXPECT_FALSE(Ads().isMoveBtnBanner);
     EXPECT_TRUE(log.Contains("[VellCommon]:Banner按钮被直接移动上去了"));
-    EXPECT_EQ(Lines(log, banner), 2);
+    EXPECT_EQ(log.CountExact(banner), 2);
     // An interval from the server at the top of its range wraps around in the step, as on the platform.
     VellUtils::configJsonData = JsonValue::Parse(R"({"move_btn_banner_delay_time":1,"move_btn_banner_start_count":0,
                                                     "move_btn_banner_max_count":2,

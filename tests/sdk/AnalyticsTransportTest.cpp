@@ -171,11 +171,7 @@ TEST_F(TransportTest, LevelAndNamedEventDocuments) {
                              "上报带数字参数自定义事件:#name=coins #value=2.5",
                              R"(上报带JSON对象参数自定义事件:#name=look #value={"a":1,"b":"x"})"})
         EXPECT_TRUE(log.Contains(std::string("[VellCommon]:") + line)) << line;
-    const auto answers = [&](const std::string& text) {
-        int n = 0;
-        for (const auto& line : log.lines()) n += line.text == "[VellCommon]:[DornAnalytics] --- " + text;
-        return n;
-    };
+    const auto answers = [&](const std::string& text) { return log.CountExact("[VellCommon]:[DornAnalytics] --- " + text); };
     EXPECT_TRUE(StepUntil([&] {
         return answers(R"(上报关卡事件成功:{"code":0})") == 3 && answers(R"(上报自定义事件成功:{"code":0})") == 4;
     }));

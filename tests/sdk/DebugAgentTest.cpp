@@ -26,10 +26,6 @@ protected:
         Transform* t = widget->transform()->Find(path);
         return t ? t->gameObject() : nullptr;
     }
-    static long Lines(const LogCapture& log, const std::string& text) {
-        return std::count_if(log.lines().begin(), log.lines().end(),
-                             [&](const LogCapture::Line& l) { return l.text == text; });
-    }
 };
 
 TEST_F(DebugAgentTest, ABannerIsReplacedOnItsTimerUntilHidden) {
@@ -58,7 +54,7 @@ TEST_F(DebugAgentTest, ThePeriodicInterstitialNeedsTheLocationSwitches) {
     LogCapture log;
     Frames(310, 0.1f);
     EXPECT_EQ(CountUnderCanvas("NativeIntersititial(Clone)"), 0);
-    EXPECT_EQ(Lines(log, periodic), 0);
+    EXPECT_EQ(log.CountExact(periodic), 0);
     World::Reset();
     VellUtils::ResetStatics();
     UseConfig(R"({"interval_time_show_cp":30.5,"ad_location_configs":[]})");
@@ -67,7 +63,7 @@ TEST_F(DebugAgentTest, ThePeriodicInterstitialNeedsTheLocationSwitches) {
     EXPECT_EQ(CountUnderCanvas("NativeIntersititial(Clone)"), 0);
     Frames(10, 0.1f);
     EXPECT_EQ(CountUnderCanvas("NativeIntersititial(Clone)"), 1);
-    EXPECT_EQ(Lines(log, periodic), 1);
+    EXPECT_EQ(log.CountExact(periodic), 1);
 }
 
 // A location switched off for banners takes the shown banner away with its refresh; one switched off for
@@ -81,14 +77,14 @@ TEST_F(DebugAgentTest, ALocationSwitchedOffHidesTheBannerAndDropsTheInterstitial
     EXPECT_TRUE(log.Contains("[VellCommon]:服务器Banner 配置：#refreshBannerTime:10"));
     EXPECT_EQ(CountUnderCanvas("NativeBanner(Clone)"), 1);
     Ads().showBannerAd(2);
-    EXPECT_EQ(Lines(log, "[VellCommon]:当前位置不显示Banner！"), 1);
+    EXPECT_EQ(log.CountExact("[VellCommon]:当前位置不显示Banner！"), 1);
     Frames(1);
     EXPECT_EQ(CountUnderCanvas("NativeBanner(Clone)"), 0);
     Frames(200, 0.1f);
     EXPECT_EQ(CountUnderCanvas("NativeBanner(Clone)"), 0);
     Ads().showIntersititialAd(2);
     EXPECT_FALSE(VellUtils::nativeIntersititial);
-    EXPECT_EQ(Lines(log, "[VellCommon]:当前位置不显示插屏！"), 1);
+    EXPECT_EQ(log.CountExact("[VellCommon]:当前位置不显示插屏！"), 1);
     Ads().showIntersititialAd(1);
     EXPECT_TRUE(VellUtils::nativeIntersititial);
 }
@@ -140,15 +136,19 @@ TEST_F(DebugAgentTest, WidgetButtonsCloseOrOnlyLog) {
     Frames(1);
     EXPECT_EQ(CountUnderCanvas("NativeIntersititial(Clone)"), 1);
     EXPECT_TRUE(log.Contains("[VellCommon]:[createNativeIntersitial]"));
-    GameObject* ad = VellUtils::nativeIntersititial.get();
-    Press(Child(ad, "BtnDownLoad"));
-    Frames(1);
-    EXPECT_TRUE(VellUtils::nativeIntersititial);
-    EXPECT_TRUE(log.Contains("[VellCommon]:NativeIntersititialAd btnName >>>BtnDownLoad"));
-    EXPECT_TRUE(log.Contains("点击了原生插屏广告"));
-    Press(Child(ad, "BtnClose"));
-    Frames(1);
-    EXPECT_FALSE(VellUtils::nativeIntersititial);
+    // The download button only logs the widget's name and the click; the close button removes the widget.
+    const auto downloadThenClose = [&](const auto& slot, const std::string& named, const char* click) {
+        GameObject* widget = slot.get();
+        Press(Child(widget, "BtnDownLoad"));
+        Frames(1);
+        EXPECT_TRUE(slot);
+        EXPECT_TRUE(log.Contains(named + " btnName >>>BtnDownLoad"));
+        EXPECT_TRUE(log.Contains(click));
+        Press(Child(widget, "BtnClose"));
+        Frames(1);
+        EXPECT_FALSE(slot);
+    };
+    downloadThenClose(VellUtils::nativeIntersititial, "[VellCommon]:NativeIntersititialAd", "点击了原生插屏广告");
     Ads().showBannerAd(1);
     EXPECT_TRUE(log.Contains("[VellCommon]:[createNativeBanner]"));
     Press(Child(VellUtils::nativeBanner.get(), "BtnDownLoad"));
@@ -156,15 +156,7 @@ TEST_F(DebugAgentTest, WidgetButtonsCloseOrOnlyLog) {
     EXPECT_TRUE(log.Contains("点击了原生Banner广告"));
     VellAdParame placement(nullptr, -1, 700, 0, -1);
     Ads().showNativeIconAd(placement);
-    GameObject* icon = VellUtils::nativeIcon.get();
-    Press(Child(icon, "BtnDownLoad"));
-    Frames(1);
-    EXPECT_TRUE(VellUtils::nativeIcon);
-    EXPECT_TRUE(log.Contains("NativeIcon btnName >>>BtnDownLoad"));
-    EXPECT_TRUE(log.Contains("点击了原生悬浮ICON广告"));
-    Press(Child(icon, "BtnClose"));
-    Frames(1);
-    EXPECT_FALSE(VellUtils::nativeIcon);
+    downloadThenClose(VellUtils::nativeIcon, "NativeIcon", "点击了原生悬浮ICON广告");
 }
 
 TEST_F(DebugAgentTest, TheIconIsPlacedByItsRecordAndRefreshed) {
@@ -182,7 +174,7 @@ TEST_F(DebugAgentTest, TheIconIsPlacedByItsRecordAndRefreshed) {
     EXPECT_EQ(VellUtils::nativeIcon.get(), icon);
     Frames(2, 0.1f);
     EXPECT_NE(VellUtils::nativeIcon.get(), icon);
-    EXPECT_EQ(Lines(log, "[VellCommon]:定时15秒刷新ICON！"), 1);
+    EXPECT_EQ(log.CountExact("[VellCommon]:定时15秒刷新ICON！"), 1);
     EXPECT_EQ(CountUnderCanvas("NativeIcon(Clone)"), 1);
     Ads().hideNativeIcon();
     Frames(1);
@@ -208,10 +200,7 @@ TEST_P(RefreshRestartTest, ANewWidgetRestartsTheRefresh) {
     LaunchWithContent();
     LogCapture log;
     const std::string line = std::string("[VellCommon]:定时20秒刷新") + c.name + "！";
-    auto refreshes = [&] {
-        return std::count_if(log.lines().begin(), log.lines().end(),
-                             [&](const LogCapture::Line& l) { return l.text == line; });
-    };
+    auto refreshes = [&] { return log.CountExact(line); };
     c.show(Ads());
     Frames(100, 0.1f);
     c.show(Ads());

@@ -32,10 +32,6 @@ protected:
                R"(,"parent":null,"left":-1.0,"top":-1.0,"right":-1.0,"bottom":-1.0,"scale":1.0,"winSizeWidth":)" +
                std::to_string(w) + R"(,"winSizeHeight":)" + std::to_string(h) + "}";
     }
-    static long Lines(const LogCapture& log, const std::string& text) {
-        return std::count_if(log.lines().begin(), log.lines().end(),
-                             [&](const LogCapture::Line& l) { return l.text == text; });
-    }
 };
 
 TEST_F(NativeAgentTest, ThePlacementRecordIsAWireFormat) {
@@ -61,7 +57,7 @@ TEST_F(NativeAgentTest, ABannerRefreshesOnItsTimerUntilReplacedOrHidden) {
     Frames(300, 0.1f);  // 30 s
     Frames(300, 0.1f);  // 60 s
     EXPECT_EQ(BannerJson(), (std::vector<std::string>{Banner(2, false), Banner(2, true), Banner(2, true)}));
-    EXPECT_EQ(Lines(log, "[VellCommon]:定时30秒刷新Banner！"), 2);
+    EXPECT_EQ(log.CountExact("[VellCommon]:定时30秒刷新Banner！"), 2);
     Ads().showBannerAd(3);  // stops the location 2 timer
     Frames(300, 0.1f);
     EXPECT_EQ(BannerJson().back(), Banner(3, true));
@@ -131,7 +127,7 @@ TEST_P(IconRefreshTest, IconsRefreshNoFasterThanEveryFourSeconds) {
     Frames(1, 0.1f);
     ASSERT_EQ(native->CallsTo("showNativeIcon").size(), 2u);
     EXPECT_EQ(native->CallsTo("showNativeIcon")[1].args, native->CallsTo("showNativeIcon")[0].args);
-    EXPECT_EQ(Lines(log, "[VellCommon]:定时" + std::to_string(static_cast<int>(c.period)) + "秒刷新ICON！"), 1);
+    EXPECT_EQ(log.CountExact("[VellCommon]:定时" + std::to_string(static_cast<int>(c.period)) + "秒刷新ICON！"), 1);
     Ads().hideNativeIcon();
     EXPECT_TRUE(log.Contains("[VellCommon]:隐藏原生悬浮ICON广告"));
     Frames(frames * 2, 0.1f);
@@ -171,10 +167,10 @@ TEST_F(NativeAgentTest, ThePeriodicInterstitialPassesEveryGate) {
     const std::string periodic = "[VellCommon]:定时调用插屏广告！";
     Frames(605, 0.1f);  // just past 60 s: inside the grace
     EXPECT_EQ(native->CallsTo("showInterstitial").size(), 0u);
-    EXPECT_EQ(Lines(log, periodic), 1);
+    EXPECT_EQ(log.CountExact(periodic), 1);
     Frames(600, 0.1f);  // just past 120 s
     EXPECT_EQ(native->CallsTo("showInterstitial").size(), 1u);
-    EXPECT_EQ(Lines(log, periodic), 2);
+    EXPECT_EQ(log.CountExact(periodic), 2);
 }
 
 TEST_F(NativeAgentTest, ASilencedPeriodicLocationStillRestartsTheSpacingClock) {
@@ -235,9 +231,7 @@ TEST_F(NativeAgentTest, GuardedCallsLogEachFailureAndRetryTheHandle) {
     LogCapture log;
     AndroidJavaClassHelper::CallStatic("gameExit");
     EXPECT_FALSE(AndroidJavaClassHelper::CallStaticString("getLocalConfig").has_value());
-    int errors = 0;
-    for (const auto& line : log.lines()) errors += line.text == "JNI Call Error";
-    EXPECT_EQ(errors, 2);
+    EXPECT_EQ(log.CountExact("JNI Call Error"), 2);
     native->SetClasses({VellConstant::JniClassName});
     native->SetResult("getLocalConfig", "{}");
     EXPECT_EQ(AndroidJavaClassHelper::CallStaticString("getLocalConfig").value_or("none"), "{}");

@@ -174,9 +174,7 @@ TEST_F(PrivacyTest, APageThatFailsEndsItsWaitAndThePanelStillCompletes) {
     ASSERT_TRUE(StepUntil([this] { return Completed(); }));
     EXPECT_EQ(Panel()->imageLoadedCount, 3);
     // Each request is written as it starts; only the failed one again with its error.
-    const auto wrote = [&log](const std::string& text) {
-        return std::any_of(log.lines().begin(), log.lines().end(), [&](const LogCapture::Line& l) { return l.text == text; });
-    };
+    const auto wrote = [&log](const std::string& text) { return log.CountExact(text) > 0; };
     const std::string request = "[VellCommon]:GetRequest #url=" + server->base() + "privacy/h_";
     EXPECT_TRUE(wrote(request + "1.png"));
     EXPECT_TRUE(wrote(request + "2.png"));
