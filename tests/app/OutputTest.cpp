@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <array>
@@ -139,11 +138,7 @@ TEST(Output, TheLinesReachTheOutputFileAsTheRunGoes) {
     TempDir dir;
     const fs::path trace = dir.path / "trace.txt";
     Child run({"play", "--levels", "1000", "--save", (dir.path / "save").string(), "--trace", trace.string()}, dir.path);
-    bool second = false;
-    for (int i = 0; i < 60000 && !second && !run.Ended(); ++i) {
-        second = Has(ReadFile(trace), " R level 2: ");
-        if (!second) usleep(1000);
-    }
+    const bool second = Until(run, [&] { return Has(ReadFile(trace), " R level 2: "); });
     run.Kill(SIGSTOP);
     const std::string out = ReadFile(dir.path / "stdout.txt");
     run.Kill(SIGKILL);

@@ -169,6 +169,15 @@ bool Child::Ended() {
     return true;
 }
 
+bool Until(Child& run, const std::function<bool()>& done) {
+    for (int i = 0; i < 60000; ++i) {
+        if (done()) return true;
+        if (run.Ended()) return false;
+        usleep(1000);
+    }
+    return false;
+}
+
 Outcome Child::Wait() {
     if (status_ < 0) {
         int status = 0;

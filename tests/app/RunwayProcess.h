@@ -60,6 +60,9 @@ private:
     fs::path outFile_, errFile_;
 };
 
+// Waits until `done` holds (true), or the run has ended or a minute has passed (false).
+bool Until(Child& run, const std::function<bool()>& done);
+
 // runway on a terminal, as a person runs it there: stdin and stderr on a pseudo-terminal that is its controlling
 // terminal (so a typed Ctrl-C reaches it as SIGINT), stdout to a file in scratch.
 class TerminalChild {

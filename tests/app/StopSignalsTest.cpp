@@ -22,16 +22,6 @@ namespace {
 
 bool Starts(const std::string& line, const std::string& start) { return line.rfind(start, 0) == 0; }
 
-// Waits until `done` holds (true), or the run has ended or a minute has passed (false).
-bool Until(Child& run, const std::function<bool()>& done) {
-    for (int i = 0; i < 60000; ++i) {
-        if (done()) return true;
-        if (run.Ended()) return false;
-        std::this_thread::sleep_for(1ms);
-    }
-    return false;
-}
-
 TEST(StopSignals, ARunStoppedByASignalEndsCleanlyAndTheNextRunGoesOn) {
     struct Case {
         const char* name;
